@@ -1,0 +1,25 @@
+# kx_add_test(NAME name SOURCES ... LIBS ... [GUI] [LABELS ...] [TIMEOUT s])
+# One executable per test file, registered with CTest. Every test gets private
+# runtime, config, data and home folders so that tests never see each other's
+# locks, sockets or settings, nor the user's.
+function(kx_add_test)
+  cmake_parse_arguments(T "GUI;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  add_test(NAME ${T_NAME}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh $<TARGET_FILE:${T_NAME}>)
+  set(env "KX460_BIN_DIR=${CMAKE_BINARY_DIR}/bin" "KX460_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(T_XVFB)
+    list(APPEND env "KX460_NEEDS_X=1")
+  elseif(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  list(APPEND env ${T_ENV})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
+                       LABELS "${T_LABELS}")
+endfunction()

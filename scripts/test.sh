@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, and runs every test. Each test runs in a
+# sandbox of its own (tests/run-isolated.sh), which starts Xvfb and a window
+# manager for the tests that need a real display.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${KX460_BUILD_DIR:-$here/build}
+"$here/scripts/setup-deps.sh"
+"$here/scripts/build.sh"
+cd "$build"
+ctest --output-on-failure -j"$(( $(nproc) > 8 ? 8 : $(nproc) ))" "$@"
