@@ -1,0 +1,131 @@
+#include "device/AbstractController.h"
+
+#include "device/IMemoryApi.h"
+#include "device/MemObserver.h"
+#include "device/ParamChangeEvent.h"
+#include "device/TaskMemory.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+AbstractController::AbstractController(QWidget *parent) : QWidget(parent), m_parent(parent) {}
+
+AbstractController::~AbstractController()
+{
+    unadvise();
+    if (m_memoryApi)
+        m_memoryApi->Release();
+}
+
+void AbstractController::unadvise()
+{
+    if (!m_observer)
+        return;
+    if (m_memoryApi)
+        m_memoryApi->UnadviseParam(m_id, m_channel, m_observer);
+    delete m_observer;
+    m_observer = nullptr;
+}
+
+void AbstractController::bindParameter(quint16 id, quint16 channel,
+                                       kxdriver::IMemoryApi *memoryApi)
+{
+    unadvise();
+    m_id = id;
+    m_channel = channel;
+
+    if (!memoryApi) {
+        m_bound = false;
+        if (m_memoryApi)
+            m_memoryApi->Release();
+        m_memoryApi = nullptr;
+        return;
+    }
+
+    m_observer = new MemObserver(this);
+    if (memoryApi != m_memoryApi) {
+        memoryApi->AddRef();
+        if (m_memoryApi)
+            m_memoryApi->Release();
+        m_memoryApi = memoryApi;
+    }
+    m_bound = true;
+    m_memoryApi->AdviseParam(m_id, m_channel, m_observer);
+
+    // The current value travels the same way as every later report: through
+    // the observer, as an event handled in a later turn of the event loop.
+    int32_t value = 0;
+    m_memoryApi->GetParam(m_id, m_channel, &value, 0);
+    char16_t *text = nullptr;
+    m_memoryApi->ParamToText(m_id, m_channel, value, &text);
+    m_observer->Notify(m_id, m_channel, value, text);
+    kxdriver::taskMemFree(text);
+}
+
+void AbstractController::writeParameter(int value)
+{
+    if (m_memoryApi)
+        m_memoryApi->SetParam(m_id, m_channel, value, 0, 0, 1);
+}
+
+bool AbstractController::readRange(int &min, int &max, bool *flag)
+{
+    if (!m_memoryApi)
+        return false;
+    int32_t lo = 0;
+    int32_t hi = 0;
+    int32_t flagWord = 0;
+    if (kxdriver::failed(m_memoryApi->GetParamRange(m_id, &lo, &hi, &flagWord)))
+        return false;
+    min = lo;
+    max = hi;
+    if (flag)
+        *flag = flagWord != 0;
+    return true;
+}
+
+bool AbstractController::readDefault(int &value, bool *flag)
+{
+    if (!m_memoryApi)
+        return false;
+    int32_t result = 0;
+    int32_t flagWord = 0;
+    if (kxdriver::failed(m_memoryApi->GetParamDefault(m_id, &result, &flagWord, m_channel)))
+        return false;
+    value = result;
+    if (flag)
+        *flag = flagWord != 0;
+    return true;
+}
+
+kxdriver::IMemoryApi *AbstractController::interface() const
+{
+    if (m_memoryApi)
+        m_memoryApi->AddRef();
+    return m_memoryApi;
+}
+
+void AbstractController::postChange(int value, const char16_t *text)
+{
+    if (!m_bound.load())
+        return;
+    const QString converted = text ? QString::fromUtf16(text) : QString();
+    QCoreApplication::postEvent(this, new ParamChangeEvent(value, converted));
+}
+
+void AbstractController::paintControl(QPainter *) {}
+
+void AbstractController::onParameterChanged(ParamChangeEvent *) {}
+
+void AbstractController::customEvent(QEvent *event)
+{
+    if (event->type() == CustomEventTypes::kParamChange && m_memoryApi)
+        onParameterChanged(static_cast<ParamChangeEvent *>(event));
+}
+
+void AbstractController::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintControl(&painter);
+    painter.end();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+
+#include <atomic>
+
+class MemObserver;
+class ParamChangeEvent;
+class QPainter;
+
+namespace kxdriver {
+class IMemoryApi;
+}
+
+// The base of every control bound to one device parameter (function id and
+// parameter channel). A control writes the parameter when the user changes it
+// and shows what the device reports back: every report, including the echo of
+// its own write and the value read when it is bound, arrives as a
+// ParamChangeEvent on the user-interface thread and goes to
+// onParameterChanged().
+class AbstractController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AbstractController(QWidget *parent = nullptr);
+    ~AbstractController() override;
+
+    // Binds, rebinds or, with a null interface, unbinds the control. The old
+    // address is unadvised first; the new address's current value and text
+    // arrive as an event in a later turn of the event loop.
+    void bindParameter(quint16 id, quint16 channel, kxdriver::IMemoryApi *memoryApi);
+
+    // SetParam(id, channel, value) when bound; the result is not examined.
+    void writeParameter(int value);
+    // GetParamRange of the bound id. False when unbound or when the driver
+    // fails; *flag (when given) tells whether the driver's flag word is nonzero.
+    bool readRange(int &min, int &max, bool *flag = nullptr);
+    // GetParamDefault of the bound address; result rule as readRange.
+    bool readDefault(int &value, bool *flag = nullptr);
+
+    // The bound interface with one added reference (the caller releases it),
+    // or null while unbound.
+    kxdriver::IMemoryApi *interface() const;
+
+    quint16 functionId() const { return m_id; }
+    quint16 channel() const { return m_channel; }
+    bool isBound() const { return m_bound.load(); }
+
+    // Posts a ParamChangeEvent (value, text converted from UTF-16, empty when
+    // null) to this control when bound. Safe on any thread: the observer
+    // calls it on the driver's thread.
+    void postChange(int value, const char16_t *text);
+
+protected:
+    // Draws the control; the base draws nothing.
+    virtual void paintControl(QPainter *painter);
+    // Applies a reported value and text; the base does nothing.
+    virtual void onParameterChanged(ParamChangeEvent *event);
+
+    void customEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void unadvise();
+
+    QWidget *m_parent;
+    quint16 m_id = 0;
+    quint16 m_channel = 0;
+    kxdriver::IMemoryApi *m_memoryApi = nullptr; // one reference held while bound
+    MemObserver *m_observer = nullptr;           // owned while bound
+    std::atomic<bool> m_bound{false};            // read by postChange on the driver's thread
+};
