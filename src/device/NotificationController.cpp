@@ -2,6 +2,8 @@
 
 #include "device/ParamChangeEvent.h"
 
+#include <QMetaType>
+
 #include <cstring>
 
 NotificationController::NotificationController(kxdriver::IMemoryApi *memoryApi, QWidget *receiver,
@@ -12,6 +14,9 @@ NotificationController::NotificationController(kxdriver::IMemoryApi *memoryApi, 
     hide();
     if (!memoryApi)
         return;
+    // Queued connections copy the argument by its type name.
+    static const int kUint32Type = qRegisterMetaType<UINT32>("UINT32");
+    Q_UNUSED(kUint32Type);
     if (receiver && slot) {
         if (std::strstr(slot, "UINT32"))
             connect(this, SIGNAL(notification(UINT32)), receiver, slot, type);
