@@ -1,0 +1,1 @@
+target_sources(kxcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/EffectParamIds.h)

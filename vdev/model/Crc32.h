@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kxvdev {
+
+// CRC-32 (IEEE 802.3, reflected, as zlib computes it).
+class Crc32
+{
+public:
+    static uint32_t compute(const uint8_t *data, size_t size);
+};
+
+} // namespace kxvdev
