@@ -1,0 +1,302 @@
+#include "DeviceLink.h"
+
+#include "device/DriverTypes.h"
+#include "protocol/MessageReader.h"
+#include "protocol/UnixSocket.h"
+
+#include <cerrno>
+#include <chrono>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kxdrv {
+
+using namespace kxproto;
+using Clock = std::chrono::steady_clock;
+
+DeviceLink::DeviceLink(std::string socketPath, LinkListener *listener)
+    : m_socketPath(std::move(socketPath)), m_listener(listener)
+{
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+DeviceLink::~DeviceLink()
+{
+    stop();
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+bool DeviceLink::start(int waitMs)
+{
+    if (m_thread.joinable())
+        return isUp();
+    m_thread = std::thread([this] { run(); });
+    std::unique_lock lock(m_mutex);
+    m_cv.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return m_firstAttemptDone; });
+    return isUp();
+}
+
+void DeviceLink::stop()
+{
+    if (!m_thread.joinable())
+        return;
+    m_stop = true;
+    reconnectNow();
+    if (onLinkThread())
+        m_thread.detach(); // cannot join itself; the loop ends on m_stop
+    else
+        m_thread.join();
+}
+
+void DeviceLink::reconnectNow()
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+}
+
+void DeviceLink::waitForWake(int timeoutMs)
+{
+    pollfd p {m_wakeFd, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) > 0) {
+        uint64_t value = 0;
+        [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &value, sizeof value);
+    }
+}
+
+uint32_t DeviceLink::nextSequence()
+{
+    // Caller holds m_mutex.
+    if (++m_sequence == 0)
+        ++m_sequence;
+    return m_sequence;
+}
+
+DeviceLink::Reply DeviceLink::call(const MessageWriter &request, ReplyHook hook)
+{
+    auto pending = std::make_shared<Pending>();
+    pending->hook = std::move(hook);
+    uint32_t sequence;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_up)
+            return {kxdriver::kErrNoService, {}};
+        sequence = nextSequence();
+        m_pending[sequence] = pending;
+    }
+    const std::vector<uint8_t> frame = request.frame(sequence);
+    bool sent = false;
+    {
+        std::lock_guard lock(m_sendMutex);
+        if (m_fd >= 0) {
+            sent = unixsocket::sendAll(m_fd, frame.data(), frame.size(), kCallTimeoutMs);
+            if (!sent)
+                ::shutdown(m_fd, SHUT_RDWR); // the receive thread sees the link fail
+        }
+    }
+    std::unique_lock lock(m_mutex);
+    if (!sent) {
+        m_pending.erase(sequence);
+        return {kxdriver::kErrNoService, {}};
+    }
+    if (onLinkThread())
+        return {kxdriver::kOk, {}};
+    const bool answered = m_cv.wait_for(lock, std::chrono::milliseconds(kCallTimeoutMs),
+                                        [&] { return pending->done; });
+    if (!answered)
+        return {kxdriver::kErrNoService, {}}; // a late reply still runs the hook
+    return std::move(pending->reply);
+}
+
+bool DeviceLink::readReply(int fd, FrameDecoder &decoder, uint32_t sequence, Reply *reply)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kCallTimeoutMs);
+    Message message;
+    for (;;) {
+        const auto result = decoder.next(&message);
+        if (result == FrameDecoder::Result::Malformed)
+            return false;
+        if (result == FrameDecoder::Result::Message) {
+            // Changes and status that come before the state block are part of it.
+            if (message.type != kReply || message.sequence != sequence)
+                continue;
+            MessageReader in(message.payload);
+            if (!in.getI32(&reply->status))
+                return false;
+            reply->payload.assign(message.payload.begin() + 4, message.payload.end());
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || m_stop)
+            return false;
+        pollfd p {fd, POLLIN, 0};
+        if (::poll(&p, 1, int(left)) <= 0)
+            continue;
+        uint8_t buffer[65536];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            return false;
+        decoder.append(buffer, size_t(n));
+    }
+}
+
+bool DeviceLink::connectAndGreet(StateBlock *state)
+{
+    const int fd = unixsocket::connectTo(m_socketPath);
+    if (fd < 0)
+        return false;
+    FrameDecoder decoder;
+    uint32_t helloSeq, stateSeq;
+    {
+        std::lock_guard lock(m_mutex);
+        helloSeq = nextSequence();
+        stateSeq = nextSequence();
+    }
+    MessageWriter hello(kHello);
+    hello.putU8(kRoleComponent).putU32(uint32_t(::getpid()));
+    std::vector<uint8_t> frames = hello.frame(helloSeq);
+    const std::vector<uint8_t> getState = MessageWriter(kGetState).frame(stateSeq);
+    frames.insert(frames.end(), getState.begin(), getState.end());
+    Reply helloReply, stateReply;
+    bool ok = unixsocket::sendAll(fd, frames.data(), frames.size(), kCallTimeoutMs)
+              && readReply(fd, decoder, helloSeq, &helloReply) && helloReply.status >= 0
+              && readReply(fd, decoder, stateSeq, &stateReply) && stateReply.status >= 0;
+    if (ok) {
+        MessageReader in(stateReply.payload);
+        ok = state->read(&in);
+    }
+    if (!ok) {
+        ::close(fd);
+        return false;
+    }
+    {
+        std::lock_guard lock(m_sendMutex);
+        m_fd = fd;
+    }
+    m_up = true;
+    m_listener->linkUp(*state);
+    markFirstAttemptDone();
+    serve(decoder);
+    return true;
+}
+
+void DeviceLink::serve(FrameDecoder &decoder)
+{
+    Message message;
+    for (;;) {
+        for (;;) {
+            const auto result = decoder.next(&message);
+            if (result == FrameDecoder::Result::NeedMore)
+                break;
+            if (result == FrameDecoder::Result::Malformed)
+                return;
+            dispatch(message);
+        }
+        if (m_stop)
+            return;
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        const int rc = ::poll(fds, 2, -1);
+        if (rc < 0 && errno != EINTR)
+            return;
+        if (fds[1].revents & POLLIN) {
+            uint64_t value = 0;
+            [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &value, sizeof value);
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            uint8_t buffer[65536];
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            if (n <= 0)
+                return;
+            decoder.append(buffer, size_t(n));
+        }
+    }
+}
+
+void DeviceLink::dispatch(Message &message)
+{
+    if (message.type != kReply) {
+        m_listener->linkMessage(message);
+        return;
+    }
+    std::shared_ptr<Pending> pending;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_pending.find(message.sequence);
+        if (it == m_pending.end())
+            return;
+        pending = it->second;
+        m_pending.erase(it);
+    }
+    Reply reply;
+    MessageReader in(message.payload);
+    if (!in.getI32(&reply.status))
+        reply.status = kxdriver::kErrFail;
+    else
+        reply.payload.assign(message.payload.begin() + 4, message.payload.end());
+    if (pending->hook)
+        pending->hook(reply.status);
+    {
+        std::lock_guard lock(m_mutex);
+        pending->reply = std::move(reply);
+        pending->done = true;
+    }
+    m_cv.notify_all();
+}
+
+void DeviceLink::closeLink()
+{
+    {
+        std::lock_guard lock(m_sendMutex);
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_up = false;
+        // Requests still waiting fail; the state block of the next connection
+        // tells what the device holds.
+        for (auto &[sequence, pending] : m_pending) {
+            pending->reply = {kxdriver::kErrNoService, {}};
+            pending->done = true;
+        }
+        m_pending.clear();
+    }
+    m_cv.notify_all();
+}
+
+void DeviceLink::markFirstAttemptDone()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_firstAttemptDone)
+            return;
+        m_firstAttemptDone = true;
+    }
+    m_cv.notify_all();
+}
+
+void DeviceLink::run()
+{
+    m_threadId = std::this_thread::get_id();
+    while (!m_stop) {
+        StateBlock state;
+        const bool wasUp = connectAndGreet(&state);
+        if (wasUp) {
+            closeLink();
+            if (!m_stop)
+                m_listener->linkDown();
+        }
+        markFirstAttemptDone();
+        if (!m_stop && !wasUp)
+            waitForWake(kReconnectIntervalMs);
+    }
+}
+
+} // namespace kxdrv

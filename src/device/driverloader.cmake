@@ -1,0 +1,3 @@
+target_sources(kxcore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DriverLoader.cpp ${CMAKE_CURRENT_LIST_DIR}/DriverLoader.h
+)

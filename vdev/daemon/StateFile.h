@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kxvdev {
+
+// The daemon's --state file: read once at start, replaced atomically at the end
+// (written to a temporary file in the same folder, synced, renamed over the old
+// one, folder synced), so a crash mid-save never leaves a damaged file.
+class StateFile
+{
+public:
+    explicit StateFile(std::string path) : m_path(std::move(path)) {}
+
+    const std::string &path() const { return m_path; }
+    // False with errorText() when the file exists but cannot be read. A missing
+    // file is not an error: *exists is set to false and data left empty.
+    bool load(std::vector<uint8_t> *data, bool *exists);
+    bool save(const std::vector<uint8_t> &data);
+    const std::string &errorText() const { return m_error; }
+
+private:
+    std::string m_path;
+    std::string m_error;
+};
+
+} // namespace kxvdev

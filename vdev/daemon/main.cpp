@@ -1,0 +1,103 @@
+// kx460-vdev: the virtual KX460. Holds the device's state and serves the driver
+// component and the command line over a Unix-domain socket.
+
+#include "DeviceModel.h"
+#include "ListenSocket.h"
+#include "StateFile.h"
+#include "VdevServer.h"
+#include "platform/RuntimeDir.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace {
+
+void printUsage(FILE *to)
+{
+    std::fputs("usage: kx460-vdev [--socket PATH] [--state FILE]\n"
+               "  --socket PATH  listen at PATH (default: $KX460_VDEV_SOCKET, else\n"
+               "                 $XDG_RUNTIME_DIR/kx460-vdev.sock)\n"
+               "  --state FILE   load the device state from FILE at start and save it\n"
+               "                 there when the daemon ends\n",
+               to);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string socketPath;
+    std::string statePath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if ((arg == "--socket" || arg == "--state") && i + 1 < argc) {
+            (arg == "--socket" ? socketPath : statePath) = argv[++i];
+        } else if (arg == "--help" || arg == "-h") {
+            printUsage(stdout);
+            return 0;
+        } else {
+            std::fprintf(stderr, "kx460-vdev: unexpected argument '%s'\n", arg.c_str());
+            printUsage(stderr);
+            return 2;
+        }
+    }
+    if (socketPath.empty())
+        socketPath = kxplatform::vdevSocketPath();
+
+    auto model = std::make_unique<kxvdev::DeviceModel>();
+    std::unique_ptr<kxvdev::StateFile> stateFile;
+    if (!statePath.empty()) {
+        stateFile = std::make_unique<kxvdev::StateFile>(statePath);
+        std::vector<uint8_t> data;
+        bool exists = false;
+        if (!stateFile->load(&data, &exists)) {
+            std::fprintf(stderr, "kx460-vdev: %s\n", stateFile->errorText().c_str());
+            return 1;
+        }
+        // A damaged file is left as it is rather than overwritten on exit.
+        if (exists && !model->loadState(data.data(), data.size())) {
+            std::fprintf(stderr, "kx460-vdev: %s is not a valid device state file\n", statePath.c_str());
+            return 1;
+        }
+    }
+
+    // Termination signals arrive through a descriptor the loop polls, so the
+    // state is saved on the loop's thread and never from a signal handler.
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, SIGTERM);
+    sigaddset(&mask, SIGINT);
+    sigaddset(&mask, SIGHUP);
+    sigprocmask(SIG_BLOCK, &mask, nullptr);
+    const int signalFd = ::signalfd(-1, &mask, SFD_CLOEXEC | SFD_NONBLOCK);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (signalFd < 0) {
+        std::perror("kx460-vdev: signalfd");
+        return 1;
+    }
+
+    kxvdev::ListenSocket listener;
+    if (!listener.open(socketPath)) {
+        std::fprintf(stderr, "kx460-vdev: %s\n", listener.errorText().c_str());
+        return 1;
+    }
+
+    int rc = 0;
+    {
+        kxvdev::VdevServer server(model.get(), listener.fd(), signalFd);
+        server.run();
+        // Saved before the clients are disconnected: a client that waits for the
+        // end of its connection after "quit" finds the file complete.
+        if (stateFile && !stateFile->save(model->saveState())) {
+            std::fprintf(stderr, "kx460-vdev: %s\n", stateFile->errorText().c_str());
+            rc = 1;
+        }
+    }
+    ::close(signalFd);
+    return rc;
+}
