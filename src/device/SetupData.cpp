@@ -1,5 +1,6 @@
 #include "device/SetupData.h"
 
+#include "device/DriverLoader.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "mixer/ParamId.h"
@@ -7,6 +8,15 @@
 SetupData::SetupData(DriverFactory factory, QObject *parent) : QObject(parent)
 {
     createDriverObjects(factory);
+}
+
+SetupData::DriverFactory SetupData::installedDriverFactory()
+{
+    return []() -> kxdriver::IDriverUnknown * {
+        // The loader keeps the library loaded for the life of the process.
+        kxdriver::DriverLoader loader;
+        return loader.createMemoryApi();
+    };
 }
 
 SetupData::~SetupData()

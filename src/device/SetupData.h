@@ -41,6 +41,9 @@ public:
     // the component or either interface cannot be obtained, memoryApi() and/or
     // deviceApi() stay null and the managers are not created.
     explicit SetupData(DriverFactory factory, QObject *parent = nullptr);
+    // The program's factory: the installed driver component, found and loaded
+    // by kxdriver::DriverLoader.
+    static DriverFactory installedDriverFactory();
     ~SetupData() override;
 
     // --- driver ---
