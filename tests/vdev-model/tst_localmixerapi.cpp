@@ -248,6 +248,11 @@ void TestLocalMixerApi::textsThroughUtf16()
     QCOMPARE(f.api->GetParamRange(15, &min, &max, &flag), kErrUnknownAddress);
     QCOMPARE(f.api->GetParamDefault(16, &v, &flag, 0), kOk);
     QCOMPARE(v, 103);
+    QCOMPARE(flag, 0);
+    QCOMPARE(f.api->GetParamDefault(69, &v, &flag, 0), kOk);
+    QCOMPARE(v, 1); // headphone 2 listens to MIX 2
+    QCOMPARE(flag, 1);
+    QCOMPARE(f.api->GetParamDefault(69, &v, &flag, 1), kErrUnknownAddress);
 }
 
 void TestLocalMixerApi::snapshotThroughTheInterface()

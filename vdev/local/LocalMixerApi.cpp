@@ -189,8 +189,10 @@ int32_t LocalMixerApi::GetParamRange(uint16_t id, int32_t *min, int32_t *max, in
 int32_t LocalMixerApi::GetParamDefault(uint16_t id, int32_t *value, int32_t *flag, uint16_t channel)
 {
     const int32_t status = DeviceModel::defaultValue(id, channel, value);
+    // The flag word says what GetParamRange's does: the range is a list of choices.
+    ParamRange range;
     if (status >= 0 && flag)
-        *flag = 0;
+        *flag = DeviceModel::range(id, &range) >= 0 && range.flag ? 1 : 0;
     return status;
 }
 

@@ -62,7 +62,9 @@ public:
     // --- parameter memory ---
     int32_t get(uint16_t id, uint16_t channel, int32_t *value) const;
     // A client's write. Refuses unknown addresses, out-of-range values and
-    // device-side parameters (phantom power, gain reduction, patches).
+    // device-side parameters (phantom power, gain reduction, patches). The
+    // option (1 for setup-page writes of ids 77, 78) does not change what the
+    // device does.
     int32_t set(uint16_t id, uint16_t channel, int32_t value, uint16_t option,
                 std::vector<ParamChange> *changes);
     // The same value on every channel the id exists on.
