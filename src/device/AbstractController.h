@@ -43,6 +43,8 @@ public:
     // or null while unbound.
     kxdriver::IMemoryApi *interface() const;
 
+    // The parent widget given at construction.
+    QWidget *ownerWidget() const { return m_parent; }
     quint16 functionId() const { return m_id; }
     quint16 channel() const { return m_channel; }
     bool isBound() const { return m_bound.load(); }
