@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QString>
+
+// Saves a file so that a crash, a full disk or any other failure never leaves
+// it damaged: the content goes into a temporary file in the target's folder,
+// which is flushed to disk and then renamed over the target. Until the rename
+// the old file stays whole; after it the new one is complete. Every file the
+// program saves goes through here.
+//
+//     AtomicFileWriter writer(path);
+//     QXmlStreamWriter xml(writer.device());
+//     ...
+//     if (!writer.commit()) report(writer.errorString());
+class AtomicFileWriter
+{
+public:
+    // Where a save is made to fail, for tests of the failure paths.
+    enum class FailurePoint { None, CreateTemporary, Write, Sync, Rename };
+
+    explicit AtomicFileWriter(const QString &targetPath);
+    ~AtomicFileWriter();
+
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+
+    // Collects the content in memory until commit().
+    QIODevice *device() { return &m_buffer; }
+    void write(const QByteArray &data) { m_buffer.write(data); }
+
+    // Writes, syncs and renames; false with errorString() when the target was
+    // left as it was. A symbolic link at the target is followed, so the file it
+    // names is replaced and the link stays. An existing file's permissions are
+    // kept; a new file gets 0666 less the umask.
+    bool commit();
+    QString errorString() const { return m_error; }
+
+    void setFailurePoint(FailurePoint point) { m_failurePoint = point; }
+
+    // One-call form: true when `data` is now the content of `path`.
+    static bool save(const QString &path, const QByteArray &data, QString *errorString = nullptr);
+
+private:
+    bool fail(const QString &what, int error);
+
+    QString m_targetPath;
+    QByteArray m_content;
+    QBuffer m_buffer;
+    QString m_error;
+    FailurePoint m_failurePoint = FailurePoint::None;
+    bool m_committed = false;
+};
+
+namespace NS_KXUtilities {
+
+inline bool saveFileAtomically(const QString &path, const QByteArray &data, QString *errorString = nullptr)
+{
+    return AtomicFileWriter::save(path, data, errorString);
+}
+
+} // namespace NS_KXUtilities
