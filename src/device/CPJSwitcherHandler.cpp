@@ -1,0 +1,7 @@
+#include "CPJSwitcherHandler.h"
+
+CPJSwitcherHandler::~CPJSwitcherHandler() = default;
+
+void CPJSwitcherHandler::onStop()
+{
+}

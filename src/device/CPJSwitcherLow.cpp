@@ -1,0 +1,85 @@
+#include "CPJSwitcherLow.h"
+
+#include "device/ArbitrationNames.h"
+#include "device/CPJSwitcherHandler.h"
+
+#include <chrono>
+#include <thread>
+
+CPJSwitcherLow::CPJSwitcherLow(const std::string &prefix)
+    : m_prefix(prefix.empty() ? ArbitrationNames::currentPrefix() : prefix)
+{
+    m_requestEvent.create(ArbitrationNames::requestEvent(m_prefix), false);
+    m_token.create(ArbitrationNames::token(m_prefix));
+}
+
+CPJSwitcherLow::~CPJSwitcherLow()
+{
+    if (m_started) {
+        m_stop = true;
+        m_handler->onStop();
+        while (!m_finished)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        m_started = false;
+    }
+    m_thread.close();
+    delete m_handler;
+}
+
+void CPJSwitcherLow::attach(CPJSwitcherHandler *handler)
+{
+    if (m_started || !handler)
+        return;
+    m_handler = handler;
+    m_started = m_thread.start(&CPJSwitcherLow::workerRoutine, this);
+}
+
+void CPJSwitcherLow::workerRoutine(void *context)
+{
+    auto *self = static_cast<CPJSwitcherLow *>(context);
+    self->runWorkerLoop();
+    self->m_finished = true;
+}
+
+bool CPJSwitcherLow::waitForToken()
+{
+    for (;;) {
+        if (m_token.wait(kWaitStepMs) == 0)
+            return true;
+        if (m_stop)
+            return false;
+    }
+}
+
+bool CPJSwitcherLow::waitForRequest()
+{
+    while (!m_stop) {
+        if (m_requestEvent.wait(kWaitStepMs) == 0)
+            return true;
+    }
+    return false;
+}
+
+void CPJSwitcherLow::runWorkerLoop()
+{
+    for (;;) {
+        m_handler->onWaitToken();
+        const bool obtained = waitForToken();
+        if (m_stop) {
+            // Obtained in the very step in which the stop came: give it back.
+            if (obtained)
+                m_token.release();
+            return;
+        }
+        m_handler->onTokenAcquired();
+        waitForRequest();
+        // Also on a stop: the handler reports the release and the token goes
+        // back before the worker ends.
+        m_handler->onReleaseRequested();
+        m_token.release();
+        if (m_stop)
+            return;
+        m_handler->onTokenReleased();
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPauseAfterReleaseMs));
+    }
+}
