@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+// What a control tells accessibility tools beyond what QWidget knows: its
+// role, the text it shows, and for value controls (dials, faders, text
+// sliders) the value, its range and the device's display text. Controls
+// derive from it next to their widget base; ControlAccessible reads it.
+class AccessibleControl
+{
+public:
+    virtual ~AccessibleControl() = default;
+
+    virtual QAccessible::Role accessibleRole() const = 0;
+    // The text the control shows (a label's text, a button's caption, the
+    // current item of a list); empty when it shows none.
+    virtual QString accessibleText() const { return QString(); }
+
+    virtual bool hasAccessibleValue() const { return false; }
+    virtual int accessibleValue() const { return 0; }
+    virtual int accessibleMinimum() const { return 0; }
+    virtual int accessibleMaximum() const { return 0; }
+    // The display text of the value (the device's, when bound).
+    virtual QString accessibleValueText() const { return QString::number(accessibleValue()); }
+    // Sets a value as the user would, so that it reaches the device.
+    virtual void setAccessibleValue(int) {}
+
+    virtual bool isAccessibleCheckable() const { return false; }
+    virtual bool isAccessibleChecked() const { return false; }
+    // The control's main action (press a button, open a list). False when it
+    // has none.
+    virtual bool accessiblePress() { return false; }
+};

@@ -1,0 +1,121 @@
+#include "controls/ControlAccessible.h"
+
+#include "controls/AccessibleControl.h"
+
+#include <QWidget>
+#include <algorithm>
+
+ControlAccessible::ControlAccessible(QWidget *widget, AccessibleControl *control)
+    : QAccessibleWidget(widget, control->accessibleRole()), m_control(control)
+{
+}
+
+void *ControlAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ValueInterface && m_control->hasAccessibleValue())
+        return static_cast<QAccessibleValueInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString ControlAccessible::text(QAccessible::Text type) const
+{
+    switch (type) {
+    case QAccessible::Name: {
+        QString name = widget()->accessibleName();
+        if (name.isEmpty())
+            name = widget()->toolTip();
+        if (name.isEmpty() && !m_control->hasAccessibleValue())
+            name = m_control->accessibleText();
+        if (name.isEmpty())
+            name = widget()->objectName();
+        return name;
+    }
+    case QAccessible::Value:
+        if (m_control->hasAccessibleValue())
+            return m_control->accessibleValueText();
+        return m_control->accessibleText();
+    case QAccessible::Description: {
+        const QString description = widget()->accessibleDescription();
+        return description.isEmpty() ? widget()->toolTip() : description;
+    }
+    default:
+        return QAccessibleWidget::text(type);
+    }
+}
+
+QAccessible::State ControlAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    if (m_control->isAccessibleCheckable()) {
+        state.checkable = true;
+        state.checked = m_control->isAccessibleChecked();
+    }
+    return state;
+}
+
+QStringList ControlAccessible::actionNames() const
+{
+    QStringList names = QAccessibleWidget::actionNames();
+    if (widget()->isEnabled()) {
+        if (m_control->isAccessibleCheckable())
+            names.prepend(toggleAction());
+        else if (m_control->accessibleRole() == QAccessible::Button
+                 || m_control->accessibleRole() == QAccessible::ComboBox)
+            names.prepend(pressAction());
+        if (m_control->hasAccessibleValue())
+            names << increaseAction() << decreaseAction();
+    }
+    return names;
+}
+
+void ControlAccessible::doAction(const QString &actionName)
+{
+    if (!widget()->isEnabled())
+        return;
+    if (actionName == toggleAction() || actionName == pressAction()) {
+        m_control->accessiblePress();
+        return;
+    }
+    if (m_control->hasAccessibleValue()
+        && (actionName == increaseAction() || actionName == decreaseAction())) {
+        const int step = actionName == increaseAction() ? 1 : -1;
+        const int next = std::clamp(m_control->accessibleValue() + step,
+                                    m_control->accessibleMinimum(),
+                                    m_control->accessibleMaximum());
+        m_control->setAccessibleValue(next);
+        return;
+    }
+    QAccessibleWidget::doAction(actionName);
+}
+
+QVariant ControlAccessible::currentValue() const
+{
+    return m_control->accessibleValue();
+}
+
+void ControlAccessible::setCurrentValue(const QVariant &value)
+{
+    if (!widget()->isEnabled())
+        return;
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    if (!ok)
+        return;
+    m_control->setAccessibleValue(
+        std::clamp(number, m_control->accessibleMinimum(), m_control->accessibleMaximum()));
+}
+
+QVariant ControlAccessible::maximumValue() const
+{
+    return m_control->accessibleMaximum();
+}
+
+QVariant ControlAccessible::minimumValue() const
+{
+    return m_control->accessibleMinimum();
+}
+
+QVariant ControlAccessible::minimumStepSize() const
+{
+    return 1;
+}

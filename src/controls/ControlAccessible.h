@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+
+class AccessibleControl;
+
+// The accessibility interface of every control of the kit: role, name (the
+// accessible name, else the tooltip, else the shown text), the shown text as
+// value text, check state, a press action, and the value interface for the
+// controls that have a value.
+class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    ControlAccessible(QWidget *widget, AccessibleControl *control);
+
+    void *interface_cast(QAccessible::InterfaceType type) override;
+    QString text(QAccessible::Text type) const override;
+    QAccessible::State state() const override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant &value) override;
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override;
+
+private:
+    AccessibleControl *m_control;
+};

@@ -1,0 +1,48 @@
+#include "controls/SimpleToggleButtonController.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+SimpleToggleButtonController::SimpleToggleButtonController(QWidget *parent, const QPoint &topLeft,
+                                                           const QString &imagePath,
+                                                           bool hasDisabledRow)
+    : ToggleButtonController(parent, topLeft, imagePath, hasDisabledRow)
+{
+    setObjectName(QStringLiteral("SimpleToggleButtonController"));
+}
+
+int SimpleToggleButtonController::currentRow() const
+{
+    return m_checked ? ButtonPicture::kOn : ButtonPicture::kOff;
+}
+
+void SimpleToggleButtonController::paintControl(QPainter *painter)
+{
+    const bool disabledColumn = !isEnabled() && m_picture.pixmap().width() > width();
+    m_picture.drawRow(painter, currentRow(), disabledColumn ? 1 : 0, width());
+    drawText(painter);
+}
+
+void SimpleToggleButtonController::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !isEnabled()
+        || !rect().contains(event->position().toPoint()))
+        return;
+    toggleByUser();
+}
+
+void SimpleToggleButtonController::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void SimpleToggleButtonController::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void SimpleToggleButtonController::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+}

@@ -1,0 +1,17 @@
+# The control kit: skinned controls bound to device parameters, the program's
+# own lists, menus, scroll bars and styles, and the in-place line editor.
+set(kx_controls_sources
+  AccessibleControl.h BoundInterface.h ListItem.h
+  ButtonGroup.cpp ButtonPicture.cpp CDial.cpp CMenuStyle.cpp CScrollBar.cpp CScrollBarStyle.cpp
+  ControlAccessibility.cpp ControlAccessible.cpp CustomLineEdit.cpp DialController.cpp
+  DialMath.cpp FaderController.cpp FaderMapping.cpp KeyboardState.cpp LevelControlSupport.cpp
+  LinearDragAccumulator.cpp ListItemLayout.cpp MenuBox.cpp PointerCapture.cpp
+  PushButtonController.cpp ScrollBarController.cpp ScrollBarControllerStyle.cpp
+  ScrollBarLayout.cpp ScrollBarStylePainting.cpp SimpleToggleButtonController.cpp SkinPixmaps.cpp
+  TextSliderController.cpp ToggleButtonController.cpp WheelAccumulator.cpp
+  ComboBoxController.cpp ComboBoxListFrame.cpp CustomComboBoxController.cpp InlineEditor.cpp
+  ItemList.cpp ItemSelector.cpp LabelController.cpp ListBox.cpp ListPopup.cpp
+  PopupMenuBoxController2.cpp PopupPlacement.cpp MenuColours.h
+)
+list(TRANSFORM kx_controls_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(kxgui PRIVATE ${kx_controls_sources})
