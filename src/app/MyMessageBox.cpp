@@ -1,0 +1,71 @@
+#include "app/MyMessageBox.h"
+
+#include <QPushButton>
+
+namespace {
+
+MyMessageBox::AnswerHook &answerHook()
+{
+    static MyMessageBox::AnswerHook hook;
+    return hook;
+}
+
+} // namespace
+
+MyMessageBox::MyMessageBox(QWidget *parent, Icon icon, const QString &text,
+                           StandardButtons buttons, StandardButton defaultButton)
+    : QMessageBox(icon, QStringLiteral("ctrlDesk KX460"), text, buttons, parent)
+{
+    setObjectName(QStringLiteral("MyMessageBox"));
+    applyDefaultButton(defaultButton);
+}
+
+// Goes through the standard buttons in flag order, Ok up to RestoreDefaults.
+// With a default given, the present button equal to it becomes the default;
+// without one, every present accept-role button becomes the default in turn, so
+// the last such button wins.
+void MyMessageBox::applyDefaultButton(StandardButton defaultButton)
+{
+    for (uint flag = Ok; flag <= RestoreDefaults; flag <<= 1) {
+        QAbstractButton *present = button(StandardButton(flag));
+        if (!present)
+            continue;
+        if (defaultButton != NoButton) {
+            if (flag == uint(defaultButton))
+                setDefaultButton(qobject_cast<QPushButton *>(present));
+        } else if (buttonRole(present) == AcceptRole) {
+            setDefaultButton(qobject_cast<QPushButton *>(present));
+        }
+    }
+}
+
+QMessageBox::StandardButton MyMessageBox::run()
+{
+    if (answerHook())
+        return answerHook()(*this);
+    if (exec() == -1)
+        return Cancel;
+    const StandardButton clicked = standardButton(clickedButton());
+    return clicked == NoButton ? Cancel : clicked;
+}
+
+QMessageBox::StandardButton MyMessageBox::question(QWidget *parent, const QString &text,
+                                                   StandardButtons buttons,
+                                                   StandardButton defaultButton)
+{
+    MyMessageBox box(parent, Question, text, buttons, defaultButton);
+    return box.run();
+}
+
+QMessageBox::StandardButton MyMessageBox::warning(QWidget *parent, const QString &text,
+                                                  StandardButtons buttons,
+                                                  StandardButton defaultButton)
+{
+    MyMessageBox box(parent, Warning, text, buttons, defaultButton);
+    return box.run();
+}
+
+void MyMessageBox::setAnswerHook(AnswerHook hook)
+{
+    answerHook() = std::move(hook);
+}

@@ -1,0 +1,277 @@
+// The small shared widgets and the shared fonts: message box default buttons
+// and answer seam, the mask's colours and text, window dragging from an area.
+
+#include "app/BaseArea.h"
+#include "app/MaskWidget.h"
+#include "app/MyMessageBox.h"
+#include "app/SharedFonts.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
+
+class TestSharedWidgets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { MyMessageBox::setAnswerHook({}); }
+
+    void defaultButton_data();
+    void defaultButton();
+    void staticHelpersGoThroughTheSeam_data();
+    void staticHelpersGoThroughTheSeam();
+
+    void maskColours_data();
+    void maskColours();
+    void maskTakesPressesMeantForWidgetsBelow();
+
+    void dragMovesTheWindow();
+    void onlyALeftDragMovesTheWindow();
+
+    void scaledPointSize_data();
+    void scaledPointSize();
+    void fontsAreLoadedFromTheirFiles();
+};
+
+using SB = QMessageBox::StandardButton;
+Q_DECLARE_METATYPE(QMessageBox::StandardButtons)
+
+void TestSharedWidgets::defaultButton_data()
+{
+    QTest::addColumn<QMessageBox::StandardButtons>("buttons");
+    QTest::addColumn<int>("given");
+    QTest::addColumn<int>("expected"); // NoButton: none chosen
+
+    QTest::newRow("given and present") << QMessageBox::StandardButtons(SB::Yes | SB::No)
+                                       << int(SB::No) << int(SB::No);
+    QTest::newRow("given but absent") << QMessageBox::StandardButtons(SB::Ok | SB::Cancel)
+                                      << int(SB::Help) << int(SB::NoButton);
+    QTest::newRow("none given, one accept button")
+        << QMessageBox::StandardButtons(SB::Ok | SB::Cancel) << int(SB::NoButton) << int(SB::Ok);
+    QTest::newRow("none given, last accept button wins")
+        << QMessageBox::StandardButtons(SB::Ok | SB::Save | SB::Cancel) << int(SB::NoButton)
+        << int(SB::Save);
+    QTest::newRow("none given, retry is an accept button")
+        << QMessageBox::StandardButtons(SB::Ok | SB::Retry) << int(SB::NoButton)
+        << int(SB::Retry);
+    QTest::newRow("none given, no accept button")
+        << QMessageBox::StandardButtons(SB::Yes | SB::No) << int(SB::NoButton)
+        << int(SB::NoButton);
+    QTest::newRow("given reject-role button") << QMessageBox::StandardButtons(SB::Save | SB::Cancel)
+                                              << int(SB::Cancel) << int(SB::Cancel);
+}
+
+void TestSharedWidgets::defaultButton()
+{
+    QFETCH(QMessageBox::StandardButtons, buttons);
+    QFETCH(int, given);
+    QFETCH(int, expected);
+
+    MyMessageBox box(nullptr, QMessageBox::Warning, QStringLiteral("text"), buttons, SB(given));
+    QCOMPARE(box.windowTitle(), QStringLiteral("ctrlDesk KX460"));
+    QCOMPARE(box.text(), QStringLiteral("text"));
+    QPushButton *chosen = box.defaultButton();
+    if (expected == int(SB::NoButton))
+        QVERIFY(!chosen);
+    else
+        QCOMPARE(int(box.standardButton(chosen)), expected);
+}
+
+void TestSharedWidgets::staticHelpersGoThroughTheSeam_data()
+{
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("question answered No") << true << int(SB::No);
+    QTest::newRow("warning answered Ok") << false << int(SB::Ok);
+}
+
+void TestSharedWidgets::staticHelpersGoThroughTheSeam()
+{
+    QFETCH(bool, question);
+    QFETCH(int, answer);
+
+    QStringList seen;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        seen << box.text();
+        icon = box.icon();
+        return SB(answer);
+    });
+    const SB result = question
+        ? MyMessageBox::question(nullptr, QStringLiteral("Initialize all scenes?"),
+                                 SB::Yes | SB::No, SB::Yes)
+        : MyMessageBox::warning(nullptr, QStringLiteral("Invalid file."), SB::Ok);
+    QCOMPARE(int(result), answer);
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(icon, question ? QMessageBox::Question : QMessageBox::Warning);
+}
+
+void TestSharedWidgets::maskColours_data()
+{
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("expected"); // over a pure red background
+
+    QTest::newRow("opaque with text") << QColor(17, 17, 17, 255)
+                                      << QStringLiteral("No device found.") << QColor(17, 17, 17);
+    // 128/255 of grey over red.
+    QTest::newRow("translucent") << QColor(64, 64, 64, 128) << QString() << QColor(159, 32, 32);
+}
+
+void TestSharedWidgets::maskColours()
+{
+    QFETCH(QColor, colour);
+    QFETCH(QString, text);
+    QFETCH(QColor, expected);
+
+    QWidget parent;
+    parent.resize(300, 200);
+    QPalette pal = parent.palette();
+    pal.setColor(QPalette::Window, Qt::red);
+    parent.setPalette(pal);
+    parent.setAutoFillBackground(true);
+    MaskWidget mask(&parent, QRect(0, 20, 300, 180), colour, text);
+    QCOMPARE(mask.geometry(), QRect(0, 20, 300, 180));
+
+    const QImage image = parent.grab().toImage();
+    const QColor corner = image.pixelColor(2, 22);
+    QVERIFY2(qAbs(corner.red() - expected.red()) <= 2 && qAbs(corner.green() - expected.green()) <= 2
+                 && qAbs(corner.blue() - expected.blue()) <= 2,
+             qPrintable(corner.name()));
+    // Above the mask the parent shows through untouched.
+    QCOMPARE(image.pixelColor(2, 2), QColor(Qt::red));
+
+    // The text is drawn in white around the middle, and only when given.
+    int white = 0;
+    for (int y = 90; y < 130; ++y)
+        for (int x = 50; x < 250; ++x)
+            white += image.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+    QCOMPARE(white > 0, !text.isEmpty());
+}
+
+// A press on the mask goes to its parent, not to a sibling lying below it.
+void TestSharedWidgets::maskTakesPressesMeantForWidgetsBelow()
+{
+    QWidget window;
+    window.resize(200, 200);
+    QPushButton below(QStringLiteral("below"), &window);
+    below.setGeometry(10, 50, 100, 40);
+    MaskWidget mask(&window, QRect(0, 30, 200, 170), QColor(64, 64, 64, 128), QString());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QSignalSpy clicked(&below, &QPushButton::clicked);
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 70));
+    QCOMPARE(clicked.count(), 0);
+    mask.hide();
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 70));
+    QCOMPARE(clicked.count(), 1);
+}
+
+static void sendMouse(QWidget *target, QEvent::Type type, const QPoint &local, const QPoint &global,
+                      Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void TestSharedWidgets::dragMovesTheWindow()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.move(100, 100);
+    BaseArea area(&window, nullptr);
+    area.setGeometry(2, 40, 300, 100);
+    QCOMPARE(area.focusPolicy(), Qt::ClickFocus);
+
+    // Pressed at area (10, 10) = window (12, 50), the cursor then moves by (30, 20).
+    const QPoint start = window.pos() + QPoint(12, 50);
+    sendMouse(&area, QEvent::MouseButtonPress, {10, 10}, start, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&area, QEvent::MouseMove, {40, 30}, start + QPoint(30, 20), Qt::NoButton,
+              Qt::LeftButton);
+    QCOMPARE(window.pos(), QPoint(130, 120));
+    sendMouse(&area, QEvent::MouseMove, {40, 30}, start + QPoint(-50, 5), Qt::NoButton,
+              Qt::LeftButton);
+    QCOMPARE(window.pos(), QPoint(50, 105));
+    sendMouse(&area, QEvent::MouseButtonRelease, {40, 30}, start + QPoint(-50, 5), Qt::LeftButton,
+              Qt::NoButton);
+    // After the release, moves no longer drag.
+    sendMouse(&area, QEvent::MouseMove, {0, 0}, QPoint(500, 500), Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(window.pos(), QPoint(50, 105));
+}
+
+void TestSharedWidgets::onlyALeftDragMovesTheWindow()
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.move(100, 100);
+    BaseArea area(&window, nullptr);
+    area.setGeometry(0, 0, 300, 100);
+
+    const QPoint start = window.pos() + QPoint(10, 10);
+    sendMouse(&area, QEvent::MouseButtonPress, {10, 10}, start, Qt::RightButton, Qt::RightButton);
+    sendMouse(&area, QEvent::MouseMove, {40, 30}, start + QPoint(30, 20), Qt::NoButton,
+              Qt::RightButton);
+    QCOMPARE(window.pos(), QPoint(100, 100));
+    // Left press, but the move arrives with the button already up.
+    sendMouse(&area, QEvent::MouseButtonPress, {10, 10}, start, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&area, QEvent::MouseMove, {40, 30}, start + QPoint(30, 20), Qt::NoButton,
+              Qt::NoButton);
+    QCOMPARE(window.pos(), QPoint(100, 100));
+}
+
+void TestSharedWidgets::scaledPointSize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("7 at 96") << 7 << 96 << 7;
+    QTest::newRow("7 at 120 (integer division)") << 7 << 120 << 5;
+    QTest::newRow("10 at 144") << 10 << 144 << 6;
+    QTest::newRow("8 at 72") << 8 << 72 << 10;
+    QTest::newRow("7 at 192") << 7 << 192 << 3;
+}
+
+void TestSharedWidgets::scaledPointSize()
+{
+    QFETCH(int, size);
+    QFETCH(int, dpi);
+    QFETCH(int, expected);
+    QCOMPARE(SharedFonts::scaledPointSize(size, dpi), expected);
+}
+
+void TestSharedWidgets::fontsAreLoadedFromTheirFiles()
+{
+    SharedFonts::create(96);
+    const struct {
+        SharedFonts::Kind kind;
+        int points;
+        bool bold;
+    } expected[] = {{SharedFonts::Bold7, 7, true},      {SharedFonts::Regular7, 7, false},
+                    {SharedFonts::Expanded8, 8, false}, {SharedFonts::Regular8, 8, false},
+                    {SharedFonts::Bold10, 10, true}};
+    for (const auto &e : expected) {
+        const QFont &font = SharedFonts::font(e.kind);
+        QVERIFY(QFile::exists(SharedFonts::substituteFile(e.kind)));
+        QCOMPARE(font.pointSize(), e.points);
+        QCOMPARE(font.bold(), e.bold);
+        QCOMPARE(font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+        QVERIFY2(QFontInfo(font).family().startsWith(QLatin1String("DejaVu Sans")),
+                 qPrintable(QFontInfo(font).family()));
+    }
+    // The condensed stand-ins really are narrower than the expanded one.
+    const QString sample = QStringLiteral("MASTER MIX 1");
+    QFont condensed = SharedFonts::regular8();
+    QVERIFY(QFontMetrics(condensed).horizontalAdvance(sample)
+            < QFontMetrics(SharedFonts::expanded8()).horizontalAdvance(sample));
+
+    SharedFonts::create(192);
+    QCOMPARE(SharedFonts::bold10().pointSize(), 5);
+}
+
+QTEST_MAIN(TestSharedWidgets)
+#include "tst_sharedwidgets.moc"
