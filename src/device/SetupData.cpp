@@ -3,6 +3,7 @@
 #include "device/DriverLoader.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
+#include "device/MuteSolo.h"
 #include "mixer/ParamId.h"
 
 SetupData::SetupData(DriverFactory factory, QObject *parent) : QObject(parent)
@@ -24,6 +25,8 @@ SetupData::~SetupData()
     // The managers go first, in the order mute and solo logic, effect
     // assignment, master effect assignment, scene memory; they use the
     // interfaces released below. (They are created in createDriverObjects.)
+    delete m_muteSolo;
+    m_muteSolo = nullptr;
     if (m_deviceApi)
         m_deviceApi->Release();
     if (m_memoryApi)
@@ -57,6 +60,7 @@ void SetupData::createDriverObjects(const DriverFactory &factory)
     // this object: MuteSolo; EffectManager; MasterEffectManager; SceneMemory
     // (also given the MuteSolo), whose sceneRecall() is connected to
     // MuteSolo::slotSceneRecall().
+    m_muteSolo = new MuteSolo(this);
 }
 
 QByteArray SetupData::identificationBytes()
