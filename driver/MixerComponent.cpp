@@ -223,6 +223,8 @@ int32_t MixerComponent::checkValue(uint16_t id, int32_t value) const
     ParamRange range;
     if (DeviceModel::range(id, &range) < 0)
         return kErrUnknownAddress;
+    if (DeviceModel::isReadOnly(id))
+        return kErrReadOnly;
     if (value < range.min || value > range.max)
         return kErrOutOfRange;
     return kOk;

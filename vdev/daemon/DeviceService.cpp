@@ -476,6 +476,8 @@ void DeviceService::sendMeterFrame(double dtSeconds, Connections &all)
         if (c->metering && isComponent(*c) && c->pendingOutput() < ClientConnection::kMeterBacklog)
             c->queue(frame);
     }
+    // What the device changed on its own while metering (gain reduction).
+    broadcastChanges(m_model->takeDeviceChanges(), all, nullptr, false);
 }
 
 } // namespace kxvdev

@@ -1,0 +1,44 @@
+#include "DriverClient.h"
+
+#include "device/DriverLoader.h"
+
+#include <QtGlobal>
+
+#include <climits>
+
+namespace {
+kxdriver::DriverLoader &loader()
+{
+    static kxdriver::DriverLoader instance;
+    return instance;
+}
+} // namespace
+
+DriverClient::DriverClient()
+{
+    m_memory = loader().createMemoryApi();
+    if (!m_memory) {
+        qWarning("driver component not available: %s", qPrintable(loader().errorString()));
+        return;
+    }
+    m_initStatus = m_memory->Initialize();
+    void *device = nullptr;
+    if (m_memory->QueryInterface(kxdriver::kIidDeviceApi, &device) >= 0)
+        m_device = static_cast<kxdriver::IDeviceApi *>(device);
+}
+
+DriverClient::~DriverClient()
+{
+    if (m_device)
+        m_device->Release();
+    if (m_memory)
+        m_memory->Release();
+}
+
+int32_t DriverClient::value(uint16_t id, uint16_t channel) const
+{
+    int32_t v = 0;
+    if (!m_memory || m_memory->GetParam(id, channel, &v, 0) < 0)
+        return INT32_MIN;
+    return v;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "device/IDeviceApi.h"
+#include "device/IMemoryApi.h"
+
+// One instance of the real driver component (libkx460mixer.so, found by the
+// program's loader beside the test program), initialised, with both
+// interfaces. Released on destruction.
+class DriverClient
+{
+public:
+    DriverClient();
+    ~DriverClient();
+    DriverClient(const DriverClient &) = delete;
+    DriverClient &operator=(const DriverClient &) = delete;
+
+    bool isValid() const { return m_memory && m_device; }
+    int32_t initializeStatus() const { return m_initStatus; }
+    kxdriver::IMemoryApi *memory() const { return m_memory; }
+    kxdriver::IDeviceApi *device() const { return m_device; }
+
+    // GetParam's value, or INT32_MIN when it fails.
+    int32_t value(uint16_t id, uint16_t channel) const;
+
+private:
+    kxdriver::IMemoryApi *m_memory = nullptr;
+    kxdriver::IDeviceApi *m_device = nullptr;
+    int32_t m_initStatus = kxdriver::kErrFail;
+};

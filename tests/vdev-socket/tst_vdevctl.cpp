@@ -1,0 +1,187 @@
+// kx460-vdevctl and the daemon's command line: usage errors, no daemon, the
+// dump format, the state file, one daemon per socket.
+
+// The model's header comes before any Qt header: it uses "signals" as a name.
+#include "DeviceModel.h"
+
+#include "DriverClient.h"
+#include "VdevDaemon.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace kxdriver;
+
+class TestVdevCtl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wrongCommandPrintsUsage_data();
+    void wrongCommandPrintsUsage();
+    void noDaemonIsAClearFailure();
+    void setGetAndDump();
+    void stateFileRoundTrip();
+    void damagedStateFileIsRefusedAndKept();
+    void oneDaemonPerSocket();
+    void staleSocketIsReplaced();
+};
+
+void TestVdevCtl::wrongCommandPrintsUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("nothing") << QStringList {};
+    QTest::newRow("unknown command") << QStringList {"explode"};
+    QTest::newRow("plug with an argument") << QStringList {"plug", "now"};
+    QTest::newRow("rate not supported") << QStringList {"rate", "32000"};
+    QTest::newRow("rate not a number") << QStringList {"rate", "fast"};
+    QTest::newRow("phantom group 4") << QStringList {"phantom", "4", "on"};
+    QTest::newRow("phantom maybe") << QStringList {"phantom", "1", "maybe"};
+    QTest::newRow("fault without attach") << QStringList {"fault", "on"};
+    QTest::newRow("signal channel 28") << QStringList {"signal", "28", "off"};
+    QTest::newRow("sine without level") << QStringList {"signal", "3", "sine"};
+    QTest::newRow("sine level not a number") << QStringList {"signal", "3", "sine", "loud"};
+    QTest::newRow("get without channel") << QStringList {"get", "16"};
+    QTest::newRow("set value not a number") << QStringList {"set", "16", "0", "x"};
+    QTest::newRow("set id too large") << QStringList {"set", "70000", "0", "1"};
+    QTest::newRow("log with another option") << QStringList {"log", "--all"};
+}
+
+void TestVdevCtl::wrongCommandPrintsUsage()
+{
+    QFETCH(QStringList, args);
+    VdevDaemon daemon;
+    QVERIFY(daemon.start());
+    const CtlRun run = runCtl(args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("usage: kx460-vdevctl"), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestVdevCtl::noDaemonIsAClearFailure()
+{
+    QVERIFY(!VdevDaemon::answers());
+    const CtlRun run = runCtl({"get", "16", "0"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("no virtual KX460 answers at " + VdevDaemon::socketPath()), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestVdevCtl::setGetAndDump()
+{
+    VdevDaemon daemon;
+    QVERIFY(daemon.start());
+    QCOMPARE(runCtl({"set", "16", "9", "90"}).exitCode, 0);
+    QCOMPARE(runCtl({"get", "16", "9"}).out, QStringLiteral("90\n"));
+    const CtlRun refused = runCtl({"set", "16", "9", "500"});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY(refused.err.contains("out of range"));
+    QCOMPARE(runCtl({"get", "16", "9"}).out, QStringLiteral("90\n"));
+
+    const QStringList lines = runCtl({"dump"}).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), int(kxvdev::DeviceModel::allAddresses().size()));
+    std::string text;
+    QVERIFY(kxvdev::DeviceModel::toText(16, 9, 90, &text) >= 0);
+    QVERIFY(lines.contains(QStringLiteral("16 9 90 %1").arg(QString::fromStdString(text))));
+    for (const QString &line : lines)
+        QVERIFY2(line.section(' ', 0, 2).split(' ').size() == 3, qPrintable(line));
+}
+
+void TestVdevCtl::stateFileRoundTrip()
+{
+    QTemporaryDir dir;
+    const QString state = dir.filePath("kx460.state");
+    {
+        VdevDaemon daemon({"--state", state});
+        QVERIFY(daemon.start());
+        QCOMPARE(runCtl({"set", "48", "0", "77"}).exitCode, 0);
+        QCOMPARE(runCtl({"rate", "88200"}).exitCode, 0);
+        QCOMPARE(runCtl({"quit"}).exitCode, 0);
+        QVERIFY(daemon.process().waitForFinished(10000));
+        QCOMPARE(daemon.process().exitCode(), 0);
+    }
+    QVERIFY(QFileInfo(state).size() > 0);
+    QCOMPARE(QFileInfo(state).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    {
+        VdevDaemon daemon({"--state", state});
+        QVERIFY(daemon.start());
+        QCOMPARE(runCtl({"get", "48", "0"}).out, QStringLiteral("77\n"));
+        DriverClient client;
+        QVERIFY(client.isValid());
+        int32_t hz = 0;
+        QCOMPARE(client.device()->GetSampleRate(&hz), kOk);
+        QCOMPARE(hz, 88200);
+        QCOMPARE(runCtl({"set", "48", "0", "78"}).exitCode, 0);
+        QVERIFY(daemon.stop()); // SIGTERM saves too
+    }
+    VdevDaemon daemon({"--state", state});
+    QVERIFY(daemon.start());
+    QCOMPARE(runCtl({"get", "48", "0"}).out, QStringLiteral("78\n"));
+    // No temporary files left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"kx460.state"});
+}
+
+void TestVdevCtl::damagedStateFileIsRefusedAndKept()
+{
+    QTemporaryDir dir;
+    const QString state = dir.filePath("kx460.state");
+    QFile f(state);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("this is not a device state");
+    f.close();
+    VdevDaemon daemon({"--state", state});
+    QVERIFY(!daemon.start());
+    QTRY_COMPARE(daemon.process().state(), QProcess::NotRunning);
+    QCOMPARE(daemon.process().exitCode(), 1);
+    QVERIFY(!VdevDaemon::answers());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("this is not a device state"));
+}
+
+void TestVdevCtl::oneDaemonPerSocket()
+{
+    VdevDaemon first;
+    QVERIFY(first.start());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(VdevDaemon::socketPath()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+
+    VdevDaemon second;
+    second.process().setProcessChannelMode(QProcess::SeparateChannels);
+    second.process().start(VdevDaemon::binary("kx460-vdev"), {});
+    QVERIFY(second.process().waitForFinished(10000));
+    QCOMPARE(second.process().exitCode(), 1);
+    QVERIFY(second.process().readAllStandardError().contains("already running"));
+    QCOMPARE(runCtl({"get", "16", "0"}).exitCode, 0); // the first one still serves
+}
+
+void TestVdevCtl::staleSocketIsReplaced()
+{
+    // What a crashed daemon leaves: a socket file nobody listens on.
+    const QByteArray path = QFile::encodeName(VdevDaemon::socketPath());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ::close(fd);
+    QVERIFY(QFileInfo::exists(VdevDaemon::socketPath()));
+    QVERIFY(!VdevDaemon::answers());
+
+    VdevDaemon daemon;
+    QVERIFY(daemon.start());
+    QCOMPARE(runCtl({"get", "16", "0"}).exitCode, 0);
+    QVERIFY(daemon.stop());
+    QVERIFY(!QFileInfo::exists(VdevDaemon::socketPath())); // removed on the way out
+}
+
+QTEST_GUILESS_MAIN(TestVdevCtl)
+#include "tst_vdevctl.moc"
