@@ -1,0 +1,178 @@
+#pragma once
+
+// What the control tests share: the in-process KX460, hand-made input events
+// (QTest's mouse moves carry no modifiers), and a log of the device's reports
+// in the order the writes happened.
+
+#include "device/IMemObserver.h"
+#include "device/TaskMemory.h"
+#include "local/LocalMixerApi.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace ControlTest {
+
+// One in-process device, released at the end.
+class LocalDevice
+{
+public:
+    LocalDevice() : m_device(kxvdev::LocalMixerApi::create()) {}
+    ~LocalDevice() { api()->Release(); }
+    LocalDevice(const LocalDevice &) = delete;
+    LocalDevice &operator=(const LocalDevice &) = delete;
+
+    kxdriver::IMemoryApi *api() const { return m_device; }
+    kxvdev::LocalMixerApi *device() const { return m_device; }
+
+    int get(uint16_t id, uint16_t channel) const
+    {
+        int32_t value = 0;
+        api()->GetParam(id, channel, &value, 0);
+        return value;
+    }
+    // A change made by someone else (another program, the device itself).
+    void set(uint16_t id, uint16_t channel, int value) const
+    {
+        api()->SetParam(id, channel, value, 0, 0, 1);
+    }
+    QString text(uint16_t id, uint16_t channel, int value) const
+    {
+        char16_t *text = nullptr;
+        api()->ParamToText(id, channel, value, &text);
+        const QString result = text ? QString::fromUtf16(text) : QString();
+        kxdriver::taskMemFree(text);
+        return result;
+    }
+    int defaultValue(uint16_t id, uint16_t channel) const
+    {
+        int32_t value = 0;
+        int32_t flag = 0;
+        api()->GetParamDefault(id, &value, &flag, channel);
+        return value;
+    }
+
+private:
+    kxvdev::LocalMixerApi *m_device;
+};
+
+struct Report
+{
+    uint16_t id;
+    uint16_t channel;
+    int32_t value;
+};
+
+// Records the device's reports of the addresses it watches, in order. The
+// in-process device reports synchronously, so the order is that of the writes.
+class ReportLog final : public kxdriver::IMemObserver
+{
+public:
+    explicit ReportLog(kxdriver::IMemoryApi *api) : m_api(api) {}
+    ~ReportLog()
+    {
+        for (const auto &[id, channel] : m_watched)
+            m_api->UnadviseParam(id, channel, this);
+    }
+    void watch(uint16_t id, uint16_t channel)
+    {
+        m_watched.push_back({id, channel});
+        m_api->AdviseParam(id, channel, this);
+    }
+    const std::vector<Report> &reports() const { return m_reports; }
+    void clear() { m_reports.clear(); }
+
+    int32_t QueryInterface(const kxdriver::Guid &, void **out) override
+    {
+        if (out)
+            *out = nullptr;
+        return kxdriver::kErrNoInterface;
+    }
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    int32_t Notify(uint16_t id, uint16_t channel, int32_t value, const char16_t *) override
+    {
+        m_reports.push_back({id, channel, value});
+        return kxdriver::kOk;
+    }
+
+private:
+    kxdriver::IMemoryApi *m_api;
+    std::vector<std::pair<uint16_t, uint16_t>> m_watched;
+    std::vector<Report> m_reports;
+};
+
+// Delivers the device's reports (posted events) to the controls.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+inline void mouse(QWidget *widget, QEvent::Type type, QPoint position, Qt::MouseButton button,
+                  Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(type, QPointF(position), QPointF(widget->mapToGlobal(position)), button,
+                      buttons, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void press(QWidget *widget, QPoint position,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    mouse(widget, QEvent::MouseButtonPress, position, Qt::LeftButton, Qt::LeftButton, modifiers);
+}
+
+inline void move(QWidget *widget, QPoint position,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    mouse(widget, QEvent::MouseMove, position, Qt::NoButton, Qt::LeftButton, modifiers);
+}
+
+inline void release(QWidget *widget, QPoint position,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    mouse(widget, QEvent::MouseButtonRelease, position, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+inline void doubleClick(QWidget *widget, QPoint position)
+{
+    press(widget, position);
+    release(widget, position);
+    mouse(widget, QEvent::MouseButtonDblClick, position, Qt::LeftButton, Qt::LeftButton);
+    release(widget, position);
+}
+
+inline void wheel(QWidget *widget, QPoint position, int delta)
+{
+    QWheelEvent event(QPointF(position), QPointF(widget->mapToGlobal(position)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A picture of equal rows, each filled with its own colour, saved where a
+// control can load it by path.
+inline QString writeRowPicture(const QTemporaryDir &dir, const QString &name, QSize row,
+                               const QList<QColor> &colours)
+{
+    QPixmap picture(row.width(), row.height() * int(colours.size()));
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        for (int i = 0; i < colours.size(); ++i)
+            painter.fillRect(QRect(0, i * row.height(), row.width(), row.height()), colours.at(i));
+    }
+    const QString path = dir.filePath(name);
+    picture.save(path, "PNG");
+    return path;
+}
+
+} // namespace ControlTest
