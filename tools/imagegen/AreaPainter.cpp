@@ -137,14 +137,11 @@ void AreaPainter::meterBack(PanelKit &kit, const PictureSpec &spec, const QRect 
                     FontKit::SansBold, 9, kCaption);
         MeterPainter::meterWell(kit, 2, QPoint(x, kMeterTop));
     }
-    // Scales left of the first and right of the last meter; a red mark beside the overload
-    // segment, "dB" under the scale.
+    // Scales left of the first and right of the last meter, "dB" over each.
     const int scaleRight = fieldRight + 4;
     for (int left : {2, scaleRight}) {
         StripPainter::meterScale(kit, 2, kMeterTop, left, left + 17);
-        kit.fill(QRect(left + 5, kMeterTop, 8, 5), QColor(236, 56, 44));
-        kit.caption(QRect(left, kMeterTop + meter.height + 1, 18, 8), QStringLiteral("dB"), FontKit::Condensed, 8,
-                    kCaptionDim);
+        kit.caption(QRect(left, 14, 18, 9), QStringLiteral("dB"), FontKit::Condensed, 8, kCaptionDim);
     }
 
     // The selection bar's track; only layouts with more than 16 strips can scroll.

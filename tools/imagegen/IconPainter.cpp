@@ -93,31 +93,31 @@ void IconPainter::mainIcon(QPainter &p, const QRectF &r)
     iconTile(p, r, QColor(58, 62, 70), QColor(18, 20, 24), QColor(16, 155, 190));
     const qreal w = r.width();
     // Three fader slots with their knobs at different heights, and a knob above each.
-    const qreal slotTop = r.top() + w * 0.40, slotBottom = r.bottom() - w * 0.12;
+    const qreal slotTop = r.top() + w * 0.38, slotBottom = r.bottom() - w * 0.1;
     const qreal knobs[] = {0.35, 0.75, 0.55};
     for (int i = 0; i < 3; ++i) {
         const qreal x = r.left() + w * (0.27 + 0.23 * i);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(4, 4, 5));
-        p.drawRoundedRect(QRectF(x - w * 0.025, slotTop, w * 0.05, slotBottom - slotTop), w * 0.02, w * 0.02);
+        p.drawRoundedRect(QRectF(x - w * 0.035, slotTop, w * 0.07, slotBottom - slotTop), w * 0.03, w * 0.03);
         const qreal y = slotTop + (slotBottom - slotTop) * knobs[i];
         QLinearGradient cap(QPointF(x - w * 0.08, 0), QPointF(x + w * 0.08, 0));
-        cap.setColorAt(0, i == 1 ? QColor(12, 120, 150) : QColor(150, 152, 156));
+        cap.setColorAt(0, i == 1 ? QColor(20, 140, 175) : QColor(170, 172, 176));
         cap.setColorAt(0.5, i == 1 ? QColor(90, 215, 245) : QColor(250, 250, 252));
-        cap.setColorAt(1, i == 1 ? QColor(12, 120, 150) : QColor(150, 152, 156));
+        cap.setColorAt(1, i == 1 ? QColor(20, 140, 175) : QColor(170, 172, 176));
         p.setBrush(cap);
         p.setPen(QPen(QColor(6, 6, 7), w / 80));
-        p.drawRoundedRect(QRectF(x - w * 0.085, y - w * 0.06, w * 0.17, w * 0.12), w * 0.02, w * 0.02);
+        p.drawRoundedRect(QRectF(x - w * 0.1, y - w * 0.07, w * 0.2, w * 0.14), w * 0.025, w * 0.025);
         // Knob with a pointer.
-        const QPointF kc(x, r.top() + w * 0.22);
+        const QPointF kc(x, r.top() + w * 0.2);
         QRadialGradient kg(kc - QPointF(w * 0.03, w * 0.03), w * 0.12);
         kg.setColorAt(0, QColor(255, 255, 255));
         kg.setColorAt(1, QColor(150, 152, 158));
         p.setBrush(kg);
-        p.drawEllipse(kc, w * 0.075, w * 0.075);
+        p.drawEllipse(kc, w * 0.09, w * 0.09);
         const qreal a = qDegreesToRadians(-120.0 + 110.0 * i);
-        p.setPen(QPen(QColor(16, 16, 18), w / 40, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(kc, kc + QPointF(qSin(a), -qCos(a)) * (w * 0.065));
+        p.setPen(QPen(QColor(16, 16, 18), w / 30, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(kc, kc + QPointF(qSin(a), -qCos(a)) * (w * 0.08));
     }
 }
 

@@ -79,6 +79,11 @@ void PagePainter::pageFrame(PanelKit &kit, const QRect &r)
 void PagePainter::setupPage(PanelKit &kit, const PictureSpec &, const QRect &r)
 {
     pageFrame(kit, r);
+    kit.fill(QRect(22, 17, 4, 16), kAccent);
+    kit.caption(QRect(32, 14, 400, 22), QStringLiteral("SETUP"), FontKit::SansBold, 15, kTitle,
+                Qt::AlignLeft | Qt::AlignVCenter);
+    kit.caption(QRect(560, 14, 412, 22), QStringLiteral("device-wide settings and editor preferences"),
+                FontKit::Sans, 11, kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
 
     // GENERAL SETTINGS: control panel, high-pass frequency, digital port modes.
     kit.section(QRect(9, 48, 163, 292), QStringLiteral("GENERAL SETTINGS"));
