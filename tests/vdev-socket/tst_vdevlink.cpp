@@ -257,11 +257,14 @@ void TestVdevLink::commandLogShowsWhatTheEditorSent()
     QCOMPARE(client.memory()->SetParam(71, 0, 2, 0, 0, 1), kOk);
     QCOMPARE(client.memory()->SetParam(70, 0, 2, 0, 0, 1), kOk);
     QCOMPARE(client.memory()->SetParamAllMixes(16, 4, 99, 1), kOk);
+    QCOMPARE(client.memory()->SetParamAllChannels(3, 1, 1), kOk); // HPF on: analog inputs only
     QCOMPARE(runCtl({"set", "16", "4", "1"}).exitCode, 0); // device side: not a client write
 
     const QStringList expected {"command 13 0", "command 11 13", "command 12 0", "command 9 0",
                                 "set 71 0 2",   "set 70 0 2",    "set 16 4 99",  "set 17 4 99",
-                                "set 18 4 99",  "set 19 4 99"};
+                                "set 18 4 99",  "set 19 4 99",   "set 3 0 1",    "set 3 1 1",
+                                "set 3 2 1",    "set 3 3 1",     "set 3 4 1",    "set 3 5 1",
+                                "set 3 6 1",    "set 3 7 1"};
     QCOMPARE(runCtl({"log"}).out.split('\n', Qt::SkipEmptyParts), expected);
     QVERIFY(runCtl({"clients"}).out.contains("\"EDITOR 1.0.4\""));
 }
