@@ -166,8 +166,8 @@ void StripPainter::effectBay(PanelKit &kit, const PictureSpec &, const QRect &r)
     kit.fill(QRect(1, 1, r.width() - 2, 3), QColor(16, 120, 150));
     bay(kit, QRect(1, 6, 20, 20));
     bay(kit, QRect(23, 6, 20, 20));
-    bay(kit, QRect(1, 32, 41, 11));
-    kit.caption(QRect(1, 43, r.width() - 2, 7), QStringLiteral("EFFECT"), FontKit::CondensedBold, 8, kCaptionDim);
+    kit.hline(1, r.width() - 2, 31, kEdgeDark);
+    kit.caption(QRect(1, 43, r.width() - 2, 7), QStringLiteral("EFFECT"), FontKit::CondensedBold, 7, kCaptionDim);
 }
 
 void StripPainter::phantomBack(PanelKit &kit, const PictureSpec &, const QRect &r)
