@@ -59,6 +59,9 @@
 //              u32 size, UTF-8 bytes)   (kxdriver::StatusKind; kind 1 has 3 texts)
 //   kMeter     u32 count, count x u32   (kxdriver::kMeterWords words)
 //   kState     state block: the answer to command 12
+// kStatus kinds 0 and 1 (store completed, firmware versions) go to the client
+// whose request caused them; kinds 2 and 3 (plug, sampling rate) and every
+// kChanged go to every driver client, the writer included.
 //
 // State block: u8 plugged, i32 sampleRate, u32 count,
 //              count x (u16 id, u16 channel, i32 value)
