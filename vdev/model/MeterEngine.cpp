@@ -32,7 +32,7 @@ void MeterEngine::put(int slot, double levelDb, double dtSeconds, MeterFrame *fr
 }
 
 void MeterEngine::next(double dtSeconds, int unitCount, ParamMemory &memory,
-                       const std::array<TestSignal, kSources> &signals, MeterFrame *frame,
+                       const std::array<TestSignal, kSources> &sources, MeterFrame *frame,
                        std::vector<ParamChange> *deviceChanges)
 {
     if (dtSeconds < 0.0 || !std::isfinite(dtSeconds))
@@ -43,7 +43,7 @@ void MeterEngine::next(double dtSeconds, int unitCount, ParamMemory &memory,
     std::array<double, MixEngine::kInputs> shares{};
     std::array<bool, 8> unitBusy{};
     for (int p = 0; p < MixEngine::kInputs; ++p) {
-        const double db = SignalGenerator::framePeakDb(signals[static_cast<size_t>(p)], p, m_time, m_rng);
+        const double db = SignalGenerator::framePeakDb(sources[static_cast<size_t>(p)], p, m_time, m_rng);
         put(p, db, dtSeconds, frame);
         double amplitude = ValueLaws::dbToGain(std::min(db, 0.0));
         const int32_t patch = EffectPool::patchOf(memory, static_cast<uint16_t>(p));

@@ -35,7 +35,7 @@ public:
     // reduction (device-side parameter) into `memory`, appending a change for
     // each value that moved.
     void next(double dtSeconds, int unitCount, ParamMemory &memory,
-              const std::array<TestSignal, kSources> &signals, MeterFrame *frame,
+              const std::array<TestSignal, kSources> &sources, MeterFrame *frame,
               std::vector<ParamChange> *deviceChanges);
 
 private:
