@@ -60,7 +60,7 @@ void MeterEngine::next(double dtSeconds, int unitCount, ParamMemory &memory,
         memory.store(kChStripGainReduction, unit, m_units[unit].reductionValue(), deviceChanges);
     }
 
-    const double dawDb = SignalGenerator::framePeakDb(signals[kDawSource], kDawSource, m_time, m_rng);
+    const double dawDb = SignalGenerator::framePeakDb(sources[kDawSource], kDawSource, m_time, m_rng);
     put(kDawSlot, dawDb, dtSeconds, frame);
     put(kDawSlot + 1, dawDb, dtSeconds, frame);
 
