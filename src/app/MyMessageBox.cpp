@@ -1,5 +1,6 @@
 #include "app/MyMessageBox.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace {
@@ -14,7 +15,7 @@ MyMessageBox::AnswerHook &answerHook()
 
 MyMessageBox::MyMessageBox(QWidget *parent, Icon icon, const QString &text,
                            StandardButtons buttons, StandardButton defaultButton)
-    : QMessageBox(icon, QStringLiteral("ctrlDesk KX460"), text, buttons, parent)
+    : QMessageBox(icon, QCoreApplication::translate("", "ctrlDesk KX460"), text, buttons, parent)
 {
     setObjectName(QStringLiteral("MyMessageBox"));
     applyDefaultButton(defaultButton);
