@@ -49,5 +49,6 @@ void CustomComboBoxController::openList()
     m_frame = frame;
     adoptList(frame->list());
     frame->show();
+    keepOnScreen(frame);
     frame->list()->setFocus(Qt::PopupFocusReason);
 }

@@ -44,6 +44,8 @@ MenuBox *ListPopup::open(QWidget *control, const ItemList &items, int currentInd
     list->setGeometry(QRect(topLeft, size));
     PopupPlacement::keepOnScreen(list);
     list->show();
+    // Once shown its frame is known.
+    PopupPlacement::keepOnScreen(list);
     list->setFocus(Qt::PopupFocusReason);
     return list;
 }

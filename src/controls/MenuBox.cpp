@@ -16,7 +16,7 @@ constexpr int kPageItems = 5;
 } // namespace
 
 MenuBox::MenuBox(QWidget *parent, Kind kind)
-    : QWidget(parent, kind == Kind::Popup ? Qt::Popup : Qt::Widget), m_kind(kind)
+    : QWidget(parent, kind == Kind::Popup ? Qt::Popup | Qt::FramelessWindowHint : Qt::Widget), m_kind(kind)
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("MenuBox"));

@@ -30,7 +30,8 @@ void PopupPlacement::keepOnScreen(QWidget *popup)
 {
     if (!popup)
         return;
-    const QRect frame = popup->geometry();
+    // The frame is what must fit (a platform may give even a popup one).
+    const QRect frame = popup->frameGeometry();
     QScreen *screen = QGuiApplication::screenAt(frame.topLeft());
     if (!screen)
         screen = popup->screen() ? popup->screen() : QGuiApplication::primaryScreen();
@@ -38,5 +39,5 @@ void PopupPlacement::keepOnScreen(QWidget *popup)
         return;
     const QRect fitted = fitInside(frame, screen->availableGeometry());
     if (fitted.topLeft() != frame.topLeft())
-        popup->move(fitted.topLeft());
+        popup->move(popup->pos() + (fitted.topLeft() - frame.topLeft()));
 }
