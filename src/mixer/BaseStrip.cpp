@@ -1,0 +1,37 @@
+#include "mixer/BaseStrip.h"
+
+#include "device/SetupData.h"
+#include "mixer/MixerParamMap.h"
+
+BaseStrip::BaseStrip(QWidget *parent, SetupData *setupData, int slot)
+    : QWidget(parent), m_setupData(setupData), m_slot(slot)
+{
+    BaseStrip::remap();
+}
+
+BaseStrip::BaseStrip(QWidget *parent, int slot, int channelIndex, quint16 paramChannel,
+                     SetupData *setupData)
+    : QWidget(parent),
+      m_setupData(setupData),
+      m_slot(slot),
+      m_channelIndex(channelIndex),
+      m_paramChannel(paramChannel)
+{
+}
+
+void BaseStrip::remap()
+{
+    m_channelIndex = m_setupData ? m_setupData->slotChannel(m_slot)
+                                 : MixerParamMap::slotChannel(0, m_slot);
+    m_paramChannel = MixerParamMap::paramChannel(m_channelIndex);
+}
+
+kxdriver::IMemoryApi *BaseStrip::memoryApi() const
+{
+    return m_setupData ? m_setupData->memoryApi() : nullptr;
+}
+
+kxdriver::IDeviceApi *BaseStrip::deviceApi() const
+{
+    return m_setupData ? m_setupData->deviceApi() : nullptr;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class SetupData;
+
+namespace kxdriver {
+class IMemoryApi;
+class IDeviceApi;
+}
+
+// What every mixer strip knows about itself: its strip slot, the channel
+// index the slot shows under the current digital layout (-1 for none) and
+// that channel's parameter channel.
+class BaseStrip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // An input strip: the channel comes from the slot and the current layout.
+    BaseStrip(QWidget *parent, SetupData *setupData, int slot);
+    // A strip with a fixed channel (DAW 28, master 30).
+    BaseStrip(QWidget *parent, int slot, int channelIndex, quint16 paramChannel,
+              SetupData *setupData);
+
+    SetupData *setupData() const { return m_setupData; }
+    int stripSlot() const { return m_slot; }
+    int channelIndex() const { return m_channelIndex; }
+    quint16 paramChannel() const { return m_paramChannel; }
+    // False while the slot shows no channel under the current layout.
+    bool showsChannel() const { return m_channelIndex >= 0; }
+
+    // Recomputes the channel index and parameter channel from the slot and the
+    // current digital layout.
+    virtual void remap();
+
+protected:
+    // The driver interfaces of the setup state, or null.
+    kxdriver::IMemoryApi *memoryApi() const;
+    kxdriver::IDeviceApi *deviceApi() const;
+
+private:
+    SetupData *m_setupData;
+    int m_slot;
+    int m_channelIndex = -1;
+    quint16 m_paramChannel = 0;
+};

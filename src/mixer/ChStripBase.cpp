@@ -1,0 +1,234 @@
+#include "mixer/ChStripBase.h"
+
+#include "app/IgnoreMouseWidget.h"
+#include "app/SharedFonts.h"
+#include "controls/CDial.h"
+#include "controls/DialController.h"
+#include "controls/FaderController.h"
+#include "controls/KeyboardState.h"
+#include "controls/LabelController.h"
+#include "controls/SimpleToggleButtonController.h"
+#include "controls/TextSliderController.h"
+#include "device/IMemoryApi.h"
+#include "device/MuteSolo.h"
+#include "device/SetupData.h"
+#include "mixer/MixerParamMap.h"
+#include "mixer/ParamId.h"
+#include "mixer/SendModule.h"
+
+namespace {
+
+const QColor kFieldBackground(38, 38, 38);
+const QColor kNameText(167, 167, 167);
+
+QRect span(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void styleField(TextSliderController *field)
+{
+    field->setBackgroundColour(kFieldBackground);
+    field->setTextColour(Qt::white);
+    field->setAlignment(Qt::AlignCenter);
+    field->setFont(SharedFonts::regular8());
+}
+
+bool isInputOrEmpty(int channelIndex)
+{
+    return channelIndex < MixerParamMap::kDawLeft;
+}
+
+} // namespace
+
+ChStripBase::MixBases ChStripBase::mixBases(int channelIndex)
+{
+    if (channelIndex == MixerParamMap::kDawLeft || channelIndex == MixerParamMap::kDawLeft + 1)
+        return {ParamId::kDawOnBase, ParamId::kDawSoloBase, ParamId::kDawFaderBase,
+                ParamId::kDawPanBase};
+    if (channelIndex == MixerParamMap::kMasterLeft || channelIndex == MixerParamMap::kMasterLeft + 1)
+        return {ParamId::kMasterOnBase, 0, ParamId::kMasterFaderBase, ParamId::kMasterPanBase};
+    return {ParamId::kInputOnBase, ParamId::kInputSoloBase, ParamId::kInputFaderBase,
+            ParamId::kInputPanBase};
+}
+
+ChStripBase::ChStripBase(QWidget *parent, SetupData *setupData, int slot)
+    : BaseStrip(parent, setupData, slot)
+{
+    build();
+}
+
+ChStripBase::ChStripBase(QWidget *parent, int slot, int channelIndex, quint16 paramChannel,
+                         SetupData *setupData)
+    : BaseStrip(parent, slot, channelIndex, paramChannel, setupData)
+{
+    build();
+}
+
+void ChStripBase::build()
+{
+    m_muteButton = new SimpleToggleButtonController(this, QPoint(4, 311),
+                                                    QStringLiteral(":/images/kx_btn_mute.png"));
+    m_muteButton->setObjectName(QStringLiteral("MuteButton"));
+    m_muteButton->setInverted(true);
+    m_soloButton = new SimpleToggleButtonController(this, QPoint(4, 337),
+                                                    QStringLiteral(":/images/kx_btn_solo.png"));
+    m_soloButton->setObjectName(QStringLiteral("SoloButton"));
+
+    if (isInputOrEmpty(channelIndex())) {
+        m_sendModule = new SendModule(this, channelIndex(), setupData());
+        m_sendModule->move(1, 188);
+    }
+
+    m_panBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(6, 242, 45, 281));
+    m_panBackdrop->setObjectName(QStringLiteral("PanBackdrop"));
+    m_panKnob = new DialController(this, span(12, 248, 39, 275),
+                                   QStringLiteral(":/images/kx_knob_wh.png"));
+    m_panKnob->setObjectName(QStringLiteral("PanKnob"));
+    CDial *dial = m_panKnob->dial();
+    dial->setRange(-16, 16);
+    dial->setMinimumDegree(-90.0);
+    dial->setMaximumDegree(90.0);
+    dial->setNSubImages(121);
+    dial->updateDial();
+    dial->show();
+    m_panKnob->setToolTip(tr("Pan"));
+    m_panField = new TextSliderController(this, span(4, 283, 45, 292));
+    m_panField->setObjectName(QStringLiteral("PanField"));
+    styleField(m_panField);
+    m_panField->setLocalRange(-16, 16);
+
+    m_faderBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(26, 296, 49, 461));
+    m_faderBackdrop->setObjectName(QStringLiteral("FaderBackdrop"));
+    m_fader = new FaderController(this, span(32, 300, 47, 462), QString(),
+                                  QStringLiteral(":/images/kx_fdr_silver.png"));
+    m_fader->setObjectName(QStringLiteral("Fader"));
+    m_faderField = new TextSliderController(this, span(1, 463, 48, 472));
+    m_faderField->setObjectName(QStringLiteral("FaderField"));
+    styleField(m_faderField);
+    m_faderField->setLocalRange(0, 127);
+
+    m_nameLabel = new LabelController(this, span(1, 482, 48, 491));
+    m_nameLabel->setObjectName(QStringLiteral("NameLabel"));
+    m_nameLabel->setFont(SharedFonts::regular8());
+    m_nameLabel->setTextColour(kNameText);
+    m_nameLabel->setAlignment(Qt::AlignCenter);
+    m_nameLabel->setText(MixerParamMap::channelName(channelIndex()));
+
+    bindMixControls(0);
+    if (m_sendModule && showsChannel())
+        m_sendModule->bind(ParamId::kReverbSend, paramChannel());
+
+    if (SetupData *setup = setupData()) {
+        slotKnobMouseControlChanged(setup->knobMouseControl());
+        slotSliderMouseControlChanged(setup->sliderMouseControl());
+        connect(setup, &SetupData::knobMouseControlChanged, this,
+                &ChStripBase::slotKnobMouseControlChanged);
+        connect(setup, &SetupData::sliderMouseControlChanged, this,
+                &ChStripBase::slotSliderMouseControlChanged);
+    }
+    connect(m_muteButton, &ToggleButtonController::toggled, this,
+            &ChStripBase::slotMuteButtonClicked);
+    connect(m_soloButton, &ToggleButtonController::toggled, this,
+            &ChStripBase::slotSoloButtonClicked);
+    connect(m_fader, &FaderController::valueChanged, this, &ChStripBase::slotFaderValueChanged);
+    connect(m_faderField, &TextSliderController::valueChanged, this,
+            &ChStripBase::slotFaderValueChanged);
+    connect(m_fader, &FaderController::doubleClicked, this, &ChStripBase::slotFaderDoubleClicked);
+    connect(m_panKnob, &DialController::valueChanged, this, &ChStripBase::slotPanValueChanged);
+    connect(m_panField, &TextSliderController::valueChanged, this,
+            &ChStripBase::slotPanValueChanged);
+}
+
+void ChStripBase::bindMixControls(int mix)
+{
+    if (!showsChannel() || !MixerParamMap::isValidMix(mix)) {
+        unbindMixControls();
+        return;
+    }
+    kxdriver::IMemoryApi *api = memoryApi();
+    const MixBases bases = mixBases(channelIndex());
+    const quint16 channel = paramChannel();
+    m_muteButton->bindParameter(MixerParamMap::perMixId(bases.on, mix), channel, api);
+    if (bases.solo)
+        m_soloButton->bindParameter(MixerParamMap::perMixId(bases.solo, mix), channel, api);
+    m_panKnob->bindParameter(MixerParamMap::perMixId(bases.pan, mix), channel, api);
+    m_panField->bindParameter(MixerParamMap::perMixId(bases.pan, mix), channel, api);
+    m_fader->bindParameter(MixerParamMap::perMixId(bases.fader, mix), channel, api);
+    m_faderField->bindParameter(MixerParamMap::perMixId(bases.fader, mix), channel, api);
+}
+
+void ChStripBase::unbindMixControls()
+{
+    for (AbstractController *control :
+         {static_cast<AbstractController *>(m_muteButton), static_cast<AbstractController *>(m_soloButton),
+          static_cast<AbstractController *>(m_panKnob), static_cast<AbstractController *>(m_panField),
+          static_cast<AbstractController *>(m_fader), static_cast<AbstractController *>(m_faderField)})
+        control->bindParameter(control->functionId(), control->channel(), nullptr);
+}
+
+void ChStripBase::slotKnobMouseControlChanged(int type)
+{
+    const int mode = type != 0 ? CDial::kLinear : CDial::kCircularAbsolute;
+    m_panKnob->dial()->setMouseMode(mode);
+    if (m_sendModule)
+        m_sendModule->knob()->dial()->setMouseMode(mode);
+}
+
+void ChStripBase::slotSliderMouseControlChanged(int type)
+{
+    m_fader->setMouseMode(type);
+}
+
+void ChStripBase::slotMuteButtonClicked(bool checked)
+{
+    MuteSolo *muteSolo = setupData() ? setupData()->muteSolo() : nullptr;
+    if (!muteSolo || !showsChannel())
+        return;
+    muteSolo->mute(channelIndex(), checked ? 0 : 1);
+}
+
+void ChStripBase::slotSoloButtonClicked(bool checked)
+{
+    MuteSolo *muteSolo = setupData() ? setupData()->muteSolo() : nullptr;
+    if (!muteSolo || !showsChannel())
+        return;
+    muteSolo->solo(channelIndex(), checked, m_soloButton);
+}
+
+void ChStripBase::slotFaderValueChanged(int val)
+{
+    if (!showsChannel())
+        return;
+    kxdriver::IMemoryApi *api = memoryApi();
+    if (!api)
+        return;
+    const Qt::KeyboardModifiers held = KeyboardState::modifiers();
+    const int index = channelIndex();
+    if (KeyboardState::isExactly(held, Qt::AltModifier) && index < MixerParamMap::kChannelCount)
+        api->SetParamAllMixes(mixBases(index).fader, m_fader->channel(), val, 1);
+    // The same level on every input of the selected mix.
+    if (isInputOrEmpty(index)
+        && KeyboardState::isExactly(held, Qt::ShiftModifier | Qt::ControlModifier)) {
+        const int mix = setupData()->outputChannel();
+        if (MixerParamMap::isValidMix(mix))
+            api->SetParamAllChannels(MixerParamMap::perMixId(ParamId::kInputFaderBase, mix), val, 1);
+    }
+}
+
+void ChStripBase::slotPanValueChanged(int val)
+{
+    if (!showsChannel())
+        return;
+    kxdriver::IMemoryApi *api = memoryApi();
+    if (!api)
+        return;
+    if (KeyboardState::isExactly(KeyboardState::modifiers(), Qt::AltModifier)
+        && channelIndex() < MixerParamMap::kChannelCount)
+        api->SetParamAllMixes(mixBases(channelIndex()).pan, m_panKnob->channel(), val, 1);
+}
+
+void ChStripBase::slotFaderDoubleClicked()
+{
+    m_fader->setValue(ParamId::kFaderResetValue, true);
+}

@@ -1,0 +1,120 @@
+#include "mixer/ChUnit.h"
+
+#include "controls/SkinPixmaps.h"
+#include "controls/ToggleButtonController.h"
+#include "device/IMemoryApi.h"
+#include "device/NotificationController.h"
+#include "device/SetupData.h"
+#include "mixer/ChStrip.h"
+#include "mixer/MixerParamMap.h"
+#include "mixer/ParamId.h"
+#include "mixer/StripEffectCalls.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+
+ChUnit::ChUnit(QWidget *parent, int leftSlot, SetupData *setupData, const QRect &geometry,
+               const QString &backgroundPath)
+    : QWidget(parent),
+      m_setupData(setupData),
+      m_leftChannelIndex(setupData ? setupData->slotChannel(leftSlot)
+                                   : MixerParamMap::slotChannel(0, leftSlot)),
+      m_leftSlot(leftSlot),
+      m_gap(SkinPixmaps::pixmap(QStringLiteral(":/images/kx_back_gap.png")))
+{
+    setObjectName(QStringLiteral("ChUnit%1").arg(leftSlot / 2));
+    setGeometry(geometry);
+    if (!backgroundPath.isEmpty()) {
+        QPalette pal = palette();
+        pal.setBrush(QPalette::Window, SkinPixmaps::pixmap(backgroundPath));
+        setPalette(pal);
+        setAutoFillBackground(true);
+    }
+
+    const int h = geometry.height();
+    m_leftStrip = new ChStrip(this, leftSlot, setupData);
+    m_leftStrip->setGeometry(QRect(QPoint(0, 0), QPoint(50, h - 1)));
+    m_rightStrip = new ChStrip(this, leftSlot + 1, setupData);
+    m_rightStrip->setGeometry(QRect(QPoint(51, 0), QPoint(99, h - 1)));
+
+    m_linkButton = new ToggleButtonController(this, QPoint(38, 0),
+                                              QStringLiteral(":/images/kx_btn_link.png"));
+    m_linkButton->setObjectName(QStringLiteral("LinkButton"));
+    m_linkButton->setToolTip(tr("Link Channels"));
+    connect(m_linkButton, &ToggleButtonController::toggled, this, &ChUnit::slotLinkBtnClicked);
+
+    if (m_leftChannelIndex >= 0 && setupData)
+        m_linkButton->bindParameter(ParamId::kStereoLink,
+                                    MixerParamMap::paramChannel(m_leftChannelIndex),
+                                    setupData->memoryApi());
+    createLinkNotification();
+    if (setupData)
+        connect(setupData, &SetupData::assignPrmCh, this, &ChUnit::slotReassignPrmCh);
+}
+
+void ChUnit::createLinkNotification()
+{
+    delete m_linkNotification;
+    m_linkNotification = nullptr;
+    if (m_leftChannelIndex < 0 || !m_setupData)
+        return;
+    m_linkNotification = new NotificationController(
+        m_setupData->memoryApi(), this, ParamId::kStereoLink,
+        MixerParamMap::paramChannel(m_leftChannelIndex), SLOT(slotChPair(UINT32)));
+}
+
+bool ChUnit::showsGap() const
+{
+    return !m_linkButton->isChecked();
+}
+
+void ChUnit::slotLinkBtnClicked(bool toggle)
+{
+    if (m_leftChannelIndex < 0)
+        return;
+    StripEffectCalls::prepareLinkChange(m_setupData, m_leftChannelIndex, toggle);
+    m_rightStrip->setLinked(toggle);
+    update();
+    StripEffectCalls::completeLinkChange(m_setupData, m_leftChannelIndex, toggle);
+    if (kxdriver::IMemoryApi *api = m_setupData ? m_setupData->memoryApi() : nullptr)
+        api->SetParam(ParamId::kStereoLink, MixerParamMap::paramChannel(m_leftChannelIndex),
+                      toggle ? 1 : 0, 0, 0, 1);
+}
+
+void ChUnit::slotChPair(UINT32 val)
+{
+    const bool linked = val != 0;
+    {
+        const QSignalBlocker blocker(m_linkButton);
+        m_linkButton->setChecked(linked);
+    }
+    m_rightStrip->setLinked(linked);
+    StripEffectCalls::applyLinkState(m_setupData, m_leftChannelIndex, linked);
+    update();
+}
+
+void ChUnit::slotReassignPrmCh()
+{
+    m_leftChannelIndex = m_setupData ? m_setupData->slotChannel(m_leftSlot) : -1;
+    if (m_leftChannelIndex < 0) {
+        // The pair shows nothing now: its link button and notification let go
+        // of the channel they followed.
+        m_linkButton->bindParameter(ParamId::kStereoLink, 0, nullptr);
+        createLinkNotification();
+        return;
+    }
+    if (m_leftChannelIndex < 8 || m_leftChannelIndex >= MixerParamMap::kInputChannels)
+        return;
+    m_linkButton->bindParameter(ParamId::kStereoLink,
+                                MixerParamMap::paramChannel(m_leftChannelIndex),
+                                m_setupData->memoryApi());
+    createLinkNotification();
+}
+
+void ChUnit::paintEvent(QPaintEvent *)
+{
+    if (!showsGap())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(49, 13, m_gap);
+}

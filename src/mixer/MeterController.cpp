@@ -1,0 +1,106 @@
+#include "mixer/MeterController.h"
+
+#include "controls/SkinPixmaps.h"
+#include "device/IDeviceApi.h"
+#include "device/MeterEvent.h"
+#include "device/MeterObserver.h"
+#include "mixer/MeterScale.h"
+
+#include <QPainter>
+
+MeterController::MeterController(QWidget *parent, const QPoint &position,
+                                 const QString &litImagePath, const QString &backImagePath,
+                                 int type)
+    : QWidget(parent),
+      m_backImage(SkinPixmaps::pixmap(backImagePath)),
+      m_litImage(SkinPixmaps::pixmap(litImagePath)),
+      m_type(type)
+{
+    setObjectName(QStringLiteral("MeterController"));
+    setGeometry(QRect(position, m_litImage.size()));
+}
+
+MeterController::~MeterController()
+{
+    detach();
+}
+
+void MeterController::unadvise()
+{
+    if (m_observer) {
+        // Once UnadviseMeter returns the driver no longer calls the observer.
+        if (m_deviceApi)
+            m_deviceApi->UnadviseMeter(m_observer);
+        delete m_observer;
+        m_observer = nullptr;
+    }
+}
+
+void MeterController::attach(quint16 channelIndex, kxdriver::IDeviceApi *deviceApi)
+{
+    m_channelIndex.store(channelIndex, std::memory_order_relaxed);
+    if (!deviceApi)
+        return;
+    unadvise();
+    m_observer = new MeterObserver(this);
+    if (deviceApi != m_deviceApi) {
+        deviceApi->AddRef();
+        if (m_deviceApi)
+            m_deviceApi->Release();
+        m_deviceApi = deviceApi;
+    }
+    m_deviceApi->AdviseMeter(m_observer);
+}
+
+void MeterController::detach()
+{
+    unadvise();
+    if (m_deviceApi) {
+        m_deviceApi->Release();
+        m_deviceApi = nullptr;
+    }
+    applyWords(0, 0);
+}
+
+void MeterController::customEvent(QEvent *event)
+{
+    if (event->type() != CustomEventTypes::kMeter) {
+        QWidget::customEvent(event);
+        return;
+    }
+    const auto *meter = static_cast<MeterEvent *>(event);
+    applyWords(meter->first(), meter->second());
+}
+
+void MeterController::applyWords(quint32 levelWord, quint32 peakWord)
+{
+    m_levelWord = levelWord;
+    m_peakWord = peakWord;
+    const int level = MeterScale::ledCount(levelWord, m_type);
+    const int peak = MeterScale::ledCount(peakWord, m_type);
+    if (level == m_levelCount && peak == m_peakCount)
+        return;
+    m_levelCount = level;
+    m_peakCount = peak;
+    ++m_repaintRequests;
+    update();
+}
+
+void MeterController::paintEvent(QPaintEvent *)
+{
+    ++m_paintCount;
+    QPainter painter(this);
+    const int height = m_litImage.height();
+    const int width = m_litImage.width();
+    if (!m_backImage.isNull())
+        painter.drawPixmap(0, 0, m_backImage);
+
+    const MeterScale::Peak peak = MeterScale::peakRows(m_peakCount, m_type, height);
+    if (peak.rows > 0) {
+        const int top = height - peak.fromBottom;
+        painter.drawPixmap(0, top, m_litImage, 0, top, width, peak.rows);
+    }
+    const int level = MeterScale::levelRows(m_levelCount, m_type, height);
+    if (level > 0)
+        painter.drawPixmap(0, height - level, m_litImage, 0, height - level, width, level);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "device/MeterReceiver.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <atomic>
+
+class MeterObserver;
+
+namespace kxdriver {
+class IDeviceApi;
+}
+
+// An LED level meter of one channel: a bar of lit LEDs for the level and one
+// lit LED for the peak. Meter frames arrive on the driver's thread, where the
+// observer only picks this meter's two words and posts them; here the words
+// become LED counts, and the meter repaints only when a count changed. Peak
+// hold and fall-back are the device's.
+class MeterController : public QWidget, public MeterReceiver
+{
+    Q_OBJECT
+
+public:
+    // Type 1: 36 LEDs, the strips' small meter; type 2: 52 LEDs. The widget
+    // sits at `position` with the size of the lit picture. An empty back
+    // picture path draws no background.
+    MeterController(QWidget *parent, const QPoint &position, const QString &litImagePath,
+                    const QString &backImagePath, int type);
+    ~MeterController() override;
+
+    // Shows `channelIndex` (0..31; 32 and above receive nothing). With an
+    // interface, the meter's observer is replaced and advised on it (the
+    // interface is referenced, the old one released); without one only the
+    // index changes.
+    void attach(quint16 channelIndex, kxdriver::IDeviceApi *deviceApi);
+    // Unadvises and releases the interface; the meter then shows no LED.
+    void detach();
+    bool isAttached() const { return m_observer != nullptr; }
+
+    quint16 channelIndex() const { return m_channelIndex.load(std::memory_order_relaxed); }
+    int type() const { return m_type; }
+    quint32 levelWord() const { return m_levelWord; }
+    quint32 peakWord() const { return m_peakWord; }
+    int levelCount() const { return m_levelCount; }
+    int peakCount() const { return m_peakCount; }
+    // Repaints asked for because a count changed, and paint events handled.
+    quint64 repaintRequests() const { return m_repaintRequests; }
+    quint64 paintCount() const { return m_paintCount; }
+
+    // Takes a level and a peak word as a meter event does.
+    void applyWords(quint32 levelWord, quint32 peakWord);
+
+    // MeterReceiver (read on the driver's thread).
+    quint16 meterIndex() const override { return channelIndex(); }
+    QObject *meterEventTarget() override { return this; }
+
+protected:
+    void customEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void unadvise();
+
+    QPixmap m_backImage;
+    QPixmap m_litImage;
+    quint32 m_levelWord = 0;
+    quint32 m_peakWord = 0;
+    kxdriver::IDeviceApi *m_deviceApi = nullptr; // one reference held while attached
+    MeterObserver *m_observer = nullptr;         // owned while attached
+    std::atomic<quint16> m_channelIndex{0};
+    int m_type;
+    int m_levelCount = 0;
+    int m_peakCount = 0;
+    quint64 m_repaintRequests = 0;
+    quint64 m_paintCount = 0;
+};
