@@ -5,6 +5,7 @@
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
 #include "mixer/ParamId.h"
+#include "scenes/SceneMemory.h"
 
 SetupData::SetupData(DriverFactory factory, QObject *parent) : QObject(parent)
 {
@@ -27,6 +28,9 @@ SetupData::~SetupData()
     // interfaces released below. (They are created in createDriverObjects.)
     delete m_muteSolo;
     m_muteSolo = nullptr;
+    // The scene memory comes after the effect assignments.
+    delete m_sceneMemory;
+    m_sceneMemory = nullptr;
     if (m_deviceApi)
         m_deviceApi->Release();
     if (m_memoryApi)
@@ -61,6 +65,10 @@ void SetupData::createDriverObjects(const DriverFactory &factory)
     // (also given the MuteSolo), whose sceneRecall() is connected to
     // MuteSolo::slotSceneRecall().
     m_muteSolo = new MuteSolo(this);
+
+    // The scene memory comes after the effect assignments.
+    m_sceneMemory = new SceneMemory(this, m_muteSolo);
+    connect(m_sceneMemory, &SceneMemory::sceneRecall, m_muteSolo, &MuteSolo::slotSceneRecall);
 }
 
 QByteArray SetupData::identificationBytes()
@@ -287,6 +295,46 @@ int SetupData::channelCount() const
     const int b = MixerParamMap::portChannels(mode & (1 << ParamId::kDigitalModePortBBit),
                                               m_samplingFrequency);
     return m_analogChannels + a + b;
+}
+
+void SetupData::copyMix(int from, int to)
+{
+    if (!MixerParamMap::isValidMix(from) || !MixerParamMap::isValidMix(to) || from == to)
+        return;
+    // Inputs first by kind (on, solo, pan, fader), each followed by its DAW
+    // counterpart, then the master's blocks.
+    static constexpr quint16 kCopyOrder[] = {
+        ParamId::kInputOnBase,      ParamId::kDawOnBase,     ParamId::kInputSoloBase,
+        ParamId::kDawSoloBase,      ParamId::kInputPanBase,  ParamId::kDawPanBase,
+        ParamId::kInputFaderBase,   ParamId::kDawFaderBase,  ParamId::kMasterOnBase,
+        ParamId::kReverbReturnBase, ParamId::kMasterPanBase, ParamId::kMasterFaderBase,
+    };
+    const auto copyAddress = [this, from, to](quint16 base, quint16 channel) {
+        int32_t value = 0;
+        // Writing the 0 of a failed read would mute or silence the target.
+        if (kxdriver::failed(m_memoryApi->GetParam(MixerParamMap::perMixId(base, from), channel,
+                                                   &value, 0)))
+            return;
+        m_memoryApi->SetParam(MixerParamMap::perMixId(base, to), channel, value, 0, 0, 1);
+    };
+    if (m_memoryApi) {
+        for (const quint16 base : kCopyOrder) {
+            const bool perInput = base == ParamId::kInputOnBase || base == ParamId::kInputSoloBase
+                                  || base == ParamId::kInputPanBase
+                                  || base == ParamId::kInputFaderBase;
+            if (!perInput) {
+                copyAddress(base, 0);
+                continue;
+            }
+            for (int slot = 0; slot < MixerParamMap::kStripSlots; ++slot) {
+                const int channel = slotChannel(slot);
+                if (channel >= 0)
+                    copyAddress(base, MixerParamMap::paramChannel(channel));
+            }
+        }
+    }
+    if (m_muteSolo)
+        m_muteSolo->copySavedMutes(from, to);
 }
 
 int SetupData::slotChannel(int slot) const
