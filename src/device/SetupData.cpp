@@ -297,6 +297,46 @@ int SetupData::channelCount() const
     return m_analogChannels + a + b;
 }
 
+void SetupData::copyMix(int from, int to)
+{
+    if (!MixerParamMap::isValidMix(from) || !MixerParamMap::isValidMix(to) || from == to)
+        return;
+    // Inputs first by kind (on, solo, pan, fader), each followed by its DAW
+    // counterpart, then the master's blocks.
+    static constexpr quint16 kCopyOrder[] = {
+        ParamId::kInputOnBase,      ParamId::kDawOnBase,     ParamId::kInputSoloBase,
+        ParamId::kDawSoloBase,      ParamId::kInputPanBase,  ParamId::kDawPanBase,
+        ParamId::kInputFaderBase,   ParamId::kDawFaderBase,  ParamId::kMasterOnBase,
+        ParamId::kReverbReturnBase, ParamId::kMasterPanBase, ParamId::kMasterFaderBase,
+    };
+    const auto copyAddress = [this, from, to](quint16 base, quint16 channel) {
+        int32_t value = 0;
+        // Writing the 0 of a failed read would mute or silence the target.
+        if (kxdriver::failed(m_memoryApi->GetParam(MixerParamMap::perMixId(base, from), channel,
+                                                   &value, 0)))
+            return;
+        m_memoryApi->SetParam(MixerParamMap::perMixId(base, to), channel, value, 0, 0, 1);
+    };
+    if (m_memoryApi) {
+        for (const quint16 base : kCopyOrder) {
+            const bool perInput = base == ParamId::kInputOnBase || base == ParamId::kInputSoloBase
+                                  || base == ParamId::kInputPanBase
+                                  || base == ParamId::kInputFaderBase;
+            if (!perInput) {
+                copyAddress(base, 0);
+                continue;
+            }
+            for (int slot = 0; slot < MixerParamMap::kStripSlots; ++slot) {
+                const int channel = slotChannel(slot);
+                if (channel >= 0)
+                    copyAddress(base, MixerParamMap::paramChannel(channel));
+            }
+        }
+    }
+    if (m_muteSolo)
+        m_muteSolo->copySavedMutes(from, to);
+}
+
 int SetupData::slotChannel(int slot) const
 {
     return MixerParamMap::slotChannel(m_digitalLayout, slot);

@@ -126,6 +126,13 @@ public:
     bool isLinked(int index) const;
     // 8 plus both port channel counts, from id 77 read afresh.
     int channelCount() const;
+
+    // Copies output mix `from` into mix `to` (both 0..3 and different, else
+    // nothing): the solo, on, pan and fader of every input the current layout
+    // shows, the DAW's and the master's blocks and the reverb return, then the
+    // saved mute states. An address whose read fails is left as it is.
+    void copyMix(int from, int to);
+
     // Channel index at strip slot 0..23 under the current layout, or -1.
     int slotChannel(int slot) const;
     static quint16 paramChannel(int index) { return MixerParamMap::paramChannel(index); }

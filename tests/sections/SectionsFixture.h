@@ -1,0 +1,63 @@
+#pragma once
+
+// The in-process KX460 behind a recording pass-through, and a real SetupData
+// on it: what the section tests drive and inspect.
+
+// The device model uses `signals` as a name, which Qt defines as a keyword:
+// include it before any Qt header.
+#include "local/LocalMixerApi.h"
+
+#include "RecordingMemoryApi.h"
+
+#include "device/SetupData.h"
+
+#include <memory>
+
+class SectionsFixture
+{
+public:
+    SectionsFixture()
+        : m_device(kxvdev::LocalMixerApi::create()), m_recorder(m_device)
+    {
+        RecordingMemoryApi *recorder = &m_recorder;
+        m_setup = std::make_unique<SetupData>([recorder]() -> kxdriver::IDriverUnknown * {
+            recorder->AddRef();
+            return static_cast<kxdriver::IMemoryApi *>(recorder);
+        });
+    }
+    ~SectionsFixture()
+    {
+        m_setup.reset();
+        static_cast<kxdriver::IMemoryApi *>(m_device)->Release();
+    }
+    SectionsFixture(const SectionsFixture &) = delete;
+    SectionsFixture &operator=(const SectionsFixture &) = delete;
+
+    SetupData *setup() const { return m_setup.get(); }
+    kxvdev::LocalMixerApi *device() const { return m_device; }
+    RecordingMemoryApi &recorder() { return m_recorder; }
+
+    int get(quint16 id, quint16 channel) const
+    {
+        int32_t value = 0;
+        m_device->model().get(id, channel, &value);
+        return value;
+    }
+    // A write as another client would make it: reported to the editor.
+    void set(quint16 id, quint16 channel, int value)
+    {
+        m_device->SetParam(id, channel, value, 0, 0, 1);
+    }
+    // Moves the digital layout through the sampling rate and the port modes.
+    void setLayout(int samplingFrequency, int digitalMode)
+    {
+        m_setup->setSamplingFrequency(samplingFrequency);
+        m_setup->setDigitalMode(digitalMode);
+        m_setup->updateDigitalLayout();
+    }
+
+private:
+    kxvdev::LocalMixerApi *m_device;
+    RecordingMemoryApi m_recorder;
+    std::unique_ptr<SetupData> m_setup;
+};
