@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/InstanceLock.h"
+#include "app/JapaneseTranslators.h"
+#include "app/StartUp.h"
+
+#include <QApplication>
+
+namespace StartUp {
+
+// The whole start-up of the program around its main window type: a first
+// instance takes the instance lock, builds `Window`, installs the Japanese
+// catalogues when the locale asks for them, initialises the window with the
+// scene argument, shows it and runs the event loop, holding the lock until the
+// loop has ended. A second start raises the first window, forwards its
+// argument and ends with 0. `Window` needs a default constructor,
+// init(QString) and show().
+template <typename Window>
+int runProgram(int &argc, char **argv)
+{
+    InstanceLock instanceLock(InstanceLock::runningExecutablePath());
+    if (instanceLock.acquire() == InstanceLock::State::Second)
+        return runSecondInstance(argc, argv, instanceLock.holderProcessId());
+
+    prepareGuiEnvironment();
+    QApplication application(argc, argv);
+    Window window;
+    JapaneseTranslators translators;
+    translators.install();
+    window.init(sceneArgument(QApplication::arguments()));
+    window.show();
+    return application.exec();
+}
+
+} // namespace StartUp
