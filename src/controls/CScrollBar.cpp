@@ -9,6 +9,7 @@ CScrollBar::CScrollBar(QWidget *parent) : QScrollBar(parent), m_style(new CScrol
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("CScrollBar"));
+    setAccessibleName(tr("Scroll bar"));
     m_style->setParent(this);
     setOrientation(Qt::Vertical);
     setAttribute(Qt::WA_OpaquePaintEvent, false);

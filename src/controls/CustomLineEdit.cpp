@@ -29,6 +29,7 @@ CustomLineEdit::CustomLineEdit(QWidget *parent)
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("CustomLineEdit"));
+    setAccessibleName(tr("Text editor"));
     setValidator(m_validator);
 }
 

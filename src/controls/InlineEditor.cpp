@@ -2,6 +2,8 @@
 
 #include "controls/CustomLineEdit.h"
 
+#include <QWidget>
+
 NS_KXUtilities::CustomLineEdit *InlineEditor::create(QWidget *parent, const QRect &area,
                                                      const QString &text, const Look &look)
 {
@@ -18,6 +20,9 @@ NS_KXUtilities::CustomLineEdit *InlineEditor::create(QWidget *parent, const QRec
     if (look.background.isValid())
         palette.setColor(QPalette::Base, look.background);
     editor->setPalette(palette);
+    // A screen reader names the editor after the control it edits.
+    if (parent && !parent->toolTip().isEmpty())
+        editor->setAccessibleName(parent->toolTip());
     reopen(editor, text);
     return editor;
 }

@@ -10,6 +10,7 @@ ScrollBarController::ScrollBarController(QWidget *parent)
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("ScrollBarController"));
+    setAccessibleName(tr("Scroll bar"));
     m_style->setParent(this);
     setOrientation(Qt::Vertical);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
