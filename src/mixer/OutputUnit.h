@@ -1,12 +1,13 @@
 #pragma once
 
+#include "mixer/TabPage.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
 class OutputTabGroup;
 class SetupData;
-class TabPage;
 class ToggleButtonController;
 
 // The four mix tabs "MIX 1" .. "MIX 4": a tab (or Ctrl+1 .. Ctrl+4) selects
