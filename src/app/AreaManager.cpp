@@ -1,0 +1,602 @@
+#include "app/AreaManager.h"
+
+#include "app/BaseArea.h"
+#include "app/FamilySettings.h"
+#include "app/MainWindow.h"
+#include "app/MaskWidget.h"
+#include "app/MyMessageBox.h"
+#include "device/CustomEventTypes.h"
+#include "device/IDeviceApi.h"
+#include "device/IMemoryApi.h"
+#include "device/NotificationController.h"
+#include "device/StatusObserver.h"
+#include "device/StatusObserverEvent.h"
+#include "mixer/ParamId.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kToolAreaHeight = 27;
+constexpr int kMaskTop = 29;
+constexpr int kFullWidth = 995;
+constexpr int kFullHeight = 568;
+constexpr int kMeterViewHeight = 417;
+constexpr int kMixerHeight = 514;
+constexpr int kMeterViewMixerHeight = 203;
+constexpr int kMeterViewMixerPos = 316;
+constexpr int kAttachRetryDelayMs = 100;
+
+const QColor kNoDeviceColour(17, 17, 17, 255);
+const QColor kDimColour(64, 64, 64, 128);
+
+// The visible width of the mixer row: all strips up to 16, else 16 strips.
+int mixerWidth(int channelCount)
+{
+    return channelCount < 17 ? 102 * (channelCount / 2) : 816;
+}
+
+bool isSceneFilePath(const QString &path)
+{
+    return QFileInfo(path).isFile() && path.toLower().endsWith(QLatin1String(".kx460"));
+}
+
+// The local path of the first dragged item, or an empty text.
+QString firstLocalPath(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls())
+        return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return {};
+    return urls.first().toLocalFile();
+}
+
+BaseArea *makeArea(QWidget *parent, SetupData *setupData, const char *name)
+{
+    // Stands in for the area of the same name until its class exists.
+    auto *area = new BaseArea(parent, setupData);
+    area->setObjectName(QLatin1String(name));
+    area->setAutoFillBackground(true);
+    return area;
+}
+
+} // namespace
+
+AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factory)
+    : QWidget(mainWindow), m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("AreaManager"));
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::ClickFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    m_setupData = new SetupData(std::move(factory));
+
+    buildAreas();
+    layOutAreas();
+
+    // The scroll bar area's scroll bar and the meter area's selection bar are
+    // handed to setScrollBars() once ScrollBarArea and MeterArea exist.
+    connect(m_setupData, &SetupData::digitalLayoutChanged, this,
+            &AreaManager::slotDigitalLayoutChanged);
+    m_digitalModeNotifier =
+        new NotificationController(m_setupData->memoryApi(), this, ParamId::kDigitalMode, 0,
+                                   SLOT(slotDigitalModeChanged(UINT32)));
+
+    connect(m_setupData, &SetupData::viewTypeChanged, this, &AreaManager::slotViewTypeChanged);
+    applyViewType();
+
+    // Without a driver component nothing of the device can be used: that is
+    // the "no device" state the rest of the program already handles.
+    kxdriver::IDeviceApi *device = m_setupData->deviceApi();
+    if (device) {
+        m_statusObserver = new StatusObserver(this);
+        device->AdviseStatus(m_statusObserver);
+    }
+    if (!device || device->IsDeviceMissing())
+        showMask(true, true);
+}
+
+AreaManager::~AreaManager()
+{
+    if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
+        device->End();
+        if (m_statusObserver)
+            device->UnadviseStatus(m_statusObserver);
+    }
+    delete m_statusObserver;
+    m_statusObserver = nullptr;
+    // Every effect editor window and the master effect editor window are
+    // deleted here once EffectManager and MasterEffectManager exist.
+
+    // The areas and controls hold SetupData and bindings through it: they go
+    // before it does.
+    delete m_digitalModeNotifier;
+    delete m_toolArea;
+    delete m_scrollArea;
+    delete m_scrollBarArea;
+    delete m_dawMasterArea;
+    delete m_meterArea;
+    delete m_setupData;
+}
+
+void AreaManager::buildAreas()
+{
+    // Placeholders named as the areas that fill them: ToolArea, MixerArea,
+    // ScrollBarArea, DawMasterArea, MeterArea.
+    m_toolArea = makeArea(this, m_setupData, "ToolArea");
+    m_toolArea->setMinimumSize(0, kToolAreaHeight);
+    m_toolArea->setMaximumSize(991, kToolAreaHeight);
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("ScrollArea"));
+    m_scrollArea->setMinimumSize(0, 0);
+    m_scrollArea->setMaximumSize(816, kMixerHeight);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setAutoFillBackground(true);
+    m_mixerArea = makeArea(nullptr, m_setupData, "MixerArea");
+    m_mixerArea->setFixedSize(1224, kMixerHeight);
+    m_scrollArea->setWidget(m_mixerArea);
+    // The meter view shows the lower part of the row; re-apply the position
+    // whenever the range follows a resize (deferred while hidden).
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { m_scrollArea->verticalScrollBar()->setValue(m_mixerVerticalPos); });
+
+    m_scrollBarArea = makeArea(this, m_setupData, "ScrollBarArea");
+    m_scrollBarArea->setMinimumSize(0, 24);
+    m_scrollBarArea->setMaximumSize(814, 24);
+
+    m_dawMasterArea = makeArea(this, m_setupData, "DawMasterArea");
+    m_dawMasterArea->setFixedSize(175, 538);
+
+    m_meterArea = makeArea(this, m_setupData, "MeterArea");
+    m_meterArea->setMinimumSize(0, 160);
+    m_meterArea->setMaximumSize(814, 160);
+}
+
+void AreaManager::layOutAreas()
+{
+    auto *mixerColumn = new QVBoxLayout;
+    mixerColumn->setSpacing(0);
+    mixerColumn->setContentsMargins(0, 0, 0, 0);
+    mixerColumn->addWidget(m_meterArea);
+    mixerColumn->addWidget(m_scrollArea);
+    mixerColumn->addWidget(m_scrollBarArea);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addLayout(mixerColumn);
+    row->addWidget(m_dawMasterArea);
+
+    auto *top = new QVBoxLayout(this);
+    top->setSpacing(0);
+    top->setContentsMargins(2, 2, 2, 1);
+    top->addWidget(m_toolArea);
+    top->addLayout(row);
+
+    m_meterArea->hide();
+}
+
+void AreaManager::setScrollBars(QAbstractSlider *scrollBar, QAbstractSlider *selectionBar)
+{
+    if (m_scrollBar)
+        disconnect(m_scrollBar, nullptr, this, nullptr);
+    if (m_selectionBar)
+        disconnect(m_selectionBar, nullptr, this, nullptr);
+    m_scrollBar = scrollBar;
+    m_selectionBar = selectionBar;
+    if (scrollBar) {
+        connect(scrollBar, &QAbstractSlider::valueChanged, this, &AreaManager::slotScrollChanged);
+        connect(scrollBar, &QAbstractSlider::sliderReleased, this,
+                &AreaManager::slotSliderReleased);
+    }
+    if (selectionBar)
+        connect(selectionBar, &QAbstractSlider::valueChanged, this,
+                &AreaManager::slotMeterAreaScrollChanged);
+}
+
+int AreaManager::nearestStrip(int pixels)
+{
+    return pixels / kStripWidth + (pixels % kStripWidth >= 26 ? 1 : 0);
+}
+
+QSize AreaManager::windowSizeFor(int viewType, int channelCount)
+{
+    if (viewType != 0 && viewType != 1)
+        return {kFullWidth, kFullHeight};
+    return {mixerWidth(channelCount) + 179, viewType == 0 ? kFullHeight : kMeterViewHeight};
+}
+
+// --- views --------------------------------------------------------------
+
+void AreaManager::applyViewType()
+{
+    const int type = m_setupData->viewType();
+    if (type == 0 || type == 1) {
+        const bool meterView = type == 1;
+        const int count = m_setupData->channelCount();
+        m_meterArea->setVisible(meterView);
+        m_scrollArea->resize(mixerWidth(count), meterView ? kMeterViewMixerHeight : kMixerHeight);
+        m_dawMasterArea->setFixedSize(175, meterView ? 387 : 538);
+        m_mixerVerticalPos = meterView ? kMeterViewMixerPos : 0;
+        m_scrollArea->verticalScrollBar()->setValue(m_mixerVerticalPos);
+        resizeWindow(windowSizeFor(type, count));
+        return;
+    }
+    if (type == 2) {
+        if (m_setupView) {
+            m_setupView->update();
+            return;
+        }
+        // SetupView(main window, SetupData, this) is created here, moved to
+        // (2, 29) and shown, once it exists.
+        resizeWindow({kFullWidth, kFullHeight});
+        return;
+    }
+    if (type == 3 && !m_aboutView) {
+        // AboutView(main window, SetupData, this) likewise.
+        resizeWindow({kFullWidth, kFullHeight});
+    }
+}
+
+void AreaManager::resizeWindow(const QSize &size)
+{
+    QWidget *window = parentWidget();
+    if (window) {
+        window->setMinimumSize(size);
+        window->setMaximumSize(size);
+        window->resize(size);
+    }
+    resize(size);
+    // A mask keeps covering every view, whatever the new size: a strip left
+    // uncovered would take presses while the device cannot be used.
+    if (m_mask)
+        m_mask->setGeometry(maskRect());
+}
+
+void AreaManager::slotViewTypeChanged(int)
+{
+    // Both views delete themselves when closed.
+    if (m_aboutView)
+        m_aboutView->close();
+    if (m_setupView)
+        m_setupView->close();
+    m_aboutView = nullptr;
+    m_setupView = nullptr;
+    applyViewType();
+}
+
+void AreaManager::slotDigitalLayoutChanged()
+{
+    applyViewType();
+}
+
+void AreaManager::slotDigitalModeChanged(UINT32)
+{
+    m_setupData->updateDigitalLayout();
+    // MuteSolo::resync(noSave true, force false) follows here once it exists.
+}
+
+// --- scroll positions -----------------------------------------------------
+
+void AreaManager::slotScrollChanged(int pos)
+{
+    m_scrollArea->horizontalScrollBar()->setValue(pos);
+    if (m_selectionBar) {
+        const QSignalBlocker blocker(m_selectionBar);
+        m_selectionBar->setValue(nearestStrip(pos));
+    }
+}
+
+void AreaManager::slotSliderReleased()
+{
+    const int snapped = nearestStrip(m_scrollArea->horizontalScrollBar()->value()) * kStripWidth;
+    m_scrollArea->horizontalScrollBar()->setValue(snapped);
+    if (m_scrollBar)
+        m_scrollBar->setValue(snapped);
+}
+
+void AreaManager::slotMeterAreaScrollChanged(int pos)
+{
+    if (m_scrollBar)
+        m_scrollBar->setValue(pos * kStripWidth);
+}
+
+// --- scene files ----------------------------------------------------------
+
+void AreaManager::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isSceneFilePath(firstLocalPath(event->mimeData())))
+        event->acceptProposedAction();
+}
+
+void AreaManager::dropEvent(QDropEvent *event)
+{
+    // Only the first item counts. It is handed over even when it no longer
+    // qualifies (removed since the drag began), so the user is told.
+    openSceneFile(firstLocalPath(event->mimeData()));
+    event->acceptProposedAction();
+}
+
+void AreaManager::openSceneFile(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    if (isSceneFilePath(path)) {
+        // SceneMemory::loadSceneFile(this, path, false) reads the file and
+        // ToolArea::slotUpdateSceneList() refreshes the scene list, once both
+        // exist.
+        return;
+    }
+    MyMessageBox::warning(this, tr("Invalid file."), QMessageBox::Ok);
+}
+
+void AreaManager::readSettings(QXmlStreamReader &reader)
+{
+    if (!m_setupData->sceneMemory() || reader.atEnd())
+        return;
+    // SceneMemory::readSettingsElement(reader) reads the element; then, from
+    // its settingValues: setSamplingFrequency(fsIndex), setDigitalMode(
+    // digitalModeValue, 0), updateDigitalLayout(), ToolArea::slotUpdateSceneList(),
+    // setKnobMouseControl(knob), setSliderMouseControl(slider),
+    // setOutputChannel(outCh). Comes with SceneMemory.
+}
+
+void AreaManager::writeSettings(QXmlStreamWriter &)
+{
+    if (!m_setupData->sceneMemory())
+        return;
+    // SceneMemory's settingValues are filled (effect editor 0 and master
+    // effect editor positions, digitalLayout, outputChannel, knob and slider
+    // modes, id 77 read afresh, samplingFrequency) and
+    // SceneMemory::writeSettingsElement(writer) writes them. Comes with
+    // SceneMemory.
+}
+
+// --- device link ----------------------------------------------------------
+
+bool AreaManager::isNoDeviceShown() const
+{
+    return m_mask && m_maskWithText;
+}
+
+QRect AreaManager::maskRect() const
+{
+    const QRect manager = geometry();
+    return QRect(QPoint(0, kMaskTop), QPoint(manager.right(), manager.bottom()));
+}
+
+MaskWidget *AreaManager::createMask(bool withText)
+{
+    auto *mask = new MaskWidget(parentWidget(), maskRect(),
+                                withText ? kNoDeviceColour : kDimColour,
+                                withText ? tr("No device found.") : QString());
+    return mask;
+}
+
+void AreaManager::showMask(bool show, bool withText)
+{
+    if (FamilySettings::useDriver() == 0)
+        return;
+    if (m_mask) {
+        if (m_maskWithText != withText) {
+            delete m_mask;
+            m_mask = createMask(withText);
+            m_maskWithText = withText;
+        }
+        if (show) {
+            m_mask->show();
+            m_mask->raise();
+            m_setupData->setBlind(true);
+            reportState();
+            return;
+        }
+        delete m_mask;
+    } else {
+        m_maskWithText = withText;
+        if (show) {
+            m_mask = createMask(withText);
+            m_mask->show();
+            m_mask->raise();
+            m_setupData->setBlind(true);
+            reportState();
+            return;
+        }
+    }
+    m_setupData->setBlind(false);
+    reportState();
+}
+
+void AreaManager::showDisable(bool showMsg)
+{
+    if (m_mask && m_maskWithText)
+        return;
+    showMask(true, false);
+    if (showMsg)
+        MyMessageBox::warning(this,
+                              tr("Failed to communicate to %1.\nPlease restart %1 and ctrlDesk.")
+                                  .arg(QStringLiteral("KX460")),
+                              QMessageBox::Ok);
+}
+
+void AreaManager::showDisable()
+{
+    showDisable(true);
+}
+
+void AreaManager::disable()
+{
+    if (!m_mask || !m_maskWithText)
+        showMask(true, false);
+    // Asking also makes a component whose link is down reconnect.
+    if (kxdriver::IMemoryApi *memory = m_setupData->memoryApi()) {
+        if (memory->QueryState() == 0)
+            memory->QueryCount();
+    }
+}
+
+void AreaManager::closeTransientWindows()
+{
+    // Close requests (posted QCloseEvents) go here to every open effect editor
+    // window and the master effect editor window (EffectManager,
+    // MasterEffectManager), and to the tool area's SceneStoreDlg and
+    // ImportSceneDlg unless one has a dialog child of its own at that moment.
+    // They come with those classes.
+}
+
+void AreaManager::deviceGone()
+{
+    m_setupData->setBlind(true);
+    showMask(true, true);
+    disable();
+    closeTransientWindows();
+}
+
+void AreaManager::devicePresent()
+{
+    if (m_setupData->inUseByOther())
+        return;
+    m_setupData->setBlind(false);
+    showMask(false, true);
+    reinitialize();
+}
+
+bool AreaManager::reinitialize()
+{
+    if (FamilySettings::useDriver() == 0)
+        return false;
+    kxdriver::IMemoryApi *memory = m_setupData->memoryApi();
+    if (!memory || memory->QueryState() == 0)
+        return false;
+    if (kxdriver::failed(memory->Attach())) {
+        QTimer::singleShot(kAttachRetryDelayMs, this, [this] { showDisable(true); });
+        return false;
+    }
+    if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
+        int32_t hz = 0;
+        device->GetSampleRate(&hz);
+        const int index = hz == 44100 ? 0 : hz == 48000 ? 1 : hz == 88200 ? 2 : 3;
+        if (index != m_setupData->samplingFrequency()) {
+            m_setupData->setSamplingFrequency(index);
+            m_setupData->updateDigitalLayout();
+            // MuteSolo::resync(noSave true, force true) follows here once it
+            // exists.
+        }
+        const QByteArray identification = SetupData::identificationBytes();
+        device->SendCommand(kxdriver::kCmdOpenSession, nullptr, 0);
+        device->SendCommand(kxdriver::kCmdIdentify,
+                            reinterpret_cast<const uint8_t *>(identification.constData()),
+                            uint32_t(identification.size()));
+        device->SendCommand(kxdriver::kCmdResync, nullptr, 0);
+        device->SendCommand(kxdriver::kCmdRequestVersions, nullptr, 0);
+        // Only a real mix: a mix of 4 would address id 20, the reverb send.
+        const int mix = m_setupData->outputChannel();
+        if (mix >= 0 && mix <= 3) {
+            memory->SetParam(ParamId::kMasterSelectedMix, 0, mix, 0, 0, 1);
+            memory->SetParam(ParamId::kDawSelectedMix, 0, mix, 0, 0, 1);
+        }
+        device->Begin();
+    }
+    if (m_mask) {
+        m_setupData->setBlind(false);
+        delete m_mask;
+    }
+    reportState();
+    return true;
+}
+
+void AreaManager::samplingRateReported(int index)
+{
+    m_setupData->setSamplingFrequency(index);
+    m_setupData->updateDigitalLayout();
+    // MuteSolo::resync(noSave true, force false) follows here once it exists.
+}
+
+void AreaManager::customEvent(QEvent *event)
+{
+    const auto *status = dynamic_cast<StatusObserverEvent *>(event);
+    if (!status) {
+        QWidget::customEvent(event);
+        return;
+    }
+    switch (int(event->type())) {
+    case CustomEventTypes::kStoreCompleted:
+        // ToolArea::finishStore() once the tool area exists.
+        break;
+    case CustomEventTypes::kFirmwareVersions:
+        if (!m_sceneFileOpened) {
+            m_sceneFileOpened = true;
+            openSceneFile(m_mainWindow ? m_mainWindow->scenePath() : QString());
+        }
+        break;
+    case CustomEventTypes::kConnection:
+        if (status->value() == 0)
+            deviceGone();
+        else
+            devicePresent();
+        break;
+    case CustomEventTypes::kSamplingRate:
+        if (status->value() >= 0 && status->value() <= 3)
+            samplingRateReported(status->value());
+        break;
+    default:
+        break;
+    }
+}
+
+// --- window events --------------------------------------------------------
+
+void AreaManager::showEvent(QShowEvent *event)
+{
+    // Every open effect editor window and the master effect editor window are
+    // shown with the main window here once they exist.
+    QWidget::showEvent(event);
+}
+
+void AreaManager::hideEvent(QHideEvent *event)
+{
+    // ... and hidden with it (minimised) here.
+    QWidget::hideEvent(event);
+}
+
+void AreaManager::closeEvent(QCloseEvent *event)
+{
+    if (kxdriver::IMemoryApi *memory = m_setupData->memoryApi())
+        memory->ClearChanged();
+    event->accept();
+    emit closed();
+}
+
+// A line on stderr per link state change when KX460_DEBUG_STATE is set, for
+// end-to-end checks and field diagnosis.
+void AreaManager::reportState() const
+{
+    static const bool enabled = qEnvironmentVariableIsSet("KX460_DEBUG_STATE");
+    if (!enabled)
+        return;
+    const char *mask = !m_mask ? "none" : m_maskWithText ? "no-device" : "dimmed";
+    std::fprintf(stderr, "kx460-state mask=%s blind=%d\n", mask, m_setupData->blind() ? 1 : 0);
+    std::fflush(stderr);
+}

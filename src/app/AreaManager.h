@@ -1,0 +1,116 @@
+#pragma once
+
+#include "app/MaskWidget.h"
+#include "device/NotificationTypes.h"
+#include "device/SetupData.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class BaseArea;
+class MainWindow;
+class NotificationController;
+class QAbstractSlider;
+class QScrollArea;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+class StatusObserver;
+
+// The main window's central widget. It creates the shared SetupData, builds and
+// lays out the areas, switches the views and sizes the window for them, keeps
+// the mixer's three scroll positions in step, opens scene files (dropped,
+// forwarded, or given at start) and runs the device link around SetupData: the
+// masks over the views, device gone and present, and re-initialisation.
+class AreaManager : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `factory` creates the driver component (see SetupData::DriverFactory).
+    AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factory);
+    ~AreaManager() override;
+
+    SetupData *setupData() const { return m_setupData; }
+
+    void openSceneFile(const QString &path);
+    // True while the "No device found." mask is shown.
+    bool isNoDeviceShown() const;
+    // The mask over the views, or null.
+    MaskWidget *mask() const { return m_mask; }
+
+    // The setup values of the settings file ("Dev" element).
+    void readSettings(QXmlStreamReader &reader);
+    void writeSettings(QXmlStreamWriter &writer);
+
+    // Device link.
+    void showMask(bool show, bool withText);
+    void disable();
+    bool reinitialize();
+    // Posts close requests to the windows that must not stay open while the
+    // device is gone or taken: effect editors and the scene dialogs.
+    void closeTransientWindows();
+
+    // The scroll bar under the mixer and the meter area's selection bar, which
+    // the mixer's horizontal position follows. Either may be null.
+    void setScrollBars(QAbstractSlider *scrollBar, QAbstractSlider *selectionBar);
+    // pixels / 51 rounded to the nearest strip (a remainder of 26 rounds up).
+    static int nearestStrip(int pixels);
+    // The window size of a view (0 mixer, 1 meter) for a visible channel count.
+    static QSize windowSizeFor(int viewType, int channelCount);
+
+    // One channel strip is 51 pixels wide.
+    static constexpr int kStripWidth = 51;
+
+signals:
+    void closed();
+
+public slots:
+    void slotScrollChanged(int pos);
+    void slotViewTypeChanged(int type);
+    void slotDigitalLayoutChanged();
+    void slotSliderReleased();
+    void slotMeterAreaScrollChanged(int pos);
+    void showDisable(bool showMsg);
+    void showDisable();
+    void slotDigitalModeChanged(UINT32 value);
+
+protected:
+    void customEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildAreas();
+    void layOutAreas();
+    void applyViewType();
+    void resizeWindow(const QSize &size);
+    void deviceGone();
+    void devicePresent();
+    void samplingRateReported(int index);
+    MaskWidget *createMask(bool withText);
+    QRect maskRect() const;
+    void reportState() const;
+
+    MainWindow *m_mainWindow;
+    QPointer<QWidget> m_aboutView;
+    QPointer<QWidget> m_setupView;
+    BaseArea *m_toolArea = nullptr;
+    BaseArea *m_meterArea = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    BaseArea *m_mixerArea = nullptr;
+    BaseArea *m_scrollBarArea = nullptr;
+    BaseArea *m_dawMasterArea = nullptr;
+    SetupData *m_setupData = nullptr;
+    QPointer<MaskWidget> m_mask;
+    StatusObserver *m_statusObserver = nullptr;
+    bool m_maskWithText = true;
+    bool m_sceneFileOpened = false;
+
+    NotificationController *m_digitalModeNotifier = nullptr;
+    QPointer<QAbstractSlider> m_scrollBar;
+    QPointer<QAbstractSlider> m_selectionBar;
+    int m_mixerVerticalPos = 0;
+};

@@ -1,0 +1,259 @@
+#include "app/MainWindow.h"
+
+#include "app/AppFolders.h"
+#include "app/AreaManager.h"
+#include "app/AtomicFileWriter.h"
+#include "app/MyMessageBox.h"
+#include "app/MySettings.h"
+#include "app/PreferenceKeys.h"
+#include "app/SceneNameReceiver.h"
+#include "app/SharedFonts.h"
+#include "device/ArbitrationCallback.h"
+#include "device/CMySwitchHandler.h"
+#include "device/CPJSwitcherLow.h"
+#include "device/CustomEventTypes.h"
+#include "device/DriverLoader.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+const QColor kBackground(83, 83, 83);
+
+} // namespace
+
+MainWindow::MainWindow() : QFrame(nullptr)
+{
+    construct([]() -> kxdriver::IDriverUnknown * {
+        // Once loaded, the component stays loaded for the life of the process.
+        static kxdriver::DriverLoader loader;
+        return loader.createMemoryApi();
+    });
+}
+
+MainWindow::MainWindow(SetupData::DriverFactory factory) : QFrame(nullptr)
+{
+    construct(std::move(factory));
+}
+
+void MainWindow::construct(SetupData::DriverFactory factory)
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    // The arbitration switcher runs only once a handler is attached in init().
+    m_switcher = std::make_unique<CPJSwitcherLow>();
+
+    SharedFonts::create(logicalDpiX());
+
+    // No system frame: the tool area is the title bar. The window keeps its
+    // task-bar entry, its system menu and minimising.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint);
+    setWindowTitle(QStringLiteral("ctrlDesk KX460"));
+    setWindowIcon(QIcon(QStringLiteral(":/images/kx460_icon_128.png")));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackground);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    m_cannotUseTimer = new QTimer(this);
+    m_cannotUseTimer->setSingleShot(true);
+    m_cannotUseTimer->setInterval(kCannotUseDelayMs);
+    connect(m_cannotUseTimer, &QTimer::timeout, this, &MainWindow::showCannotUseMsg);
+
+    m_areaManager = new AreaManager(this, std::move(factory));
+    m_sceneNameReceiver = new SceneNameReceiver(this);
+    connect(m_sceneNameReceiver, &SceneNameReceiver::loadScene, this, &MainWindow::slotLoadScene);
+
+    restorePosition();
+
+    setMouseTracking(true);
+    setAcceptDrops(true);
+}
+
+MainWindow::~MainWindow()
+{
+    {
+        MySettings settings;
+        settings.setValue(QLatin1String(PreferenceKeys::kX), pos().x());
+        settings.setValue(QLatin1String(PreferenceKeys::kY), pos().y());
+    }
+    // Release a worker waiting for the acknowledgement, then stop it: deleting
+    // the switcher stops the worker and deletes the handler.
+    setAcknowledgement();
+    m_switcher.reset();
+    m_handler = nullptr;
+}
+
+void MainWindow::restorePosition()
+{
+    MySettings settings;
+    const int x = settings.value(QLatin1String(PreferenceKeys::kX), PreferenceKeys::kNoPosition).toInt();
+    const int y = settings.value(QLatin1String(PreferenceKeys::kY), PreferenceKeys::kNoPosition).toInt();
+    if (x == PreferenceKeys::kNoPosition)
+        return;
+    const QPoint saved(x, y);
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        if (screen->availableGeometry().contains(saved)) {
+            move(saved);
+            return;
+        }
+    }
+    // On no screen any more: the window system places the window.
+}
+
+QString MainWindow::settingsFilePath()
+{
+    return QDir(NS_KXUtilities::appDataFolder()).filePath(QStringLiteral("kx460_setting.xml"));
+}
+
+void MainWindow::setCannotUseDelay(int ms)
+{
+    m_cannotUseTimer->setInterval(ms);
+}
+
+void MainWindow::init(const QString &scenePath)
+{
+    m_scenePath = scenePath;
+    readSettingsFile();
+    QCoreApplication::postEvent(this, new QEvent(CustomEventTypes::kLockedStart));
+    if (m_handler)
+        return;
+    // The callback takes its context back as a QObject.
+    m_handler = new CMySwitchHandler(&ArbitrationCallback::postToReceiver,
+                                     static_cast<QObject *>(this));
+    m_switcher->attach(m_handler);
+}
+
+void MainWindow::readSettingsFile()
+{
+    QFile file(settingsFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != QLatin1String("KX460SettingFile"))
+            continue;
+        while (reader.readNextStartElement()) {
+            if (reader.name() == QLatin1String("Dev")) {
+                m_areaManager->readSettings(reader);
+                return;
+            }
+            reader.skipCurrentElement();
+        }
+        return;
+    }
+}
+
+void MainWindow::writeSettingsFile()
+{
+    AtomicFileWriter file(settingsFilePath());
+    QXmlStreamWriter writer(file.device());
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("KX460SettingFile"));
+    writer.writeTextElement(QStringLiteral("Version"), QStringLiteral("1.0.0"));
+    writer.writeStartElement(QStringLiteral("Dev"));
+    writer.writeAttribute(QStringLiteral("ID"), QStringLiteral("0"));
+    m_areaManager->writeSettings(writer);
+    writer.writeEndElement();
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    // The old file stays whole unless the new one was written completely.
+    if (!file.commit())
+        qWarning("settings not saved: %s", qPrintable(file.errorString()));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    writeSettingsFile();
+    if (isMinimized())
+        showNormal();
+    if (m_areaManager->close())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QFrame::showEvent(event);
+    update();
+}
+
+void MainWindow::slotLoadScene(const QString &path)
+{
+    m_areaManager->openSceneFile(path);
+}
+
+// --- device lock ------------------------------------------------------------
+
+void MainWindow::customEvent(QEvent *event)
+{
+    switch (int(event->type())) {
+    case CustomEventTypes::kLockedStart:
+        lock();
+        break;
+    case CustomEventTypes::kDeviceRequested:
+        lock();
+        setAcknowledgement();
+        break;
+    case CustomEventTypes::kDeviceGranted:
+        unlock();
+        break;
+    default:
+        QFrame::customEvent(event);
+        break;
+    }
+}
+
+void MainWindow::lock()
+{
+    const QMutexLocker locker(&m_mutex);
+    m_locked = true;
+    m_areaManager->setupData()->setInUseByOther(true);
+    m_areaManager->disable();
+    m_areaManager->closeTransientWindows();
+    // Measured from the latest lock: an earlier lock that was already given
+    // back does not shorten the grace period of this one.
+    m_cannotUseTimer->start();
+}
+
+void MainWindow::unlock()
+{
+    const QMutexLocker locker(&m_mutex);
+    m_locked = false;
+    m_areaManager->setupData()->setInUseByOther(false);
+    m_cannotUseTimer->stop();
+    delete m_cannotUseBox;
+    m_areaManager->reinitialize();
+}
+
+void MainWindow::showCannotUseMsg()
+{
+    const QMutexLocker locker(&m_mutex);
+    if (!m_locked || m_cannotUseBox)
+        return;
+    // Kept (not deleted) when dismissed, so it is shown at most once until the
+    // next unlock deletes it.
+    m_cannotUseBox = new MyMessageBox(
+        this, QMessageBox::Warning,
+        tr("Cannot use USB port; it is being used by another application."), QMessageBox::Yes);
+    m_cannotUseBox->setModal(true);
+    m_cannotUseBox->show();
+}
+
+void MainWindow::setAcknowledgement()
+{
+    if (m_handler)
+        m_handler->setAcknowledgement();
+}
