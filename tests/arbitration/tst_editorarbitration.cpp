@@ -46,12 +46,7 @@ void TestEditorArbitration::init()
     QVERIFY(m_editor->waitForStarted(5000));
     // The editor takes the free token at start.
     QTRY_VERIFY_WITH_TIMEOUT(tokenBusy() || m_editor->state() == QProcess::NotRunning, 10000);
-    if (m_editor->state() == QProcess::NotRunning) {
-        const QByteArray output = m_editor->readAll();
-        if (output.contains("no main window yet"))
-            QSKIP("the editor is built without its main window");
-        QFAIL(output.constData());
-    }
+    QVERIFY2(m_editor->state() == QProcess::Running, m_editor->readAll().constData());
 }
 
 void TestEditorArbitration::cleanup()

@@ -65,14 +65,9 @@ bool TestSingleInstance::startFirst(InstanceProcess &first, const QString &path)
     QTest::newRow("probe") << QStringLiteral("instance-probe") __VA_ARGS__;                                 \
     QTest::newRow("editor") << QStringLiteral("ctrldesk-kx460") __VA_ARGS__;
 
-#define START_FIRST_OR_SKIP(first)                                                                           \
-    do {                                                                                                     \
-        if (!startFirst(first, program())) {                                                                 \
-            if (first.hasLine(QStringLiteral("no main window yet")))                                         \
-                QSKIP("the editor is built without its main window");                                        \
-            QFAIL(qPrintable(QStringLiteral("first instance did not listen:\n") + first.output()));          \
-        }                                                                                                    \
-    } while (false)
+#define START_FIRST(first)                                                                                   \
+    QVERIFY2(startFirst(first, program()),                                                                   \
+             qPrintable(QStringLiteral("first instance did not listen:\n") + first.output()))
 
 void TestSingleInstance::forwardsScenePathWhole_data()
 {
@@ -101,7 +96,7 @@ void TestSingleInstance::forwardsScenePathWhole()
     argument.replace(QStringLiteral("%1"), m_dir->path());
 
     InstanceProcess first;
-    START_FIRST_OR_SKIP(first);
+    START_FIRST(first);
     InstanceProcess second;
     QVERIFY(second.start(program(), {argument},
                          workingFolder.isEmpty() ? QString() : m_dir->filePath(workingFolder)));
@@ -122,7 +117,7 @@ void TestSingleInstance::forwardedMissingFileOpensNothing_data()
 void TestSingleInstance::forwardedMissingFileOpensNothing()
 {
     InstanceProcess first;
-    START_FIRST_OR_SKIP(first);
+    START_FIRST(first);
     const QString missing = m_dir->filePath(QStringLiteral("gone.kx460"));
     InstanceProcess second;
     QVERIFY(second.start(program(), {missing}));
@@ -142,7 +137,7 @@ void TestSingleInstance::secondWithoutArgumentEndsAtOnce_data()
 void TestSingleInstance::secondWithoutArgumentEndsAtOnce()
 {
     InstanceProcess first;
-    START_FIRST_OR_SKIP(first);
+    START_FIRST(first);
     InstanceProcess second;
     QVERIFY(second.start(program(), {}));
     QVERIFY2(second.waitForFinished(kEndsAtOnceMs), "the second start waited for its time limit");
@@ -163,7 +158,7 @@ void TestSingleInstance::copyUnderAnotherPathRunsAsFirst_data()
 void TestSingleInstance::copyUnderAnotherPathRunsAsFirst()
 {
     InstanceProcess first;
-    START_FIRST_OR_SKIP(first);
+    START_FIRST(first);
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("other install")));
     const QString copy = m_dir->filePath(QStringLiteral("other install/") + QFileInfo(program()).fileName());
     QVERIFY(QFile::copy(program(), copy));
@@ -193,7 +188,7 @@ void TestSingleInstance::restartAfterCrashTakesOverSocket()
 {
     {
         InstanceProcess crashed;
-        START_FIRST_OR_SKIP(crashed);
+        START_FIRST(crashed);
         crashed.kill(); // leaves the socket file and frees the lock
     }
     InstanceProcess first;
