@@ -43,11 +43,19 @@ bool hasNoText(const QString &text)
 
 std::optional<qint64> SceneXmlReader::parseNumber(QStringView text)
 {
+    const QStringView digits = text.trimmed();
     bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    if (!ok)
+    const qint64 value = digits.toLongLong(&ok, 10);
+    if (ok)
+        return value;
+    // A number too long for 64 bits is still a number, just out of every
+    // range: it saturates rather than reading as 0.
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    const QStringView magnitude = (negative || digits.startsWith(QLatin1Char('+'))) ? digits.mid(1) : digits;
+    if (magnitude.isEmpty()
+        || !std::all_of(magnitude.begin(), magnitude.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
-    return value;
+    return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
 
 int SceneXmlReader::toInt(QStringView text)

@@ -52,7 +52,8 @@ public:
     // one); none when the element is cut off.
     std::optional<int> readCurrentScene();
 
-    // Decimal text; none for text that is not a number.
+    // Decimal text; none for text that is not a number. A number beyond 64
+    // bits saturates.
     static std::optional<qint64> parseNumber(QStringView text);
     // A decimal number that fits an int; 0 for anything else.
     static int toInt(QStringView text);
