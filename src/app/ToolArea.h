@@ -1,0 +1,131 @@
+#pragma once
+
+#include "app/BaseArea.h"
+
+#include <QPixmap>
+#include <QPointer>
+
+#include <functional>
+
+class ButtonGroup;
+class CMenuStyle;
+class ComboBoxController;
+class LabelController;
+class PushButtonController;
+class QDialog;
+class QShortcut;
+class QTimer;
+class QUrl;
+class SceneMemory;
+class ToggleButtonController;
+
+// The strip at the top of the frameless main window: its title bar (close,
+// minimise, dragging by the background) and its command bar (file menu,
+// scene selector with number and name, scene store, the four view buttons,
+// help). The scene commands call the scene memory.
+//
+// Two states silence the commands: busy, from a scene store or recall until
+// the device reports completion (10 s at most), and masked, while a mask
+// covers the views. Close, minimise and help always work.
+class ToolArea : public BaseArea
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kStoreTimeoutMs = 10000;
+    static constexpr int kSceneItems = 21;
+    static constexpr int kViewButtons = 4;
+
+    // Opens a document with the desktop's default application; true when the
+    // viewer started.
+    using DocumentOpener = std::function<bool(const QUrl &url)>;
+
+    ToolArea(QWidget *parent, SetupData *setupData);
+    ~ToolArea() override;
+
+    // "KX460_OperationManual.pdf" in the folder of the running program.
+    static QString defaultManualPath();
+    // The help document and the way it is opened (tests replace both).
+    void setManualPath(const QString &path) { m_manualPath = path; }
+    QString manualPath() const { return m_manualPath; }
+    void setDocumentOpener(DocumentOpener opener);
+
+    // The longest busy state; tests shorten it.
+    void setStoreTimeout(int ms);
+    bool isBusy() const;
+
+    PushButtonController *closeButton() const { return m_closeButton; }
+    PushButtonController *minimizeButton() const { return m_minimizeButton; }
+    PushButtonController *fileButton() const { return m_fileButton; }
+    PushButtonController *storeButton() const { return m_storeButton; }
+    PushButtonController *helpButton() const { return m_helpButton; }
+    ButtonGroup *viewGroup() const { return m_viewGroup; }
+    ToggleButtonController *viewButton(int viewType) const;
+    LabelController *sceneNumberLabel() const { return m_sceneNumber; }
+    ComboBoxController *sceneList() const { return m_sceneList; }
+    // The open scene dialogs (the device-lock handling closes them), or null.
+    QDialog *sceneStoreDialog() const { return m_sceneStoreDlg; }
+    QDialog *importSceneDialog() const { return m_importSceneDlg; }
+
+public slots:
+    void slotUpdateSceneList();
+    void finishStore();
+    void slotCloseButtonClicked();
+    void slotViewButtonChanged(int id);
+    void slotMinimizeButtonClicked();
+    void slotMenuButtonClicked();
+    void slotFileOpen();
+    void slotFileSave();
+    void slotSceneListOpen();
+    void slotImportScene();
+    void slotInitializeScene();
+    void slotSceneStoreButtonClicked();
+    void slotQuestionButtonClicked();
+    void slotChangeDispSize(int dispSize);
+    void slotSceneListSelected(int index);
+    void slotSceneNameEditTextChanged(const QString &text);
+    void slotSendStoreSceneCommand();
+    void slotBlindEnabled(bool enable);
+    void slotMixerViewSelected();
+    void slotMeterViewSelected();
+    void slotSetupViewSelected();
+    void slotAboutViewSelected();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void createButtons();
+    void createSceneSelector();
+    void connectAll();
+    void createShortcuts();
+    // The commands run only while the scene list is enabled: neither busy
+    // nor masked.
+    bool commandsOpen() const;
+    // The scene list and the store button are usable exactly when the tool
+    // area is neither busy nor masked.
+    void updateSceneControls();
+    void showSceneNumber(int scene);
+    void selectView(int viewType);
+    SceneMemory *sceneMemory() const;
+
+    PushButtonController *m_closeButton = nullptr;
+    PushButtonController *m_minimizeButton = nullptr;
+    PushButtonController *m_fileButton = nullptr;
+    PushButtonController *m_storeButton = nullptr;
+    PushButtonController *m_helpButton = nullptr;
+    ButtonGroup *m_viewGroup = nullptr;
+    LabelController *m_sceneNumber = nullptr;
+    ComboBoxController *m_sceneList = nullptr;
+    QPixmap m_backLarge;
+    QPixmap m_backMedium;
+    QPixmap m_backSmall;
+    QTimer *m_storeTimer = nullptr;
+    QPointer<QDialog> m_sceneStoreDlg;
+    QPointer<QDialog> m_importSceneDlg;
+
+    CMenuStyle *m_menuStyle = nullptr;
+    bool m_masked = false;
+    QString m_manualPath;
+    DocumentOpener m_openDocument;
+};

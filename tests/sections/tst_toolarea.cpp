@@ -1,0 +1,465 @@
+// The tool area against the in-process device and a real SetupData with its
+// scene memory: view buttons and shortcuts, the masked and busy states that
+// silence the commands, the scene selector, the file menu, the help document
+// and the help button's place.
+
+#include "SectionsFixture.h"
+
+#include "app/MyMessageBox.h"
+#include "app/ToolArea.h"
+#include "controls/ButtonGroup.h"
+#include "controls/CMenuStyle.h"
+#include "controls/ComboBoxController.h"
+#include "controls/CustomLineEdit.h"
+#include "controls/LabelController.h"
+#include "controls/PushButtonController.h"
+#include "controls/ToggleButtonController.h"
+#include "scenes/SceneFileUi.h"
+#include "scenes/SceneMemory.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// Answers the file dialogs with "cancelled" and records what was asked.
+class RecordingFileUi : public SceneFileUi
+{
+public:
+    explicit RecordingFileUi(QStringList *asked) : m_asked(asked) {}
+    QString saveFileName(QObject *, const QString &, const QString &startPath,
+                         const QString &) override
+    {
+        *m_asked << QStringLiteral("save %1").arg(QFileInfo(startPath).fileName());
+        return QString();
+    }
+    QString openFileName(QObject *, const QString &, const QString &, const QString &) override
+    {
+        *m_asked << QStringLiteral("open");
+        return QString();
+    }
+    bool askYesNo(QObject *, const QString &) override { return false; }
+    void warning(QObject *, const QString &) override {}
+    void activateWindow(QObject *) override {}
+
+private:
+    QStringList *m_asked;
+};
+
+} // namespace
+
+class TstToolArea : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void layout();
+    void viewShortcuts_data();
+    void viewShortcuts();
+    void maskSilencesCommands();
+    void busyUntilTimeOut();
+    void maskOutlastsBusyState();
+    void sceneSelection();
+    void renameCurrentScene();
+    void initializeScenes_data();
+    void initializeScenes();
+    void openAsksToSaveChanges_data();
+    void openAsksToSaveChanges();
+    void fileMenu();
+    void helpDocument_data();
+    void helpDocument();
+    void manualBesideProgram();
+    void helpButtonFollowsDisplaySize_data();
+    void helpButtonFollowsDisplaySize();
+    void minimise();
+
+private:
+    struct Host {
+        SectionsFixture fixture;
+        QWidget window;
+        ToolArea *area = nullptr;
+        Host()
+        {
+            window.resize(800, 100);
+            area = new ToolArea(&window, fixture.setup());
+            window.show();
+        }
+        SceneMemory *scenes() const { return fixture.setup()->sceneMemory(); }
+        bool activate()
+        {
+            window.activateWindow();
+            return QTest::qWaitForWindowActive(&window);
+        }
+    };
+};
+
+void TstToolArea::cleanup()
+{
+    MyMessageBox::setAnswerHook({});
+}
+
+void TstToolArea::layout()
+{
+    Host host;
+    ToolArea *area = host.area;
+    QCOMPARE(area->geometry(), QRect(0, 0, 991, 29));
+    QCOMPARE(area->closeButton()->geometry(), QRect(6, 3, 20, 20));
+    QCOMPARE(area->minimizeButton()->geometry(), QRect(25, 3, 20, 20));
+    QCOMPARE(area->fileButton()->geometry(), QRect(65, 3, 20, 20));
+    QCOMPARE(area->sceneNumberLabel()->geometry(), QRect(85, 3, 30, 20));
+    QCOMPARE(area->sceneList()->geometry(), QRect(115, 3, 149, 20));
+    QCOMPARE(area->storeButton()->geometry(), QRect(264, 3, 37, 20));
+    for (int view = 0; view < 4; ++view)
+        QCOMPARE(area->viewButton(view)->geometry(), QRect(369 + 35 * view, 6, 34, 21));
+    QVERIFY(area->viewButton(0)->isChecked());
+    QCOMPARE(area->sceneList()->count(), 21);
+    QCOMPARE(area->sceneList()->itemText(0), host.scenes()->sceneName(0));
+    QCOMPARE(area->sceneList()->itemText(5), host.scenes()->sceneName(5));
+    // The scene memory starts on scene 1.
+    QCOMPARE(area->sceneList()->currentIndex(), 1);
+    QCOMPARE(area->sceneNumberLabel()->text(), QStringLiteral("1"));
+}
+
+void TstToolArea::viewShortcuts_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("startView");
+    QTest::addColumn<int>("viewType");
+
+    QTest::newRow("Alt+L meter") << int(Qt::Key_L) << 0 << 1;
+    QTest::newRow("Alt+S setup") << int(Qt::Key_S) << 0 << 2;
+    QTest::newRow("Alt+A about") << int(Qt::Key_A) << 0 << 3;
+    QTest::newRow("Alt+M mixer") << int(Qt::Key_M) << 3 << 0;
+}
+
+void TstToolArea::viewShortcuts()
+{
+    QFETCH(int, key);
+    QFETCH(int, startView);
+    QFETCH(int, viewType);
+
+    Host host;
+    QVERIFY(host.activate());
+    host.area->viewGroup()->selectIndex(startView);
+    QCOMPARE(host.fixture.setup()->viewType(), startView);
+
+    QTest::keyClick(&host.window, Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(host.fixture.setup()->viewType(), viewType);
+    QCOMPARE(host.area->viewGroup()->currentIndex(), viewType);
+    QVERIFY(host.area->viewButton(viewType)->isChecked());
+    // The setup and about views always take the large size.
+    if (viewType >= 2)
+        QCOMPARE(host.fixture.setup()->dispSize(), 2);
+}
+
+void TstToolArea::maskSilencesCommands()
+{
+    Host host;
+    QVERIFY(host.activate());
+    ToolArea *area = host.area;
+    host.fixture.setup()->setBlind(true);
+
+    QVERIFY(!area->fileButton()->isEnabled());
+    QVERIFY(!area->storeButton()->isEnabled());
+    QVERIFY(!area->sceneList()->isEnabled());
+    for (int view = 0; view < 4; ++view)
+        QVERIFY(!area->viewButton(view)->isEnabled());
+    QVERIFY(area->closeButton()->isEnabled());
+    QVERIFY(area->minimizeButton()->isEnabled());
+    QVERIFY(area->helpButton()->isEnabled());
+
+    for (const Qt::Key key : {Qt::Key_L, Qt::Key_S, Qt::Key_A})
+        QTest::keyClick(&host.window, key, Qt::AltModifier);
+    QTest::mouseClick(area->viewButton(1), Qt::LeftButton);
+    QCOMPARE(host.fixture.setup()->viewType(), 0);
+    QVERIFY(area->viewButton(0)->isChecked());
+    QTest::keyClick(&host.window, Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(!area->sceneList()->menuBox());
+
+    host.fixture.setup()->setBlind(false);
+    QVERIFY(area->sceneList()->isEnabled());
+    QVERIFY(area->viewButton(1)->isEnabled());
+    QTest::keyClick(&host.window, Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(host.fixture.setup()->viewType(), 1);
+}
+
+void TstToolArea::busyUntilTimeOut()
+{
+    Host host;
+    ToolArea *area = host.area;
+    area->setStoreTimeout(50);
+    area->slotSendStoreSceneCommand();
+    QVERIFY(area->isBusy());
+    QVERIFY(!area->sceneList()->isEnabled());
+    QVERIFY(!area->storeButton()->isEnabled());
+    // The view buttons stay, but the gate is shut.
+    QVERIFY(area->viewButton(1)->isEnabled());
+    area->slotMeterViewSelected();
+    QCOMPARE(host.fixture.setup()->viewType(), 0);
+
+    // The device never answers: the time-out ends the busy state.
+    QTRY_VERIFY(!area->isBusy());
+    QVERIFY(area->sceneList()->isEnabled());
+    QVERIFY(area->storeButton()->isEnabled());
+    area->slotMeterViewSelected();
+    QCOMPARE(host.fixture.setup()->viewType(), 1);
+}
+
+void TstToolArea::maskOutlastsBusyState()
+{
+    Host host;
+    ToolArea *area = host.area;
+    area->setStoreTimeout(50);
+    area->slotSendStoreSceneCommand();
+    host.fixture.setup()->setBlind(true);
+    QTRY_VERIFY(!area->isBusy());
+    // Still masked: the end of the busy state does not open the commands.
+    QVERIFY(!area->sceneList()->isEnabled());
+    QVERIFY(!area->storeButton()->isEnabled());
+    area->finishStore();
+    QVERIFY(!area->sceneList()->isEnabled());
+    host.fixture.setup()->setBlind(false);
+    QVERIFY(area->sceneList()->isEnabled());
+    QVERIFY(area->storeButton()->isEnabled());
+}
+
+void TstToolArea::sceneSelection()
+{
+    Host host;
+    ToolArea *area = host.area;
+    ComboBoxController *list = area->sceneList();
+    SceneMemory *scenes = host.scenes();
+    QVERIFY(scenes->storeScene(3, QStringLiteral("Verse")));
+    area->slotUpdateSceneList();
+    QCOMPARE(list->currentIndex(), 3);
+    QCOMPARE(list->itemText(3), QStringLiteral("Verse"));
+    QVERIFY(list->isEditable());
+
+    // An empty scene only becomes current: no recall, no busy state.
+    list->slotItemSelected(7);
+    QCOMPARE(scenes->currentScene(), 7);
+    QCOMPARE(area->sceneNumberLabel()->text(), QStringLiteral("7"));
+    QVERIFY(!area->isBusy());
+    QVERIFY(list->isEnabled());
+    QVERIFY(!list->isEditable());
+
+    // A stored scene is recalled: busy until the device answers.
+    list->slotItemSelected(3);
+    QCOMPARE(scenes->currentScene(), 3);
+    QVERIFY(area->isBusy());
+    QVERIFY(!list->isEnabled());
+    QVERIFY(!area->storeButton()->isEnabled());
+    QVERIFY(list->isEditable());
+    area->finishStore();
+
+    // Scene 0 is recalled but never editable.
+    list->slotItemSelected(0);
+    QCOMPARE(scenes->currentScene(), 0);
+    QVERIFY(area->isBusy());
+    QVERIFY(!list->isEditable());
+}
+
+void TstToolArea::renameCurrentScene()
+{
+    Host host;
+    ComboBoxController *list = host.area->sceneList();
+    QVERIFY(host.scenes()->storeScene(4, QStringLiteral("Intro")));
+    host.area->slotUpdateSceneList();
+
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(30, 10));
+    NS_KXUtilities::CustomLineEdit *editor = list->editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->maxLength(), 16);
+    editor->setText(QStringLiteral("Chorus"));
+    emit editor->editingFinished();
+    QCOMPARE(host.scenes()->sceneName(4), QStringLiteral("Chorus"));
+    QCOMPARE(list->itemText(4), QStringLiteral("Chorus"));
+}
+
+void TstToolArea::initializeScenes_data()
+{
+    QTest::addColumn<bool>("answerYes");
+    QTest::newRow("Yes empties the scenes") << true;
+    QTest::newRow("No keeps them") << false;
+}
+
+void TstToolArea::initializeScenes()
+{
+    QFETCH(bool, answerYes);
+
+    Host host;
+    QVERIFY(host.scenes()->storeScene(2, QStringLiteral("Band")));
+    host.area->slotUpdateSceneList();
+    QStringList asked;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        asked << box.text();
+        return answerYes ? QMessageBox::Yes : QMessageBox::No;
+    });
+    host.area->slotInitializeScene();
+    QCOMPARE(asked, QStringList{QStringLiteral("Initialize all scenes?")});
+    QCOMPARE(host.scenes()->isSceneEmpty(2, false), answerYes);
+    QCOMPARE(host.area->sceneList()->itemText(2), host.scenes()->sceneName(2));
+    QCOMPARE(host.area->sceneList()->itemText(2) == QStringLiteral("Band"), !answerYes);
+}
+
+void TstToolArea::openAsksToSaveChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("dialogs");
+
+    QTest::newRow("Cancel: nothing opens") << int(QMessageBox::Cancel) << QStringList();
+    QTest::newRow("No: the open dialog") << int(QMessageBox::No) << QStringList{"open"};
+    // The save dialog is cancelled: the open stops there.
+    QTest::newRow("Yes: the save dialog, cancelled")
+        << int(QMessageBox::Yes) << QStringList{"save Untitled"};
+}
+
+void TstToolArea::openAsksToSaveChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, dialogs);
+
+    Host host;
+    QStringList asked;
+    host.scenes()->setFileUi(std::make_unique<RecordingFileUi>(&asked));
+    // A change on the device makes the scenes unsaved.
+    host.fixture.set(16, 0, 50);
+    QVERIFY(host.scenes()->isModified());
+
+    QStringList questions;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        questions << box.text();
+        return QMessageBox::StandardButton(answer);
+    });
+    host.area->slotFileOpen();
+    QCOMPARE(questions, QStringList{QStringLiteral("Save changes to Untitled")});
+    QCOMPARE(asked, dialogs);
+}
+
+void TstToolArea::fileMenu()
+{
+    Host host;
+    QStringList texts;
+    bool panelStyle = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        panelStyle = qobject_cast<CMenuStyle *>(menu->style()) != nullptr;
+        menu->close();
+    });
+    host.area->slotMenuButtonClicked();
+    QCOMPARE(texts, (QStringList{"&Open\tCtrl+O", "&Save\tCtrl+S", "-", "&Import Scene\tCtrl+I", "-",
+                                 "Initialize &All Scenes"}));
+    QVERIFY(panelStyle);
+
+    // Masked, the menu does not open.
+    host.fixture.setup()->setBlind(true);
+    bool opened = false;
+    QTimer::singleShot(0, this, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    host.area->slotMenuButtonClicked();
+    QTest::qWait(0);
+    QVERIFY(!opened);
+}
+
+void TstToolArea::helpDocument_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::newRow("manual beside the program") << true;
+    QTest::newRow("manual missing") << false;
+}
+
+void TstToolArea::helpDocument()
+{
+    QFETCH(bool, present);
+
+    Host host;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("KX460_OperationManual.pdf"));
+    if (present) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+    QList<QUrl> opened;
+    host.area->setManualPath(path);
+    host.area->setDocumentOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    QStringList warnings;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        warnings << box.text();
+        return QMessageBox::Ok;
+    });
+
+    QTest::mouseClick(host.area->helpButton(), Qt::LeftButton);
+    QCOMPARE(opened, present ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+    QCOMPARE(warnings, present ? QStringList()
+                               : QStringList{QStringLiteral("Failed to load \"%1\" document.").arg(path)});
+}
+
+void TstToolArea::manualBesideProgram()
+{
+    // The build typesets the manual into the program folder, where the tests
+    // run from too.
+    QFile file(ToolArea::defaultManualPath());
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray content = file.readAll();
+    QVERIFY(content.startsWith("%PDF-"));
+    QVERIFY(content.trimmed().endsWith("%%EOF"));
+    QVERIFY(content.contains("/Type /Page"));
+}
+
+void TstToolArea::helpButtonFollowsDisplaySize_data()
+{
+    QTest::addColumn<int>("samplingFrequency");
+    QTest::addColumn<int>("digitalMode");
+    QTest::addColumn<int>("dispSize");
+    QTest::addColumn<int>("helpX");
+
+    QTest::newRow("12 channels: small") << 0 << 3 << 0 << 761;
+    QTest::newRow("14 channels: medium") << 2 << 1 << 1 << 863;
+    QTest::newRow("24 channels: large") << 0 << 0 << 2 << 965;
+}
+
+void TstToolArea::helpButtonFollowsDisplaySize()
+{
+    QFETCH(int, samplingFrequency);
+    QFETCH(int, digitalMode);
+    QFETCH(int, dispSize);
+    QFETCH(int, helpX);
+
+    Host host;
+    // From a size other than the one under test.
+    host.fixture.setLayout(0, dispSize == 0 ? 0 : 3);
+    host.fixture.setLayout(samplingFrequency, digitalMode);
+    QCOMPARE(host.fixture.setup()->dispSize(), dispSize);
+    QCOMPARE(host.area->helpButton()->pos(), QPoint(helpX, 3));
+    // Twenty-six pixels from the right edge of the background picture.
+    QCOMPARE(helpX + 26, QList<int>({787, 889, 991}).at(dispSize));
+}
+
+void TstToolArea::minimise()
+{
+    Host host;
+    QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+    host.fixture.setup()->setBlind(true);
+    QTest::mouseClick(host.area->minimizeButton(), Qt::LeftButton);
+    QTRY_VERIFY(host.window.isMinimized());
+}
+
+QTEST_MAIN(TstToolArea)
+#include "tst_toolarea.moc"
