@@ -72,6 +72,11 @@ void CDial::setMouseMode(int mode)
     m_mouseMode = std::clamp(mode, int(kCircularAbsolute), int(kLinear));
 }
 
+int CDial::modeForKnobSetting(int knobMouseControl)
+{
+    return knobMouseControl == 0 ? kCircularAbsolute : kLinear;
+}
+
 void CDial::setCurrentImage(int id)
 {
     if (id < 0 || id >= m_nImageCategories)

@@ -52,6 +52,9 @@ public:
 
     int mouseMode() const { return m_mouseMode; }
     void setMouseMode(int mode);
+    // The mode for the setup's knob setting: 0 ("Circular") is the absolute
+    // circular mode, anything else ("Linear") the linear one.
+    static int modeForKnobSetting(int knobMouseControl);
     int currentImage() const { return m_currentImage; }
     bool isDragging() const { return m_dragging; }
     bool isFineMode() const { return m_fineMode; }

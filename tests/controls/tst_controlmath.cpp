@@ -2,7 +2,9 @@
 // positions, wheel and drag accumulation, scroll bar layouts, popup placement.
 
 #include "controls/DialMath.h"
+#include "controls/CDial.h"
 #include "controls/FaderMapping.h"
+#include "controls/KeyboardState.h"
 #include "controls/LinearDragAccumulator.h"
 #include "controls/PopupPlacement.h"
 #include "controls/ScrollBarLayout.h"
@@ -44,6 +46,11 @@ private slots:
 
     void fitInside_data();
     void fitInside();
+
+    void exactModifiers_data();
+    void exactModifiers();
+    void modifierOverrideIsScoped();
+    void knobSettingGivesTheMode();
 };
 
 void TestControlMath::angleOfPoint_data()
@@ -405,6 +412,54 @@ void TestControlMath::fitInside()
     QFETCH(QRect, popup);
     QFETCH(QRect, fitted);
     QCOMPARE(PopupPlacement::fitInside(popup, QRect(0, 0, 800, 600)), fitted);
+}
+
+void TestControlMath::exactModifiers_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("wanted");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("Ctrl alone") << int(Qt::ControlModifier) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Ctrl+Shift is not Ctrl") << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                            << int(Qt::ControlModifier) << false;
+    QTest::newRow("Shift+Ctrl as a pair") << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                          << int(Qt::ShiftModifier | Qt::ControlModifier) << true;
+    QTest::newRow("the keypad flag is no key") << int(Qt::ShiftModifier | Qt::KeypadModifier)
+                                               << int(Qt::ShiftModifier) << true;
+    QTest::newRow("nothing held") << int(Qt::NoModifier) << int(Qt::AltModifier) << false;
+    QTest::newRow("Alt with Meta") << int(Qt::AltModifier | Qt::MetaModifier)
+                                   << int(Qt::AltModifier) << false;
+}
+
+void TestControlMath::exactModifiers()
+{
+    QFETCH(int, held);
+    QFETCH(int, wanted);
+    QFETCH(bool, exact);
+    QCOMPARE(KeyboardState::isExactly(Qt::KeyboardModifiers(held), Qt::KeyboardModifiers(wanted)),
+             exact);
+}
+
+void TestControlMath::modifierOverrideIsScoped()
+{
+    QVERIFY(!KeyboardState::currentOverride());
+    {
+        KeyboardState::Scoped shift(Qt::ShiftModifier);
+        QCOMPARE(KeyboardState::modifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier));
+        {
+            KeyboardState::Scoped alt(Qt::AltModifier);
+            QCOMPARE(KeyboardState::modifiers(), Qt::KeyboardModifiers(Qt::AltModifier));
+        }
+        QCOMPARE(KeyboardState::modifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier));
+    }
+    QVERIFY(!KeyboardState::currentOverride());
+}
+
+void TestControlMath::knobSettingGivesTheMode()
+{
+    QCOMPARE(CDial::modeForKnobSetting(0), int(CDial::kCircularAbsolute));
+    QCOMPARE(CDial::modeForKnobSetting(1), int(CDial::kLinear));
+    QCOMPARE(CDial::modeForKnobSetting(5), int(CDial::kLinear));
 }
 
 QTEST_GUILESS_MAIN(TestControlMath)

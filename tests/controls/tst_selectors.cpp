@@ -59,6 +59,7 @@ private slots:
     void listBoxSelectsAtOnceAndKeepsFocus();
     void listBoxRenamesInPlace();
     void listFrameScrolls();
+    void itemPictureRowsAndNumbers();
 
 private:
     PopupMenuBoxController2 *makeReverbMenu();
@@ -587,6 +588,45 @@ void TestSelectors::listFrameScrolls()
     settle();
     QVERIFY(!frame);
     QVERIFY(!presets->menuBox());
+}
+
+void TestSelectors::itemPictureRowsAndNumbers()
+{
+    // The scene dialogs' lists: rows on a two-row item picture, numbered
+    // from 1, an item's own colours winning over the list's.
+    const QString picture = writeRowPicture(m_dir, QStringLiteral("item.png"), QSize(189, 15),
+                                            {Qt::darkGray, Qt::darkBlue});
+    auto *list = new ListBox(m_window, QRect(28, 103, 189, 320));
+    list->setItemPicture(picture, QPoint(0, 0), QRect(0, 0, 21, 15), QRect(26, 1, 160, 13), 1);
+    list->setItemTextColour(QColor(153, 153, 153));
+    list->setHighlightedTextColour(Qt::white);
+    QFont font = list->font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setPixelSize(12);
+    list->setFont(font);
+    for (int i = 0; i < 20; ++i)
+        list->addItem(QStringLiteral("Scene %1").arg(i + 1));
+    list->setItemColours(2, QColor(0, 128, 0), QColor(0, 255, 0));
+    list->show();
+    QCOMPARE(list->item(4).itemRect, QRect(0, 64, 189, 15));
+    QCOMPARE(list->item(4).numberRect, QRect(0, 64, 21, 15));
+    QCOMPARE(list->item(4).textRect, QRect(26, 65, 160, 13));
+
+    list->setCurrentIndex(1);
+    const QImage shown = list->grab().toImage();
+    QCOMPARE(shown.pixelColor(180, 7), QColor(Qt::darkGray));
+    QCOMPARE(shown.pixelColor(180, 23), QColor(Qt::darkBlue));
+    const auto hasColour = [&](const QRect &area, const QColor &colour) {
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (shown.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    };
+    QVERIFY(hasColour(list->item(0).numberRect, QColor(153, 153, 153)));
+    QVERIFY(hasColour(list->item(1).textRect, QColor(Qt::white)));
+    QVERIFY(hasColour(list->item(2).textRect, QColor(0, 128, 0)));
+    QVERIFY(!hasColour(list->item(2).textRect, QColor(153, 153, 153)));
 }
 
 QTEST_MAIN(TestSelectors)
