@@ -5,12 +5,14 @@
 #include "app/MainWindow.h"
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
+#include "app/ToolArea.h"
 #include "device/CustomEventTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "device/NotificationController.h"
 #include "device/StatusObserver.h"
 #include "device/StatusObserverEvent.h"
+#include "mixer/DawMasterArea.h"
 #include "mixer/ParamId.h"
 
 #include <QCloseEvent>
@@ -140,9 +142,9 @@ AreaManager::~AreaManager()
 
 void AreaManager::buildAreas()
 {
-    // Placeholders named as the areas that fill them: ToolArea, MixerArea,
-    // ScrollBarArea, DawMasterArea, MeterArea.
-    m_toolArea = makeArea(this, m_setupData, "ToolArea");
+    // Placeholders named as the areas that fill them: MixerArea,
+    // ScrollBarArea, MeterArea.
+    m_toolArea = new ToolArea(this, m_setupData);
     m_toolArea->setMinimumSize(0, kToolAreaHeight);
     m_toolArea->setMaximumSize(991, kToolAreaHeight);
 
@@ -167,7 +169,7 @@ void AreaManager::buildAreas()
     m_scrollBarArea->setMinimumSize(0, 24);
     m_scrollBarArea->setMaximumSize(814, 24);
 
-    m_dawMasterArea = makeArea(this, m_setupData, "DawMasterArea");
+    m_dawMasterArea = new DawMasterArea(this, m_setupData);
     m_dawMasterArea->setFixedSize(175, 538);
 
     m_meterArea = makeArea(this, m_setupData, "MeterArea");
@@ -543,7 +545,7 @@ void AreaManager::customEvent(QEvent *event)
     }
     switch (int(event->type())) {
     case CustomEventTypes::kStoreCompleted:
-        // ToolArea::finishStore() once the tool area exists.
+        m_toolArea->finishStore();
         break;
     case CustomEventTypes::kFirmwareVersions:
         if (!m_sceneFileOpened) {

@@ -15,6 +15,7 @@ class QScrollArea;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 class StatusObserver;
+class ToolArea;
 
 // The main window's central widget. It creates the shared SetupData, builds and
 // lays out the areas, switches the views and sizes the window for them, keeps
@@ -97,7 +98,7 @@ private:
     MainWindow *m_mainWindow;
     QPointer<QWidget> m_aboutView;
     QPointer<QWidget> m_setupView;
-    BaseArea *m_toolArea = nullptr;
+    ToolArea *m_toolArea = nullptr;
     BaseArea *m_meterArea = nullptr;
     QScrollArea *m_scrollArea = nullptr;
     BaseArea *m_mixerArea = nullptr;
