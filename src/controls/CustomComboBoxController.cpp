@@ -13,6 +13,15 @@ CustomComboBoxController::CustomComboBoxController(QWidget *parent, const QRect 
     setObjectName(QStringLiteral("CustomComboBoxController"));
 }
 
+CustomComboBoxController::~CustomComboBoxController()
+{
+    // The open frame holds the list; it goes first, without calling back.
+    if (m_frame) {
+        m_frame->list()->disconnect(this);
+        delete m_frame;
+    }
+}
+
 void CustomComboBoxController::setListFrameGeometry(
     const QSize &listSize, const QRect &listRect, const QRect &scrollBarRect,
     const QString &upButton, const QString &downButton, const QString &handleTop,

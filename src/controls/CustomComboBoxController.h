@@ -12,6 +12,7 @@ public:
     CustomComboBoxController(QWidget *parent, const QRect &geometry, const QPoint &arrowOffset,
                              const QString &arrowImagePath, int itemHeight, int itemSpacing,
                              bool fourRowArrow = false);
+    ~CustomComboBoxController() override;
 
     // The frame's size, the list and scroll bar rectangles inside it, and the
     // six scroll pictures (up and down buttons, handle top, bottom, middle
