@@ -6,12 +6,15 @@
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
 #include "app/ToolArea.h"
+#include "controls/KeyboardState.h"
 #include "device/CustomEventTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
+#include "device/MuteSolo.h"
 #include "device/NotificationController.h"
 #include "device/StatusObserver.h"
 #include "device/StatusObserverEvent.h"
+#include "mixer/MixerParamMap.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/ParamId.h"
 
@@ -91,6 +94,9 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
     setAutoFillBackground(true);
 
     m_setupData = new SetupData(std::move(factory));
+    // Mute and solo gestures read the modifier keys when the click is handled.
+    if (MuteSolo *muteSolo = m_setupData->muteSolo())
+        muteSolo->setModifierReader([] { return KeyboardState::modifiers(); });
 
     buildAreas();
     layOutAreas();
@@ -298,7 +304,15 @@ void AreaManager::slotDigitalLayoutChanged()
 void AreaManager::slotDigitalModeChanged(UINT32)
 {
     m_setupData->updateDigitalLayout();
-    // MuteSolo::resync(noSave true, force false) follows here once it exists.
+    resyncMuteSolo(false);
+}
+
+// The present entries change with the layout and the rate: let mute and solo
+// follow without saving the states they would otherwise save.
+void AreaManager::resyncMuteSolo(bool force)
+{
+    if (MuteSolo *muteSolo = m_setupData->muteSolo())
+        muteSolo->resync(true, force);
 }
 
 // --- scroll positions -----------------------------------------------------
@@ -503,8 +517,7 @@ bool AreaManager::reinitialize()
         if (index != m_setupData->samplingFrequency()) {
             m_setupData->setSamplingFrequency(index);
             m_setupData->updateDigitalLayout();
-            // MuteSolo::resync(noSave true, force true) follows here once it
-            // exists.
+            resyncMuteSolo(true);
         }
         const QByteArray identification = SetupData::identificationBytes();
         device->SendCommand(kxdriver::kCmdOpenSession, nullptr, 0);
@@ -515,7 +528,7 @@ bool AreaManager::reinitialize()
         device->SendCommand(kxdriver::kCmdRequestVersions, nullptr, 0);
         // Only a real mix: a mix of 4 would address id 20, the reverb send.
         const int mix = m_setupData->outputChannel();
-        if (mix >= 0 && mix <= 3) {
+        if (MixerParamMap::isValidMix(mix)) {
             memory->SetParam(ParamId::kMasterSelectedMix, 0, mix, 0, 0, 1);
             memory->SetParam(ParamId::kDawSelectedMix, 0, mix, 0, 0, 1);
         }
@@ -533,7 +546,7 @@ void AreaManager::samplingRateReported(int index)
 {
     m_setupData->setSamplingFrequency(index);
     m_setupData->updateDigitalLayout();
-    // MuteSolo::resync(noSave true, force false) follows here once it exists.
+    resyncMuteSolo(false);
 }
 
 void AreaManager::customEvent(QEvent *event)

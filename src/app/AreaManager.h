@@ -91,6 +91,7 @@ private:
     void deviceGone();
     void devicePresent();
     void samplingRateReported(int index);
+    void resyncMuteSolo(bool force);
     MaskWidget *createMask(bool withText);
     QRect maskRect() const;
     void reportState() const;

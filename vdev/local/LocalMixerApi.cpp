@@ -286,6 +286,9 @@ int32_t LocalMixerApi::IsUnchanged()
 int32_t LocalMixerApi::Attach()
 {
     std::lock_guard lock(m_mutex);
+    // As the daemon answers: no link to an unplugged device.
+    if (!m_model.isPlugged())
+        return kErrNoDevice;
     return m_model.attachFault() ? kErrFail : kOk;
 }
 
