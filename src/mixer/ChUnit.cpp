@@ -6,10 +6,12 @@
 #include "device/NotificationController.h"
 #include "device/SetupData.h"
 #include "mixer/ChStrip.h"
+#include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 #include "mixer/StripEffectCalls.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -24,18 +26,26 @@ ChUnit::ChUnit(QWidget *parent, int leftSlot, SetupData *setupData, const QRect 
 {
     setObjectName(QStringLiteral("ChUnit%1").arg(leftSlot / 2));
     setGeometry(geometry);
-    if (!backgroundPath.isEmpty()) {
-        QPalette pal = palette();
-        pal.setBrush(QPalette::Window, SkinPixmaps::pixmap(backgroundPath));
-        setPalette(pal);
-        setAutoFillBackground(true);
-    }
+    // The background is drawn by paintEvent, only where a repaint needs it:
+    // a tiled palette brush would draw the whole picture behind every meter
+    // that changes.
+    if (!backgroundPath.isEmpty())
+        m_background = SkinPixmaps::pixmap(backgroundPath);
 
     const int h = geometry.height();
     m_leftStrip = new ChStrip(this, leftSlot, setupData);
     m_leftStrip->setGeometry(QRect(QPoint(0, 0), QPoint(50, h - 1)));
     m_rightStrip = new ChStrip(this, leftSlot + 1, setupData);
     m_rightStrip->setGeometry(QRect(QPoint(51, 0), QPoint(99, h - 1)));
+
+    // The meters draw the piece of the background under them themselves, so
+    // that a changing meter repaints alone.
+    for (ChStrip *strip : {m_leftStrip, m_rightStrip}) {
+        MeterController *meter = strip->meter();
+        const QRect under(strip->mapTo(this, meter->pos()), meter->size());
+        if (!m_background.isNull() && m_background.rect().contains(under))
+            meter->setBackImage(m_background.copy(under));
+    }
 
     m_linkButton = new ToggleButtonController(this, QPoint(38, 0),
                                               QStringLiteral(":/images/kx_btn_link.png"));
@@ -111,10 +121,12 @@ void ChUnit::slotReassignPrmCh()
     createLinkNotification();
 }
 
-void ChUnit::paintEvent(QPaintEvent *)
+void ChUnit::paintEvent(QPaintEvent *event)
 {
-    if (!showsGap())
-        return;
     QPainter painter(this);
-    painter.drawPixmap(49, 13, m_gap);
+    const QRect exposed = event->rect() & m_background.rect();
+    if (!exposed.isEmpty())
+        painter.drawPixmap(exposed, m_background, exposed);
+    if (showsGap())
+        painter.drawPixmap(49, 13, m_gap);
 }

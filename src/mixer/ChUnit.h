@@ -20,7 +20,7 @@ class ChUnit : public QWidget
 
 public:
     // `leftSlot`: the even slot of the pair; `backgroundPath`: the unit's
-    // background picture (none when empty).
+    // background picture (none when empty), drawn at the top-left.
     ChUnit(QWidget *parent, int leftSlot, SetupData *setupData, const QRect &geometry,
            const QString &backgroundPath);
 
@@ -46,6 +46,7 @@ private:
     SetupData *m_setupData;
     int m_leftChannelIndex;
     int m_leftSlot;
+    QPixmap m_background;
     QPixmap m_gap;
     NotificationController *m_linkNotification = nullptr;
     ToggleButtonController *m_linkButton = nullptr;

@@ -95,6 +95,10 @@ void MeterArea::slotDigitalLayoutChanged()
     m_background = SkinPixmaps::pixmap(m_currentBackgroundPath);
 
     for (int slot = 0; slot < kMeterCount; ++slot) {
+        // The meter draws the background under it itself (see MeterController).
+        const QRect under = m_meters[slot]->geometry();
+        m_meters[slot]->setBackImage(m_background.rect().contains(under) ? m_background.copy(under)
+                                                                         : QPixmap());
         const int channel = setup ? setup->slotChannel(slot) : MixerParamMap::slotChannel(0, slot);
         MeterController *meter = m_meters[slot];
         if (channel >= 0) {

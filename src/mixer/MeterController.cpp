@@ -18,6 +18,16 @@ MeterController::MeterController(QWidget *parent, const QPoint &position,
 {
     setObjectName(QStringLiteral("MeterController"));
     setGeometry(QRect(position, m_litImage.size()));
+    setBackImage(m_backImage);
+}
+
+void MeterController::setBackImage(const QPixmap &image)
+{
+    m_backImage = image;
+    const bool covers = !image.isNull() && image.width() >= width() && image.height() >= height()
+                        && !image.hasAlphaChannel();
+    setAttribute(Qt::WA_OpaquePaintEvent, covers);
+    update();
 }
 
 MeterController::~MeterController()

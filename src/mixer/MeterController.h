@@ -49,6 +49,12 @@ public:
     quint64 repaintRequests() const { return m_repaintRequests; }
     quint64 paintCount() const { return m_paintCount; }
 
+    // The picture drawn behind the LEDs. One that covers the whole meter makes
+    // the meter opaque: a repaint then draws the meter alone, not the widgets
+    // behind it (owners pass the piece of their own background under it).
+    void setBackImage(const QPixmap &image);
+    QPixmap backImage() const { return m_backImage; }
+
     // Takes a level and a peak word as a meter event does.
     void applyWords(quint32 levelWord, quint32 peakWord);
 

@@ -1,0 +1,279 @@
+// The user-interface thread's cost of absorbing meter frames in the mixer
+// view: the 24 input strip meters, the DAW and master meters (type 1) and the
+// hidden meter overview (24 type-2 meters, attached as in the program). A
+// driver thread delivers each frame to every meter observer, as the driver
+// component's receive thread does; the user-interface thread then handles
+// the posted meter events and the repaints they cause, and that time is
+// measured per frame. Three frame sources:
+//   changing  - every meter's level and peak counts change on every frame;
+//   steady    - the words move but no LED count changes (no repaint may happen);
+//   device    - the in-process device's own frames from music-like signals.
+// Figures are printed; the program never fails on them.
+
+// The device model uses `signals` as a name: include it before Qt.
+#include "local/LocalMixerApi.h"
+
+#include "device/CustomEventTypes.h"
+#include "device/IDeviceApi.h"
+#include "device/SetupData.h"
+#include "mixer/ChStrip.h"
+#include "mixer/MeterArea.h"
+#include "mixer/MeterController.h"
+#include "mixer/MixerArea.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kFrames = 600;
+
+// A device interface whose only job is to hand frames to meter observers from
+// its own thread, one frame per request.
+class FrameSource final : public kxdriver::IDeviceApi
+{
+public:
+    FrameSource() : m_thread([this] { run(); }) {}
+    ~FrameSource()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    // Delivers one frame on the source's thread and returns when every
+    // observer has been called.
+    void deliver(const std::array<uint32_t, kxdriver::kMeterWords> &frame)
+    {
+        std::unique_lock lock(m_mutex);
+        m_frame = frame;
+        m_pending = true;
+        m_wake.notify_all();
+        m_done.wait(lock, [this] { return !m_pending; });
+    }
+
+    int32_t QueryInterface(const kxdriver::Guid &, void **out) override
+    {
+        if (out)
+            *out = nullptr;
+        return kxdriver::kErrNoInterface;
+    }
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    int32_t AdviseMeter(kxdriver::IMeterObserver *observer) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_observers.push_back(observer);
+        return kxdriver::kOk;
+    }
+    int32_t UnadviseMeter(kxdriver::IMeterObserver *observer) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer),
+                          m_observers.end());
+        return kxdriver::kOk;
+    }
+    int32_t End() override { return kxdriver::kOk; }
+    int32_t Begin() override { return kxdriver::kOk; }
+    int32_t SendCommand(int32_t, const uint8_t *, uint32_t) override { return kxdriver::kOk; }
+    int32_t AdviseStatus(kxdriver::IStatusObserver *) override { return kxdriver::kOk; }
+    int32_t UnadviseStatus(kxdriver::IStatusObserver *) override { return kxdriver::kOk; }
+    int32_t GetSampleRate(int32_t *hz) override
+    {
+        *hz = 48000;
+        return kxdriver::kOk;
+    }
+    int32_t IsDeviceMissing() override { return 0; }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || m_pending; });
+            if (m_stop)
+                return;
+            for (kxdriver::IMeterObserver *observer : m_observers)
+                observer->Notify(m_frame.data(), int32_t(m_frame.size()));
+            m_pending = false;
+            m_done.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<kxdriver::IMeterObserver *> m_observers;
+    std::array<uint32_t, kxdriver::kMeterWords> m_frame{};
+    bool m_pending = false;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+struct Figures {
+    std::vector<double> microseconds;
+    double eventMicroseconds = 0; // of which: handling the meter events
+    quint64 repaintRequests = 0;
+    quint64 paints = 0;
+};
+
+void print(const char *name, Figures &f, int meters)
+{
+    std::sort(f.microseconds.begin(), f.microseconds.end());
+    double sum = 0;
+    for (double us : f.microseconds)
+        sum += us;
+    const size_t n = f.microseconds.size();
+    const double mean = n ? sum / double(n) : 0.0;
+    const double p50 = n ? f.microseconds[n / 2] : 0.0;
+    const double p99 = n ? f.microseconds[std::min(n - 1, n * 99 / 100)] : 0.0;
+    const double seconds = double(n) / kFramesPerSecond;
+    std::printf("%-9s %4zu frames, %2d meters: UI time per frame mean %7.1f us (events %6.1f us), "
+                "median %7.1f us, p99 %7.1f us (%s 500 us); repaints asked %6.0f/s, meter paints "
+                "%6.0f/s\n",
+                name, n, meters, mean, n ? f.eventMicroseconds / double(n) : 0.0, p50, p99,
+                mean < 500.0 ? "under" : "OVER", double(f.repaintRequests) / seconds,
+                double(f.paints) / seconds);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+
+    kxvdev::LocalMixerApi *device = kxvdev::LocalMixerApi::create();
+    auto setup = std::make_unique<SetupData>([device]() -> kxdriver::IDriverUnknown * {
+        static_cast<kxdriver::IMemoryApi *>(device)->AddRef();
+        return static_cast<kxdriver::IMemoryApi *>(device);
+    });
+
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *mixer = new MixerArea(&window, setup.get(), true);
+    layout->addWidget(mixer);
+    auto *strip = new QWidget(&window); // stands in for the DAW and master strips
+    strip->setFixedSize(120, 100);
+    layout->addWidget(strip);
+    auto *overview = new MeterArea(&window, setup.get());
+    layout->addWidget(overview);
+    overview->hide(); // the mixer view: the overview exists, hidden, attached
+
+    std::vector<MeterController *> meters;
+    for (int slot = 0; slot < MixerArea::kUnitCount * 2; ++slot)
+        meters.push_back(mixer->strip(slot)->meter());
+    const QString small = QStringLiteral(":/images/kx_460_meter_led_s_on.png");
+    const int dawMasterChannels[] = {28, 29, 30, 31};
+    for (int i = 0; i < 4; ++i) {
+        auto *meter = new MeterController(strip, QPoint(10 + 16 * i, 10), small, QString(), 1);
+        meter->attach(quint16(dawMasterChannels[i]), device);
+        meters.push_back(meter);
+    }
+    for (int n = 0; n < MeterArea::kMeterCount; ++n)
+        meters.push_back(overview->meter(n));
+
+    window.show();
+    for (int i = 0; i < 20; ++i)
+        app.processEvents();
+
+    const auto measure = [&](const std::function<void(int)> &produce) {
+        Figures figures;
+        quint64 requests0 = 0;
+        quint64 paints0 = 0;
+        for (MeterController *meter : meters) {
+            requests0 += meter->repaintRequests();
+            paints0 += meter->paintCount();
+        }
+        for (int frame = 0; frame < kFrames; ++frame) {
+            produce(frame); // on the driver's thread; only posts events
+            QElapsedTimer timer;
+            timer.start();
+            QCoreApplication::sendPostedEvents(nullptr, CustomEventTypes::kMeter);
+            figures.eventMicroseconds += double(timer.nsecsElapsed()) / 1000.0;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            figures.microseconds.push_back(double(timer.nsecsElapsed()) / 1000.0);
+        }
+        for (MeterController *meter : meters) {
+            figures.repaintRequests += meter->repaintRequests();
+            figures.paints += meter->paintCount();
+        }
+        figures.repaintRequests -= requests0;
+        figures.paints -= paints0;
+        return figures;
+    };
+
+    // Crafted frames, delivered from the source's own thread.
+    FrameSource source;
+    for (MeterController *meter : meters)
+        meter->attach(meter->channelIndex(), &source);
+
+    // Two level sets three LEDs apart on both scales, alternating: every
+    // count changes on every frame.
+    Figures changing = measure([&](int frame) {
+        std::array<uint32_t, kxdriver::kMeterWords> words{};
+        const uint32_t level = frame % 2 ? 6963 : 5712;
+        const uint32_t peak = frame % 2 ? 7555 : 6326;
+        for (size_t k = 0; k + 1 < words.size(); k += 2) {
+            words[k] = level;
+            words[k + 1] = peak;
+        }
+        source.deliver(words);
+    });
+    // Words that move inside one LED step: no count changes.
+    Figures steady = measure([&](int frame) {
+        std::array<uint32_t, kxdriver::kMeterWords> words{};
+        for (size_t k = 0; k + 1 < words.size(); k += 2) {
+            words[k] = 6963 + uint32_t(frame % 3);
+            words[k + 1] = 7555 + uint32_t(frame % 5);
+        }
+        source.deliver(words);
+    });
+
+    // The in-process device's frames from music-like signals on every input
+    // and the DAW, pumped on a thread of their own.
+    for (MeterController *meter : meters)
+        meter->attach(meter->channelIndex(), device);
+    for (int channel = 0; channel < 28; ++channel)
+        device->setSignal(channel, {kxvdev::SignalKind::Program, -10.0});
+    device->setSignal(-1, {kxvdev::SignalKind::Program, -10.0});
+    device->Begin();
+    Figures program = measure([&](int) {
+        std::thread pump([device] { device->pumpMeters(1.0 / kFramesPerSecond); });
+        pump.join();
+    });
+
+    const int count = int(meters.size());
+    std::printf("Meter frames at %d frames/s on platform \"%s\"; %d meters attached (24 strip, "
+                "4 DAW/master, 24 overview hidden)\n",
+                kFramesPerSecond, qPrintable(QGuiApplication::platformName()), count);
+    print("changing", changing, count);
+    print("steady", steady, count);
+    print("device", program, count);
+    std::printf("steady frames: %llu repaints of meters whose counts did not change (want 0)\n",
+                static_cast<unsigned long long>(steady.paints));
+
+    for (MeterController *meter : meters)
+        meter->detach();
+    window.hide();
+    delete mixer;
+    delete overview;
+    setup.reset();
+    static_cast<kxdriver::IMemoryApi *>(device)->Release();
+    return 0;
+}

@@ -1,0 +1,195 @@
+#pragma once
+
+// What the mixer tests share: the in-process KX460 behind a real SetupData,
+// the mixer, scroll bar and meter areas built on it, a way to put the device
+// into each digital layout, a log of the device's reports, and hand-made
+// mouse events (QTest's moves carry no modifiers).
+
+// The device model uses `signals` as a name: include it before Qt.
+#include "local/LocalMixerApi.h"
+
+#include "controls/KeyboardState.h"
+#include "device/IMemObserver.h"
+#include "device/MuteSolo.h"
+#include "device/SetupData.h"
+#include "mixer/ChStrip.h"
+#include "mixer/ChUnit.h"
+#include "mixer/MeterArea.h"
+#include "mixer/MixerArea.h"
+#include "mixer/ParamId.h"
+#include "mixer/ScrollBarArea.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <memory>
+#include <vector>
+
+namespace MixerTest {
+
+struct Report {
+    uint16_t id;
+    uint16_t channel;
+    int32_t value;
+    bool operator==(const Report &) const = default;
+};
+
+// Records the device's reports of the addresses it watches, in order (the
+// in-process device reports synchronously, so in the order of the writes).
+class ReportLog final : public kxdriver::IMemObserver
+{
+public:
+    explicit ReportLog(kxdriver::IMemoryApi *api) : m_api(api) {}
+    ~ReportLog()
+    {
+        for (const auto &[id, channel] : m_watched)
+            m_api->UnadviseParam(id, channel, this);
+    }
+    ReportLog(const ReportLog &) = delete;
+    ReportLog &operator=(const ReportLog &) = delete;
+
+    void watch(uint16_t id, uint16_t channel)
+    {
+        m_watched.push_back({id, channel});
+        m_api->AdviseParam(id, channel, this);
+    }
+    // Every input parameter channel 0..27 of an id.
+    void watchInputs(uint16_t id)
+    {
+        for (uint16_t channel = 0; channel < 28; ++channel)
+            watch(id, channel);
+    }
+    const std::vector<Report> &reports() const { return m_reports; }
+    void clear() { m_reports.clear(); }
+
+    int32_t QueryInterface(const kxdriver::Guid &, void **out) override
+    {
+        if (out)
+            *out = nullptr;
+        return kxdriver::kErrNoInterface;
+    }
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    int32_t Notify(uint16_t id, uint16_t channel, int32_t value, const char16_t *) override
+    {
+        m_reports.push_back({id, channel, value});
+        return kxdriver::kOk;
+    }
+
+private:
+    kxdriver::IMemoryApi *m_api;
+    std::vector<std::pair<uint16_t, uint16_t>> m_watched;
+    std::vector<Report> m_reports;
+};
+
+// Delivers the device's reports (posted events) to the controls.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// The device, its setup state and the three areas.
+class Mixer
+{
+public:
+    Mixer()
+        : m_device(kxvdev::LocalMixerApi::create()),
+          m_setup(std::make_unique<SetupData>([device = m_device]() -> kxdriver::IDriverUnknown * {
+              static_cast<kxdriver::IMemoryApi *>(device)->AddRef();
+              return static_cast<kxdriver::IMemoryApi *>(device);
+          }))
+    {
+        if (m_setup->muteSolo())
+            m_setup->muteSolo()->setModifierReader([] { return KeyboardState::modifiers(); });
+        m_mixer = std::make_unique<MixerArea>(nullptr, m_setup.get(), true);
+        m_scrollBar = std::make_unique<ScrollBarArea>(nullptr, m_setup.get());
+        m_meters = std::make_unique<MeterArea>(nullptr, m_setup.get());
+        settle();
+    }
+    ~Mixer()
+    {
+        m_meters.reset();
+        m_scrollBar.reset();
+        m_mixer.reset();
+        m_setup.reset();
+        static_cast<kxdriver::IMemoryApi *>(m_device)->Release();
+    }
+    Mixer(const Mixer &) = delete;
+    Mixer &operator=(const Mixer &) = delete;
+
+    kxvdev::LocalMixerApi *device() const { return m_device; }
+    kxdriver::IMemoryApi *api() const { return m_device; }
+    SetupData *setup() const { return m_setup.get(); }
+    MixerArea *mixer() const { return m_mixer.get(); }
+    ScrollBarArea *scrollBarArea() const { return m_scrollBar.get(); }
+    MeterArea *meterArea() const { return m_meters.get(); }
+    ChStrip *strip(int slot) const { return m_mixer->strip(slot); }
+    ChUnit *unit(int index) const { return m_mixer->unit(index); }
+
+    int get(uint16_t id, uint16_t channel) const
+    {
+        int32_t value = 0;
+        api()->GetParam(id, channel, &value, 0);
+        return value;
+    }
+    // A change made elsewhere (another program, a scene, the device).
+    void set(uint16_t id, uint16_t channel, int value) const
+    {
+        api()->SetParam(id, channel, value, 0, 0, 1);
+        settle();
+    }
+
+    // Puts the device and the setup state into a digital layout 0..7: the
+    // port modes (id 77) and the sampling rate that give it.
+    void setLayout(int layout)
+    {
+        static const int kRates[] = {44100, 96000};
+        const bool doubleRate = layout >= 4;
+        const int ports = layout % 4; // 1: B S/PDIF, 2: A S/PDIF, 3: both
+        const int mode = ((ports & 2) ? 2 : 0) | ((ports & 1) ? 1 : 0);
+        m_device->setRate(kRates[doubleRate ? 1 : 0]);
+        m_setup->setSamplingFrequency(doubleRate ? 3 : 0);
+        m_setup->setDigitalMode(mode);
+        m_setup->updateDigitalLayout();
+        settle();
+    }
+
+private:
+    kxvdev::LocalMixerApi *m_device;
+    std::unique_ptr<SetupData> m_setup;
+    std::unique_ptr<MixerArea> m_mixer;
+    std::unique_ptr<ScrollBarArea> m_scrollBar;
+    std::unique_ptr<MeterArea> m_meters;
+};
+
+inline void mouse(QWidget *widget, QEvent::Type type, QPoint position, Qt::MouseButton button,
+                  Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(position), QPointF(widget->mapToGlobal(position)), button,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+inline void press(QWidget *widget, QPoint position)
+{
+    mouse(widget, QEvent::MouseButtonPress, position, Qt::LeftButton, Qt::LeftButton);
+}
+
+inline void move(QWidget *widget, QPoint position)
+{
+    mouse(widget, QEvent::MouseMove, position, Qt::NoButton, Qt::LeftButton);
+}
+
+inline void release(QWidget *widget, QPoint position)
+{
+    mouse(widget, QEvent::MouseButtonRelease, position, Qt::LeftButton, Qt::NoButton);
+}
+
+inline void click(QWidget *widget, QPoint position = QPoint(3, 3))
+{
+    press(widget, position);
+    release(widget, position);
+}
+
+} // namespace MixerTest
