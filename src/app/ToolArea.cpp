@@ -11,7 +11,9 @@
 #include "controls/PushButtonController.h"
 #include "controls/ToggleButtonController.h"
 #include "device/SetupData.h"
+#include "scenes/ImportSceneDlg.h"
 #include "scenes/SceneMemory.h"
+#include "scenes/SceneStoreDlg.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -321,9 +323,14 @@ void ToolArea::slotSceneListOpen()
 
 void ToolArea::slotSceneStoreButtonClicked()
 {
-    if (!commandsOpen())
+    if (!commandsOpen() || !sceneMemory())
         return;
-    // SceneStoreDlg(nullptr, setupData()) into m_sceneStoreDlg, connected, run modally.
+    auto *dialog = new SceneStoreDlg(setupData());
+    m_sceneStoreDlg = dialog;
+    connect(dialog, &SceneStoreDlg::sceneStoreCompleted, this, &ToolArea::slotUpdateSceneList);
+    connect(dialog, &SceneStoreDlg::sendStoreSceneCommand, this,
+            &ToolArea::slotSendStoreSceneCommand);
+    runDialog(m_sceneStoreDlg);
 }
 
 void ToolArea::slotSendStoreSceneCommand()
@@ -406,7 +413,22 @@ void ToolArea::slotImportScene()
         return;
     if (setupData()->inUseByOther() || setupData()->blind())
         return;
-    // ImportSceneDlg(nullptr, setupData()) into m_importSceneDlg, connected, run modally.
+    auto *dialog = new ImportSceneDlg(setupData());
+    m_importSceneDlg = dialog;
+    connect(dialog, &ImportSceneDlg::sceneStoreCompleted, this, &ToolArea::slotUpdateSceneList);
+    connect(dialog, &ImportSceneDlg::sendStoreSceneCommand, this,
+            &ToolArea::slotSendStoreSceneCommand);
+    runDialog(m_importSceneDlg);
+}
+
+void ToolArea::runDialog(QPointer<QDialog> &dialog)
+{
+    dialog->exec();
+    // The dialogs delete themselves when closed; one that was only hidden
+    // goes now.
+    if (dialog)
+        dialog->deleteLater();
+    dialog = nullptr;
 }
 
 void ToolArea::slotInitializeScene()

@@ -107,6 +107,8 @@ private:
     void updateSceneControls();
     void showSceneNumber(int scene);
     void selectView(int viewType);
+    // Runs a scene dialog modally and forgets it afterwards.
+    void runDialog(QPointer<QDialog> &dialog);
     SceneMemory *sceneMemory() const;
 
     PushButtonController *m_closeButton = nullptr;

@@ -16,6 +16,7 @@
 #include "controls/ToggleButtonController.h"
 #include "scenes/SceneFileUi.h"
 #include "scenes/SceneMemory.h"
+#include "scenes/SceneStoreDlg.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -66,6 +67,7 @@ private slots:
     void maskOutlastsBusyState();
     void sceneSelection();
     void renameCurrentScene();
+    void storeButtonRunsStoreDialog();
     void initializeScenes_data();
     void initializeScenes();
     void openAsksToSaveChanges_data();
@@ -279,6 +281,42 @@ void TstToolArea::renameCurrentScene()
     emit editor->editingFinished();
     QCOMPARE(host.scenes()->sceneName(4), QStringLiteral("Chorus"));
     QCOMPARE(list->itemText(4), QStringLiteral("Chorus"));
+}
+
+void TstToolArea::storeButtonRunsStoreDialog()
+{
+    Host host;
+    ToolArea *area = host.area;
+    QPointer<QDialog> shown;
+    bool remembered = false;
+    const auto closeWhenShown = [&] {
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [&, timer] {
+            auto *dialog = qobject_cast<SceneStoreDlg *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            timer->deleteLater();
+            shown = dialog;
+            remembered = area->sceneStoreDialog() == dialog;
+            // The dialog asks the tool area to wait for the device.
+            emit dialog->sendStoreSceneCommand();
+            dialog->reject();
+        });
+        timer->start(10);
+    };
+
+    closeWhenShown();
+    QTest::mouseClick(area->storeButton(), Qt::LeftButton);
+    QVERIFY(remembered);
+    QVERIFY(!area->sceneStoreDialog());
+    QTRY_VERIFY(!shown);
+    QVERIFY(area->isBusy());
+    area->finishStore();
+
+    // Ctrl+T opens it too, but not while masked.
+    host.fixture.setup()->setBlind(true);
+    area->slotSceneStoreButtonClicked();
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TstToolArea::initializeScenes_data()
