@@ -8,6 +8,13 @@ build=${KX460_BUILD_DIR:-$here/build}
 "$here/scripts/setup-deps.sh"
 "$here/scripts/build.sh"
 bin="$build/bin"
+# The driver's installation record (system-scope settings "Path"), which the
+# editor's Control Panel button reads to find vqusb_cp: a generated folder put
+# first on XDG_CONFIG_DIRS names build/bin, without touching /etc.
+sysconf="$build/xdg-system"
+mkdir -p "$sysconf/Varnak"
+printf '[General]\nPath=%s/\n' "$bin" > "$sysconf/Varnak/Varnak Quellmar USB Driver.conf"
+export XDG_CONFIG_DIRS="$sysconf:${XDG_CONFIG_DIRS:-/etc/xdg}"
 if [ -x "$bin/ctrldesk-kx460" ]; then
   exec "$bin/ctrldesk-kx460" "$@"
 elif [ -x "$bin/vqusb_cp" ]; then

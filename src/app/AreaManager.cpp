@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
+#include "app/SetupView.h"
 #include "app/ToolArea.h"
 #include "controls/KeyboardState.h"
 #include "device/CustomEventTypes.h"
@@ -17,6 +18,7 @@
 #include "mixer/MixerParamMap.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/ParamId.h"
+#include "update/AboutView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -38,6 +40,7 @@ namespace {
 
 constexpr int kToolAreaHeight = 27;
 constexpr int kMaskTop = 29;
+constexpr QPoint kViewPos(2, 29); // the setup and about views, in the main window
 constexpr int kFullWidth = 995;
 constexpr int kFullHeight = 568;
 constexpr int kMeterViewHeight = 417;
@@ -137,6 +140,8 @@ AreaManager::~AreaManager()
 
     // The areas and controls hold SetupData and bindings through it: they go
     // before it does.
+    delete m_setupView; // the main window's children, bound through SetupData
+    delete m_aboutView;
     delete m_digitalModeNotifier;
     delete m_toolArea;
     delete m_scrollArea;
@@ -258,13 +263,20 @@ void AreaManager::applyViewType()
             m_setupView->update();
             return;
         }
-        // SetupView(main window, SetupData, this) is created here, moved to
-        // (2, 29) and shown, once it exists.
+        m_setupView = new SetupView(m_mainWindow, m_setupData, this);
+        m_setupView->move(kViewPos);
+        m_setupView->show();
+        if (m_mask)
+            m_mask->raise(); // a mask stays above every view
         resizeWindow({kFullWidth, kFullHeight});
         return;
     }
     if (type == 3 && !m_aboutView) {
-        // AboutView(main window, SetupData, this) likewise.
+        m_aboutView = new AboutView(m_mainWindow, m_setupData, this);
+        m_aboutView->move(kViewPos);
+        m_aboutView->show();
+        if (m_mask)
+            m_mask->raise();
         resizeWindow({kFullWidth, kFullHeight});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/BaseArea.h"
 #include "device/FirmVersionReceiver.h"
+#include "update/EasterEgg.h"
 
 #include <QList>
 #include <QMutex>
@@ -10,7 +11,6 @@
 #include <QTimer>
 
 class AreaManager;
-class EasterEgg;
 class FirmVersionObserver;
 class IgnoreMouseWidget;
 class QLabel;

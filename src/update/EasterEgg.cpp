@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kLineHeight = 18;
 constexpr int kFadeBand = 60; // pixels over which a line fades at either edge
-const QColor kPanel(17, 17, 17, 235);
+const QColor kPanel(17, 17, 17);
 const QColor kFrame(70, 70, 70);
 const QColor kText(0x99, 0x99, 0x99);
 
