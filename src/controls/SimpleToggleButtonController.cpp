@@ -1,5 +1,7 @@
 #include "controls/SimpleToggleButtonController.h"
 
+#include "controls/ControlAccessibility.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -29,7 +31,15 @@ void SimpleToggleButtonController::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !isEnabled()
         || !rect().contains(event->position().toPoint()))
         return;
-    toggleByUser();
+    // Unlike the release-toggling button, toggled(bool) goes out before the
+    // write, and the write takes the state as it is after the slots ran: the
+    // solo logic may uncheck the button there (clearing every solo), and the
+    // button must then write "off", not the state it was clicked to.
+    m_checked = !m_checked;
+    emit toggled(m_checked);
+    update();
+    writeParameter((m_checked != m_inverted) ? 1 : 0);
+    ControlAccessibility::notifyCheckedChanged(this);
 }
 
 void SimpleToggleButtonController::mouseReleaseEvent(QMouseEvent *event)

@@ -10,6 +10,9 @@
 class ToggleButtonController : public AbstractController, public AccessibleControl
 {
     Q_OBJECT
+    // Lets code that knows the button only as a QObject (the solo logic
+    // clearing every solo) set the state without writing the parameter.
+    Q_PROPERTY(bool checked READ isChecked WRITE setChecked)
 public:
     ToggleButtonController(QWidget *parent, const QPoint &topLeft, const QString &imagePath,
                            bool hasDisabledRow = false);

@@ -437,13 +437,9 @@ void TestStrips::soloClickEntersSoloMode()
     QCOMPARE(m.get(11, 0), 0);
     QVERIFY(m.strip(0)->muteButton()->isChecked());
     QCOMPARE(m.get(11, 18), 0);
-    // The on states from before the first solo are kept. The mute and solo
-    // logic sees the first solo only if the button reports its click before
-    // it writes its own value; the solo button writes first at present.
-    const char *kWriteOrder = "the solo button writes before it emits toggled(bool)";
-    QEXPECT_FAIL("", kWriteOrder, Continue);
+    // The on states from before the first solo are kept: the button reports
+    // its click before it writes, so the logic sees the first solo.
     QCOMPARE(muteSolo->savedState(0, 0), 1);
-    QEXPECT_FAIL("", kWriteOrder, Continue);
     QCOMPARE(muteSolo->savedState(0, 16), 1);
 
     // A device report on a mute button only moves the button: the mute and
@@ -455,9 +451,7 @@ void TestStrips::soloClickEntersSoloMode()
     click(soloed->soloButton()); // the last solo: everything comes back
     settle();
     QCOMPARE(m.get(7, 1), 0);
-    QEXPECT_FAIL("", kWriteOrder, Continue);
     QCOMPARE(m.get(11, 18), 1);
-    QEXPECT_FAIL("", kWriteOrder, Continue);
     QVERIFY(!m.strip(16)->muteButton()->isChecked());
     QCOMPARE(muteSolo->savedState(0, 0), MuteSolo::kNoState);
 }

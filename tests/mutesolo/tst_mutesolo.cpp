@@ -8,12 +8,14 @@
 #include "local/LocalMixerApi.h"
 
 #include "controls/KeyboardState.h"
+#include "controls/SimpleToggleButtonController.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 
 #include <QSignalBlocker>
+#include <QWidget>
 #include <QTest>
 
 #include <array>
@@ -214,6 +216,7 @@ private slots:
     void appendAndCopySavedMutes();
 
     void withoutDriverNothingHappens();
+    void ctrlAltClickOnTheRealSoloButtonClearsEverySolo();
 
 private:
     MuteSolo *muteSolo() const { return m_setup->muteSolo(); }
@@ -846,5 +849,44 @@ void TstMuteSolo::withoutDriverNothingHappens()
     QCOMPARE(logic.savedMutesBytes(), QByteArray(MuteSolo::kSavedBytes, char(0xff)));
 }
 
-QTEST_GUILESS_MAIN(TstMuteSolo)
+// The strips' solo buttons: a Ctrl+Alt click on an unlit solo clears every
+// solo of every mix, and the clicked button must end unlit and write 0, or it
+// would solo its channel again straight after the clear.
+void TstMuteSolo::ctrlAltClickOnTheRealSoloButtonClearsEverySolo()
+{
+    QWidget panel;
+    auto soloButton = [&](int entry) {
+        auto *button = new SimpleToggleButtonController(&panel, QPoint(0, 30 * entry),
+                                                        QStringLiteral(":/images/kx_btn_solo.png"));
+        button->bindParameter(ParamId::kInputSoloBase, quint16(entry), m_api);
+        QObject::connect(button, &ToggleButtonController::toggled, muteSolo(),
+                         [this, entry, button](bool checked) {
+                             muteSolo()->solo(entry, checked, button);
+                         });
+        return button;
+    };
+    SimpleToggleButtonController *first = soloButton(0);
+    SimpleToggleButtonController *third = soloButton(2);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    QTest::mouseClick(first, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTRY_COMPARE(read(ParamId::kInputSoloBase, 0), 1);
+    QCOMPARE(read(ParamId::kInputOnBase, 1), 0); // solo mode muted the others
+
+    {
+        const KeyboardState::Scoped ctrlAlt(kCtrlAlt);
+        QTest::mouseClick(third, Qt::LeftButton, kCtrlAlt, QPoint(5, 5));
+    }
+    QVERIFY(!third->isChecked());
+    for (int mix = 0; mix < 4; ++mix) {
+        for (int ch = 0; ch < 28; ++ch) {
+            QCOMPARE(read(quint16(ParamId::kInputSoloBase + mix), quint16(ch)), 0);
+            QCOMPARE(read(quint16(ParamId::kInputOnBase + mix), quint16(ch)), 1);
+        }
+    }
+    QTRY_VERIFY(!first->isChecked());
+}
+
+QTEST_MAIN(TstMuteSolo)
 #include "tst_mutesolo.moc"
