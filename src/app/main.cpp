@@ -4,8 +4,11 @@
 
 #include "app/MainWindow.h"
 #include "app/ProgramEntry.h"
+#include "app/StartupTrace.h"
 
 int main(int argc, char *argv[])
 {
+    // First of all, so that the start-up trace measures from here.
+    StartupTrace::armFromEnvironment();
     return StartUp::runProgram<MainWindow>(argc, argv);
 }
