@@ -1,0 +1,620 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en_US">
+<context>
+    <name></name>
+    <message>
+        <source>ctrlDesk KX460</source>
+        <translation>ctrlDesk KX460</translation>
+    </message>
+</context>
+<context>
+    <name>AboutView</name>
+    <message>
+        <source>Check for updates</source>
+        <translation>アップデートの確認</translation>
+    </message>
+    <message>
+        <source>cannot get version.</source>
+        <translation>バージョンを取得できません。</translation>
+    </message>
+</context>
+<context>
+    <name>AreaManager</name>
+    <message>
+        <source>Invalid file.</source>
+        <translation>無効なファイルです。</translation>
+    </message>
+    <message>
+        <source>No device found.</source>
+        <translation>デバイスが見つかりません。</translation>
+    </message>
+    <message>
+        <source>Failed to communicate to %1.
+Please restart %1 and ctrlDesk.</source>
+        <translation>%1との通信に失敗しました。
+%1とctrlDeskを再起動してください。</translation>
+    </message>
+</context>
+<context>
+    <name>CScrollBar</name>
+    <message>
+        <source>Scroll bar</source>
+        <translation>スクロールバー</translation>
+    </message>
+</context>
+<context>
+    <name>ChStrip</name>
+    <message>
+        <source>HPF</source>
+        <translation>ハイパスフィルター</translation>
+    </message>
+    <message>
+        <source>Phase</source>
+        <translation>位相反転</translation>
+    </message>
+</context>
+<context>
+    <name>ChStripBase</name>
+    <message>
+        <source>Pan</source>
+        <translation>パン</translation>
+    </message>
+</context>
+<context>
+    <name>ChUnit</name>
+    <message>
+        <source>Link Channels</source>
+        <translation>チャンネルのリンク</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmUpdate</name>
+    <message>
+        <source>Checking new software...</source>
+        <translation>新しいソフトウェアを確認しています...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Internet connection error. Check that your computer is correctly connected to the Internet, or try again after a while.</source>
+        <translation>インターネット接続エラーです。コンピューターがインターネットに正しく接続されているかを確認するか、しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Your software is the latest version.</source>
+        <translation>お使いのソフトウェアは最新のバージョンです。</translation>
+    </message>
+    <message>
+        <source>Download completed.</source>
+        <translation>ダウンロードが完了しました。</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmUpdateDialog</name>
+    <message>
+        <source>Confirm Update</source>
+        <translation>アップデートの確認</translation>
+    </message>
+    <message>
+        <source>Found new version !</source>
+        <translation>新しいバージョンが見つかりました！</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>アップデート</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名前</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation>リリースノート</translation>
+    </message>
+    <message>
+        <source>Remarks</source>
+        <translation>備考</translation>
+    </message>
+    <message>
+        <source>Download to</source>
+        <translation>ダウンロード先</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>参照...</translation>
+    </message>
+    <message>
+        <source>Before updating, refer to the release notes to check that your computer satisfies the system requirements. </source>
+        <translation>アップデートの前に、リリースノートを参照して、お使いのコンピューターが動作環境を満たしていることを確認してください。</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmUpdateDlg</name>
+    <message>
+        <source>The %1 cannot be updated automatically. Refer to the installation guide or release notes to update the %1 manually</source>
+        <translation>%1は自動でアップデートできません。インストールガイドまたはリリースノートを参照して、%1を手動でアップデートしてください</translation>
+    </message>
+    <message>
+        <source>The %1 also needs to be updated.</source>
+        <translation>%1もアップデートする必要があります。</translation>
+    </message>
+    <message>
+        <source>The %1 needs to be updated in advance. After the update, the %2 can be updated by opening this screen.</source>
+        <translation>先に%1をアップデートする必要があります。アップデートの後、この画面を開くと%2をアップデートできます。</translation>
+    </message>
+    <message>
+        <source>The folder %1 
+doesn&apos;t exist.</source>
+        <translation>フォルダー %1 
+は存在しません。</translation>
+    </message>
+</context>
+<context>
+    <name>Decompress</name>
+    <message>
+        <source>Could not create directory.</source>
+        <translation>フォルダーを作成できませんでした。</translation>
+    </message>
+    <message>
+        <source>Failed to extract.
+The file %1 is corrupted. Try to download again.</source>
+        <translation>展開に失敗しました。
+ファイル %1 は破損しています。もう一度ダウンロードしてください。</translation>
+    </message>
+</context>
+<context>
+    <name>Downloader</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>ダウンロードしています...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Internet connection error. Check that your computer is correctly connected to the Internet, or try again after a while.</source>
+        <translation>インターネット接続エラーです。コンピューターがインターネットに正しく接続されているかを確認するか、しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Network error.
+Check that your computer is correctly connected to the Internet, or try again after a while.</source>
+        <translation>ネットワークエラーです。
+コンピューターがインターネットに正しく接続されているかを確認するか、しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>Failed to write file (%1).</source>
+        <translation>ファイルの書き込みに失敗しました (%1)。</translation>
+    </message>
+    <message>
+        <source>Disk is full.</source>
+        <translation>ディスクの空き容量が不足しています。</translation>
+    </message>
+    <message>
+        <source> already exists.
+Do you want to overwrite it?</source>
+        <translation> は既に存在します。
+上書きしますか？</translation>
+    </message>
+</context>
+<context>
+    <name>EffectManager</name>
+    <message>
+        <source>Not enough FX resources.</source>
+        <translation>エフェクトのリソースが不足しています。</translation>
+    </message>
+</context>
+<context>
+    <name>EffectWindow</name>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save Preset</source>
+        <translation>プリセットの保存</translation>
+    </message>
+    <message>
+        <source>Load Preset</source>
+        <translation>プリセットの読み込み</translation>
+    </message>
+    <message>
+        <source>Preset File (*.plxpreset)</source>
+        <translation>プリセットファイル (*.plxpreset)</translation>
+    </message>
+    <message>
+        <source> already exists.
+Do you want to overwrite it?</source>
+        <translation> は既に存在します。
+上書きしますか？</translation>
+    </message>
+    <message>
+        <source>Failed to save preset file.</source>
+        <translation>プリセットファイルの保存に失敗しました。</translation>
+    </message>
+    <message>
+        <source>Failed to load preset file.</source>
+        <translation>プリセットファイルの読み込みに失敗しました。</translation>
+    </message>
+    <message>
+        <source>This preset file doesn&apos;t match effect type.</source>
+        <translation>このプリセットファイルはエフェクトの種類と一致しません。</translation>
+    </message>
+</context>
+<context>
+    <name>FirmUpdater</name>
+    <message>
+        <source>The system starts the %1 firmware update.&lt;BR&gt;&lt;BR&gt;Close other applications before updating.&lt;BR&gt;&lt;B&gt;While updating, make sure to never turn off the power of the %1 or unplug the cables.&lt;/B&gt;</source>
+        <translation>%1のファームウェアのアップデートを開始します。&lt;BR&gt;&lt;BR&gt;アップデートの前に、他のアプリケーションを終了してください。&lt;BR&gt;&lt;B&gt;アップデート中は、%1の電源を切ったり、ケーブルを抜いたりしないでください。&lt;/B&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>HeadPhoneUnit</name>
+    <message>
+        <source>Headphone 1</source>
+        <translation>ヘッドホン 1</translation>
+    </message>
+    <message>
+        <source>Headphone 2</source>
+        <translation>ヘッドホン 2</translation>
+    </message>
+</context>
+<context>
+    <name>ImportSceneDlg</name>
+    <message>
+        <source>Parameter is modified.
+OK?</source>
+        <translation>パラメーターが変更されています。
+よろしいですか？</translation>
+    </message>
+</context>
+<context>
+    <name>ItemDelegate</name>
+    <message>
+        <source>Release Notes</source>
+        <translation>リリースノート</translation>
+    </message>
+</context>
+<context>
+    <name>Launcher</name>
+    <message>
+        <source>Continue</source>
+        <translation>続行</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Cannot use USB port; it is being used by another application.</source>
+        <translation>他のアプリケーションで使用しているため、USBポートを使用できません。</translation>
+    </message>
+</context>
+<context>
+    <name>MasterUnit</name>
+    <message>
+        <source>Reverb Send</source>
+        <translation>リバーブセンド</translation>
+    </message>
+    <message>
+        <source>Reverb Editor</source>
+        <translation>リバーブエディター</translation>
+    </message>
+    <message>
+        <source>Reverb Time</source>
+        <translation>リバーブタイム</translation>
+    </message>
+    <message>
+        <source>Reverb Return</source>
+        <translation>リバーブリターン</translation>
+    </message>
+    <message>
+        <source>Pan</source>
+        <translation>パン</translation>
+    </message>
+</context>
+<context>
+    <name>NS_KXUtilities::CustomLineEdit</name>
+    <message>
+        <source>Text editor</source>
+        <translation>テキスト入力</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Ctrl+Z</source>
+        <translation>Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>やり直し(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Ctrl+Y</source>
+        <translation>Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>切り取り(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Ctrl+X</source>
+        <translation>Ctrl+X</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Ctrl+C</source>
+        <translation>Ctrl+C</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>貼り付け(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Ctrl+V</source>
+        <translation>Ctrl+V</translation>
+    </message>
+</context>
+<context>
+    <name>OutputUnit</name>
+    <message>
+        <source>Copy Mix %1 settings to Mix %2 settings?</source>
+        <translation>Mix %1の設定をMix %2にコピーしますか？</translation>
+    </message>
+</context>
+<context>
+    <name>SceneMemory</name>
+    <message>
+        <source>Invalid file.</source>
+        <translation>無効なファイルです。</translation>
+    </message>
+    <message>
+        <source>Open Scene File</source>
+        <translation>シーンファイルを開く</translation>
+    </message>
+    <message>
+        <source>Scene Files (*.KX460)</source>
+        <translation>シーンファイル (*.KX460)</translation>
+    </message>
+    <message>
+        <source>Save Scene File</source>
+        <translation>シーンファイルの保存</translation>
+    </message>
+    <message>
+        <source> already exists.
+Do you want to overwrite it?</source>
+        <translation> は既に存在します。
+上書きしますか？</translation>
+    </message>
+    <message>
+        <source>Failed to write file (%1).</source>
+        <translation>ファイルの書き込みに失敗しました (%1)。</translation>
+    </message>
+</context>
+<context>
+    <name>ScrollBarController</name>
+    <message>
+        <source>Scroll bar</source>
+        <translation>スクロールバー</translation>
+    </message>
+</context>
+<context>
+    <name>SendModule</name>
+    <message>
+        <source>Reverb Send</source>
+        <translation>リバーブセンド</translation>
+    </message>
+</context>
+<context>
+    <name>SetupView</name>
+    <message>
+        <source>LINE OUT %1/%2</source>
+        <translation>LINE OUT %1/%2</translation>
+    </message>
+    <message>
+        <source>S/PDIF (%1) OUT</source>
+        <translation>S/PDIF (%1) OUT</translation>
+    </message>
+    <message>
+        <source>ADAT (%1) OUT %2/%3</source>
+        <translation>ADAT (%1) OUT %2/%3</translation>
+    </message>
+    <message>
+        <source>Control Panel</source>
+        <translation>コントロールパネル</translation>
+    </message>
+    <message>
+        <source>Optical A ADAT</source>
+        <translation>オプティカル A: ADAT</translation>
+    </message>
+    <message>
+        <source>Optical A S/PDIF</source>
+        <translation>オプティカル A: S/PDIF</translation>
+    </message>
+    <message>
+        <source>Optical B ADAT</source>
+        <translation>オプティカル B: ADAT</translation>
+    </message>
+    <message>
+        <source>Optical B S/PDIF</source>
+        <translation>オプティカル B: S/PDIF</translation>
+    </message>
+    <message>
+        <source>Circular</source>
+        <translation>円運動</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>直線運動</translation>
+    </message>
+    <message>
+        <source>Touch</source>
+        <translation>タッチ</translation>
+    </message>
+    <message>
+        <source>Jump</source>
+        <translation>ジャンプ</translation>
+    </message>
+    <message>
+        <source>HPF</source>
+        <translation>ハイパスフィルター</translation>
+    </message>
+    <message>
+        <source>Knob mouse control</source>
+        <translation>ノブのマウス操作</translation>
+    </message>
+    <message>
+        <source>Slider mouse control</source>
+        <translation>スライダーのマウス操作</translation>
+    </message>
+    <message>
+        <source>Output level knob %1</source>
+        <translation>出力レベルノブ %1</translation>
+    </message>
+    <message>
+        <source>%1 level</source>
+        <translation>%1 レベル</translation>
+    </message>
+    <message>
+        <source>Could not start Control Panel.</source>
+        <translation>コントロールパネルを起動できませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>ShowPDF</name>
+    <message>
+        <source>Failed to load &quot;%1&quot; document.</source>
+        <translation>ドキュメント「%1」を読み込めませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>ToolArea</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
+    <message>
+        <source>Store Scene</source>
+        <translation>シーンのストア</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Mixer</source>
+        <translation>ミキサー</translation>
+    </message>
+    <message>
+        <source>Meter</source>
+        <translation>メーター</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>セットアップ</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Failed to recall scene</source>
+        <translation>シーンをリコールできませんでした</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開く(&amp;O)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Import Scene</source>
+        <translation>シーンのインポート(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Initialize &amp;All Scenes</source>
+        <translation>すべてのシーンを初期化(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>Save changes to </source>
+        <translation>変更を保存しますか？
+</translation>
+    </message>
+    <message>
+        <source>Initialize all scenes?</source>
+        <translation>すべてのシーンを初期化してもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>Failed to load &quot;%1&quot; document.</source>
+        <translation>ドキュメント「%1」を読み込めませんでした。</translation>
+    </message>
+</context>
+<context>
+    <name>ToolsUpdater</name>
+    <message>
+        <source>This application will terminate after the %1 installer launches.
+
+Follow the on-screen instructions to install.
+(For details, refer to the installation guide included in the compressed file. )</source>
+        <translation>%1のインストーラーが起動した後、このアプリケーションは終了します。
+
+画面の指示に従ってインストールしてください。
+（詳しくは、圧縮ファイルに含まれているインストールガイドを参照してください。）</translation>
+    </message>
+</context>
+<context>
+    <name>UnzipAction</name>
+    <message>
+        <source>Extracting...</source>
+        <translation>展開しています...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+</TS>
