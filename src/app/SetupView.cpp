@@ -139,7 +139,6 @@ void SetupView::createControlPanelButton()
 {
     m_controlPanelButton = new PushButtonController(this, kControlPanelPos, kControlPanelPicture, true);
     m_controlPanelButton->setObjectName(QStringLiteral("ControlPanelButton"));
-    m_controlPanelButton->setText(QString());
     m_controlPanelButton->setAccessibleName(tr("Control Panel"));
     connect(m_controlPanelButton, qOverload<>(&PushButtonController::clicked), this,
             &SetupView::slotControlPanelButtonClicked);

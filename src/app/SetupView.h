@@ -43,7 +43,7 @@ public:
 
     SetupView(QWidget *parent, SetupData *setupData, AreaManager *areaManager);
 
-    // The page's controls, for the area manager's tests and for screen readers.
+    // The page's controls, in the orders above.
     const QList<ComboBoxController *> &lists() const { return m_lists; }
     const QList<LabelController *> &nameLabels() const { return m_nameLabels; }
     const QList<DialController *> &levelDials() const { return m_levelDials; }
