@@ -8,6 +8,7 @@
 #include "app/SetupView.h"
 #include "app/ToolArea.h"
 #include "controls/KeyboardState.h"
+#include "controls/ScrollBarController.h"
 #include "device/CustomEventTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
@@ -17,6 +18,10 @@
 #include "device/StatusObserverEvent.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/DawMasterArea.h"
+#include "mixer/MeterArea.h"
+#include "mixer/MixerArea.h"
+#include "mixer/ScrollArea.h"
+#include "mixer/ScrollBarArea.h"
 #include "mixer/ParamId.h"
 #include "update/AboutView.h"
 
@@ -74,15 +79,6 @@ QString firstLocalPath(const QMimeData *mime)
     return urls.first().toLocalFile();
 }
 
-BaseArea *makeArea(QWidget *parent, SetupData *setupData, const char *name)
-{
-    // Stands in for the area of the same name until its class exists.
-    auto *area = new BaseArea(parent, setupData);
-    area->setObjectName(QLatin1String(name));
-    area->setAutoFillBackground(true);
-    return area;
-}
-
 } // namespace
 
 AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factory)
@@ -104,8 +100,6 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
     buildAreas();
     layOutAreas();
 
-    // The scroll bar area's scroll bar and the meter area's selection bar are
-    // handed to setScrollBars() once ScrollBarArea and MeterArea exist.
     connect(m_setupData, &SetupData::digitalLayoutChanged, this,
             &AreaManager::slotDigitalLayoutChanged);
     m_digitalModeNotifier =
@@ -153,14 +147,11 @@ AreaManager::~AreaManager()
 
 void AreaManager::buildAreas()
 {
-    // Placeholders named as the areas that fill them: MixerArea,
-    // ScrollBarArea, MeterArea.
     m_toolArea = new ToolArea(this, m_setupData);
     m_toolArea->setMinimumSize(0, kToolAreaHeight);
     m_toolArea->setMaximumSize(991, kToolAreaHeight);
 
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setObjectName(QStringLiteral("ScrollArea"));
+    m_scrollArea = new ScrollArea(this);
     m_scrollArea->setMinimumSize(0, 0);
     m_scrollArea->setMaximumSize(816, kMixerHeight);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
@@ -168,24 +159,29 @@ void AreaManager::buildAreas()
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setAutoFillBackground(true);
-    m_mixerArea = makeArea(nullptr, m_setupData, "MixerArea");
-    m_mixerArea->setFixedSize(1224, kMixerHeight);
+    // The row fixes its own width by the digital layout (1224 for 24 strips).
+    m_mixerArea = new MixerArea(nullptr, m_setupData, true);
+    m_mixerArea->setFixedHeight(kMixerHeight);
     m_scrollArea->setWidget(m_mixerArea);
     // The meter view shows the lower part of the row; re-apply the position
     // whenever the range follows a resize (deferred while hidden).
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { m_scrollArea->verticalScrollBar()->setValue(m_mixerVerticalPos); });
 
-    m_scrollBarArea = makeArea(this, m_setupData, "ScrollBarArea");
+    auto *scrollBarArea = new ScrollBarArea(this, m_setupData);
+    m_scrollBarArea = scrollBarArea;
     m_scrollBarArea->setMinimumSize(0, 24);
     m_scrollBarArea->setMaximumSize(814, 24);
 
     m_dawMasterArea = new DawMasterArea(this, m_setupData);
     m_dawMasterArea->setFixedSize(175, 538);
 
-    m_meterArea = makeArea(this, m_setupData, "MeterArea");
+    auto *meterArea = new MeterArea(this, m_setupData);
+    m_meterArea = meterArea;
     m_meterArea->setMinimumSize(0, 160);
     m_meterArea->setMaximumSize(814, 160);
+
+    setScrollBars(scrollBarArea->scrollBar(), meterArea->selectionBar());
 }
 
 void AreaManager::layOutAreas()
