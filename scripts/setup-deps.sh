@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
   fonts-dejavu-core fonts-ipafont-gothic
   xvfb xauth openbox x11-utils xdotool imagemagick
-  xdg-utils python3-pyftpdlib libxml2-utils
+  xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
