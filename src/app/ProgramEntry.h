@@ -24,9 +24,12 @@ int runProgram(int &argc, char **argv)
 
     prepareGuiEnvironment();
     QApplication application(argc, argv);
-    Window window;
+    // The translators go in before the window is built, so that the texts the
+    // widgets set up in their constructors (captions, tool tips) are translated
+    // too, not only those of later message boxes.
     JapaneseTranslators translators;
     translators.install();
+    Window window;
     window.init(sceneArgument(QApplication::arguments()));
     window.show();
     return application.exec();

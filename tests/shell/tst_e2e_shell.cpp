@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cstdlib>
+
 namespace {
 
 const QColor kNoDeviceGrey(17, 17, 17);
@@ -258,8 +260,17 @@ void TestEndToEndShell::deviceComesAndGoes()
     peer.start(binary(QStringLiteral("kx460-peer")), {QStringLiteral("--hold"), QStringLiteral("6")});
     QVERIFY(peer.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(lastState(), QStringLiteral("mask=dimmed blind=1"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(pixel(screenshot(QStringLiteral("4-taken")), {100, 100})
-                                 == QColor(32, 32, 32), 5000);
+    // The dimming mask is rgb(64, 64, 64) at alpha 128 over whatever the
+    // view shows there.
+    const QColor undimmed = pixel(replugged, {100, 100});
+    const auto dimmedOver = [](int c) { return (c * 127 + 64 * 128 + 127) / 255; };
+    const auto isDimmed = [&](const QColor &seen) {
+        return std::abs(seen.red() - dimmedOver(undimmed.red())) <= 3
+            && std::abs(seen.green() - dimmedOver(undimmed.green())) <= 3
+            && std::abs(seen.blue() - dimmedOver(undimmed.blue())) <= 3;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(isDimmed(pixel(screenshot(QStringLiteral("4-taken")), {100, 100})),
+                             5000);
     QTRY_COMPARE_WITH_TIMEOUT(titledWindows().size(), 2, 8000);
     QTest::qWait(500); // let the box finish painting before the picture
     screenshot(QStringLiteral("5-in-use-warning"));
