@@ -23,6 +23,9 @@
 #include "mixer/ScrollArea.h"
 #include "mixer/ScrollBarArea.h"
 #include "mixer/ParamId.h"
+#include "scenes/DevSettings.h"
+#include "scenes/SceneFileDialogs.h"
+#include "scenes/SceneMemory.h"
 #include "update/AboutView.h"
 
 #include <QCloseEvent>
@@ -40,6 +43,8 @@
 #include <QXmlStreamWriter>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -96,6 +101,9 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
     // Mute and solo gestures read the modifier keys when the click is handled.
     if (MuteSolo *muteSolo = m_setupData->muteSolo())
         muteSolo->setModifierReader([] { return KeyboardState::modifiers(); });
+    // The scene files ask the user through the toolkit's dialogs.
+    if (SceneMemory *scenes = m_setupData->sceneMemory())
+        scenes->setFileUi(std::make_unique<SceneFileDialogs>());
 
     buildAreas();
     layOutAreas();
@@ -369,9 +377,10 @@ void AreaManager::openSceneFile(const QString &path)
     if (path.isEmpty())
         return;
     if (isSceneFilePath(path)) {
-        // SceneMemory::loadSceneFile(this, path, false) reads the file and
-        // ToolArea::slotUpdateSceneList() refreshes the scene list, once both
-        // exist.
+        if (SceneMemory *scenes = m_setupData->sceneMemory()) {
+            scenes->loadSceneFile(this, path, false);
+            m_toolArea->slotUpdateSceneList();
+        }
         return;
     }
     MyMessageBox::warning(this, tr("Invalid file."), QMessageBox::Ok);
@@ -379,24 +388,15 @@ void AreaManager::openSceneFile(const QString &path)
 
 void AreaManager::readSettings(QXmlStreamReader &reader)
 {
-    if (!m_setupData->sceneMemory() || reader.atEnd())
-        return;
-    // SceneMemory::readSettingsElement(reader) reads the element; then, from
-    // its settingValues: setSamplingFrequency(fsIndex), setDigitalMode(
-    // digitalModeValue, 0), updateDigitalLayout(), ToolArea::slotUpdateSceneList(),
-    // setKnobMouseControl(knob), setSliderMouseControl(slider),
-    // setOutputChannel(outCh). Comes with SceneMemory.
+    DevSettings::restore(*m_setupData, reader, [this] { m_toolArea->slotUpdateSceneList(); });
 }
 
-void AreaManager::writeSettings(QXmlStreamWriter &)
+void AreaManager::writeSettings(QXmlStreamWriter &writer)
 {
-    if (!m_setupData->sceneMemory())
-        return;
-    // SceneMemory's settingValues are filled (effect editor 0 and master
-    // effect editor positions, digitalLayout, outputChannel, knob and slider
-    // modes, id 77 read afresh, samplingFrequency) and
-    // SceneMemory::writeSettingsElement(writer) writes them. Comes with
-    // SceneMemory.
+    // Effect editor window 0 and the master effect editor window give their
+    // positions here once EffectManager and MasterEffectManager exist; until
+    // then neither window is open and the stored positions stay as they are.
+    DevSettings::save(*m_setupData, writer, std::nullopt, std::nullopt);
 }
 
 // --- device link ----------------------------------------------------------

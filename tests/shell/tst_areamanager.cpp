@@ -46,7 +46,8 @@ QString TestAreaManager::makeFile(const QString &name)
     const QString path = m_files.filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
-        file.write("<KX460SceneFile/>");
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><KX460File><Header>KX460 File"
+                   "</Header><Version>1.1.0</Version><SceneData/></KX460File>");
     return path;
 }
 
