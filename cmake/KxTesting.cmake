@@ -22,4 +22,9 @@ function(kx_add_test)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
                        LABELS "${T_LABELS}")
+  if(T_XVFB)
+    # The end-to-end tests drive real programs with real time-outs: run them
+    # one at a time so a loaded machine does not starve them.
+    set_tests_properties(${T_NAME} PROPERTIES RUN_SERIAL TRUE)
+  endif()
 endfunction()

@@ -28,6 +28,10 @@ ItemSelector::~ItemSelector()
         m_list->disconnect(this);
         delete m_list;
     }
+    // Lists that are closing (deleted later) or held by a list frame are still
+    // children; QWidget deletes them after this destructor has run.
+    for (MenuBox *box : findChildren<MenuBox *>())
+        box->disconnect(this);
 }
 
 void ItemSelector::addItem(const QString &text, bool italic, const QVariant &data)
