@@ -123,6 +123,7 @@ private slots:
     void testSignalLightsTheMeter();
     void phantomPowerLightsItsPair();
     void mixerViewInThreeLayouts();
+    void meterViewShowsEveryInput();
 
 private:
     QString lastState();
@@ -363,6 +364,47 @@ void TestEndToEndMixer::mixerViewInThreeLayouts()
 
     QVERIFY(!vdevctl({"rate", "48000"}).isNull());
     QTRY_VERIFY_WITH_TIMEOUT(QColor(screenshot().pixel(scrollBar)) != QColor(Qt::black), 5000);
+}
+
+void TestEndToEndMixer::meterViewShowsEveryInput()
+{
+    // Back in layout 0 with the signals of the previous case: ANLG 3 (sine
+    // -3 dBFS), ANLG 4 (-20 dBFS) and ADAT A1 (noise). The view tabs sit in
+    // the tool area; the meter view is 417 pixels high.
+    const QImage large = QImage(QStringLiteral(":/images/kx_460_meter_led_l_on.png"))
+                             .convertToFormat(QImage::Format_ARGB32);
+    const auto litLarge = [&large](const QImage &screen, int slot) {
+        // Overview meter n at (25 + 33 n, 25) of the meter area, which starts
+        // at the views' origin.
+        const QPoint meter = kMixerOrigin + QPoint(25 + 33 * slot, 25);
+        int lit = 0;
+        for (int n = 1; n <= 52; ++n) {
+            const int row = large.height() - (2 * n - 1);
+            bool same = true;
+            for (int x = 0; x < large.width(); ++x)
+                same = same && (screen.pixel(meter + QPoint(x, row)) & 0xffffff)
+                                   == (large.pixel(x, row) & 0xffffff);
+            lit += same ? 1 : 0;
+        }
+        return lit;
+    };
+    const QPoint meterTab = m_window.topLeft() + QPoint(422, 19);
+    run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(meterTab.x()),
+                                    QString::number(meterTab.y())});
+    run(QStringLiteral("xdotool"), {"click", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT((m_window = findWindow().second).size(), QSize(995, 417), 5000);
+    // -20 dBFS is word 6144: 22 LEDs of a large meter; ANLG 1 is silent.
+    QTRY_COMPARE_WITH_TIMEOUT(litLarge(screenshot(), 3), 22, 5000);
+    QVERIFY(litLarge(screenshot(), 2) > 40);
+    QVERIFY(litLarge(screenshot(), 8) > 0);
+    QCOMPARE(litLarge(screenshot(), 0), 0);
+    screenshot(QStringLiteral("meter-view-layout-0"));
+
+    const QPoint mixerTab = m_window.topLeft() + QPoint(388, 19);
+    run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(mixerTab.x()),
+                                    QString::number(mixerTab.y())});
+    run(QStringLiteral("xdotool"), {"click", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT((m_window = findWindow().second).size(), QSize(995, 568), 5000);
 }
 
 QTEST_MAIN(TestEndToEndMixer)
