@@ -83,14 +83,26 @@ void SharedFonts::create(int logicalDpiX)
 {
     for (int k = 0; k < KindCount; ++k) {
         const FontSpec &spec = kSpecs[k];
-        const QString family = loadedFamily(substituteFile(Kind(k)));
         QFont font;
-        font.setFamilies({family.isEmpty() ? productFamily(Kind(k)) : family});
         font.setPointSize(scaledPointSize(spec.size, logicalDpiX));
         font.setBold(spec.bold);
-        if (spec.condensed)
-            font.setStretch(QFont::Condensed);
-        font.setStyleHint(QFont::AnyStyle, QFont::NoAntialias);
+        const QString product = productFamily(Kind(k));
+        const QString standIn = QFontDatabase::hasFamily(product)
+                                    ? QString()
+                                    : loadedFamily(substituteFile(Kind(k)));
+        if (standIn.isEmpty()) {
+            // The panel faces are drawn for the pixel grid: no antialiasing.
+            font.setFamilies({product});
+            font.setStyleHint(QFont::AnyStyle, QFont::NoAntialias);
+        } else {
+            // The outline stand-in at these sizes needs antialiasing, or its
+            // condensed digits lose their shape ("0.00" reads "D.DD").
+            font.setFamilies({standIn});
+            if (spec.condensed)
+                font.setStretch(QFont::Condensed);
+            font.setStyleHint(QFont::AnyStyle, QFont::PreferAntialias);
+            font.setHintingPreference(QFont::PreferFullHinting);
+        }
         fonts()[k] = font;
     }
     created() = true;

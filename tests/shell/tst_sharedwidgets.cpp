@@ -259,7 +259,10 @@ void TestSharedWidgets::fontsAreLoadedFromTheirFiles()
         QVERIFY(QFile::exists(SharedFonts::substituteFile(e.kind)));
         QCOMPARE(font.pointSize(), e.points);
         QCOMPARE(font.bold(), e.bold);
-        QCOMPARE(font.styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+        // The product faces are not installed here: the outline stand-ins
+        // are antialiased so that small digits stay legible.
+        QCOMPARE(font.styleStrategy() & QFont::NoAntialias, 0);
+        QCOMPARE(font.styleStrategy() & QFont::PreferAntialias, QFont::PreferAntialias);
         QVERIFY2(QFontInfo(font).family().startsWith(QLatin1String("DejaVu Sans")),
                  qPrintable(QFontInfo(font).family()));
     }
