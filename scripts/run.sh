@@ -15,14 +15,4 @@ sysconf="$build/xdg-system"
 mkdir -p "$sysconf/Varnak"
 printf '[General]\nPath=%s/\n' "$bin" > "$sysconf/Varnak/Varnak Quellmar USB Driver.conf"
 export XDG_CONFIG_DIRS="$sysconf:${XDG_CONFIG_DIRS:-/etc/xdg}"
-if [ -x "$bin/ctrldesk-kx460" ]; then
-  exec "$bin/ctrldesk-kx460" "$@"
-elif [ -x "$bin/vqusb_cp" ]; then
-  exec "$bin/vqusb_cp" "$@"
-elif [ -x "$bin/kx460-vdev" ]; then
-  echo "The editor is not built yet; starting the virtual KX460 (kx460-vdevctl talks to it)."
-  exec "$bin/kx460-vdev" "$@"
-else
-  echo "Nothing to start yet." >&2
-  exit 1
-fi
+exec "$bin/ctrldesk-kx460" "$@"
