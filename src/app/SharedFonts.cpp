@@ -82,10 +82,10 @@ QString SharedFonts::substituteFile(Kind kind)
 void SharedFonts::create(int logicalDpiX)
 {
     for (int k = 0; k < KindCount; ++k) {
-        const FontSpec &spec = kSpecs[k];
+        const FontSpec &fontSpec = kSpecs[k];
         QFont font;
-        font.setPointSize(scaledPointSize(spec.size, logicalDpiX));
-        font.setBold(spec.bold);
+        font.setPointSize(scaledPointSize(fontSpec.size, logicalDpiX));
+        font.setBold(fontSpec.bold);
         const QString product = productFamily(Kind(k));
         const QString standIn = QFontDatabase::hasFamily(product)
                                     ? QString()
@@ -98,7 +98,7 @@ void SharedFonts::create(int logicalDpiX)
             // The outline stand-in at these sizes needs antialiasing, or its
             // condensed digits lose their shape ("0.00" reads "D.DD").
             font.setFamilies({standIn});
-            if (spec.condensed)
+            if (fontSpec.condensed)
                 font.setStretch(QFont::Condensed);
             font.setStyleHint(QFont::AnyStyle, QFont::PreferAntialias);
             font.setHintingPreference(QFont::PreferFullHinting);

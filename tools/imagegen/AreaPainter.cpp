@@ -13,11 +13,11 @@ using namespace SkinColours;
 
 namespace {
 
-int layoutOf(const PictureSpec &spec)
+int layoutOf(const PictureSpec &pic)
 {
-    const int layout = spec.intOption(QStringLiteral("layout"), -1);
+    const int layout = pic.intOption(QStringLiteral("layout"), -1);
     if (layout < 0 || layout >= MixerLayouts::kLayoutCount)
-        throw std::runtime_error((spec.name + QStringLiteral(": layout= must be 0..7")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": layout= must be 0..7")).toStdString());
     return layout;
 }
 
@@ -78,12 +78,12 @@ void grip(PanelKit &kit, const QRect &r, int lines)
 
 } // namespace
 
-void AreaPainter::nameBar(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void AreaPainter::nameBar(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
-    const int layout = layoutOf(spec);
+    const int layout = layoutOf(pic);
     const int strips = MixerLayouts::stripCount(layout);
     if (r.width() != MixerLayouts::kStripPitch * strips - 3)
-        throw std::runtime_error((spec.name + QStringLiteral(": width must be 51 x strips - 3")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": width must be 51 x strips - 3")).toStdString());
     kit.fill(r, QColor(14, 14, 15));
     for (int s = 0; s < strips; ++s) {
         const int channel = MixerLayouts::channelAt(layout, s);
@@ -98,9 +98,9 @@ void AreaPainter::nameBar(PanelKit &kit, const PictureSpec &spec, const QRect &r
     }
 }
 
-void AreaPainter::meterBack(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void AreaPainter::meterBack(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
-    const int layout = layoutOf(spec);
+    const int layout = layoutOf(pic);
     const int count = MixerLayouts::stripCount(layout);
     const MeterPainter::Kind meter = MeterPainter::kind(2);
     kit.panel(r);

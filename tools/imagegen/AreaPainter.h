@@ -10,9 +10,9 @@
 class AreaPainter
 {
 public:
-    static void nameBar(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void meterBack(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void scrollBack(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void scrollHandle(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void selectHandle(PanelKit &kit, const PictureSpec &spec, const QRect &r);
+    static void nameBar(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void meterBack(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void scrollBack(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void scrollHandle(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void selectHandle(PanelKit &kit, const PictureSpec &pic, const QRect &r);
 };

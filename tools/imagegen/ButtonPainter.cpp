@@ -43,19 +43,19 @@ void keyBody(QPainter &p, const QRectF &body, const QColor &top, const QColor &b
     p.restore();
 }
 
-void keyLabel(PanelKit &kit, const PictureSpec &spec, const QRect &face, const QColor &colour)
+void keyLabel(PanelKit &kit, const PictureSpec &pic, const QRect &face, const QColor &colour)
 {
     QPainter &p = kit.painter();
-    const QString glyph = spec.option(QStringLiteral("icon"));
+    const QString glyph = pic.option(QStringLiteral("icon"));
     if (!glyph.isEmpty()) {
         const qreal s = qMin(face.width(), face.height());
         const QRectF box(face.center().x() + 0.5 - s / 2, face.center().y() + 0.5 - s / 2, s, s);
         KeyGlyphs::draw(p, glyph, box, colour);
         return;
     }
-    const QString text = spec.option(QStringLiteral("caption"));
+    const QString text = pic.option(QStringLiteral("caption"));
     if (text.isEmpty())
-        throw std::runtime_error((spec.name + QStringLiteral(": a key needs icon= or caption=")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": a key needs icon= or caption=")).toStdString());
     // Bold when it fits, else the regular face; the text may use the key's full width
     // less one pixel each side.
     const QRect area = face.adjusted(-1, 0, 1, 0);
@@ -82,11 +82,11 @@ ButtonPainter::State ButtonPainter::stateOf(int rows, int row)
     }
 }
 
-void ButtonPainter::key(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r)
+void ButtonPainter::key(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
 {
     QPainter &p = kit.painter();
-    const State state = stateOf(spec.rows, row);
-    const QColor lamp = SkinColours::lamp(spec.option(QStringLiteral("lit")));
+    const State state = stateOf(pic.rows, row);
+    const QColor lamp = SkinColours::lamp(pic.option(QStringLiteral("lit")));
     const QRectF body = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     QRect face = r.adjusted(2, 2, -2, -2);
     QColor text = kKeyText;
@@ -124,13 +124,13 @@ void ButtonPainter::key(PanelKit &kit, const PictureSpec &spec, int row, const Q
         text = kKeyDisabledText;
         break;
     }
-    keyLabel(kit, spec, face, text);
+    keyLabel(kit, pic, face, text);
 }
 
-void ButtonPainter::viewTab(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r)
+void ButtonPainter::viewTab(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
 {
     QPainter &p = kit.painter();
-    const State state = stateOf(spec.rows, row);
+    const State state = stateOf(pic.rows, row);
     QColor top(64, 66, 71), bottom(44, 45, 49), text(150, 152, 157);
     if (state == On) {
         top = QColor(96, 100, 108);
@@ -163,13 +163,13 @@ void ButtonPainter::viewTab(PanelKit &kit, const PictureSpec &spec, int row, con
     p.restore();
     if (state == On)
         kit.fill(QRect(r.left() + 3, r.top() + 1, r.width() - 6, 2), kAccentBright);
-    kit.caption(r.adjusted(2, 4, -2, -1), spec.option(QStringLiteral("caption")), FontKit::CondensedBold, 9, text);
+    kit.caption(r.adjusted(2, 4, -2, -1), pic.option(QStringLiteral("caption")), FontKit::CondensedBold, 9, text);
 }
 
-void ButtonPainter::outputTab(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r)
+void ButtonPainter::outputTab(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
 {
     QPainter &p = kit.painter();
-    const State state = stateOf(spec.rows, row);
+    const State state = stateOf(pic.rows, row);
     QColor top(66, 68, 73), bottom(46, 47, 51), edge(kEdgeDark);
     if (state == On) {
         top = QColor(40, 190, 232);
@@ -209,10 +209,10 @@ void ButtonPainter::outputTab(PanelKit &kit, const PictureSpec &spec, int row, c
     kit.fill(lampStrip, state == On ? QColor(220, 250, 255) : state == Disabled ? QColor(40, 40, 40) : QColor(20, 40, 46));
 }
 
-void ButtonPainter::square(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r)
+void ButtonPainter::square(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
 {
     QPainter &p = kit.painter();
-    const State state = stateOf(spec.rows, row);
+    const State state = stateOf(pic.rows, row);
     const QRectF body = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     QRect lampRect(r.left() + 6, r.top() + 6, r.width() - 12, r.height() - 12);
     switch (state) {
@@ -241,10 +241,10 @@ void ButtonPainter::square(PanelKit &kit, const PictureSpec &spec, int row, cons
     }
 }
 
-void ButtonPainter::arrow(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r)
+void ButtonPainter::arrow(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
 {
     QPainter &p = kit.painter();
-    const State state = stateOf(spec.rows, row);
+    const State state = stateOf(pic.rows, row);
     QColor face(30, 31, 34), mark(196, 198, 202);
     if (state == On) {
         face = QColor(48, 50, 54);
@@ -268,16 +268,16 @@ void ButtonPainter::arrow(PanelKit &kit, const PictureSpec &spec, int row, const
     p.restore();
 }
 
-void ButtonPainter::scrollKey(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r)
+void ButtonPainter::scrollKey(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
 {
     QPainter &p = kit.painter();
-    const bool pressed = stateOf(spec.rows, row) == Pressed;
+    const bool pressed = stateOf(pic.rows, row) == Pressed;
     const QRectF body = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
     if (pressed)
         keyBody(p, body, kAccent.darker(140), kAccent, kEdgeDark, QColor(0, 0, 0, 0));
     else
         keyBody(p, body, QColor(82, 84, 89), QColor(56, 57, 61), kEdgeDark, QColor(255, 255, 255, 40));
-    const QString dir = spec.option(QStringLiteral("arrow"));
+    const QString dir = pic.option(QStringLiteral("arrow"));
     const QPointF c = QRectF(r).center();
     const qreal a = qMin(r.width(), r.height()) * 0.26;
     QPolygonF tri;
@@ -290,7 +290,7 @@ void ButtonPainter::scrollKey(PanelKit &kit, const PictureSpec &spec, int row, c
     else if (dir == QLatin1String("down"))
         tri = {c + QPointF(0, a), c + QPointF(-a, -a * 0.7), c + QPointF(a, -a * 0.7)};
     else
-        throw std::runtime_error((spec.name + QStringLiteral(": arrow= must be left, right, up or down")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": arrow= must be left, right, up or down")).toStdString());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -15,10 +15,10 @@ public:
     // 4 rows add disabled.
     static State stateOf(int rows, int row);
 
-    static void key(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r);
-    static void viewTab(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r);
-    static void outputTab(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r);
-    static void square(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r);
-    static void arrow(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r);
-    static void scrollKey(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r);
+    static void key(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r);
+    static void viewTab(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r);
+    static void outputTab(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r);
+    static void square(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r);
+    static void arrow(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r);
+    static void scrollKey(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r);
 };

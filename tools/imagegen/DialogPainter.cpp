@@ -67,10 +67,10 @@ void DialogPainter::importDialog(PanelKit &kit, const PictureSpec &, const QRect
     kit.recessAround(QRect(385, 396, 49, 20));
 }
 
-void DialogPainter::listItem(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r)
+void DialogPainter::listItem(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
 {
     const bool highlighted = row == 1;
-    const int numberWidth = spec.intOption(QStringLiteral("number"), 0);
+    const int numberWidth = pic.intOption(QStringLiteral("number"), 0);
     const QRect number(r.left(), r.top(), numberWidth, r.height());
     const QRect text(r.left() + numberWidth + 2, r.top(), r.width() - numberWidth - 2, r.height());
     if (highlighted) {
@@ -92,9 +92,9 @@ void DialogPainter::listBack(PanelKit &kit, const PictureSpec &, const QRect &r)
     kit.hline(2, r.width() - 3, 2, QColor(16, 155, 190));
 }
 
-void DialogPainter::handlePiece(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void DialogPainter::handlePiece(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
-    const QString part = spec.option(QStringLiteral("part"));
+    const QString part = pic.option(QStringLiteral("part"));
     // Every piece shares the same cross-section: dark outline, rounded metal body.
     for (int x = 0; x < r.width(); ++x) {
         const int edge = qMin(x, r.width() - 1 - x);
@@ -111,6 +111,6 @@ void DialogPainter::handlePiece(PanelKit &kit, const PictureSpec &spec, const QR
         for (int y : {1, 3, 5})
             kit.hline(r.left() + 3, r.right() - 3, r.top() + y, QColor(30, 31, 34));
     } else if (part != QLatin1String("fill")) {
-        throw std::runtime_error((spec.name + QStringLiteral(": part= must be top, bottom, middle or fill")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": part= must be top, bottom, middle or fill")).toStdString());
     }
 }

@@ -10,9 +10,9 @@
 class DialogPainter
 {
 public:
-    static void storeDialog(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void importDialog(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void listItem(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r);
-    static void listBack(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void handlePiece(PanelKit &kit, const PictureSpec &spec, const QRect &r);
+    static void storeDialog(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void importDialog(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void listItem(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r);
+    static void listBack(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void handlePiece(PanelKit &kit, const PictureSpec &pic, const QRect &r);
 };

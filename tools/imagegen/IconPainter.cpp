@@ -27,9 +27,9 @@ void iconTile(QPainter &p, const QRectF &r, const QColor &top, const QColor &bot
 
 } // namespace
 
-void IconPainter::inputIcon(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void IconPainter::inputIcon(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
-    const QString kind = spec.option(QStringLiteral("kind"));
+    const QString kind = pic.option(QStringLiteral("kind"));
     QPainter &p = kit.painter();
     QColor colour;
     QString label;
@@ -43,7 +43,7 @@ void IconPainter::inputIcon(PanelKit &kit, const PictureSpec &spec, const QRect 
         colour = QColor(200, 202, 206);
         label = QStringLiteral("LINE");
     } else {
-        throw std::runtime_error((spec.name + QStringLiteral(": kind= must be analog, optical or line")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": kind= must be analog, optical or line")).toStdString());
     }
     kit.fill(r, QColor(24, 25, 27));
     kit.bevel(r, QColor(10, 10, 11), QColor(70, 72, 77));
@@ -164,12 +164,12 @@ void IconPainter::reverbIcon(QPainter &p, const QRectF &r)
     }
 }
 
-void IconPainter::appIcon(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void IconPainter::appIcon(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
     QPainter &p = kit.painter();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QString kind = spec.option(QStringLiteral("kind"));
+    const QString kind = pic.option(QStringLiteral("kind"));
     const QRectF box(r);
     if (kind == QLatin1String("main"))
         mainIcon(p, box);
@@ -181,7 +181,7 @@ void IconPainter::appIcon(PanelKit &kit, const PictureSpec &spec, const QRect &r
         reverbIcon(p, box);
     else {
         p.restore();
-        throw std::runtime_error((spec.name + QStringLiteral(": unknown icon kind")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": unknown icon kind")).toStdString());
     }
     p.restore();
 }

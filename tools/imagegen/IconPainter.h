@@ -9,8 +9,8 @@
 class IconPainter
 {
 public:
-    static void inputIcon(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void appIcon(PanelKit &kit, const PictureSpec &spec, const QRect &r);
+    static void inputIcon(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void appIcon(PanelKit &kit, const PictureSpec &pic, const QRect &r);
 
 private:
     static void mainIcon(QPainter &p, const QRectF &r);

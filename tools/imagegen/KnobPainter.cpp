@@ -22,12 +22,12 @@ QColor grey(const QColor &c, bool dimmed)
 
 } // namespace
 
-qreal KnobPainter::rowAngle(const PictureSpec &spec, int row)
+qreal KnobPainter::rowAngle(const PictureSpec &pic, int row)
 {
-    const int sweep = spec.intOption(QStringLiteral("sweep"), 150);
-    if (spec.rows < 2)
+    const int sweep = pic.intOption(QStringLiteral("sweep"), 150);
+    if (pic.rows < 2)
         return 0;
-    return -sweep + 2.0 * sweep * row / (spec.rows - 1);
+    return -sweep + 2.0 * sweep * row / (pic.rows - 1);
 }
 
 void KnobPainter::drawKnob(QPainter &p, const QRectF &box, bool blackCap, qreal angle, bool dimmed)
@@ -79,12 +79,12 @@ void KnobPainter::drawKnob(QPainter &p, const QRectF &box, bool blackCap, qreal 
     p.restore();
 }
 
-void KnobPainter::knobRow(PanelKit &kit, const PictureSpec &spec, int row, const QRect &r)
+void KnobPainter::knobRow(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
 {
-    const QString cap = spec.option(QStringLiteral("cap"));
+    const QString cap = pic.option(QStringLiteral("cap"));
     if (cap != QLatin1String("white") && cap != QLatin1String("black"))
-        throw std::runtime_error((spec.name + QStringLiteral(": cap= must be white or black")).toStdString());
-    drawKnob(kit.painter(), QRectF(r), cap == QLatin1String("black"), rowAngle(spec, row));
+        throw std::runtime_error((pic.name + QStringLiteral(": cap= must be white or black")).toStdString());
+    drawKnob(kit.painter(), QRectF(r), cap == QLatin1String("black"), rowAngle(pic, row));
 }
 
 void KnobPainter::coveredKnob(PanelKit &kit, const PictureSpec &, const QRect &r)
@@ -106,10 +106,10 @@ void KnobPainter::coveredKnob(PanelKit &kit, const PictureSpec &, const QRect &r
     kit.fill(QRect(r.left() + 6, r.bottom() - 4, r.width() - 12, 3), QColor(110, 110, 112));
 }
 
-void KnobPainter::faderKnob(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void KnobPainter::faderKnob(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
     QPainter &p = kit.painter();
-    const bool red = spec.option(QStringLiteral("cap")) == QLatin1String("red");
+    const bool red = pic.option(QStringLiteral("cap")) == QLatin1String("red");
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF body = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);

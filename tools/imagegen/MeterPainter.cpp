@@ -98,12 +98,12 @@ void MeterPainter::column(PanelKit &kit, int type, const QPoint &topLeft, bool l
     }
 }
 
-void MeterPainter::litColumn(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void MeterPainter::litColumn(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
-    const int type = spec.intOption(QStringLiteral("type"), 0);
+    const int type = pic.intOption(QStringLiteral("type"), 0);
     const Kind k = kind(type);
     if (r.width() != k.width || r.height() != k.height)
-        throw std::runtime_error((spec.name + QStringLiteral(": size does not match meter type %1").arg(type)).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": size does not match meter type %1").arg(type)).toStdString());
     column(kit, type, r.topLeft(), true);
 }
 

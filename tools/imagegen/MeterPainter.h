@@ -26,7 +26,7 @@ public:
     // The lowest LED that lights at the given level.
     static int ledForDb(int type, qreal db);
 
-    static void litColumn(PanelKit &kit, const PictureSpec &spec, const QRect &r);
+    static void litColumn(PanelKit &kit, const PictureSpec &pic, const QRect &r);
     // The unlit column that the backgrounds carry under every meter.
     static void darkColumn(PanelKit &kit, int type, const QPoint &topLeft);
     // A black well around a meter column at topLeft.

@@ -9,8 +9,8 @@
 class PagePainter
 {
 public:
-    static void setupPage(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void aboutPage(PanelKit &kit, const PictureSpec &spec, const QRect &r);
+    static void setupPage(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void aboutPage(PanelKit &kit, const PictureSpec &pic, const QRect &r);
 
 private:
     static void pageFrame(PanelKit &kit, const QRect &r);

@@ -23,9 +23,9 @@ using RowPainter = std::function<void(PanelKit &, const PictureSpec &, int, cons
 
 // Routines that draw a whole picture ignore the row argument.
 template <void (*F)(PanelKit &, const PictureSpec &, const QRect &)>
-void whole(PanelKit &kit, const PictureSpec &spec, int, const QRect &r)
+void whole(PanelKit &kit, const PictureSpec &pic, int, const QRect &r)
 {
-    F(kit, spec, r);
+    F(kit, pic, r);
 }
 
 const QHash<QString, RowPainter> &painters()
@@ -78,23 +78,23 @@ bool PictureRenderer::knowsPainter(const QString &painter)
     return painters().contains(painter);
 }
 
-QImage PictureRenderer::render(const PictureSpec &spec, int scale) const
+QImage PictureRenderer::render(const PictureSpec &pic, int scale) const
 {
-    const auto it = painters().constFind(spec.painter);
+    const auto it = painters().constFind(pic.painter);
     if (it == painters().constEnd())
-        throw std::runtime_error((spec.name + QStringLiteral(": unknown painter \"%1\"").arg(spec.painter)).toStdString());
-    QImage image(spec.width * scale, spec.height * scale, QImage::Format_ARGB32_Premultiplied);
+        throw std::runtime_error((pic.name + QStringLiteral(": unknown painter \"%1\"").arg(pic.painter)).toStdString());
+    QImage image(pic.width * scale, pic.height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(scale, scale);
-    PanelKit kit(p, m_fonts, spec.name);
-    const int rowHeight = spec.rowHeight();
-    for (int row = 0; row < spec.rows; ++row) {
+    PanelKit kit(p, m_fonts, pic.name);
+    const int rowHeight = pic.rowHeight();
+    for (int row = 0; row < pic.rows; ++row) {
         p.save();
         p.translate(0, row * rowHeight);
-        p.setClipRect(QRect(0, 0, spec.width, rowHeight));
-        (*it)(kit, spec, row, QRect(0, 0, spec.width, rowHeight));
+        p.setClipRect(QRect(0, 0, pic.width, rowHeight));
+        (*it)(kit, pic, row, QRect(0, 0, pic.width, rowHeight));
         p.restore();
     }
     p.end();

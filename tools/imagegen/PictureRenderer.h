@@ -13,7 +13,7 @@ public:
     explicit PictureRenderer(const FontKit &fonts);
 
     // Throws std::runtime_error when the picture cannot be drawn as the table asks.
-    QImage render(const PictureSpec &spec, int scale) const;
+    QImage render(const PictureSpec &pic, int scale) const;
 
     static bool knowsPainter(const QString &painter);
 

@@ -30,21 +30,21 @@ PictureSheet::PictureSheet(const FontKit &fonts, const PictureRenderer &renderer
 {
 }
 
-PictureSheet::Tile PictureSheet::makeTile(const PictureSpec &spec, int scale) const
+PictureSheet::Tile PictureSheet::makeTile(const PictureSpec &pic, int scale) const
 {
-    Tile tile{spec, m_renderer.render(spec, scale), {}, {}};
-    if (spec.rows <= 4) {
-        for (int r = 0; r < spec.rows; ++r)
+    Tile tile{pic, m_renderer.render(pic, scale), {}, {}};
+    if (pic.rows <= 4) {
+        for (int r = 0; r < pic.rows; ++r)
             tile.rows.append(r);
     } else {
         for (int i = 0; i < kKnobRowsShown; ++i)
-            tile.rows.append(i * (spec.rows - 1) / (kKnobRowsShown - 1));
+            tile.rows.append(i * (pic.rows - 1) / (kKnobRowsShown - 1));
     }
-    const int rowW = spec.width * scale, rowH = spec.rowHeight() * scale;
+    const int rowW = pic.width * scale, rowH = pic.rowHeight() * scale;
     const int picturesWidth = int(tile.rows.size()) * rowW + (int(tile.rows.size()) - 1) * kRowGap;
     const QFontMetrics fm(m_fonts.font(FontKit::SansBold, 11));
-    const int labelWidth = qMax(fm.horizontalAdvance(spec.name), QFontMetrics(m_fonts.font(FontKit::Sans, 10)).horizontalAdvance(QStringLiteral("0000 x 0000, 121 rows")));
-    tile.size = QSize(qMax(picturesWidth, labelWidth) + 2 * kPad, rowH + kLabelHeight + 2 * kPad + (spec.rows > 4 ? 12 : 0));
+    const int labelWidth = qMax(fm.horizontalAdvance(pic.name), QFontMetrics(m_fonts.font(FontKit::Sans, 10)).horizontalAdvance(QStringLiteral("0000 x 0000, 121 rows")));
+    tile.size = QSize(qMax(picturesWidth, labelWidth) + 2 * kPad, rowH + kLabelHeight + 2 * kPad + (pic.rows > 4 ? 12 : 0));
     return tile;
 }
 
@@ -56,21 +56,21 @@ void PictureSheet::drawTile(QPainter &p, const Tile &tile, const QPoint &at, int
     p.drawRect(frame.adjusted(0, 0, -1, -1));
     p.setFont(m_fonts.font(FontKit::SansBold, 11));
     p.setPen(QColor(240, 240, 242));
-    p.drawText(at + QPoint(kPad, kPad + 10), tile.spec.name);
+    p.drawText(at + QPoint(kPad, kPad + 10), tile.pic.name);
     p.setFont(m_fonts.font(FontKit::Sans, 10));
     p.setPen(QColor(190, 192, 196));
-    const QString size = tile.spec.rows > 1
-        ? QStringLiteral("%1 x %2, %3 rows of %4").arg(tile.spec.width).arg(tile.spec.height).arg(tile.spec.rows).arg(tile.spec.rowHeight())
-        : QStringLiteral("%1 x %2").arg(tile.spec.width).arg(tile.spec.height);
+    const QString size = tile.pic.rows > 1
+        ? QStringLiteral("%1 x %2, %3 rows of %4").arg(tile.pic.width).arg(tile.pic.height).arg(tile.pic.rows).arg(tile.pic.rowHeight())
+        : QStringLiteral("%1 x %2").arg(tile.pic.width).arg(tile.pic.height);
     p.drawText(at + QPoint(kPad, kPad + 24), size);
-    const int rowW = tile.spec.width * scale, rowH = tile.spec.rowHeight() * scale;
+    const int rowW = tile.pic.width * scale, rowH = tile.pic.rowHeight() * scale;
     int x = at.x() + kPad;
     const int y = at.y() + kPad + kLabelHeight;
     for (int row : tile.rows) {
         const QRect target(x, y, rowW, rowH);
         checker(p, target);
         p.drawImage(target.topLeft(), tile.image, QRect(0, row * rowH, rowW, rowH));
-        if (tile.spec.rows > 4) {
+        if (tile.pic.rows > 4) {
             p.setPen(QColor(190, 192, 196));
             p.setFont(m_fonts.font(FontKit::Condensed, 9));
             p.drawText(QRect(x - 4, y + rowH + 1, rowW + 8, 11), Qt::AlignCenter, QString::number(row));
@@ -82,8 +82,8 @@ void PictureSheet::drawTile(QPainter &p, const Tile &tile, const QPoint &at, int
 QImage PictureSheet::render(const QList<PictureSpec> &pictures, int scale) const
 {
     QList<Tile> tiles;
-    for (const PictureSpec &spec : pictures)
-        tiles.append(makeTile(spec, scale));
+    for (const PictureSpec &pic : pictures)
+        tiles.append(makeTile(pic, scale));
     // Shelf packing: tallest tiles first, left to right, a new shelf when a line is full.
     std::stable_sort(tiles.begin(), tiles.end(), [](const Tile &a, const Tile &b) { return a.size.height() > b.size.height(); });
     const int width = qMax(kSheetWidth, std::max_element(tiles.cbegin(), tiles.cend(), [](const Tile &a, const Tile &b) {

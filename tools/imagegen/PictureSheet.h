@@ -19,13 +19,13 @@ public:
 private:
     struct Tile
     {
-        PictureSpec spec;
+        PictureSpec pic;
         QImage image;
         QList<int> rows; // rows shown, left to right
         QSize size;      // whole tile with its label
     };
 
-    Tile makeTile(const PictureSpec &spec, int scale) const;
+    Tile makeTile(const PictureSpec &pic, int scale) const;
     void drawTile(QPainter &p, const Tile &tile, const QPoint &at, int scale) const;
 
     const FontKit &m_fonts;

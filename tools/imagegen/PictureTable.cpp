@@ -44,29 +44,29 @@ bool PictureTable::parse(const QString &text, QString *errorText)
             *errorText = where + QStringLiteral(": expected 7 fields, found %1").arg(fields.size());
             return false;
         }
-        PictureSpec spec;
-        spec.name = fields.at(0).trimmed();
-        if (!kNamePattern.match(spec.name).hasMatch()) {
-            *errorText = where + QStringLiteral(": bad picture name \"%1\"").arg(spec.name);
+        PictureSpec pic;
+        pic.name = fields.at(0).trimmed();
+        if (!kNamePattern.match(pic.name).hasMatch()) {
+            *errorText = where + QStringLiteral(": bad picture name \"%1\"").arg(pic.name);
             return false;
         }
-        if (seen.contains(spec.name)) {
-            *errorText = where + QStringLiteral(": %1 is listed twice").arg(spec.name);
+        if (seen.contains(pic.name)) {
+            *errorText = where + QStringLiteral(": %1 is listed twice").arg(pic.name);
             return false;
         }
-        seen.insert(spec.name);
-        if (!readPositive(fields.at(1), &spec.width) || !readPositive(fields.at(2), &spec.height)
-            || !readPositive(fields.at(3), &spec.rows)) {
+        seen.insert(pic.name);
+        if (!readPositive(fields.at(1), &pic.width) || !readPositive(fields.at(2), &pic.height)
+            || !readPositive(fields.at(3), &pic.rows)) {
             *errorText = where + QStringLiteral(": width, height and rows must be positive numbers");
             return false;
         }
-        if (spec.height % spec.rows != 0) {
+        if (pic.height % pic.rows != 0) {
             *errorText = where + QStringLiteral(": height %1 does not divide into %2 rows")
-                                     .arg(spec.height)
-                                     .arg(spec.rows);
+                                     .arg(pic.height)
+                                     .arg(pic.rows);
             return false;
         }
-        spec.painter = fields.at(4).trimmed();
+        pic.painter = fields.at(4).trimmed();
         // Options are key=value words; a value runs up to the next word that holds "=",
         // so captions may contain spaces ("caption=CONTROL PANEL lit=blue").
         QString key;
@@ -74,16 +74,16 @@ bool PictureTable::parse(const QString &text, QString *errorText)
             const int eq = word.indexOf(QLatin1Char('='));
             if (eq > 0) {
                 key = word.left(eq);
-                spec.options.insert(key, word.mid(eq + 1));
+                pic.options.insert(key, word.mid(eq + 1));
             } else if (!key.isEmpty()) {
-                spec.options[key] += QLatin1Char(' ') + word;
+                pic.options[key] += QLatin1Char(' ') + word;
             } else {
                 *errorText = where + QStringLiteral(": option \"%1\" has no key").arg(word);
                 return false;
             }
         }
-        spec.shows = fields.at(6).trimmed();
-        m_pictures.append(spec);
+        pic.shows = fields.at(6).trimmed();
+        m_pictures.append(pic);
     }
     if (m_pictures.isEmpty()) {
         *errorText = QStringLiteral("the picture table lists no pictures");
@@ -94,9 +94,9 @@ bool PictureTable::parse(const QString &text, QString *errorText)
 
 const PictureSpec *PictureTable::find(const QString &name) const
 {
-    for (const PictureSpec &spec : m_pictures) {
-        if (spec.name == name)
-            return &spec;
+    for (const PictureSpec &pic : m_pictures) {
+        if (pic.name == name)
+            return &pic;
     }
     return nullptr;
 }

@@ -199,11 +199,11 @@ void StripPainter::phantomLed(PanelKit &kit, const PictureSpec &, const QRect &r
     p.restore();
 }
 
-void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
-    const QString view = spec.option(QStringLiteral("view"));
+    const QString view = pic.option(QStringLiteral("view"));
     if (view != QLatin1String("mixer") && view != QLatin1String("meter"))
-        throw std::runtime_error((spec.name + QStringLiteral(": view= must be mixer or meter")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": view= must be mixer or meter")).toStdString());
     const bool meterView = view == QLatin1String("meter");
     // In the mixer view the lower controls sit 151 pixels further down than in the meter view.
     const int dy = meterView ? 0 : 151;

@@ -11,12 +11,12 @@
 class StripPainter
 {
 public:
-    static void channelPair(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void gap(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void effectBay(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void phantomBack(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void phantomLed(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void dawMaster(PanelKit &kit, const PictureSpec &spec, const QRect &r);
+    static void channelPair(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void gap(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void effectBay(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void phantomBack(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void phantomLed(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect &r);
 
     // Shared with the other backgrounds.
     static void knobWell(PanelKit &kit, const QRect &knob, bool endMarks = true);

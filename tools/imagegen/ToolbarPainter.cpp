@@ -45,9 +45,9 @@ void ToolbarPainter::toolArea(PanelKit &kit, const PictureSpec &, const QRect &r
     kit.vline(help - 6, 5, 21, QColor(86, 88, 94));
 }
 
-void ToolbarPainter::effectBar(PanelKit &kit, const PictureSpec &spec, const QRect &r)
+void ToolbarPainter::effectBar(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
-    const QString part = spec.option(QStringLiteral("part"));
+    const QString part = pic.option(QStringLiteral("part"));
     // Every column of the centre piece is the same, so it stretches cleanly.
     kit.gradient(r, kBarTop, kBarBottom);
     kit.hline(r.left(), r.right(), r.top(), QColor(98, 100, 106));
@@ -59,6 +59,6 @@ void ToolbarPainter::effectBar(PanelKit &kit, const PictureSpec &spec, const QRe
         kit.vline(r.right(), r.top(), r.bottom(), QColor(8, 8, 9));
         kit.vline(r.right() - 1, r.top() + 1, r.bottom() - 1, QColor(24, 24, 26));
     } else if (part != QLatin1String("centre")) {
-        throw std::runtime_error((spec.name + QStringLiteral(": part= must be left, centre or right")).toStdString());
+        throw std::runtime_error((pic.name + QStringLiteral(": part= must be left, centre or right")).toStdString());
     }
 }

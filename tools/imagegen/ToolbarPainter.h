@@ -9,6 +9,6 @@
 class ToolbarPainter
 {
 public:
-    static void toolArea(PanelKit &kit, const PictureSpec &spec, const QRect &r);
-    static void effectBar(PanelKit &kit, const PictureSpec &spec, const QRect &r);
+    static void toolArea(PanelKit &kit, const PictureSpec &pic, const QRect &r);
+    static void effectBar(PanelKit &kit, const PictureSpec &pic, const QRect &r);
 };

@@ -67,9 +67,9 @@ int main(int argc, char *argv[])
     FontKit fonts;
     if (!fonts.load(parser.value(fontsOption), &error))
         return fail(error);
-    for (const PictureSpec &spec : table.pictures()) {
-        if (!PictureRenderer::knowsPainter(spec.painter))
-            return fail(QStringLiteral("%1: unknown painter \"%2\"").arg(spec.name, spec.painter));
+    for (const PictureSpec &pic : table.pictures()) {
+        if (!PictureRenderer::knowsPainter(pic.painter))
+            return fail(QStringLiteral("%1: unknown painter \"%2\"").arg(pic.name, pic.painter));
     }
 
     const PictureRenderer renderer(fonts);
@@ -83,11 +83,11 @@ int main(int argc, char *argv[])
         const QDir out(parser.value(outOption));
         if (!QDir().mkpath(out.path()))
             return fail(QStringLiteral("cannot create %1").arg(out.path()));
-        for (const PictureSpec &spec : table.pictures()) {
-            const QImage image = renderer.render(spec, scale);
-            if (image.size() != QSize(spec.width * scale, spec.height * scale))
-                return fail(QStringLiteral("%1: drawn at the wrong size").arg(spec.name));
-            QString name = spec.name;
+        for (const PictureSpec &pic : table.pictures()) {
+            const QImage image = renderer.render(pic, scale);
+            if (image.size() != QSize(pic.width * scale, pic.height * scale))
+                return fail(QStringLiteral("%1: drawn at the wrong size").arg(pic.name));
+            QString name = pic.name;
             if (scale > 1)
                 name.replace(QStringLiteral(".png"), QStringLiteral("@%1x.png").arg(scale));
             if (!image.save(out.filePath(name), "PNG"))

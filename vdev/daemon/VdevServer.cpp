@@ -75,12 +75,12 @@ void VdevServer::updateMeterTimer()
     const bool wanted = m_service.meteringWanted(m_clients);
     if (wanted == m_timerArmed || m_timerFd < 0)
         return;
-    itimerspec spec {};
+    itimerspec interval {};
     if (wanted) {
-        spec.it_interval.tv_nsec = long(kMeterIntervalMs) * 1000000L;
-        spec.it_value = spec.it_interval;
+        interval.it_interval.tv_nsec = long(kMeterIntervalMs) * 1000000L;
+        interval.it_value = interval.it_interval;
     }
-    ::timerfd_settime(m_timerFd, 0, &spec, nullptr);
+    ::timerfd_settime(m_timerFd, 0, &interval, nullptr);
     m_timerArmed = wanted;
 }
 
