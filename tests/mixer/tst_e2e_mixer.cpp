@@ -12,14 +12,15 @@
 #include "device/SetupData.h"
 #include "mixer/MeterController.h"
 
+#include "EditorSession.h"
+#include "EndToEnd.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QtTest>
+
+using namespace EndToEnd;
 
 namespace {
 
@@ -27,58 +28,6 @@ namespace {
 const QPoint kMixerOrigin(2, 29);
 constexpr int kStripWidth = 51;
 constexpr int kUnitTop = 17; // pair units start below the name bar
-
-QString binary(const QString &name)
-{
-    return QDir(qEnvironmentVariable("KX460_BIN_DIR")).filePath(name);
-}
-
-// Runs a short command: its standard output, or a null string when it failed.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return output.isNull() ? QStringLiteral("") : output;
-}
-
-QString vdevctl(const QStringList &arguments)
-{
-    return run(binary(QStringLiteral("kx460-vdevctl")), arguments).trimmed();
-}
-
-QRect geometryOf(const QString &id)
-{
-    const QString shell = run(QStringLiteral("xdotool"),
-                              {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    QHash<QString, int> values;
-    for (const QString &line : shell.split('\n', Qt::SkipEmptyParts))
-        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
-                 values.value("HEIGHT"));
-}
-
-// The main window: the largest window titled "ctrlDesk KX460".
-QPair<QString, QRect> findWindow()
-{
-    const QString ids = run(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), QStringLiteral("^ctrlDesk KX460$")});
-    QPair<QString, QRect> largest;
-    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
-        const QRect rect = geometryOf(id.trimmed());
-        if (rect.width() * rect.height() > largest.second.width() * largest.second.height())
-            largest = {id.trimmed(), rect};
-    }
-    return largest;
-}
 
 // Whether the opaque pixels of `picture` appear unchanged at `topLeft` of the
 // screen shot.
@@ -126,7 +75,6 @@ private slots:
     void meterViewShowsEveryInput();
 
 private:
-    QString lastState();
     QImage screenshot(const QString &name = QString());
     // A point of the mixer row in the window's coordinates (screenshots hold
     // the window only).
@@ -137,9 +85,7 @@ private:
     // The number of lit LEDs of the meter of strip slot `slot` on screen.
     int litLeds(const QImage &screen, int slot) const;
 
-    QProcess m_vdev;
-    QProcess m_editor;
-    QByteArray m_editorErr;
+    EditorSession m_session;
     QRect m_window;
     QString m_windowId;
     QImage m_knob;
@@ -151,61 +97,27 @@ void TestEndToEndMixer::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display (run through ctest)");
-    for (const char *name : {"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl", "libkx460mixer.so"})
-        QVERIFY2(QFileInfo::exists(binary(QLatin1String(name))), name);
-    for (const char *tool : {"xdotool"})
-        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
     QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
     m_knob = QImage(QStringLiteral(":/images/kx_fdr_silver.png")).convertToFormat(QImage::Format_ARGB32);
     m_lit = QImage(QStringLiteral(":/images/kx_460_meter_led_s_on.png")).convertToFormat(QImage::Format_ARGB32);
     m_phantomLight = QImage(QStringLiteral(":/images/kx_led_48v_on.png")).convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!m_knob.isNull() && !m_lit.isNull() && !m_phantomLight.isNull());
 
-    m_vdev.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_vdev.start(binary(QStringLiteral("kx460-vdev")), {});
-    QVERIFY(m_vdev.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!vdevctl({QStringLiteral("clients")}).isNull(), 10000);
+    m_session.start();
+    if (QTest::currentTestFailed())
+        return;
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KX460_DEBUG_STATE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
-    m_editor.setProcessEnvironment(env);
-    m_editor.start(binary(QStringLiteral("ctrldesk-kx460")), {});
-    QVERIFY(m_editor.waitForStarted());
-
-    QTRY_VERIFY_WITH_TIMEOUT(!(m_window = findWindow().second).isEmpty(), 30000);
-    m_windowId = findWindow().first;
+    QTRY_VERIFY_WITH_TIMEOUT(!(m_window = mainWindow().rect).isEmpty(), 15000);
+    m_windowId = mainWindow().id;
     QCOMPARE(m_window.size(), QSize(995, 568));
-    QTRY_COMPARE_WITH_TIMEOUT(lastState(), QStringLiteral("mask=none blind=0"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
     // This test's own driver client must not start a daemon either.
     qputenv("KX460_VDEV_AUTOSTART", "0");
 }
 
 void TestEndToEndMixer::cleanupTestCase()
 {
-    if (m_editor.state() != QProcess::NotRunning) {
-        m_editor.terminate();
-        if (!m_editor.waitForFinished(5000))
-            m_editor.kill();
-        m_editor.waitForFinished();
-    }
-    if (m_vdev.state() != QProcess::NotRunning) {
-        vdevctl({QStringLiteral("quit")});
-        if (!m_vdev.waitForFinished(5000))
-            m_vdev.kill();
-        m_vdev.waitForFinished();
-    }
-}
-
-QString TestEndToEndMixer::lastState()
-{
-    m_editorErr += m_editor.readAllStandardError();
-    static const QRegularExpression line(QStringLiteral("kx460-state (mask=\\S+ blind=\\d)"));
-    QString last;
-    auto matches = line.globalMatch(QString::fromLocal8Bit(m_editorErr));
-    while (matches.hasNext())
-        last = matches.next().captured(1);
-    return last;
+    m_session.stopAll();
 }
 
 QImage TestEndToEndMixer::screenshot(const QString &name)
@@ -223,10 +135,7 @@ QImage TestEndToEndMixer::screenshot(const QString &name)
 
 void TestEndToEndMixer::click(QPoint mixerPoint)
 {
-    const QPoint p = m_window.topLeft() + inWindow(mixerPoint);
-    run(QStringLiteral("xdotool"),
-        {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
-    run(QStringLiteral("xdotool"), {"click", "1"});
+    clickAt(m_window.topLeft() + inWindow(mixerPoint));
 }
 
 int TestEndToEndMixer::faderKnobTop(const QImage &screen) const
@@ -351,14 +260,14 @@ void TestEndToEndMixer::mixerViewInThreeLayouts()
 
     // Both ports S/PDIF at 44.1 kHz: layout 3, twelve strips, a narrower window.
     QVERIFY(!vdevctl({"set", "77", "0", "3"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT((m_window = findWindow().second).size(), QSize(791, 568), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT((m_window = mainWindow().rect).size(), QSize(791, 568), 10000);
     screenshot(QStringLiteral("mixer-layout-3"));
 
     // Both ports ADAT at 96 kHz: layout 4, sixteen strips, no scroll bar (the
     // scroll bar area shows the black behind it).
     QVERIFY(!vdevctl({"set", "77", "0", "0"}).isNull());
     QVERIFY(!vdevctl({"rate", "96000"}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT((m_window = findWindow().second).size(), QSize(995, 568), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT((m_window = mainWindow().rect).size(), QSize(995, 568), 10000);
     const QPoint scrollBar(300, 29 + 514 + 12);
     QTRY_COMPARE_WITH_TIMEOUT(QColor(screenshot().pixel(scrollBar)), QColor(Qt::black), 10000);
     screenshot(QStringLiteral("mixer-layout-4"));
@@ -389,11 +298,8 @@ void TestEndToEndMixer::meterViewShowsEveryInput()
         }
         return lit;
     };
-    const QPoint meterTab = m_window.topLeft() + QPoint(422, 19);
-    run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(meterTab.x()),
-                                    QString::number(meterTab.y())});
-    run(QStringLiteral("xdotool"), {"click", "1"});
-    QTRY_COMPARE_WITH_TIMEOUT((m_window = findWindow().second).size(), QSize(995, 417), 10000);
+    clickAt(m_window.topLeft() + QPoint(422, 19)); // the meter view's tab
+    QTRY_COMPARE_WITH_TIMEOUT((m_window = mainWindow().rect).size(), QSize(995, 417), 10000);
     // -20 dBFS is word 6144: 22 LEDs of a large meter; ANLG 2 never had a
     // signal.
     QTRY_COMPARE_WITH_TIMEOUT(litLarge(screenshot(), 3), 22, 10000);
@@ -402,11 +308,8 @@ void TestEndToEndMixer::meterViewShowsEveryInput()
     QCOMPARE(litLarge(screenshot(), 1), 0);
     screenshot(QStringLiteral("meter-view-layout-0"));
 
-    const QPoint mixerTab = m_window.topLeft() + QPoint(388, 19);
-    run(QStringLiteral("xdotool"), {"mousemove", "--sync", QString::number(mixerTab.x()),
-                                    QString::number(mixerTab.y())});
-    run(QStringLiteral("xdotool"), {"click", "1"});
-    QTRY_COMPARE_WITH_TIMEOUT((m_window = findWindow().second).size(), QSize(995, 568), 10000);
+    clickAt(m_window.topLeft() + QPoint(388, 19)); // the mixer view's tab
+    QTRY_COMPARE_WITH_TIMEOUT((m_window = mainWindow().rect).size(), QSize(995, 568), 10000);
 }
 
 QTEST_MAIN(TestEndToEndMixer)

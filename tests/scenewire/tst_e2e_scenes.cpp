@@ -8,13 +8,12 @@
 // has reported, over what the settings file restored. Screenshots go beside
 // the test.
 
+#include "EditorSession.h"
+#include "EndToEnd.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -22,35 +21,9 @@
 #include <functional>
 #include <optional>
 
+using namespace EndToEnd;
+
 namespace {
-
-using Dump = QHash<QPair<int, int>, int>;
-
-QString binary(const QString &name)
-{
-    return QDir(qEnvironmentVariable("KX460_BIN_DIR")).filePath(name);
-}
-
-// Runs a short command: its standard output, or a null string when it failed.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return output.isNull() ? QStringLiteral("") : output;
-}
-
-QString vdevctl(const QStringList &arguments)
-{
-    return run(binary(QStringLiteral("kx460-vdevctl")), arguments);
-}
 
 bool setOnDevice(int id, int channel, int value)
 {
@@ -58,20 +31,8 @@ bool setOnDevice(int id, int channel, int value)
                 .isNull();
 }
 
-// "id channel value text" lines of the device's dump, by (id, channel).
-Dump dump()
-{
-    Dump values;
-    for (const QString &line : vdevctl({QStringLiteral("dump")}).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
-        if (words.size() >= 3)
-            values.insert({words[0].toInt(), words[1].toInt()}, words[2].toInt());
-    }
-    return values;
-}
-
 // The entries where `actual` differs from `expected`, as "id/ch: expected -> actual".
-QStringList differences(const Dump &expected, const Dump &actual)
+QStringList differences(const DeviceDump &expected, const DeviceDump &actual)
 {
     QStringList lines;
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
@@ -84,49 +45,6 @@ QStringList differences(const Dump &expected, const Dump &actual)
     }
     lines.sort();
     return lines;
-}
-
-void xdotool(const QStringList &arguments)
-{
-    run(QStringLiteral("xdotool"), arguments);
-}
-
-struct Window
-{
-    QString id;
-    QRect rect;
-};
-
-QRect geometryOf(const QString &id)
-{
-    const QString shell = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
-    QHash<QString, int> values;
-    for (const QString &line : shell.split('\n', Qt::SkipEmptyParts))
-        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
-}
-
-// The visible top-level windows of a process.
-QList<Window> windowsOf(qint64 pid)
-{
-    const QString ids =
-        run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--pid", QString::number(pid)});
-    QList<Window> windows;
-    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
-        const QRect rect = geometryOf(id.trimmed());
-        if (rect.width() > 1 && rect.height() > 1)
-            windows.append({id.trimmed(), rect});
-    }
-    return windows;
-}
-
-std::optional<Window> windowSized(qint64 pid, const QSize &size)
-{
-    for (const Window &window : windowsOf(pid)) {
-        if (window.rect.size() == size)
-            return window;
-    }
-    return std::nullopt;
 }
 
 // The name of scene `no` in a scene file, or a null text.
@@ -161,8 +79,6 @@ private slots:
 
 private:
     void startEditor(const QStringList &arguments);
-    void stopEditor();
-    bool ready();
     void key(const QString &keys);
     // Presses `keys` on the main window until `done` holds (a key can reach
     // the window before it has the focus when the machine is busy).
@@ -170,10 +86,8 @@ private:
     void screenshot(const QString &name, const QRect &rect);
     void setFaders(const QList<int> &values);
 
-    QProcess m_vdev;
-    QProcess m_editor;
-    QByteArray m_editorErr;
-    Window m_window;
+    EditorSession m_session;
+    ScreenWindow m_window;
     QTemporaryDir m_files;
 };
 
@@ -181,67 +95,31 @@ void TstEndToEndScenes::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display (run through ctest)");
-    for (const char *name : {"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl", "libkx460mixer.so"})
-        QVERIFY2(QFileInfo::exists(binary(QLatin1String(name))), name);
-    for (const char *tool : {"xdotool", "import"})
-        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
     QVERIFY(m_files.isValid());
     QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
-
-    m_vdev.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_vdev.start(binary(QStringLiteral("kx460-vdev")), {});
-    QVERIFY(m_vdev.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!vdevctl({QStringLiteral("clients")}).isNull(), 10000);
+    m_session.startDevice({}, {QStringLiteral("xdotool"), QStringLiteral("import")});
+    if (QTest::currentTestFailed())
+        return;
     startEditor({});
 }
 
 void TstEndToEndScenes::cleanupTestCase()
 {
-    stopEditor();
-    if (m_vdev.state() != QProcess::NotRunning) {
-        vdevctl({QStringLiteral("quit")});
-        if (!m_vdev.waitForFinished(5000))
-            m_vdev.kill();
-        m_vdev.waitForFinished();
-    }
+    m_session.stopAll();
 }
 
 void TstEndToEndScenes::startEditor(const QStringList &arguments)
 {
-    m_editorErr.clear();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KX460_DEBUG_STATE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
-    m_editor.setProcessEnvironment(env);
-    m_editor.start(binary(QStringLiteral("ctrldesk-kx460")), arguments);
-    QVERIFY(m_editor.waitForStarted());
-    std::optional<Window> window;
-    QTRY_VERIFY_WITH_TIMEOUT((window = windowSized(m_editor.processId(), kMainWindowSize)), 15000);
+    m_session.startEditor(arguments);
+    if (QTest::currentTestFailed())
+        return;
+    std::optional<ScreenWindow> window;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (window = windowSized(m_session.editor().processId(), kMainWindowSize)), 15000);
     m_window = *window;
     // Granted by the arbitration and re-initialised: no mask.
-    QTRY_VERIFY_WITH_TIMEOUT(ready(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.ready(), 10000);
     xdotool({"windowactivate", "--sync", m_window.id});
-}
-
-void TstEndToEndScenes::stopEditor()
-{
-    if (m_editor.state() == QProcess::NotRunning)
-        return;
-    m_editor.terminate();
-    if (!m_editor.waitForFinished(5000))
-        m_editor.kill();
-    m_editor.waitForFinished();
-}
-
-// The last "kx460-state" line the editor printed says no mask.
-bool TstEndToEndScenes::ready()
-{
-    m_editorErr += m_editor.readAllStandardError();
-    static const QRegularExpression line(QStringLiteral("kx460-state (mask=\\S+ blind=\\d)"));
-    QString last;
-    for (auto it = line.globalMatch(QString::fromLocal8Bit(m_editorErr)); it.hasNext();)
-        last = it.next().captured(1);
-    return last == QLatin1String("mask=none blind=0");
 }
 
 void TstEndToEndScenes::key(const QString &keys)
@@ -262,12 +140,7 @@ bool TstEndToEndScenes::keyUntil(const QString &keys, const std::function<bool()
 
 void TstEndToEndScenes::screenshot(const QString &name, const QRect &rect)
 {
-    const QString path = QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png");
-    QFile::remove(path);
-    run(QStringLiteral("import"), {"-window", "root", "PNG24:" + path});
-    const QImage screen(path);
-    if (!screen.isNull())
-        screen.copy(rect).save(path);
+    grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png"), rect);
 }
 
 // Mix 1's input faders of channels 0 and 5, the DAW return and the master.
@@ -282,15 +155,15 @@ void TstEndToEndScenes::setFaders(const QList<int> &values)
 void TstEndToEndScenes::storeChangeRecall()
 {
     setFaders({40, 90, 70, 60});
-    const Dump stored = dump();
+    const DeviceDump stored = dump();
     QVERIFY(!stored.isEmpty());
     QCOMPARE(stored.value({16, 5}), 90);
 
     // Ctrl+T opens the store dialog at the current scene (1) with the name
     // editor open: name it, end the editing, move down to slot 3, store.
-    std::optional<Window> dialog;
+    std::optional<ScreenWindow> dialog;
     QVERIFY(keyUntil(QStringLiteral("ctrl+t"), [&] {
-        return (dialog = windowSized(m_editor.processId(), kStoreDialogSize)).has_value();
+        return (dialog = windowSized(m_session.editor().processId(), kStoreDialogSize)).has_value();
     }));
     xdotool({"windowactivate", "--sync", dialog->id});
     key(QStringLiteral("ctrl+a"));
@@ -301,7 +174,7 @@ void TstEndToEndScenes::storeChangeRecall()
     QTest::qWait(200); // let the list repaint for the picture
     screenshot(QStringLiteral("store-dialog-slot-3"), dialog->rect);
     key(QStringLiteral("Return"));
-    QTRY_VERIFY_WITH_TIMEOUT(!windowSized(m_editor.processId(), kStoreDialogSize), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!windowSized(m_session.editor().processId(), kStoreDialogSize), 5000);
 
     // The faders move on the device; the stored state is no longer there.
     setFaders({10, 20, 30, 0});
@@ -329,14 +202,14 @@ void TstEndToEndScenes::saveQuitAndStartWithTheFile()
 {
     // The state saved as the file's current data.
     setFaders({25, 35, 45, 55});
-    const Dump inFile = dump();
+    const DeviceDump inFile = dump();
 
     // Ctrl+S: the save dialog, file name typed into its name field.
     const QString base = m_files.filePath(QStringLiteral("live"));
     const QString saved = base + QStringLiteral(".KX460");
-    std::optional<Window> fileDialog;
+    std::optional<ScreenWindow> fileDialog;
     const auto findFileDialog = [&] {
-        for (const Window &w : windowsOf(m_editor.processId())) {
+        for (const ScreenWindow &w : windowsOf(m_session.editor().processId())) {
             if (w.rect.size() != kMainWindowSize)
                 fileDialog = w;
         }
@@ -350,20 +223,20 @@ void TstEndToEndScenes::saveQuitAndStartWithTheFile()
     screenshot(QStringLiteral("save-dialog"), fileDialog->rect);
     key(QStringLiteral("Return"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(saved).size() > 0, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(windowsOf(m_editor.processId()).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsOf(m_session.editor().processId()).size(), 1, 5000);
     QCOMPARE(sceneNameIn(saved, 3), QStringLiteral("Chorus"));
 
     // The device changes, then the editor quits by its close button: the
     // settings file takes this state as its current data.
     setFaders({5, 6, 7, 8});
-    const Dump changed = dump();
+    const DeviceDump changed = dump();
     QVERIFY(!differences(inFile, changed).isEmpty());
     const QPoint close = geometryOf(m_window.id).topLeft() + QPoint(2 + 6 + 10, 2 + 3 + 10);
     xdotool({"mousemove", "--sync", QString::number(close.x()), QString::number(close.y())});
     xdotool({"click", "1"});
-    QVERIFY(m_editor.waitForFinished(10000));
-    QCOMPARE(m_editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_editor.exitCode(), 0);
+    QVERIFY(m_session.editor().waitForFinished(10000));
+    QCOMPARE(m_session.editor().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_session.editor().exitCode(), 0);
     QCOMPARE(differences(changed, dump()), QStringList());
 
     // Started with the file: once the device has reported, the file's current

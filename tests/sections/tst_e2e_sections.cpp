@@ -6,94 +6,22 @@
 // view shortcuts do nothing and the close button still ends the editor.
 // Screenshots of the states go beside the test.
 
+#include "EditorSession.h"
+#include "EndToEnd.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QtTest>
 
+using namespace EndToEnd;
+
 namespace {
-
-QString binary(const QString &name)
-{
-    return QDir(qEnvironmentVariable("KX460_BIN_DIR")).filePath(name);
-}
-
-// Runs a short command: its standard output, or a null string when it failed.
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    const QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return output.isNull() ? QStringLiteral("") : output;
-}
-
-QString vdevctl(const QStringList &arguments)
-{
-    return run(binary(QStringLiteral("kx460-vdevctl")), arguments);
-}
-
-// "id channel value text" lines of the device's dump, by (id, channel).
-QHash<QPair<int, int>, int> dump()
-{
-    QHash<QPair<int, int>, int> values;
-    for (const QString &line : vdevctl({QStringLiteral("dump")}).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList words = line.split(' ', Qt::SkipEmptyParts);
-        if (words.size() >= 3)
-            values.insert({words[0].toInt(), words[1].toInt()}, words[2].toInt());
-    }
-    return values;
-}
 
 int deviceValue(int id, int channel)
 {
     return vdevctl({QStringLiteral("get"), QString::number(id), QString::number(channel)})
-        .trimmed()
         .section(' ', 0, 0)
         .toInt();
-}
-
-void xdotool(const QStringList &arguments)
-{
-    run(QStringLiteral("xdotool"), arguments);
-}
-
-struct Window
-{
-    QString id;
-    QRect rect;
-};
-
-QRect geometryOf(const QString &id)
-{
-    const QString shell = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", id});
-    QHash<QString, int> values;
-    for (const QString &line : shell.split('\n', Qt::SkipEmptyParts))
-        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
-}
-
-// Every window titled "ctrlDesk KX460", the largest (the main window) first.
-QList<Window> titledWindows()
-{
-    const QString ids =
-        run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^ctrlDesk KX460$"});
-    QList<Window> windows;
-    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts))
-        windows.append({id.trimmed(), geometryOf(id.trimmed())});
-    std::sort(windows.begin(), windows.end(), [](const Window &a, const Window &b) {
-        return a.rect.width() * a.rect.height() > b.rect.width() * b.rect.height();
-    });
-    return windows;
 }
 
 } // namespace
@@ -110,72 +38,34 @@ private slots:
     void maskSilencesViewKeysButNotClose();
 
 private:
-    bool ready();
     QSize windowSize() { return geometryOf(m_window.id).size(); }
     void key(const QString &keys);
     QImage screenshot(const QString &name);
     QPoint tabCentre(int tab) const;
     void pointer(const QPoint &local);
 
-    QProcess m_vdev;
-    QProcess m_editor;
-    QByteArray m_editorErr;
-    Window m_window;
+    EditorSession m_session;
+    ScreenWindow m_window;
 };
 
 void TstEndToEndSections::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display (run through ctest)");
-    for (const char *name : {"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl", "libkx460mixer.so"})
-        QVERIFY2(QFileInfo::exists(binary(QLatin1String(name))), name);
-    for (const char *tool : {"xdotool", "import"})
-        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
     QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
-
-    m_vdev.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_vdev.start(binary(QStringLiteral("kx460-vdev")), {});
-    QVERIFY(m_vdev.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!vdevctl({QStringLiteral("clients")}).isNull(), 10000);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KX460_DEBUG_STATE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
-    m_editor.setProcessEnvironment(env);
-    m_editor.start(binary(QStringLiteral("ctrldesk-kx460")), {});
-    QVERIFY(m_editor.waitForStarted());
+    m_session.start({}, {QStringLiteral("xdotool"), QStringLiteral("import")});
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(!titledWindows().isEmpty(), 15000);
     m_window = titledWindows().first();
     // Granted by the arbitration and re-initialised: no mask.
-    QTRY_VERIFY_WITH_TIMEOUT(ready(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.ready(), 10000);
     xdotool({"windowactivate", "--sync", m_window.id});
 }
 
 void TstEndToEndSections::cleanupTestCase()
 {
-    if (m_editor.state() != QProcess::NotRunning) {
-        m_editor.terminate();
-        if (!m_editor.waitForFinished(5000))
-            m_editor.kill();
-        m_editor.waitForFinished();
-    }
-    if (m_vdev.state() != QProcess::NotRunning) {
-        vdevctl({QStringLiteral("quit")});
-        if (!m_vdev.waitForFinished(5000))
-            m_vdev.kill();
-        m_vdev.waitForFinished();
-    }
-}
-
-// The last "kx460-state" line the editor printed says no mask.
-bool TstEndToEndSections::ready()
-{
-    m_editorErr += m_editor.readAllStandardError();
-    static const QRegularExpression line(QStringLiteral("kx460-state (mask=\\S+ blind=\\d)"));
-    QString last;
-    for (auto it = line.globalMatch(QString::fromLocal8Bit(m_editorErr)); it.hasNext();)
-        last = it.next().captured(1);
-    return last == QLatin1String("mask=none blind=0");
+    m_session.stopAll();
 }
 
 void TstEndToEndSections::key(const QString &keys)
@@ -186,14 +76,9 @@ void TstEndToEndSections::key(const QString &keys)
 
 QImage TstEndToEndSections::screenshot(const QString &name)
 {
-    const QString path = QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png");
-    QFile::remove(path);
-    run(QStringLiteral("import"), {"-window", "root", "PNG24:" + path});
-    QImage screen(path);
     const QRect rect = geometryOf(m_window.id);
-    if (!screen.isNull())
-        screen.copy(rect).save(path); // keep only the window
-    return screen.copy(rect);
+    return grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png"), rect)
+        .copy(rect);
 }
 
 // The mix tabs sit in the DAW/master block at the window's right edge: the
@@ -207,8 +92,7 @@ QPoint TstEndToEndSections::tabCentre(int tab) const
 
 void TstEndToEndSections::pointer(const QPoint &local)
 {
-    const QPoint p = geometryOf(m_window.id).topLeft() + local;
-    xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+    movePointer(geometryOf(m_window.id).topLeft() + local);
 }
 
 void TstEndToEndSections::mixSelectionAndCopy()
@@ -238,12 +122,12 @@ void TstEndToEndSections::mixSelectionAndCopy()
     QTRY_COMPARE_WITH_TIMEOUT(titledWindows().size(), 2, 5000);
     QTest::qWait(300);
     screenshot(QStringLiteral("copy-question"));
-    const Window box = titledWindows().last();
+    const ScreenWindow box = titledWindows().last();
     xdotool({"windowactivate", "--sync", box.id});
     xdotool({"key", "Return"}); // Yes is the default
     QTRY_COMPARE_WITH_TIMEOUT(titledWindows().size(), 1, 5000);
 
-    QHash<QPair<int, int>, int> after;
+    DeviceDump after;
     QTRY_VERIFY_WITH_TIMEOUT((after = dump()).value({17, 5}) == 90, 5000);
     for (const auto &[channel, value] : inputFaders)
         QCOMPARE(after.value({17, channel}), value);
@@ -295,7 +179,7 @@ void TstEndToEndSections::viewSwitchingAndSizes()
 void TstEndToEndSections::maskSilencesViewKeysButNotClose()
 {
     QVERIFY(!vdevctl({QStringLiteral("unplug")}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(!ready(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_session.ready(), 5000);
     key(QStringLiteral("alt+l"));
     key(QStringLiteral("alt+s"));
     QTest::qWait(500); // nothing is expected to happen: give it the chance
@@ -305,9 +189,9 @@ void TstEndToEndSections::maskSilencesViewKeysButNotClose()
     // The close button (6, 3) of the tool area, 2 pixels into the window.
     pointer(QPoint(2 + 6 + 10, 2 + 3 + 10));
     xdotool({"click", "1"});
-    QVERIFY(m_editor.waitForFinished(10000));
-    QCOMPARE(m_editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_editor.exitCode(), 0);
+    QVERIFY(m_session.editor().waitForFinished(10000));
+    QCOMPARE(m_session.editor().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_session.editor().exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstEndToEndSections)

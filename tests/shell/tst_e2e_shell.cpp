@@ -4,88 +4,20 @@
 // mouse; plugging it back removes the mask and re-initialises the device in
 // the required order. Each state is saved as a screenshot beside the test.
 
+#include "EditorSession.h"
+#include "EndToEnd.h"
+
 #include <QDir>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QtTest>
 
 #include <cstdlib>
 
+using namespace EndToEnd;
+
 namespace {
 
 const QColor kNoDeviceGrey(17, 17, 17);
-
-QString binary(const QString &name)
-{
-    return QDir(qEnvironmentVariable("KX460_BIN_DIR")).filePath(name);
-}
-
-// Runs a short command: its standard output, or a null string when it failed.
-QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    if (exitCode)
-        *exitCode = process.exitCode();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    QString output = QString::fromLocal8Bit(process.readAllStandardOutput());
-    return output.isNull() ? QStringLiteral("") : output; // success is never null
-}
-
-QString vdevctl(const QStringList &arguments)
-{
-    return run(binary(QStringLiteral("kx460-vdevctl")), arguments);
-}
-
-struct WindowGeometry
-{
-    QString id;
-    QRect rect;
-};
-
-QRect geometryOf(const QString &id)
-{
-    const QString shell = run(QStringLiteral("xdotool"),
-                              {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
-    QHash<QString, int> values;
-    for (const QString &line : shell.split('\n', Qt::SkipEmptyParts))
-        values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
-    return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"),
-                 values.value("HEIGHT"));
-}
-
-// Every window titled "ctrlDesk KX460": the main window and any message box.
-QList<WindowGeometry> titledWindows()
-{
-    const QString ids = run(QStringLiteral("xdotool"),
-                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), QStringLiteral("^ctrlDesk KX460$")});
-    QList<WindowGeometry> windows;
-    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts))
-        windows.append({id.trimmed(), geometryOf(id.trimmed())});
-    return windows;
-}
-
-// The main window: the largest of them.
-WindowGeometry findWindow()
-{
-    WindowGeometry largest;
-    for (const WindowGeometry &window : titledWindows()) {
-        if (window.rect.width() * window.rect.height()
-            > largest.rect.width() * largest.rect.height())
-            largest = window;
-    }
-    return largest;
-}
 
 } // namespace
 
@@ -99,7 +31,6 @@ private slots:
     void deviceComesAndGoes();
 
 private:
-    QString lastState();
     QImage screenshot(const QString &name);
     // The window's pixel at a point of its own.
     QColor pixel(const QImage &screen, const QPoint &local) const
@@ -108,100 +39,49 @@ private:
     }
     void drag(const QPoint &from, const QPoint &by);
 
-    QProcess m_vdev;
-    QProcess m_editor;
-    QByteArray m_editorErr;
-    WindowGeometry m_window;
+    EditorSession m_session;
+    ScreenWindow m_window;
 };
 
 void TestEndToEndShell::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display (run through ctest)");
-    for (const char *name :
-         {"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl", "kx460-peer", "libkx460mixer.so"})
-        QVERIFY2(QFileInfo::exists(binary(QLatin1String(name))), name);
-    for (const char *tool : {"xdotool", "import"})
-        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
     QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
-
-    m_vdev.setProcessChannelMode(QProcess::ForwardedChannels);
-    m_vdev.start(binary(QStringLiteral("kx460-vdev")), {});
-    QVERIFY(m_vdev.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!vdevctl({QStringLiteral("clients")}).isNull(), 10000);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KX460_DEBUG_STATE"), QStringLiteral("1"));
-    env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
-    m_editor.setProcessEnvironment(env);
-    m_editor.setProcessChannelMode(QProcess::SeparateChannels);
-    m_editor.start(binary(QStringLiteral("ctrldesk-kx460")), {});
-    QVERIFY(m_editor.waitForStarted());
+    m_session.start({QStringLiteral("kx460-peer")},
+                    {QStringLiteral("xdotool"), QStringLiteral("import")});
 }
 
 void TestEndToEndShell::cleanupTestCase()
 {
-    if (m_editor.state() != QProcess::NotRunning) {
-        m_editor.terminate();
-        if (!m_editor.waitForFinished(5000))
-            m_editor.kill();
-        m_editor.waitForFinished();
-    }
-    if (m_vdev.state() != QProcess::NotRunning) {
-        vdevctl({QStringLiteral("quit")});
-        if (!m_vdev.waitForFinished(5000))
-            m_vdev.kill();
-        m_vdev.waitForFinished();
-    }
-}
-
-// The editor prints one "kx460-state mask=... blind=..." line per change.
-QString TestEndToEndShell::lastState()
-{
-    m_editorErr += m_editor.readAllStandardError();
-    static const QRegularExpression line(QStringLiteral("kx460-state (mask=\\S+ blind=\\d)"));
-    QString last;
-    auto matches = line.globalMatch(QString::fromLocal8Bit(m_editorErr));
-    while (matches.hasNext())
-        last = matches.next().captured(1);
-    return last;
+    m_session.stopAll();
 }
 
 QImage TestEndToEndShell::screenshot(const QString &name)
 {
-    const QString path = QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png");
-    QFile::remove(path);
-    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), "PNG24:" + path});
-    QImage screen(path);
-    if (!screen.isNull())
-        screen.copy(m_window.rect).save(path); // keep only the window
-    return screen;
+    return grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png"),
+                      m_window.rect);
 }
 
 void TestEndToEndShell::drag(const QPoint &from, const QPoint &by)
 {
     const QPoint start = m_window.rect.topLeft() + from;
-    run(QStringLiteral("xdotool"),
-        {"mousemove", "--sync", QString::number(start.x()), QString::number(start.y())});
-    run(QStringLiteral("xdotool"), {"mousedown", "1"});
-    // Several steps, as a hand would move. (A --sync move to where the pointer
-    // already is waits for ever, so the release is sent on its own.)
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint p = start + by * step / 4;
-        run(QStringLiteral("xdotool"),
-            {"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
-    }
-    run(QStringLiteral("xdotool"), {"mouseup", "1"});
+    movePointer(start);
+    xdotool({"mousedown", "1"});
+    // Several steps, as a hand would move, and the release on its own.
+    for (int step = 1; step <= 4; ++step)
+        movePointer(start + by * step / 4);
+    xdotool({"mouseup", "1"});
 }
 
 void TestEndToEndShell::deviceComesAndGoes()
 {
     // The window, at the mixer view's size with the default layout (24 channels).
-    QTRY_VERIFY_WITH_TIMEOUT(!(m_window = findWindow()).id.isEmpty(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(m_window = mainWindow()).id.isEmpty(), 15000);
     QCOMPARE(m_window.rect.size(), QSize(995, 568));
 
     // Granted by the arbitration and re-initialised: no mask.
-    QTRY_COMPARE_WITH_TIMEOUT(lastState(), QStringLiteral("mask=none blind=0"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
     const QList<QPoint> viewPoints = {{100, 100}, {400, 200}, {800, 450}, {950, 540}, {300, 500}};
     QImage ready = screenshot(QStringLiteral("1-ready"));
     QVERIFY(!ready.isNull());
@@ -212,7 +92,7 @@ void TestEndToEndShell::deviceComesAndGoes()
 
     // Pulled out: the opaque mask with its text over the views.
     QVERIFY(!vdevctl({QStringLiteral("unplug")}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(lastState(), QStringLiteral("mask=no-device blind=1"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=no-device blind=1"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(pixel(screenshot(QStringLiteral("2-no-device")), {100, 100})
                                  == kNoDeviceGrey, 5000);
     const QImage noDevice = screenshot(QStringLiteral("2-no-device"));
@@ -229,17 +109,17 @@ void TestEndToEndShell::deviceComesAndGoes()
     // The tool area still takes the mouse: dragging it moves the window...
     const QPoint before = m_window.rect.topLeft();
     drag({300, 14}, {40, 30});
-    QTRY_COMPARE_WITH_TIMEOUT(findWindow().rect.topLeft(), before + QPoint(40, 30), 5000);
-    m_window = findWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(mainWindow().rect.topLeft(), before + QPoint(40, 30), 5000);
+    m_window = mainWindow();
     // ...while a drag on the masked views reaches no area.
     drag({300, 300}, {40, 30});
     QTest::qWait(300); // nothing is expected to happen: give it the chance
-    QCOMPARE(findWindow().rect.topLeft(), m_window.rect.topLeft());
+    QCOMPARE(mainWindow().rect.topLeft(), m_window.rect.topLeft());
 
     // Plugged back in: the mask goes and the device is re-initialised.
     QVERIFY(!vdevctl({QStringLiteral("log"), QStringLiteral("--clear")}).isNull());
     QVERIFY(!vdevctl({QStringLiteral("plug")}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(lastState(), QStringLiteral("mask=none blind=0"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
     QStringList log;
     QTRY_VERIFY_WITH_TIMEOUT((log = vdevctl({QStringLiteral("log")}).split('\n', Qt::SkipEmptyParts))
                                      .size() >= 6, 5000);
@@ -259,7 +139,7 @@ void TestEndToEndShell::deviceComesAndGoes()
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     peer.start(binary(QStringLiteral("kx460-peer")), {QStringLiteral("--hold"), QStringLiteral("6")});
     QVERIFY(peer.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(lastState(), QStringLiteral("mask=dimmed blind=1"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=dimmed blind=1"), 10000);
     // The dimming mask is rgb(64, 64, 64) at alpha 128 over whatever the
     // view shows there.
     const QColor undimmed = pixel(replugged, {100, 100});
@@ -276,15 +156,15 @@ void TestEndToEndShell::deviceComesAndGoes()
     screenshot(QStringLiteral("5-in-use-warning"));
     QVERIFY(peer.waitForFinished(15000));
     QCOMPARE(peer.exitCode(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(lastState(), QStringLiteral("mask=none blind=0"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(titledWindows().size(), 1, 5000);
 
     // Closed through the window manager: the editor ends normally.
-    run(QStringLiteral("xdotool"), {"windowactivate", "--sync", m_window.id});
-    run(QStringLiteral("xdotool"), {"key", "--window", m_window.id, "alt+F4"});
-    QVERIFY(m_editor.waitForFinished(10000));
-    QCOMPARE(m_editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_editor.exitCode(), 0);
+    xdotool({"windowactivate", "--sync", m_window.id});
+    xdotool({"key", "--window", m_window.id, "alt+F4"});
+    QVERIFY(m_session.editor().waitForFinished(10000));
+    QCOMPARE(m_session.editor().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_session.editor().exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEndShell)
