@@ -309,23 +309,12 @@ void FaderController::wheelEvent(QWheelEvent *event)
 
 void FaderController::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-        stepBy(1);
-        break;
-    case Qt::Key_Down:
-        stepBy(-1);
-        break;
-    case Qt::Key_PageUp:
-        stepBy(10);
-        break;
-    case Qt::Key_PageDown:
-        stepBy(-10);
-        break;
-    default:
+    const int steps = LevelControlSupport::keySteps(event->key());
+    if (steps == 0) {
         AbstractController::keyPressEvent(event);
         return;
     }
+    stepBy(steps);
     event->accept();
 }
 

@@ -229,23 +229,12 @@ void TextSliderController::wheelEvent(QWheelEvent *event)
 
 void TextSliderController::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Up:
-        stepBy(1);
-        break;
-    case Qt::Key_Down:
-        stepBy(-1);
-        break;
-    case Qt::Key_PageUp:
-        stepBy(10);
-        break;
-    case Qt::Key_PageDown:
-        stepBy(-10);
-        break;
-    default:
+    const int steps = LevelControlSupport::keySteps(event->key());
+    if (steps == 0) {
         event->ignore();
         return;
     }
+    stepBy(steps);
     event->accept();
 }
 
