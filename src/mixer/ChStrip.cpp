@@ -1,6 +1,5 @@
 #include "mixer/ChStrip.h"
 
-#include "app/SharedFonts.h"
 #include "controls/LabelController.h"
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/SkinPixmaps.h"
@@ -14,6 +13,7 @@
 #include "mixer/ParamId.h"
 #include "mixer/SendModule.h"
 #include "mixer/StripEffectCalls.h"
+#include "mixer/StripMenuLook.h"
 
 namespace {
 
@@ -30,21 +30,6 @@ QPixmap iconOfKind(MixerParamMap::ChannelKind kind)
     default:
         return QPixmap();
     }
-}
-
-void styleInsertPointMenu(PopupMenuBoxController2 *menu)
-{
-    MenuColours &colours = menu->colours();
-    colours.background = QColor(0, 0, 0);
-    colours.text = QColor(255, 255, 255);
-    colours.itemBackground = QColor(0, 0, 0);
-    colours.highlightedBackground = QColor(16, 155, 190);
-    colours.itemText = QColor(255, 255, 255);
-    colours.highlightedText = QColor(255, 255, 255);
-    colours.listBackground = QColor(204, 204, 204);
-    menu->setListOffset(QPoint(0, 1));
-    menu->setFont(SharedFonts::regular8());
-    menu->setAlignment(Qt::AlignCenter);
 }
 
 } // namespace
@@ -80,7 +65,7 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
     m_insertPointMenu =
         new PopupMenuBoxController2(this, QRect(QPoint(3, 107), QPoint(45, 117)), 15, 1);
     m_insertPointMenu->setObjectName(QStringLiteral("InsertPointMenu"));
-    styleInsertPointMenu(m_insertPointMenu);
+    StripMenuLook::apply(m_insertPointMenu);
     m_insertPointMenu->addItem(QStringLiteral("INS.FX"));
     m_insertPointMenu->addItem(QStringLiteral("MON.FX"));
     m_insertPointMenu->setCurrentIndex(0, false);

@@ -17,6 +17,7 @@
 #include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
+#include "mixer/StripMenuLook.h"
 
 namespace {
 
@@ -111,17 +112,7 @@ void MasterUnit::build()
 
     m_reverbTypeMenu = new PopupMenuBoxController2(this, span(12, 159, 54, 169), 15, 1);
     m_reverbTypeMenu->setObjectName(QStringLiteral("ReverbTypeMenu"));
-    MenuColours &colours = m_reverbTypeMenu->colours();
-    colours.background = QColor(0, 0, 0);
-    colours.text = QColor(255, 255, 255);
-    colours.itemBackground = QColor(0, 0, 0);
-    colours.highlightedBackground = QColor(16, 155, 190);
-    colours.itemText = QColor(255, 255, 255);
-    colours.highlightedText = QColor(255, 255, 255);
-    colours.listBackground = QColor(204, 204, 204);
-    m_reverbTypeMenu->setListOffset(QPoint(0, 1));
-    m_reverbTypeMenu->setFont(SharedFonts::regular8());
-    m_reverbTypeMenu->setAlignment(Qt::AlignCenter);
+    StripMenuLook::apply(m_reverbTypeMenu);
     for (const char *type : {"HALL", "ROOM", "PLATE"})
         m_reverbTypeMenu->addItem(QString::fromLatin1(type));
     m_reverbTypeMenu->bindParameter(ParamId::kReverbType, 0, api);
