@@ -1,16 +1,11 @@
 #pragma once
 
-#include "controls/ScrollBarLayout.h"
-
-#include <QCommonStyle>
-#include <QPixmap>
-
-class QStyleOptionSlider;
+#include "controls/SkinnedScrollBarStyle.h"
 
 // The vertical scroll bar of the list frames: buttons from two-row pictures
 // (normal, pressed) and a handle composed of a top, a bottom and a middle
 // piece with a stretched fill between them. The groove is not painted.
-class CScrollBarStyle : public QCommonStyle
+class CScrollBarStyle : public SkinnedScrollBarStyle
 {
     Q_OBJECT
 public:
@@ -21,28 +16,14 @@ public:
                     const QPixmap &handleFill);
 
     // The layout for a bar option; empty for anything but a vertical bar.
-    ScrollBarLayout layout(const QStyleOptionSlider *option) const;
+    ScrollBarLayout layout(const QStyleOptionSlider *option) const override;
 
-    int styleHint(StyleHint hint, const QStyleOption *option = nullptr,
-                  const QWidget *widget = nullptr,
-                  QStyleHintReturn *returnData = nullptr) const override;
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                            QPainter *painter, const QWidget *widget = nullptr) const override;
-    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                                     const QPoint &point,
-                                     const QWidget *widget = nullptr) const override;
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
-                         SubControl subControl, const QWidget *widget = nullptr) const override;
+protected:
+    void drawHandle(QPainter *painter, const QRect &handle) const override;
 
 private:
-    void drawHandle(QPainter *painter, const QRect &handle) const;
-
-    QPixmap m_upButton;
-    QPixmap m_downButton;
     QPixmap m_handleTop;
     QPixmap m_handleBottom;
     QPixmap m_handleMiddle;
     QPixmap m_handleFill;
-    // The rectangles of the last computation (kept for inspection).
-    mutable ScrollBarLayout m_layout;
 };

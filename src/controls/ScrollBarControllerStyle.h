@@ -1,16 +1,11 @@
 #pragma once
 
-#include "controls/ScrollBarLayout.h"
-
-#include <QCommonStyle>
-#include <QPixmap>
-
-class QStyleOptionSlider;
+#include "controls/SkinnedScrollBarStyle.h"
 
 // The horizontal skinned scroll bar of the mixer: end buttons from two-row
 // pictures (normal, pressed) and a handle drawn from its picture. The groove
 // and page areas are not painted; the owner's background shows through.
-class ScrollBarControllerStyle : public QCommonStyle
+class ScrollBarControllerStyle : public SkinnedScrollBarStyle
 {
     Q_OBJECT
 public:
@@ -18,22 +13,11 @@ public:
 
     void setPixmaps(const QPixmap &handle, const QPixmap &leftButton, const QPixmap &rightButton);
 
-    ScrollBarLayout layout(const QStyleOptionSlider *option) const;
+    ScrollBarLayout layout(const QStyleOptionSlider *option) const override;
 
-    int styleHint(StyleHint hint, const QStyleOption *option = nullptr,
-                  const QWidget *widget = nullptr,
-                  QStyleHintReturn *returnData = nullptr) const override;
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                            QPainter *painter, const QWidget *widget = nullptr) const override;
-    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                                     const QPoint &point,
-                                     const QWidget *widget = nullptr) const override;
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
-                         SubControl subControl, const QWidget *widget = nullptr) const override;
+protected:
+    void drawHandle(QPainter *painter, const QRect &handle) const override;
 
 private:
     QPixmap m_handle;
-    QPixmap m_leftButton;
-    QPixmap m_rightButton;
-    mutable ScrollBarLayout m_layout;
 };

@@ -7,7 +7,7 @@ set(kx_controls_sources
   DialMath.cpp FaderController.cpp FaderMapping.cpp KeyboardState.cpp LevelControlSupport.cpp
   LinearDragAccumulator.cpp ListItemLayout.cpp MenuBox.cpp PointerCapture.cpp
   PushButtonController.cpp ScrollBarController.cpp ScrollBarControllerStyle.cpp
-  ScrollBarLayout.cpp ScrollBarStylePainting.cpp SimpleToggleButtonController.cpp SkinPixmaps.cpp
+  ScrollBarLayout.cpp ScrollBarStylePainting.cpp SkinnedScrollBarStyle.cpp SimpleToggleButtonController.cpp SkinPixmaps.cpp
   TextSliderController.cpp ToggleButtonController.cpp WheelAccumulator.cpp
   ComboBoxController.cpp ComboBoxListFrame.cpp CustomComboBoxController.cpp InlineEditor.cpp
   ItemList.cpp ItemSelector.cpp LabelController.cpp ListBox.cpp ListPopup.cpp
