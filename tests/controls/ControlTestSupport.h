@@ -4,6 +4,7 @@
 // (QTest's mouse moves carry no modifiers), and a log of the device's reports
 // in the order the writes happened.
 
+#include "../support/ReportLog.h"
 #include "device/IMemObserver.h"
 #include "device/TaskMemory.h"
 #include "local/LocalMixerApi.h"
@@ -62,52 +63,6 @@ public:
 
 private:
     kxvdev::LocalMixerApi *m_device;
-};
-
-struct Report
-{
-    uint16_t id;
-    uint16_t channel;
-    int32_t value;
-};
-
-// Records the device's reports of the addresses it watches, in order. The
-// in-process device reports synchronously, so the order is that of the writes.
-class ReportLog final : public kxdriver::IMemObserver
-{
-public:
-    explicit ReportLog(kxdriver::IMemoryApi *api) : m_api(api) {}
-    ~ReportLog()
-    {
-        for (const auto &[id, channel] : m_watched)
-            m_api->UnadviseParam(id, channel, this);
-    }
-    void watch(uint16_t id, uint16_t channel)
-    {
-        m_watched.push_back({id, channel});
-        m_api->AdviseParam(id, channel, this);
-    }
-    const std::vector<Report> &reports() const { return m_reports; }
-    void clear() { m_reports.clear(); }
-
-    int32_t QueryInterface(const kxdriver::Guid &, void **out) override
-    {
-        if (out)
-            *out = nullptr;
-        return kxdriver::kErrNoInterface;
-    }
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    int32_t Notify(uint16_t id, uint16_t channel, int32_t value, const char16_t *) override
-    {
-        m_reports.push_back({id, channel, value});
-        return kxdriver::kOk;
-    }
-
-private:
-    kxdriver::IMemoryApi *m_api;
-    std::vector<std::pair<uint16_t, uint16_t>> m_watched;
-    std::vector<Report> m_reports;
 };
 
 // Delivers the device's reports (posted events) to the controls.
