@@ -98,6 +98,13 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
     setAutoFillBackground(true);
 
     m_setupData = new SetupData(std::move(factory));
+    // One timer for the delayed communication warning: re-arming it replaces
+    // the warning of an earlier attempt, and a later successful
+    // re-initialisation or a device that goes away cancels it.
+    m_attachFailureTimer = new QTimer(this);
+    m_attachFailureTimer->setSingleShot(true);
+    m_attachFailureTimer->setInterval(kAttachRetryDelayMs);
+    connect(m_attachFailureTimer, &QTimer::timeout, this, [this] { showDisable(true); });
     // Mute and solo gestures read the modifier keys when the click is handled.
     if (MuteSolo *muteSolo = m_setupData->muteSolo())
         muteSolo->setModifierReader([] { return KeyboardState::modifiers(); });
@@ -458,11 +465,16 @@ void AreaManager::showDisable(bool showMsg)
     if (m_mask && m_maskWithText)
         return;
     showMask(true, false);
-    if (showMsg)
-        MyMessageBox::warning(this,
-                              tr("Failed to communicate to %1.\nPlease restart %1 and ctrlDesk.")
-                                  .arg(QStringLiteral("KX460")),
-                              QMessageBox::Ok);
+    // The box runs a modal loop in which the device keeps reporting: a
+    // failure seen meanwhile does not stack a second box on the first.
+    if (!showMsg || m_communicationBoxOpen)
+        return;
+    m_communicationBoxOpen = true;
+    MyMessageBox::warning(this,
+                          tr("Failed to communicate to %1.\nPlease restart %1 and ctrlDesk.")
+                              .arg(QStringLiteral("KX460")),
+                          QMessageBox::Ok);
+    m_communicationBoxOpen = false;
 }
 
 void AreaManager::showDisable()
@@ -492,6 +504,7 @@ void AreaManager::closeTransientWindows()
 
 void AreaManager::deviceGone()
 {
+    m_attachFailureTimer->stop();
     m_setupData->setBlind(true);
     showMask(true, true);
     disable();
@@ -515,9 +528,10 @@ bool AreaManager::reinitialize()
     if (!memory || memory->QueryState() == 0)
         return false;
     if (kxdriver::failed(memory->Attach())) {
-        QTimer::singleShot(kAttachRetryDelayMs, this, [this] { showDisable(true); });
+        m_attachFailureTimer->start();
         return false;
     }
+    m_attachFailureTimer->stop();
     if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
         int32_t hz = 0;
         device->GetSampleRate(&hz);

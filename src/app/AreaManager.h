@@ -12,6 +12,7 @@ class MainWindow;
 class NotificationController;
 class QAbstractSlider;
 class QScrollArea;
+class QTimer;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 class StatusObserver;
@@ -109,6 +110,8 @@ private:
     QPointer<MaskWidget> m_mask;
     StatusObserver *m_statusObserver = nullptr;
     bool m_maskWithText = true;
+    QTimer *m_attachFailureTimer = nullptr;
+    bool m_communicationBoxOpen = false;
     bool m_sceneFileOpened = false;
 
     NotificationController *m_digitalModeNotifier = nullptr;

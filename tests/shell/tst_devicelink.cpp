@@ -43,6 +43,17 @@ QStringList reinitialisation(int mix)
                       QStringLiteral("begin")};
 }
 
+// Takes the device out and plugs it back in while attaching fails, with the
+// driver's call log cleared in between.
+void returnWithFailingAttach(ShellFixture &f)
+{
+    f.device.device()->setAttachFault(true);
+    f.device.device()->unplug();
+    QTRY_VERIFY(f.areas()->isNoDeviceShown());
+    f.device.clearCalls();
+    f.device.device()->plug();
+}
+
 } // namespace
 
 class TestDeviceLink : public QObject
@@ -62,6 +73,10 @@ private slots:
     void inUseWarningOnlyOnce();
     void attachFailureWarnsAfterADelay();
     void attachFailureUnderNoDeviceMaskStaysSilent();
+    void fastUnplugPlugEndsReadyWithoutAWarning_data();
+    void fastUnplugPlugEndsReadyWithoutAWarning();
+    void attachFailureWarningGoesWithALaterSuccess_data();
+    void attachFailureWarningGoesWithALaterSuccess();
     void useDriverOffShowsNoMask();
     void closeAndDestructionTalkToTheDriver();
 };
@@ -234,11 +249,7 @@ void TestDeviceLink::attachFailureWarnsAfterADelay()
     ShellFixture f;
     f.window->show();
     BoxRecorder boxes;
-    f.device.device()->setAttachFault(true);
-    f.device.device()->unplug();
-    QTRY_VERIFY(f.areas()->isNoDeviceShown());
-    f.device.clearCalls();
-    f.device.device()->plug();
+    returnWithFailingAttach(f);
 
     QTRY_COMPARE(boxes.texts,
                  QStringList{"Failed to communicate to KX460.\nPlease restart KX460 and ctrlDesk."});
@@ -263,6 +274,76 @@ void TestDeviceLink::attachFailureUnderNoDeviceMaskStaysSilent()
     f.areas()->showDisable(true);
     QVERIFY(f.areas()->isNoDeviceShown());
     QVERIFY(boxes.texts.isEmpty());
+}
+
+void TestDeviceLink::fastUnplugPlugEndsReadyWithoutAWarning_data()
+{
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("endPlugged");
+    QTest::newRow("8 ms cycles, plugged") << 8 << true;
+    QTest::newRow("2 ms cycles, plugged") << 2 << true;
+    QTest::newRow("8 ms cycles, unplugged") << 8 << false;
+}
+
+void TestDeviceLink::fastUnplugPlugEndsReadyWithoutAWarning()
+{
+    // Each report of the device's return is handled when it is already out
+    // again, so most re-initialisations fail to attach; only the state at the
+    // end of the burst may show.
+    QFETCH(int, gapMs);
+    QFETCH(bool, endPlugged);
+    ShellFixture f;
+    f.window->show();
+    QVERIFY(!f.areas()->mask());
+    BoxRecorder boxes;
+    for (int i = 0; i < 50; ++i) {
+        f.device.device()->unplug();
+        QTest::qWait(gapMs);
+        f.device.device()->plug();
+    }
+    if (!endPlugged)
+        f.device.device()->unplug();
+    QTest::qWait(500); // well past the warning's delay
+
+    QCOMPARE(boxes.texts, QStringList());
+    if (endPlugged) {
+        QVERIFY(!f.areas()->mask());
+        QVERIFY(!f.setup()->blind());
+    } else {
+        QVERIFY(f.areas()->isNoDeviceShown());
+        QVERIFY(f.setup()->blind());
+    }
+}
+
+void TestDeviceLink::attachFailureWarningGoesWithALaterSuccess_data()
+{
+    QTest::addColumn<bool>("viaReplug");
+    QTest::newRow("device out and in again") << true;
+    QTest::newRow("device granted again") << false;
+}
+
+void TestDeviceLink::attachFailureWarningGoesWithALaterSuccess()
+{
+    QFETCH(bool, viaReplug);
+    ShellFixture f;
+    f.window->show();
+    BoxRecorder boxes;
+    returnWithFailingAttach(f);
+    // Failed; the warning is due 100 ms later.
+    QVERIFY(QTest::qWaitFor([&] { return f.device.calls().contains("attach"); }, 5000));
+
+    f.device.device()->setAttachFault(false);
+    if (viaReplug) {
+        f.device.device()->unplug();
+        f.device.device()->plug();
+    } else {
+        post(f.window.get(), CustomEventTypes::kDeviceGranted);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !f.areas()->mask(); }, 5000));
+    QTest::qWait(300);
+    QCOMPARE(boxes.texts, QStringList());
+    QVERIFY(!f.areas()->mask());
+    QVERIFY(!f.setup()->blind());
 }
 
 void TestDeviceLink::useDriverOffShowsNoMask()
