@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 AbstractController::AbstractController(QWidget *parent) : QWidget(parent), m_parent(parent) {}
 
 AbstractController::~AbstractController()
@@ -119,8 +121,23 @@ void AbstractController::onParameterChanged(ParamChangeEvent *) {}
 
 void AbstractController::customEvent(QEvent *event)
 {
-    if (event->type() == CustomEventTypes::kParamChange && m_memoryApi)
-        onParameterChanged(static_cast<ParamChangeEvent *>(event));
+    if (event->type() != CustomEventTypes::kParamChange || !m_memoryApi)
+        return;
+    auto *change = static_cast<ParamChangeEvent *>(event);
+    int min = 0;
+    int max = 0;
+    if (!readRange(min, max) || min > max || (change->value() >= min && change->value() <= max)) {
+        onParameterChanged(change);
+        return;
+    }
+    // A misbehaving device reported a value the parameter cannot hold (the
+    // driver logs it): show the nearest end of the range, with its own text.
+    const int clamped = std::clamp(change->value(), min, max);
+    char16_t *text = nullptr;
+    m_memoryApi->ParamToText(m_id, m_channel, clamped, &text);
+    ParamChangeEvent shown(clamped, text ? QString::fromUtf16(text) : QString());
+    kxdriver::taskMemFree(text);
+    onParameterChanged(&shown);
 }
 
 void AbstractController::paintEvent(QPaintEvent *)

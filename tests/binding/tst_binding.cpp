@@ -92,6 +92,8 @@ private slots:
     void nullInterfaceLeavesControlSilent();
     void rangeAndDefault_data();
     void rangeAndDefault();
+    void reportOutsideTheRangeIsShownClamped_data();
+    void reportOutsideTheRangeIsShownClamped();
     void referencesHeldAndReleased();
     void notificationWithValue();
     void notificationWithoutValue();
@@ -286,6 +288,39 @@ void TestBinding::nullInterfaceLeavesControlSilent()
     fence();
     QVERIFY(control.reports.isEmpty());
     QCOMPARE(m_api->extraReferences(), 0);
+}
+
+void TestBinding::reportOutsideTheRangeIsShownClamped_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<QString>("expected"); // "min", "max" or "as reported"
+    QTest::newRow("fader, largest int") << int(ParamId::kInputFaderBase) << INT32_MAX << "max";
+    QTest::newRow("fader, negative") << int(ParamId::kInputFaderBase) << -1 << "min";
+    QTest::newRow("pan, smallest int") << int(ParamId::kInputPanBase) << INT32_MIN << "min";
+    QTest::newRow("pan, one above") << int(ParamId::kInputPanBase) << 17 << "max";
+    QTest::newRow("fader, in range") << int(ParamId::kInputFaderBase) << 50 << "as reported";
+}
+
+void TestBinding::reportOutsideTheRangeIsShownClamped()
+{
+    QFETCH(int, id);
+    QFETCH(int, reported);
+    QFETCH(QString, expected);
+    int32_t min = 0, max = 0, flag = 0;
+    QVERIFY(kxdriver::succeeded(m_device->memoryApi()->GetParamRange(quint16(id), &min, &max, &flag)));
+    const bool inRange = reported >= min && reported <= max;
+    QCOMPARE(expected == "as reported", inRange);
+
+    RecordingControl control;
+    control.bindParameter(quint16(id), 2, m_api);
+    QTRY_COMPARE(control.reports.size(), 1);
+    // What a misbehaving device's report looks like when it reaches the control.
+    control.postChange(reported, u"raw");
+    QTRY_COMPARE(control.reports.size(), 2);
+    const int shown = expected == "min" ? min : expected == "max" ? max : reported;
+    const QString text = inRange ? QStringLiteral("raw") : deviceText(m_device->memoryApi(), quint16(id), 2, shown);
+    QCOMPARE(control.reports.at(1), (Report{shown, text}));
 }
 
 void TestBinding::rangeAndDefault_data()
