@@ -5,6 +5,7 @@
 #include "protocol/UnixSocket.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -14,7 +15,6 @@
 namespace kxdrv {
 
 using namespace kxproto;
-using Clock = std::chrono::steady_clock;
 
 DeviceLink::DeviceLink(std::string socketPath, LinkListener *listener)
     : m_socketPath(std::move(socketPath)), m_listener(listener)
@@ -74,45 +74,131 @@ uint32_t DeviceLink::nextSequence()
     return m_sequence;
 }
 
-DeviceLink::Reply DeviceLink::call(const MessageWriter &request, ReplyHook hook)
+std::shared_ptr<DeviceLink::Pending> DeviceLink::enqueue(const MessageWriter &request, ReplyHook hook,
+                                                         uint32_t *sequenceOut)
 {
     auto pending = std::make_shared<Pending>();
     pending->hook = std::move(hook);
     uint32_t sequence;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_up)
-            return {kxdriver::kErrNoService, {}};
+        if (!m_up || m_broken)
+            return nullptr;
         sequence = nextSequence();
+        pending->sentAt = Clock::now();
         m_pending[sequence] = pending;
     }
     const std::vector<uint8_t> frame = request.frame(sequence);
-    bool sent = false;
+    bool queued = false;
+    bool overflow = false;
+    bool leftOver = false;
     {
         std::lock_guard lock(m_sendMutex);
         if (m_fd >= 0) {
-            sent = unixsocket::sendAll(m_fd, frame.data(), frame.size(), kCallTimeoutMs);
-            if (!sent)
-                ::shutdown(m_fd, SHUT_RDWR); // the receive thread sees the link fail
+            overflow = m_out.pending() + frame.size() > kMaxQueuedBytes;
+            if (!overflow) {
+                m_out.append(frame);
+                queued = flushLocked();
+                leftOver = !m_out.empty();
+            }
         }
     }
-    std::unique_lock lock(m_mutex);
-    if (!sent) {
-        m_pending.erase(sequence);
-        return {kxdriver::kErrNoService, {}};
+    if (overflow)
+        breakLink(); // the service has not read for a long time
+    if (leftOver)
+        reconnectNow(); // wakes the receive thread, which writes the rest
+    if (!queued) {
+        std::lock_guard lock(m_mutex);
+        // Still registered: nobody ran its hook, and it never reaches the
+        // service. Otherwise closeLink() has answered it already.
+        if (m_pending.erase(sequence) == 1)
+            return nullptr;
     }
+    *sequenceOut = sequence;
+    return pending;
+}
+
+bool DeviceLink::flushLocked()
+{
+    if (m_out.flush(m_fd))
+        return true;
+    ::shutdown(m_fd, SHUT_RDWR); // the receive thread sees the link fail
+    return false;
+}
+
+bool DeviceLink::hasQueuedOutput()
+{
+    std::lock_guard lock(m_sendMutex);
+    return !m_out.empty();
+}
+
+void DeviceLink::breakLink()
+{
+    m_broken = true;
+    {
+        std::lock_guard lock(m_sendMutex);
+        if (m_fd >= 0)
+            ::shutdown(m_fd, SHUT_RDWR);
+    }
+    reconnectNow();
+}
+
+int32_t DeviceLink::send(const MessageWriter &request, ReplyHook hook)
+{
+    uint32_t sequence = 0;
+    return enqueue(request, std::move(hook), &sequence) ? kxdriver::kOk : kxdriver::kErrNoService;
+}
+
+DeviceLink::Reply DeviceLink::call(const MessageWriter &request, ReplyHook hook)
+{
+    uint32_t sequence = 0;
+    const std::shared_ptr<Pending> pending = enqueue(request, std::move(hook), &sequence);
+    if (!pending)
+        return {kxdriver::kErrNoService, {}};
     if (onLinkThread())
         return {kxdriver::kOk, {}};
-    const bool answered = m_cv.wait_for(lock, std::chrono::milliseconds(kCallTimeoutMs),
+    std::unique_lock lock(m_mutex);
+    const bool answered = m_cv.wait_for(lock, std::chrono::milliseconds(kAnswerTimeoutMs),
                                         [&] { return pending->done; });
-    if (!answered)
-        return {kxdriver::kErrNoService, {}}; // a late reply still runs the hook
+    if (!answered) {
+        lock.unlock();
+        breakLink();
+        return {kxdriver::kErrNoService, {}};
+    }
     return std::move(pending->reply);
+}
+
+int DeviceLink::serviceTimers()
+{
+    const auto now = Clock::now();
+    bool heartbeatDue = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_pending.empty()) {
+            // Sequences grow with time; after a wrap-around the check is late
+            // by at most one interval.
+            const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 now - m_pending.begin()->second->sentAt)
+                                 .count();
+            if (age >= kDeadAfterMs)
+                return -1;
+            return int(kDeadAfterMs - age);
+        }
+        const auto idle =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - m_lastHeartbeat).count();
+        if (idle < kHeartbeatMs)
+            return int(kHeartbeatMs - idle);
+        m_lastHeartbeat = now;
+        heartbeatDue = true;
+    }
+    if (heartbeatDue && send(MessageWriter(kPing)) < 0)
+        return -1;
+    return kDeadAfterMs;
 }
 
 bool DeviceLink::readReply(int fd, FrameDecoder &decoder, uint32_t sequence, Reply *reply)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kCallTimeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kDeadAfterMs);
     Message message;
     for (;;) {
         const auto result = decoder.next(&message);
@@ -147,8 +233,14 @@ bool DeviceLink::readReply(int fd, FrameDecoder &decoder, uint32_t sequence, Rep
 bool DeviceLink::connectAndGreet(StateBlock *state)
 {
     const int fd = unixsocket::connectTo(m_socketPath);
-    if (fd < 0)
+    if (fd < 0) {
+        if (errno == EPERM && !m_refusedLogged) {
+            m_refusedLogged = true;
+            std::fprintf(stderr, "libkx460mixer: refusing %s: the service there runs under another user\n",
+                         m_socketPath.c_str());
+        }
         return false;
+    }
     FrameDecoder decoder;
     uint32_t helloSeq, stateSeq;
     {
@@ -162,7 +254,7 @@ bool DeviceLink::connectAndGreet(StateBlock *state)
     const std::vector<uint8_t> getState = MessageWriter(kGetState).frame(stateSeq);
     frames.insert(frames.end(), getState.begin(), getState.end());
     Reply helloReply, stateReply;
-    bool ok = unixsocket::sendAll(fd, frames.data(), frames.size(), kCallTimeoutMs)
+    bool ok = unixsocket::sendAll(fd, frames.data(), frames.size(), kDeadAfterMs)
               && readReply(fd, decoder, helloSeq, &helloReply) && helloReply.status >= 0
               && readReply(fd, decoder, stateSeq, &stateReply) && stateReply.status >= 0;
     if (ok) {
@@ -176,8 +268,14 @@ bool DeviceLink::connectAndGreet(StateBlock *state)
     {
         std::lock_guard lock(m_sendMutex);
         m_fd = fd;
+        m_out.clear();
     }
-    m_up = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastHeartbeat = Clock::now();
+        m_broken = false;
+        m_up = true;
+    }
     m_listener->linkUp(*state);
     markFirstAttemptDone();
     serve(decoder);
@@ -196,15 +294,29 @@ void DeviceLink::serve(FrameDecoder &decoder)
                 return;
             dispatch(message);
         }
-        if (m_stop)
+        if (m_stop || m_broken)
             return;
-        pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
-        const int rc = ::poll(fds, 2, -1);
+        const int timeoutMs = serviceTimers();
+        if (timeoutMs < 0) {
+            std::fprintf(stderr, "libkx460mixer: the device service at %s stopped answering\n",
+                         m_socketPath.c_str());
+            return;
+        }
+        const short events = short(POLLIN | (hasQueuedOutput() ? POLLOUT : 0));
+        pollfd fds[2] = {{m_fd, events, 0}, {m_wakeFd, POLLIN, 0}};
+        const int rc = ::poll(fds, 2, timeoutMs);
         if (rc < 0 && errno != EINTR)
             return;
+        if (rc <= 0)
+            continue;
         if (fds[1].revents & POLLIN) {
             uint64_t value = 0;
             [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &value, sizeof value);
+        }
+        if (fds[0].revents & POLLOUT) {
+            std::lock_guard lock(m_sendMutex);
+            if (!flushLocked())
+                return;
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             uint8_t buffer[65536];
@@ -256,17 +368,26 @@ void DeviceLink::closeLink()
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
+        m_out.clear();
     }
+    std::map<uint32_t, std::shared_ptr<Pending>> unanswered;
     {
         std::lock_guard lock(m_mutex);
         m_up = false;
-        // Requests still waiting fail; the state block of the next connection
-        // tells what the device holds.
-        for (auto &[sequence, pending] : m_pending) {
+        unanswered.swap(m_pending);
+    }
+    // Requests still waiting fail; the state block of the next connection
+    // tells what the device holds.
+    for (auto &[sequence, pending] : unanswered) {
+        if (pending->hook)
+            pending->hook(kxdriver::kErrNoService);
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto &[sequence, pending] : unanswered) {
             pending->reply = {kxdriver::kErrNoService, {}};
             pending->done = true;
         }
-        m_pending.clear();
     }
     m_cv.notify_all();
 }

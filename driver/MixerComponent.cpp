@@ -87,7 +87,7 @@ void MixerComponent::linkUp(const StateBlock &state)
 {
     applyState(state, m_reportLinkChanges.load());
     if (m_metering)
-        m_link.call(MessageWriter(kBegin)); // on this thread: sent without waiting
+        m_link.send(MessageWriter(kBegin));
 }
 
 void MixerComponent::linkDown()
@@ -101,6 +101,8 @@ void MixerComponent::linkDown()
 void MixerComponent::applyState(const StateBlock &state, bool report)
 {
     const bool wasPresent = m_stateValid && m_plugged;
+    for (const StateEntry &e : state.entries)
+        checkReported(e.id, e.channel, e.value);
     const std::vector<StateEntry> differing = m_mirror.applyState(state.entries);
     m_plugged = state.plugged;
     m_sampleRate = state.sampleRate;
@@ -137,6 +139,15 @@ void MixerComponent::linkMessage(const Message &message)
     }
 }
 
+void MixerComponent::checkReported(uint16_t id, uint16_t channel, int32_t value)
+{
+    ParamRange range;
+    if (DeviceModel::range(id, &range) < 0 || (value >= range.min && value <= range.max))
+        return;
+    std::fprintf(stderr, "libkx460mixer: the device reported %d for id %u channel %u, outside %d..%d\n",
+                 int(value), unsigned(id), unsigned(channel), int(range.min), int(range.max));
+}
+
 void MixerComponent::notifyParam(uint16_t id, uint16_t channel, int32_t value)
 {
     if (!m_observers.hasParamObservers(id, channel))
@@ -155,6 +166,7 @@ void MixerComponent::applyChanged(const Message &message)
     if (!in.getU8(&flags) || !readEntries(&in, &entries))
         return;
     for (const StateEntry &e : entries) {
+        checkReported(e.id, e.channel, e.value);
         const int index = m_mirror.indexOf(e.id, e.channel);
         if (index >= 0)
             m_mirror.confirm(index, e.value);
@@ -233,11 +245,8 @@ int32_t MixerComponent::checkValue(uint16_t id, int32_t value) const
 void MixerComponent::reconcile(const std::vector<int> &indexes)
 {
     for (int index : indexes) {
-        const int32_t confirmed = m_mirror.confirmed(index);
-        if (m_mirror.value(index) == confirmed)
-            continue;
-        m_mirror.setValue(index, confirmed);
-        notifyParam(m_mirror.idAt(index), m_mirror.channelAt(index), confirmed);
+        if (m_mirror.endWrite(index))
+            notifyParam(m_mirror.idAt(index), m_mirror.channelAt(index), m_mirror.confirmed(index));
     }
 }
 
@@ -246,9 +255,16 @@ int32_t MixerComponent::write(const MessageWriter &request, std::vector<int> ind
     if (!m_link.isUp())
         return kErrNoService;
     for (int index : indexes)
-        m_mirror.setValue(index, value);
-    const auto reply = m_link.call(request, [this, indexes](int32_t) { reconcile(indexes); });
-    return reply.status;
+        m_mirror.beginWrite(index, value);
+    // The device's answer comes back on the receive thread: a refusal (or a
+    // link that closes first) rolls the slots back and reports them there.
+    const int32_t status = m_link.send(request, [this, indexes](int32_t) { reconcile(indexes); });
+    if (status < 0) {
+        // Never sent: undo quietly, the caller learns it from the status.
+        for (int index : indexes)
+            m_mirror.endWrite(index);
+    }
+    return status;
 }
 
 int32_t MixerComponent::SetParam(uint16_t id, uint16_t channel, int32_t value, uint16_t option,
@@ -466,13 +482,13 @@ int32_t MixerComponent::UnadviseMeter(IMeterObserver *observer)
 int32_t MixerComponent::Begin()
 {
     m_metering = true; // also resumed after a reconnection
-    return simpleCall(kBegin);
+    return m_link.send(MessageWriter(kBegin));
 }
 
 int32_t MixerComponent::End()
 {
     m_metering = false;
-    return simpleCall(kEnd);
+    return m_link.send(MessageWriter(kEnd));
 }
 
 int32_t MixerComponent::SendCommand(int32_t code, const uint8_t *bytes, uint32_t length)

@@ -13,8 +13,10 @@
 namespace kxdrv {
 
 // The driver component: one object answering both IMemoryApi and IDeviceApi.
-// Reads come from the local mirror; writes update the mirror before they
-// return and go to the device service; what the device reports (changes,
+// Reads come from the local mirror; writes update the mirror and are queued
+// for the device service without waiting (a refusal comes back later, rolls
+// the mirror back and is reported); requests that need the device's answer
+// wait for it only briefly (DeviceLink::kAnswerTimeoutMs); what the device reports (changes,
 // status, meters) reaches the program's observers on the link's receive
 // thread only. When the service goes away the component reports the device
 // gone and keeps reconnecting; when it is back, it reports the device present
@@ -81,6 +83,9 @@ private:
     void applyMeter(const kxproto::Message &message);
     void applyState(const kxproto::StateBlock &state, bool report);
     void notifyParam(uint16_t id, uint16_t channel, int32_t value);
+    // Logs a reported value outside the parameter's range: the device
+    // misbehaves. The value is kept as reported; controls clamp what they show.
+    static void checkReported(uint16_t id, uint16_t channel, int32_t value);
     // After a write's reply: every written slot takes the device's value back
     // if the write did not leave it there (refused, or changed otherwise).
     void reconcile(const std::vector<int> &indexes);

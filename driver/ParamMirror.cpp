@@ -10,6 +10,7 @@ ParamMirror::ParamMirror()
     m_addresses.reserve(all.size());
     m_values = std::make_unique<std::atomic<int32_t>[]>(all.size());
     m_confirmed = std::make_unique<std::atomic<int32_t>[]>(all.size());
+    m_writesInFlight = std::make_unique<std::atomic<uint32_t>[]>(all.size());
     for (const kxvdev::ParamAddress &a : all) {
         const int index = int(m_addresses.size());
         if (!m_index.emplace(key(a.id, a.channel), index).second)
@@ -42,7 +43,25 @@ std::vector<int> ParamMirror::indexesOfId(uint16_t id) const
 void ParamMirror::confirm(int index, int32_t v)
 {
     m_confirmed[size_t(index)].store(v, std::memory_order_release);
+    if (m_writesInFlight[size_t(index)].load(std::memory_order_acquire) == 0)
+        m_values[size_t(index)].store(v, std::memory_order_release);
+}
+
+void ParamMirror::beginWrite(int index, int32_t v)
+{
+    m_writesInFlight[size_t(index)].fetch_add(1, std::memory_order_acq_rel);
     m_values[size_t(index)].store(v, std::memory_order_release);
+}
+
+bool ParamMirror::endWrite(int index)
+{
+    if (m_writesInFlight[size_t(index)].fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return false;
+    const int32_t held = confirmed(index);
+    if (value(index) == held)
+        return false;
+    setValue(index, held);
+    return true;
 }
 
 std::vector<kxproto::StateEntry> ParamMirror::applyState(const std::vector<kxproto::StateEntry> &entries)

@@ -15,6 +15,9 @@ namespace kxdrv {
 // value the program sees (`value`, written at once by SetParam) and the value
 // the device last confirmed (`confirmed`, written only by the receive thread
 // from the device's reports), so a write the device refuses can be undone.
+// While writes of this component to a slot are on their way, reports of the
+// device (echoes of the earlier ones) update only `confirmed`, so the program
+// never sees an older value come back between its write and its echo.
 class ParamMirror
 {
 public:
@@ -31,8 +34,15 @@ public:
     int32_t value(int index) const { return m_values[size_t(index)].load(std::memory_order_acquire); }
     void setValue(int index, int32_t v) { m_values[size_t(index)].store(v, std::memory_order_release); }
     int32_t confirmed(int index) const { return m_confirmed[size_t(index)].load(std::memory_order_acquire); }
-    // A value the device reported: both copies take it.
+    // A value the device reported: `confirmed` takes it, and `value` too
+    // unless a write of this component is still on its way.
     void confirm(int index, int32_t v);
+    // A write of `v` leaves for the device.
+    void beginWrite(int index, int32_t v);
+    // The device answered a write (or the link closed before it did). True
+    // when no other write to the slot is outstanding and the program's value
+    // is not what the device holds: `value` then takes `confirmed` back.
+    bool endWrite(int index);
 
     // Takes the device's whole state; returns the addresses whose value
     // differs from what the program saw, with the device's value.
@@ -49,6 +59,7 @@ private:
     std::unordered_map<uint32_t, int> m_index;
     std::unique_ptr<std::atomic<int32_t>[]> m_values;
     std::unique_ptr<std::atomic<int32_t>[]> m_confirmed;
+    std::unique_ptr<std::atomic<uint32_t>[]> m_writesInFlight;
 };
 
 } // namespace kxdrv

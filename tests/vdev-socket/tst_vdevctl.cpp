@@ -30,6 +30,7 @@ private slots:
     void noDaemonIsAClearFailure();
     void setGetAndDump();
     void stateFileRoundTrip();
+    void stateFileFollowsChangesThroughAKill();
     void damagedStateFileIsRefusedAndKept();
     void oneDaemonPerSocket();
     void staleSocketIsReplaced();
@@ -127,6 +128,33 @@ void TestVdevCtl::stateFileRoundTrip()
     QCOMPARE(runCtl({"get", "48", "0"}).out, QStringLiteral("78\n"));
     // No temporary files left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"kx460.state"});
+}
+
+void TestVdevCtl::stateFileFollowsChangesThroughAKill()
+{
+    QTemporaryDir dir;
+    const QString state = dir.filePath("kx460.state");
+    for (int round = 0; round < 3; ++round) {
+        VdevDaemon daemon({"--state", state});
+        QVERIFY(daemon.start());
+        if (round > 0) {
+            // What the killed daemon held a moment before it died.
+            QCOMPARE(runCtl({"get", "48", "0"}).out.trimmed().toInt(), 70 + round - 1);
+            QCOMPARE(runCtl({"get", "16", "5"}).out.trimmed().toInt(), 20 + round - 1);
+        }
+        // One change from the device side, one from a driver client.
+        QCOMPARE(runCtl({"set", "48", "0", QString::number(70 + round)}).exitCode, 0);
+        {
+            DriverClient client;
+            QVERIFY(client.isValid());
+            QCOMPARE(client.memory()->SetParam(16, 5, 20 + round, 0, 0, 1), kOk);
+            QTRY_COMPARE(runCtl({"get", "16", "5"}).out.trimmed().toInt(), 20 + round);
+        }
+        QTest::qWait(600); // a little more than the save delay
+        daemon.kill();     // SIGKILL: no chance to save on the way out
+    }
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    QCOMPARE(left, QStringList {"kx460.state"});
 }
 
 void TestVdevCtl::damagedStateFileIsRefusedAndKept()

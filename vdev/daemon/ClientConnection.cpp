@@ -49,36 +49,12 @@ void ClientConnection::queue(const std::vector<uint8_t> &frame)
         m_dropped = true;
         return;
     }
-    if (m_outStart > 0 && m_outStart == m_out.size()) {
-        m_out.clear();
-        m_outStart = 0;
-    }
-    m_out.insert(m_out.end(), frame.begin(), frame.end());
+    m_out.append(frame);
 }
 
 bool ClientConnection::flush()
 {
-    while (m_outStart < m_out.size()) {
-        const ssize_t n = ::send(m_fd, m_out.data() + m_outStart, m_out.size() - m_outStart,
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0) {
-            m_outStart += size_t(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            break;
-        return false;
-    }
-    if (m_outStart == m_out.size()) {
-        m_out.clear();
-        m_outStart = 0;
-    } else if (m_outStart > (1u << 20)) {
-        m_out.erase(m_out.begin(), m_out.begin() + long(m_outStart));
-        m_outStart = 0;
-    }
-    return true;
+    return m_out.flush(m_fd);
 }
 
 } // namespace kxvdev

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "protocol/FrameDecoder.h"
+#include "protocol/OutputQueue.h"
 #include "protocol/Protocol.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
@@ -15,9 +17,11 @@ namespace kxvdev {
 class ClientConnection
 {
 public:
+    using Clock = std::chrono::steady_clock;
     // A client that lets this much output pile up without reading is dropped:
-    // it is stuck, and holding more would only grow the daemon.
-    static constexpr size_t kMaxPendingOutput = 16u << 20;
+    // it is stuck, and holding more would only grow the daemon. A driver
+    // client reconnects and re-reads the whole state.
+    static constexpr size_t kMaxPendingOutput = 4u << 20;
     // Meter frames are skipped for a client that has this much still unsent.
     static constexpr size_t kMeterBacklog = 64u << 10;
 
@@ -28,6 +32,7 @@ public:
 
     int fd() const { return m_fd; }
     uint32_t id() const { return m_id; }
+    Clock::time_point acceptedAt() const { return m_acceptedAt; }
 
     // Reads what the socket holds. False when the peer closed or failed.
     bool readAvailable();
@@ -36,8 +41,8 @@ public:
     void queue(const std::vector<uint8_t> &frame);
     // Sends as much as the socket takes. False when the peer is gone.
     bool flush();
-    bool wantsWrite() const { return m_outStart < m_out.size(); }
-    size_t pendingOutput() const { return m_out.size() - m_outStart; }
+    bool wantsWrite() const { return !m_out.empty(); }
+    size_t pendingOutput() const { return m_out.pending(); }
 
     // Marks the connection for closing after this turn of the loop.
     void drop() { m_dropped = true; }
@@ -53,9 +58,9 @@ private:
     int m_fd;
     uint32_t m_id;
     kxproto::FrameDecoder m_decoder;
-    std::vector<uint8_t> m_out;
-    size_t m_outStart = 0;
+    kxproto::OutputQueue m_out;
     bool m_dropped = false;
+    Clock::time_point m_acceptedAt = Clock::now();
 };
 
 } // namespace kxvdev

@@ -238,9 +238,7 @@ bool DeviceService::handleDeviceSide(ClientConnection &client, const Message &me
         int32_t value = 0;
         if (!in.getU16(&id) || !in.getU16(&channel) || !in.getI32(&value) || !in.atEnd())
             return false;
-        // Phantom power has its own switch on the device.
-        const int32_t status = id == 81 ? m_model->setPhantom(channel, value != 0, &changes)
-                                        : m_model->set(id, channel, value, 0, &changes);
+        const int32_t status = m_model->setAtDevice(id, channel, value, &changes);
         broadcastChanges(changes, all, nullptr, false);
         reply(client, seq, status);
         return true;
@@ -437,6 +435,11 @@ bool DeviceService::handle(ClientConnection &client, const Message &message, Con
         if (!in.atEnd())
             return false;
         client.metering = message.type == kBegin && client.role == kRoleComponent;
+        reply(client, seq, kOk);
+        return true;
+    case kPing:
+        if (!in.atEnd())
+            return false;
         reply(client, seq, kOk);
         return true;
     case kQueryCount: {

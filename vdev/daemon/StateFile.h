@@ -6,8 +6,8 @@
 
 namespace kxvdev {
 
-// The daemon's --state file: read once at start, replaced atomically at the end
-// (written to a temporary file in the same folder, synced, renamed over the old
+// The daemon's --state file: read once at start, replaced atomically on every
+// save (written to a temporary file in the same folder, synced, renamed over the old
 // one, folder synced), so a crash mid-save never leaves a damaged file.
 class StateFile
 {

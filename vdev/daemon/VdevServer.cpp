@@ -1,5 +1,8 @@
 #include "VdevServer.h"
 
+#include "protocol/UnixSocket.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <poll.h>
@@ -10,8 +13,8 @@
 
 namespace kxvdev {
 
-VdevServer::VdevServer(DeviceModel *model, int listenFd, int signalFd)
-    : m_service(model), m_listenFd(listenFd), m_signalFd(signalFd)
+VdevServer::VdevServer(DeviceModel *model, int listenFd, int signalFd, StateSaver *stateSaver)
+    : m_service(model), m_stateSaver(stateSaver), m_listenFd(listenFd), m_signalFd(signalFd)
 {
     m_timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
 }
@@ -31,9 +34,23 @@ void VdevServer::acceptClients()
                 continue;
             return; // EAGAIN, or a transient failure (EMFILE...): try again on the next wake
         }
-        if (int(m_clients.size()) >= kMaxClients) {
+        if (!kxproto::unixsocket::peerIsSameUser(fd)) {
+            ucred cred {};
+            socklen_t len = sizeof cred;
+            ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len);
+            std::fprintf(stderr, "kx460-vdev: refused a connection of user %u\n", unsigned(cred.uid));
             ::close(fd);
             continue;
+        }
+        if (int(m_clients.size()) >= kMaxClients) {
+            // The oldest connection that never introduced itself makes room.
+            auto silent = std::find_if(m_clients.begin(), m_clients.end(),
+                                       [](const auto &c) { return !c->introduced; });
+            if (silent == m_clients.end()) {
+                ::close(fd);
+                continue;
+            }
+            m_clients.erase(silent);
         }
         m_clients.push_back(std::make_unique<ClientConnection>(fd, m_nextClientId++));
     }
@@ -84,8 +101,52 @@ void VdevServer::updateMeterTimer()
     m_timerArmed = wanted;
 }
 
+void VdevServer::dropHelloLate(ClientConnection::Clock::time_point now)
+{
+    for (auto &c : m_clients) {
+        if (!c->introduced && now - c->acceptedAt() >= std::chrono::milliseconds(kHelloDeadlineMs))
+            c->drop();
+    }
+}
+
+void VdevServer::boundTotalOutput()
+{
+    for (;;) {
+        size_t total = 0;
+        ClientConnection *largest = nullptr;
+        for (auto &c : m_clients) {
+            if (c->dropped())
+                continue;
+            total += c->pendingOutput();
+            if (!largest || c->pendingOutput() > largest->pendingOutput())
+                largest = c.get();
+        }
+        if (total <= kMaxTotalOutput || !largest)
+            return;
+        std::fprintf(stderr, "kx460-vdev: client %u is too far behind; disconnected\n", largest->id());
+        largest->drop();
+    }
+}
+
+int VdevServer::pollTimeoutMs(ClientConnection::Clock::time_point now) const
+{
+    int timeout = m_stateSaver ? m_stateSaver->msUntilDue(now) : -1;
+    for (const auto &c : m_clients) {
+        if (c->introduced)
+            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              c->acceptedAt() + std::chrono::milliseconds(kHelloDeadlineMs) - now)
+                              .count();
+        const int ms = left > 0 ? int(left) + 1 : 0;
+        if (timeout < 0 || ms < timeout)
+            timeout = ms;
+    }
+    return timeout;
+}
+
 void VdevServer::flushAndReap()
 {
+    boundTotalOutput();
     for (auto it = m_clients.begin(); it != m_clients.end();) {
         ClientConnection &c = **it;
         const bool alive = c.flush();
@@ -106,7 +167,7 @@ void VdevServer::run()
         fds.push_back({m_timerFd, short(m_timerArmed ? POLLIN : 0), 0});
         for (const auto &c : m_clients)
             fds.push_back({c->fd(), short(POLLIN | (c->wantsWrite() ? POLLOUT : 0)), 0});
-        const int rc = ::poll(fds.data(), nfds_t(fds.size()), -1);
+        const int rc = ::poll(fds.data(), nfds_t(fds.size()), pollTimeoutMs(ClientConnection::Clock::now()));
         if (rc < 0) {
             if (errno == EINTR)
                 continue;
@@ -122,12 +183,28 @@ void VdevServer::run()
             onMeterTimer();
         // Clients accepted in this turn are polled from the next one on.
         const size_t polledClients = fds.size() - 3;
+        bool handled = false;
         for (size_t i = 0; i < polledClients && i < m_clients.size(); ++i) {
-            if (fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR))
+            const short revents = fds[3 + i].revents;
+            if (revents & (POLLHUP | POLLERR)) {
+                // The peer is gone: what it left unread is not served. A
+                // driver that gave up waiting has reported its requests
+                // failed, so none of them may take effect now.
+                m_clients[i]->drop();
+            } else if (revents & POLLIN) {
                 readClient(*m_clients[i]);
+                handled = true;
+            }
         }
         if (fds[0].revents & POLLIN)
             acceptClients();
+        const auto now = ClientConnection::Clock::now();
+        dropHelloLate(now);
+        if (m_stateSaver) {
+            if (handled)
+                m_stateSaver->touch(now);
+            m_stateSaver->saveIfDue(now);
+        }
         flushAndReap();
         updateMeterTimer();
         if (m_service.quitRequested())

@@ -2,6 +2,7 @@
 
 #include "ClientConnection.h"
 #include "DeviceService.h"
+#include "StateSaver.h"
 
 #include <memory>
 #include <vector>
@@ -13,13 +14,25 @@ namespace kxvdev {
 // while some client has begun its meter stream, so an idle daemon sleeps in
 // poll(). A client that sends something malformed, stops reading or goes away
 // is closed; the others are not affected.
+//
+// Hostile or stuck clients are bounded: a connection of another user is
+// refused at once; one that has not said hello within kHelloDeadlineMs is
+// closed, and when the table is full the oldest such connection makes room
+// for a new one; a client whose unsent output passes its own limit, or the
+// largest one while all clients together pass kMaxTotalOutput, is
+// disconnected (a driver reconnects and re-reads the whole state, so no change
+// is lost silently). Meter frames are skipped first, long before that.
 class VdevServer
 {
 public:
     static constexpr int kMaxClients = 64;
     static constexpr int kMeterIntervalMs = 25; // 40 frames a second
+    static constexpr int kHelloDeadlineMs = 2000;
+    static constexpr size_t kMaxTotalOutput = 32u << 20;
 
-    VdevServer(DeviceModel *model, int listenFd, int signalFd);
+    // `stateSaver` (may be null) is told of every request so that the state
+    // file follows the device.
+    VdevServer(DeviceModel *model, int listenFd, int signalFd, StateSaver *stateSaver = nullptr);
     ~VdevServer();
     VdevServer(const VdevServer &) = delete;
     VdevServer &operator=(const VdevServer &) = delete;
@@ -33,8 +46,12 @@ private:
     void onMeterTimer();
     void updateMeterTimer();
     void flushAndReap();
+    void dropHelloLate(ClientConnection::Clock::time_point now);
+    void boundTotalOutput();
+    int pollTimeoutMs(ClientConnection::Clock::time_point now) const;
 
     DeviceService m_service;
+    StateSaver *m_stateSaver;
     int m_listenFd;
     int m_signalFd;
     int m_timerFd = -1;

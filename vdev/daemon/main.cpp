@@ -4,6 +4,7 @@
 #include "DeviceModel.h"
 #include "ListenSocket.h"
 #include "StateFile.h"
+#include "StateSaver.h"
 #include "VdevServer.h"
 #include "platform/RuntimeDir.h"
 
@@ -23,7 +24,7 @@ void printUsage(FILE *to)
                "  --socket PATH  listen at PATH (default: $KX460_VDEV_SOCKET, else\n"
                "                 $XDG_RUNTIME_DIR/kx460-vdev.sock)\n"
                "  --state FILE   load the device state from FILE at start and save it\n"
-               "                 there when the daemon ends\n",
+               "                 there shortly after every change and when the daemon ends\n",
                to);
 }
 
@@ -89,7 +90,10 @@ int main(int argc, char **argv)
 
     int rc = 0;
     {
-        kxvdev::VdevServer server(model.get(), listener.fd(), signalFd);
+        std::unique_ptr<kxvdev::StateSaver> saver;
+        if (stateFile)
+            saver = std::make_unique<kxvdev::StateSaver>(stateFile.get(), model.get());
+        kxvdev::VdevServer server(model.get(), listener.fd(), signalFd, saver.get());
         server.run();
         // Saved before the clients are disconnected: a client that waits for the
         // end of its connection after "quit" finds the file complete.

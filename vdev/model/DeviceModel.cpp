@@ -272,6 +272,16 @@ int32_t DeviceModel::setPhantom(int group, bool on, std::vector<ParamChange> *ch
     return kOk;
 }
 
+int32_t DeviceModel::setAtDevice(uint16_t id, uint16_t channel, int32_t value,
+                                 std::vector<ParamChange> *changes)
+{
+    if (id != 81)
+        return set(id, channel, value, 0, changes);
+    if (value != 0 && value != 1)
+        return kErrOutOfRange;
+    return setPhantom(channel, value != 0, changes);
+}
+
 int DeviceModel::signalIndex(int channel)
 {
     if (channel == -1)

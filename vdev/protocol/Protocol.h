@@ -41,6 +41,8 @@
 //   kCommand        i32 code, u32 size, bytes   (see kxdriver::Command)
 //   kBegin, kEnd    start / stop this client's meter stream
 //   kQueryCount     (status = number of component clients connected)
+//   kPing           (status only) the driver's heartbeat: a service that
+//                   leaves it unanswered for about a second counts as gone
 // Device side (what a person does at the hardware; any role may send them):
 //   kPlug           u8 plugged
 //   kRate           i32 hz
@@ -95,6 +97,7 @@ enum MessageType : uint8_t {
     kBegin = 16,
     kEnd = 17,
     kQueryCount = 18,
+    kPing = 19,
 
     kPlug = 32,
     kRate = 33,

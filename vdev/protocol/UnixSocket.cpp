@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -21,7 +22,7 @@ int connectTo(const std::string &path)
         errno = ENAMETOOLONG;
         return -1;
     }
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     sockaddr_un addr {};
@@ -31,6 +32,12 @@ int connectTo(const std::string &path)
     do {
         rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
     } while (rc < 0 && errno == EINTR);
+    if (rc == 0 && !peerIsSameUser(fd)) {
+        rc = -1;
+        errno = EPERM;
+    }
+    if (rc == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        rc = -1;
     if (rc < 0) {
         const int saved = errno;
         ::close(fd);
@@ -38,6 +45,14 @@ int connectTo(const std::string &path)
         return -1;
     }
     return fd;
+}
+
+bool peerIsSameUser(int fd)
+{
+    ucred cred {};
+    socklen_t len = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred
+           && cred.uid == ::geteuid();
 }
 
 bool sendAll(int fd, const uint8_t *data, size_t size, int timeoutMs)
