@@ -9,6 +9,7 @@ target_sources(kxgui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FirstWindowRaiser.cpp ${CMAKE_CURRENT_LIST_DIR}/FirstWindowRaiser.h
   ${CMAKE_CURRENT_LIST_DIR}/StartUp.cpp ${CMAKE_CURRENT_LIST_DIR}/StartUp.h
   ${CMAKE_CURRENT_LIST_DIR}/ProgramEntry.h
+  ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.cpp ${CMAKE_CURRENT_LIST_DIR}/TerminationSignals.h
 )
 target_link_libraries(kxgui PUBLIC xcb)
 
