@@ -52,14 +52,20 @@ std::string instanceLockName(const std::string &executablePath)
     return name;
 }
 
+std::string inRuntimeDir(const std::string &fileName)
+{
+    const std::string dir = runtimeDir();
+    return dir.empty() ? std::string() : dir + "/" + fileName;
+}
+
 std::string instanceLockPath(const std::string &executablePath)
 {
-    return runtimeDir() + "/" + fileNameFor(instanceLockName(executablePath), ".lock");
+    return inRuntimeDir(fileNameFor(instanceLockName(executablePath), ".lock"));
 }
 
 std::string tokenLockPath(const std::string &objectName)
 {
-    return runtimeDir() + "/" + fileNameFor(objectName + "." + userIdText(), ".lock");
+    return inRuntimeDir(fileNameFor(objectName + "." + userIdText(), ".lock"));
 }
 
 std::string signalName(const std::string &objectName)

@@ -4,11 +4,15 @@
 
 namespace kxplatform {
 
-// Names of the per-user system objects the editor family shares. File names
-// live in the runtime folder (already per user); semaphore names are global, so
-// every name carries the user id.
+// Names of the per-user system objects the editor family shares. All of them
+// live in the private runtime folder (RuntimeDir); the user id in the object
+// names keeps them apart where two users share one folder by configuration.
+// Every path is empty when there is no private runtime folder.
 
 std::string userIdText();
+
+// <runtimeDir>/<fileName>, or empty without a runtime folder.
+std::string inRuntimeDir(const std::string &fileName);
 
 // `name` + `extension` as a file name: '/' and NUL become '_'; when the result
 // is too long for a file name, the hex SHA-256 of `name` stands in for it.
@@ -25,8 +29,9 @@ std::string instanceLockPath(const std::string &executablePath);
 // The lock file standing in for the named mutex `objectName`:
 // <runtimeDir>/<objectName>.<uid>.lock.
 std::string tokenLockPath(const std::string &objectName);
-// The semaphore standing in for the named event `objectName`:
-// "/<objectName>.<uid>", or "/kx460.<digest>" when that is too long.
+// The name of the signal standing in for the named event `objectName`:
+// "/<objectName>.<uid>", or "/kx460.<digest>" when that is too long
+// (NamedSignal keeps it as a file in the runtime folder).
 std::string signalName(const std::string &objectName);
 
 } // namespace kxplatform

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +61,14 @@ void syncFolder(const QByteArray &folder)
     }
 }
 
+// ".<name>.kxsave-" and six characters from mkostemp.
+constexpr char kTemporaryInfix[] = ".kxsave-";
+
+QString temporaryPrefix(const QString &fileName)
+{
+    return QLatin1Char('.') + fileName + QLatin1String(kTemporaryInfix);
+}
+
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString &targetPath)
@@ -96,17 +106,34 @@ bool AtomicFileWriter::commit()
     if (target.isDir())
         return fail(QStringLiteral("a folder has that name"), EISDIR);
 
+    removeStaleTemporaries(target.absoluteFilePath());
+
     const QString folder = target.absolutePath();
     const QByteArray folderBytes = QFile::encodeName(folder);
     const QByteArray targetBytes = QFile::encodeName(target.absoluteFilePath());
-    QByteArray temporary = QFile::encodeName(folder + QLatin1Char('/') + QLatin1Char('.')
-                                             + target.fileName() + QStringLiteral(".XXXXXX"));
+    const QByteArray pattern =
+        QFile::encodeName(folder + QLatin1Char('/') + temporaryPrefix(target.fileName()) + QStringLiteral("XXXXXX"));
+    QByteArray temporary;
 
     int fd = -1;
-    if (m_failurePoint == FailurePoint::CreateTemporary) {
-        errno = EACCES;
-    } else {
+    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+        temporary = pattern;
+        if (m_failurePoint == FailurePoint::CreateTemporary) {
+            errno = EACCES;
+            break;
+        }
         fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0)
+            break;
+        // Held until the temporary file is renamed or removed: it tells a
+        // live save from one a crash left behind (removeStaleTemporaries). A
+        // cleaner that got in between creating and locking has unlinked it.
+        struct stat created {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &created) != 0 || created.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+            errno = EAGAIN;
+        }
     }
     if (fd < 0)
         return fail(QStringLiteral("cannot create a temporary file in \"%1\"")
@@ -140,24 +167,53 @@ bool AtomicFileWriter::commit()
     }
     if (::fsync(fd) != 0)
         return abandon(QStringLiteral("flush to disk failed"));
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return fail(QStringLiteral("flush to disk failed"), error);
-    }
 
     if (m_failurePoint == FailurePoint::Rename) {
-        ::unlink(temporary.constData());
-        return fail(QStringLiteral("replacing the file failed"), EXDEV);
+        errno = EXDEV;
+        return abandon(QStringLiteral("replacing the file failed"));
     }
-    if (::rename(temporary.constData(), targetBytes.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return fail(QStringLiteral("replacing the file failed"), error);
-    }
+    // Renamed while still open and locked, so that a cleaner never takes it
+    // for a crash's leftover; after fsync closing cannot lose data.
+    if (::rename(temporary.constData(), targetBytes.constData()) != 0)
+        return abandon(QStringLiteral("replacing the file failed"));
+    ::close(fd);
     syncFolder(folderBytes);
     m_error.clear();
     return true;
+}
+
+QString AtomicFileWriter::temporaryNamePattern(const QString &targetFileName)
+{
+    return QLatin1Char('^') + QRegularExpression::escape(temporaryPrefix(targetFileName))
+         + QStringLiteral("[A-Za-z0-9]{6}$");
+}
+
+int AtomicFileWriter::removeStaleTemporaries(const QString &targetPath)
+{
+    const QFileInfo target(targetPath);
+    const QRegularExpression pattern(temporaryNamePattern(target.fileName()));
+    const QDir folder = target.absoluteDir();
+    const QStringList candidates =
+        folder.entryList({temporaryPrefix(target.fileName()) + QLatin1Char('*')},
+                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int removed = 0;
+    for (const QString &name : candidates) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Only this user's plain files, and only when no live save holds them.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::unlink(path.constData()) == 0)
+                ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool AtomicFileWriter::save(const QString &path, const QByteArray &data, QString *errorString)

@@ -39,6 +39,15 @@ public:
 
     void setFailurePoint(FailurePoint point) { m_failurePoint = point; }
 
+    // A crash during a save leaves its temporary file (".<name>.kxsave-" and
+    // six letters or digits, beside the target). Removes those of `targetPath`
+    // that belong to this user and that no live save holds (each save keeps
+    // its temporary file locked); other files are never touched. Returns how
+    // many were removed.
+    static int removeStaleTemporaries(const QString &targetPath);
+    // The regular expression a temporary file's name of `targetFileName` matches.
+    static QString temporaryNamePattern(const QString &targetFileName);
+
     // One-call form: true when `data` is now the content of `path`.
     static bool save(const QString &path, const QByteArray &data, QString *errorString = nullptr);
 

@@ -10,16 +10,16 @@
 
 namespace {
 
-std::string lockPathFor(const QString &executablePath)
-{
-    // Lower the whole path here (not only ASCII); the platform rule does the rest.
-    return kxplatform::instanceLockPath(QFile::encodeName(executablePath.toLower()).toStdString());
-}
-
 } // namespace
 
+std::string InstanceLock::installationKey(const QString &executablePath)
+{
+    // Lower the whole path here (not only ASCII); the platform rule does the rest.
+    return kxplatform::instanceLockName(QFile::encodeName(executablePath.toLower()).toStdString());
+}
+
 InstanceLock::InstanceLock(const QString &executablePath)
-    : m_lock(lockPathFor(executablePath))
+    : m_lock(kxplatform::instanceLockPath(installationKey(executablePath)))
 {
 }
 

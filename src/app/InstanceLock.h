@@ -25,6 +25,10 @@ public:
     qint64 holderProcessId() const;
     QString lockFilePath() const;
 
+    // The key of one installation: the lock's name for a program at
+    // `executablePath`. The scene-name channel is named after it too.
+    static std::string installationKey(const QString &executablePath);
+
     // The running program's path with symbolic links resolved; usable before
     // an application object exists.
     static QString runningExecutablePath();

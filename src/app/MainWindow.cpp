@@ -13,11 +13,13 @@
 #include "device/CPJSwitcherLow.h"
 #include "device/CustomEventTypes.h"
 #include "device/DriverLoader.h"
+#include "scenes/SceneMemory.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -70,6 +72,18 @@ void MainWindow::construct(SetupData::DriverFactory factory)
     connect(m_cannotUseTimer, &QTimer::timeout, this, &MainWindow::showCannotUseMsg);
 
     m_areaManager = new AreaManager(this, std::move(factory));
+
+    m_settingsSaveTimer = new QTimer(this);
+    m_settingsSaveTimer->setSingleShot(true);
+    m_settingsSaveTimer->setInterval(kSettingsSaveDelayMs);
+    connect(m_settingsSaveTimer, &QTimer::timeout, this, &MainWindow::saveScheduledSettings);
+    if (SceneMemory *scenes = m_areaManager->setupData()->sceneMemory()) {
+        connect(scenes, &SceneMemory::scenesChanged, this, [this] {
+            // Measured from the first change: a stream of renames still saves.
+            if (!m_settingsSaveTimer->isActive())
+                m_settingsSaveTimer->start();
+        });
+    }
     m_sceneNameReceiver = new SceneNameReceiver(this);
     connect(m_sceneNameReceiver, &SceneNameReceiver::loadScene, this, &MainWindow::slotLoadScene);
 
@@ -120,9 +134,22 @@ void MainWindow::setCannotUseDelay(int ms)
     m_cannotUseTimer->setInterval(ms);
 }
 
+bool MainWindow::isSettingsSavePending() const
+{
+    return m_settingsSaveTimer->isActive();
+}
+
+void MainWindow::setSettingsSaveDelay(int ms)
+{
+    m_settingsSaveTimer->setInterval(ms);
+}
+
 void MainWindow::init(const QString &scenePath)
 {
     m_scenePath = scenePath;
+    const QString settingsPath = settingsFilePath();
+    if (const int removed = AtomicFileWriter::removeStaleTemporaries(settingsPath))
+        qInfo("removed %d temporary file(s) an interrupted save left beside %s", removed, qPrintable(settingsPath));
     readSettingsFile();
     QCoreApplication::postEvent(this, new QEvent(CustomEventTypes::kLockedStart));
     if (m_handler)
@@ -135,10 +162,15 @@ void MainWindow::init(const QString &scenePath)
 
 void MainWindow::readSettingsFile()
 {
-    QFile file(settingsFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = settingsFilePath();
+    if (!QFileInfo::exists(path))
         return;
-    QXmlStreamReader reader(&file);
+    const std::optional<QByteArray> content = SceneMemory::readDocument(path);
+    if (!content) {
+        qWarning("settings file refused (unreadable, too large or malformed): %s", qPrintable(path));
+        return;
+    }
+    QXmlStreamReader reader(*content);
     while (!reader.atEnd()) {
         reader.readNext();
         if (!reader.isStartElement() || reader.name() != QLatin1String("KX460SettingFile"))
@@ -154,9 +186,10 @@ void MainWindow::readSettingsFile()
     }
 }
 
-void MainWindow::writeSettingsFile()
+bool MainWindow::writeSettingsFile(QString *error)
 {
     AtomicFileWriter file(settingsFilePath());
+    file.setFailurePoint(m_settingsFailurePoint);
     QXmlStreamWriter writer(file.device());
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
@@ -169,19 +202,64 @@ void MainWindow::writeSettingsFile()
     writer.writeEndElement();
     writer.writeEndDocument();
     // The old file stays whole unless the new one was written completely.
-    if (!file.commit())
-        qWarning("settings not saved: %s", qPrintable(file.errorString()));
+    if (writer.hasError()) {
+        *error = tr("The settings could not be written.");
+        return false;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        qWarning("settings not saved: %s", qPrintable(*error));
+        return false;
+    }
+    return true;
+}
+
+void MainWindow::saveScheduledSettings()
+{
+    m_settingsSaveTimer->stop();
+    QString error;
+    if (writeSettingsFile(&error)) {
+        m_settingsFailureReported = false;
+        return;
+    }
+    if (m_settingsFailureReported)
+        return;
+    m_settingsFailureReported = true;
+    reportSettingsFailure(error);
+}
+
+void MainWindow::reportSettingsFailure(const QString &error)
+{
+    const QString text =
+        tr("The scenes could not be saved in the settings file, so they would be lost when the program ends.\n\n"
+           "%1\n\nDo you want to save the scenes to a scene file?")
+            .arg(error);
+    if (MyMessageBox::question(this, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        != QMessageBox::Yes)
+        return;
+    if (SceneMemory *scenes = m_areaManager->setupData()->sceneMemory())
+        scenes->saveSceneFile(this, QString());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    writeSettingsFile();
+    // A second request (a signal while the failure box is open) waits for the first.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    m_settingsSaveTimer->stop();
+    QString error;
+    if (!writeSettingsFile(&error))
+        reportSettingsFailure(error);
     if (isMinimized())
         showNormal();
     if (m_areaManager->close())
         event->accept();
     else
         event->ignore();
+    m_closing = false;
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AtomicFileWriter.h"
 #include "app/MyMessageBox.h"
 #include "device/SetupData.h"
 
@@ -18,7 +19,9 @@ class SceneNameReceiver;
 
 // The program's only main window: frameless, fixed to the size of the selected
 // view, titled "ctrlDesk KX460". It reads the settings file at start and writes
-// it at close, and turns the device arbitration's reports into its locked and
+// it at close and shortly after every change of the scenes (so that a crash
+// loses nothing stored); a save that fails is reported with its reason and the
+// user may save the scenes to a scene file instead. It turns the device arbitration's reports into its locked and
 // unlocked states: locked, the views are dimmed and, if the device does not
 // come back within a few seconds, the user is told once that another
 // application uses it.
@@ -28,6 +31,9 @@ class MainWindow : public QFrame
 
 public:
     static constexpr int kCannotUseDelayMs = 4000;
+    // From a change of the scenes to the save of the settings file: a burst
+    // of changes (a rename typed letter by letter) costs one save.
+    static constexpr int kSettingsSaveDelayMs = 500;
 
     // Creates the driver component through the driver loader.
     MainWindow();
@@ -53,6 +59,12 @@ public:
     // The delay of the "in use" warning after a lock (tests shorten it).
     void setCannotUseDelay(int ms);
 
+    // Whether a change of the scenes waits to be saved.
+    bool isSettingsSavePending() const;
+    void setSettingsSaveDelay(int ms);
+    // Test seam: makes the next settings saves fail at the given point.
+    void setSettingsFailurePoint(AtomicFileWriter::FailurePoint point) { m_settingsFailurePoint = point; }
+
 public slots:
     void slotLoadScene(const QString &path);
     void showCannotUseMsg();
@@ -66,7 +78,13 @@ private:
     void construct(SetupData::DriverFactory factory);
     void restorePosition();
     void readSettingsFile();
-    void writeSettingsFile();
+    // True when the settings file now holds the scenes and setup; otherwise
+    // `error` says why.
+    bool writeSettingsFile(QString *error);
+    void saveScheduledSettings();
+    // Tells the user that the settings file was not saved and offers to save
+    // the scenes to a scene file.
+    void reportSettingsFailure(const QString &error);
     void lock();
     void unlock();
     void setAcknowledgement();
@@ -83,4 +101,9 @@ private:
 
     SceneNameReceiver *m_sceneNameReceiver = nullptr;
     QTimer *m_cannotUseTimer = nullptr;
+    QTimer *m_settingsSaveTimer = nullptr;
+    AtomicFileWriter::FailurePoint m_settingsFailurePoint = AtomicFileWriter::FailurePoint::None;
+    // A failed background save is reported once until a save succeeds again.
+    bool m_settingsFailureReported = false;
+    bool m_closing = false;
 };

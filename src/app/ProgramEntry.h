@@ -3,6 +3,7 @@
 #include "app/InstanceLock.h"
 #include "app/JapaneseTranslators.h"
 #include "app/StartUp.h"
+#include "app/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -13,8 +14,9 @@ namespace StartUp {
 // catalogues when the locale asks for them, initialises the window with the
 // scene argument, shows it and runs the event loop, holding the lock until the
 // loop has ended. A second start raises the first window, forwards its
-// argument and ends with 0. `Window` needs a default constructor,
-// init(QString) and show().
+// argument and ends with 0. SIGTERM and SIGHUP close the window as its close
+// button does. `Window` is a widget with a default constructor and
+// init(QString).
 template <typename Window>
 int runProgram(int &argc, char **argv)
 {
@@ -31,6 +33,11 @@ int runProgram(int &argc, char **argv)
     translators.install();
     Window window;
     window.init(sceneArgument(QApplication::arguments()));
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, [&window] {
+        if (window.close())
+            QCoreApplication::quit();
+    });
     window.show();
     return application.exec();
 }

@@ -1,6 +1,7 @@
 #include "SceneNameReceiver.h"
 
 #include "app/SceneNameChannel.h"
+#include "app/SceneNameConnection.h"
 #include "platform/FileLock.h"
 
 #include <QFile>
@@ -32,6 +33,11 @@ SceneNameReceiver::SceneNameReceiver(QObject *parent, const QString &serverPath)
 
 SceneNameReceiver::~SceneNameReceiver()
 {
+    // Before the server goes: a connection's end looks at the server's queue.
+    for (SceneNameConnection *connection : findChildren<SceneNameConnection *>(Qt::FindDirectChildrenOnly)) {
+        disconnect(connection, nullptr, this, nullptr);
+        delete connection;
+    }
     m_server->close(); // removes the socket file
 }
 
@@ -70,19 +76,25 @@ bool SceneNameReceiver::listenSafely()
 
 void SceneNameReceiver::connectionClient()
 {
-    QLocalSocket *client = m_server->nextPendingConnection();
-    if (!client)
-        return;
-
-    QByteArray message;
-    bool tooLong = false;
-    if (client->bytesAvailable() > 0 || client->waitForReadyRead(kDataLimitMs)) {
-        message = client->readAll();
-        while (message.size() <= SceneNameChannel::kMaxMessageBytes
-               && client->waitForReadyRead(kTrailingDataMs))
-            message += client->readAll();
-        tooLong = message.size() > SceneNameChannel::kMaxMessageBytes;
+    while (m_connections < kMaxConnections) {
+        QLocalSocket *client = m_server->nextPendingConnection();
+        if (!client)
+            return;
+        ++m_connections;
+        auto *connection =
+            new SceneNameConnection(client, SceneNameChannel::kMaxMessageBytes, m_messageLimitMs, this);
+        connect(connection, &SceneNameConnection::messageComplete, this, &SceneNameReceiver::handleMessage);
+        connect(connection, &QObject::destroyed, this, [this] {
+            --m_connections;
+            // Connections that waited for a free place.
+            if (m_server->hasPendingConnections())
+                QMetaObject::invokeMethod(this, &SceneNameReceiver::connectionClient, Qt::QueuedConnection);
+        });
     }
+}
+
+void SceneNameReceiver::handleMessage(SceneNameConnection *connection, const QByteArray &message, bool tooLong)
+{
     qCInfo(lcInstance) << "contacted by a second instance";
     emit contacted();
     if (tooLong) {
@@ -97,14 +109,7 @@ void SceneNameReceiver::connectionClient()
         }
     }
     raiseParentWindow();
-
-    if (client->state() == QLocalSocket::ConnectedState) {
-        client->write(SceneNameChannel::kReply);
-        client->flush();
-        client->waitForBytesWritten(kWriteLimitMs);
-        client->disconnectFromServer();
-    }
-    delete client;
+    connection->replyAndClose(SceneNameChannel::kReply, kWriteLimitMs);
 }
 
 // On X11 the second instance asks the window manager to activate this window;

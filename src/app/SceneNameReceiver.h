@@ -4,10 +4,13 @@
 #include <QString>
 
 class QLocalServer;
+class SceneNameConnection;
 
 // The first instance's side of the hand-over: listens on the scene-name socket
 // and emits loadScene(file) for every forwarded path that names an existing
-// file, then replies. A stale socket left by a crash is removed before
+// file, then replies. Nothing here blocks the user-interface thread: each
+// connection is read as its bytes come (SceneNameConnection), and the whole
+// message is bounded to kDataLimitMs. A stale socket left by a crash is removed before
 // listening; a socket on which another installation's instance answers is left
 // alone, and forwarding is then unavailable. When the program cannot be raised
 // from outside (no X11), each contact also raises the parent's window.
@@ -18,9 +21,8 @@ class SceneNameReceiver : public QObject
 public:
     static constexpr int kDataLimitMs = 5000;
     static constexpr int kWriteLimitMs = 30000;
-    // The message has no terminator: after the first bytes, anything that
-    // follows within this time still belongs to it.
-    static constexpr int kTrailingDataMs = 50;
+    // Connections read at the same time; later ones wait in the server's queue.
+    static constexpr int kMaxConnections = 4;
 
     // `serverPath` empty: SceneNameChannel::socketPath().
     explicit SceneNameReceiver(QObject *parent, const QString &serverPath = QString());
@@ -28,6 +30,8 @@ public:
 
     bool isListening() const;
     QString serverPath() const { return m_serverPath; }
+    // The limit of one whole message (tests shorten it).
+    void setMessageLimit(int ms) { m_messageLimitMs = ms; }
 
 signals:
     void loadScene(const QString &file);
@@ -40,7 +44,10 @@ public slots:
 private:
     bool listenSafely();
     void raiseParentWindow();
+    void handleMessage(SceneNameConnection *connection, const QByteArray &message, bool tooLong);
 
     QString m_serverPath;
     QLocalServer *m_server = nullptr;
+    int m_messageLimitMs = kDataLimitMs;
+    int m_connections = 0;
 };

@@ -18,8 +18,10 @@ namespace {
 // Letters, digits, white space, / ! $ % & * + , - . : ; < = > ? @ ^ _ ' `
 // (the class holds the range + to .), parentheses, square brackets, the double
 // quote, #, the backslash and the infinity sign. PCRE2 reads "\0042" as
-// "\004" then "2", so the code points are written out in braces.
-const char kPattern[] = R"re(([A-Z]|[a-z]|[0-9]|[\s]|[/!$%&*+-.,:;<=>?@^_'`]|[\(]|[\)]|[\[]|[\]]|[\x{22}]|[\x{23}]|[\x{5C}]|[\x{221E}])*)re";
+// "\004" then "2", so the code points are written out in braces. White space
+// is space, tab, line feed and carriage return: "\s" would also admit the
+// form feed and the vertical tab, which no XML file can hold.
+const char kPattern[] = R"re(([A-Z]|[a-z]|[0-9]|[ \t\n\r]|[/!$%&*+-.,:;<=>?@^_'`]|[\(]|[\)]|[\[]|[\]]|[\x{22}]|[\x{23}]|[\x{5C}]|[\x{221E}])*)re";
 
 } // namespace
 

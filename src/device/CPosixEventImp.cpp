@@ -1,5 +1,6 @@
 #include "CPosixEventImp.h"
 
+#include "device/UnusableObjectWait.h"
 #include "platform/PlatformNames.h"
 
 bool CPosixEventImp::create(const std::string &name, bool manualReset)
@@ -9,6 +10,7 @@ bool CPosixEventImp::create(const std::string &name, bool manualReset)
         return false;
     m_signal = std::make_unique<kxplatform::NamedSignal>(kxplatform::signalName(name));
     if (!m_signal->open()) {
+        UnusableObjectWait::report(m_signal->errorText());
         m_signal.reset();
         return false;
     }
@@ -30,6 +32,6 @@ void CPosixEventImp::reset()
 int CPosixEventImp::wait(int milliseconds)
 {
     if (!m_signal)
-        return -1;
+        return UnusableObjectWait::idle(milliseconds);
     return m_signal->wait(std::chrono::milliseconds(milliseconds)) ? 0 : 1;
 }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-// A named event on a per-user POSIX semaphore (kxplatform::NamedSignal). Only
+// A named event on a signal of the private runtime folder (kxplatform::NamedSignal). Only
 // auto-reset events exist on this side: the protocol uses no other kind.
 class CPosixEventImp : public CEventImp
 {

@@ -1,11 +1,20 @@
 #include "CPosixMutexImp.h"
 
+#include "device/UnusableObjectWait.h"
 #include "platform/PlatformNames.h"
+#include "platform/RuntimeDir.h"
+
+#include <cerrno>
+#include <cstring>
 
 bool CPosixMutexImp::create(const std::string &name)
 {
-    m_lock = std::make_unique<kxplatform::FileLock>(kxplatform::tokenLockPath(name));
-    if (!m_lock->open()) {
+    const std::string path = kxplatform::tokenLockPath(name);
+    m_lock = std::make_unique<kxplatform::FileLock>(path);
+    if (path.empty() || !m_lock->open()) {
+        UnusableObjectWait::report(path.empty() ? "token " + name + ": no private runtime folder ("
+                                                      + kxplatform::runtimeDirProblem() + ")"
+                                                : "token " + path + ": " + std::strerror(m_lock->lastError()));
         m_lock.reset();
         return false;
     }
@@ -15,8 +24,11 @@ bool CPosixMutexImp::create(const std::string &name)
 int CPosixMutexImp::wait(int milliseconds)
 {
     if (!m_lock)
-        return -1;
-    return m_lock->lock(std::chrono::milliseconds(milliseconds)) ? 0 : 1;
+        return UnusableObjectWait::idle(milliseconds);
+    if (m_lock->lock(std::chrono::milliseconds(milliseconds)))
+        return 0;
+    // Busy means the wait took its time; any other failure came at once.
+    return m_lock->lastError() == EWOULDBLOCK ? 1 : UnusableObjectWait::idle(milliseconds);
 }
 
 void CPosixMutexImp::release()

@@ -12,6 +12,7 @@
 #include "scenes/SceneFileUi.h"
 #include "scenes/SceneXmlReader.h"
 #include "scenes/SceneXmlWriter.h"
+#include "scenes/XmlAttributeBound.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,8 +102,10 @@ QString SceneMemory::sceneName(int i) const
 
 void SceneMemory::setSceneName(int i, const QString &name)
 {
-    if (SceneEntry::isSlot(i))
-        m_scenes[i].name = name;
+    if (!SceneEntry::isSlot(i) || m_scenes[i].name == name)
+        return;
+    m_scenes[i].name = name;
+    emit scenesChanged();
 }
 
 QString SceneMemory::importSceneName(int i) const
@@ -200,6 +203,7 @@ bool SceneMemory::storeScene(int i, const QString &name)
     replaceSlot(m_scenes, i, std::move(entry));
     m_currentScene = i;
     m_deviceApi->SendCommand(kxdriver::kCmdStoreCompleted, nullptr, 0);
+    emit scenesChanged();
     return true;
 }
 
@@ -261,6 +265,7 @@ void SceneMemory::initializeScenes()
         }
     }
     clearScenes(false, SceneEntry::kFirstScene, SceneEntry::kLastScene);
+    emit scenesChanged();
 }
 
 // --- import -------------------------------------------------------------------
@@ -285,9 +290,11 @@ void SceneMemory::assignImport(int source, int destination)
 bool SceneMemory::commitImport()
 {
     bool recalled = false;
+    bool replaced = false;
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i) {
         if (!m_pendingImports[i])
             continue;
+        replaced = true;
         SceneEntry entry = std::move(*m_pendingImports[i]);
         m_pendingImports[i].reset();
         if (!m_modified)
@@ -303,6 +310,8 @@ bool SceneMemory::commitImport()
         }
     }
     clearScenes(true, 0, SceneEntry::kSlots - 1);
+    if (replaced)
+        emit scenesChanged();
     return recalled;
 }
 
@@ -337,27 +346,43 @@ void SceneMemory::tellUser(QObject *parent, const QString &text) const
         qWarning("%s", qPrintable(text));
 }
 
-bool SceneMemory::isSceneFile(const QString &path)
+std::optional<QByteArray> SceneMemory::readDocument(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxFileSize)
-        return false;
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QXmlStreamReader reader(&file);
+        return std::nullopt;
+    // The file may have grown since it was measured.
+    QByteArray content = file.read(kMaxFileSize + 1);
+    if (content.size() > kMaxFileSize || file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (!XmlAttributeBound::isWithinBound(content))
+        return std::nullopt;
+    return content;
+}
+
+bool SceneMemory::isSceneDocument(const QByteArray &content)
+{
+    QXmlStreamReader reader(content);
     return reader.readNextStartElement() && reader.name() == QLatin1String("KX460File");
+}
+
+bool SceneMemory::isSceneFile(const QString &path)
+{
+    const std::optional<QByteArray> content = readDocument(path);
+    return content && isSceneDocument(*content);
 }
 
 bool SceneMemory::loadSceneFile(QObject *parent, const QString &path, bool import)
 {
-    if (!isSceneFile(path)) {
+    // Read once: what is checked is what is read.
+    const std::optional<QByteArray> content = readDocument(path);
+    if (!content || !isSceneDocument(*content)) {
         tellUser(parent, tr("Invalid file."));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
 
     m_importing = import;
     SceneList &target = import ? m_importScenes : m_scenes;
@@ -365,7 +390,7 @@ bool SceneMemory::loadSceneFile(QObject *parent, const QString &path, bool impor
         target[i] = SceneEntry::empty(i);
 
     // A reading error ends the reading; what was complete until then stays.
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(*content);
     const SceneXmlReader::Extras extras = SceneXmlReader(reader, kMaxStateSize).readSceneFile(target, import);
 
     if (!import) {
@@ -377,6 +402,7 @@ bool SceneMemory::loadSceneFile(QObject *parent, const QString &path, bool impor
         recallScene(SceneEntry::kCurrentData);
         m_modified = false;
         m_currentFileName = QFileInfo(path).fileName();
+        emit scenesChanged();
     }
     m_importing = false;
     return true;

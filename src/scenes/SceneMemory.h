@@ -121,9 +121,14 @@ public:
     void setFileUi(std::unique_ptr<SceneFileUi> ui);
     SceneFileUi *fileUi() const { return m_fileUi.get(); }
 
-    // The file opens for reading, is not larger than kMaxFileSize, and its
-    // first element is "KX460File".
+    // The file opens for reading, is not larger than kMaxFileSize, no element
+    // has more attributes than XmlAttributeBound allows, and its first element
+    // is "KX460File".
     static bool isSceneFile(const QString &path);
+    // The content of a file that may be parsed as a scene or settings file:
+    // none when it cannot be read, is larger than kMaxFileSize or has an
+    // element with too many attributes.
+    static std::optional<QByteArray> readDocument(const QString &path);
     // Reads a scene file into the scenes, or into the import list.
     bool loadSceneFile(QObject *parent, const QString &path, bool import);
     // Open-file dialog, then loadSceneFile.
@@ -157,8 +162,12 @@ public:
 signals:
     // An entry has been applied to the device.
     void sceneRecall();
+    // The scenes the settings file keeps have changed: a store, a rename,
+    // an import, an initialisation or a scene file read into them.
+    void scenesChanged();
 
 private:
+    static bool isSceneDocument(const QByteArray &content);
     std::optional<QByteArray> takeSnapshot() const;
     void replaceSlot(SceneList &list, int i, SceneEntry entry);
     // Sets `modified` when `entry` differs from slot i in name, state or the

@@ -1,6 +1,7 @@
 #include "scenes/SceneXmlWriter.h"
 
 #include "scenes/SettingValues.h"
+#include "scenes/XmlSafeText.h"
 
 #include <QXmlStreamWriter>
 
@@ -49,7 +50,7 @@ void SceneXmlWriter::writeScene(const SceneEntry &entry)
     const QString stateText = base64(entry.state);
     m_writer.writeStartElement(QStringLiteral("Scene"));
     m_writer.writeAttribute(QStringLiteral("No"), number(entry.index));
-    m_writer.writeAttribute(QStringLiteral("name"), entry.name);
+    m_writer.writeAttribute(QStringLiteral("name"), XmlSafeText::withoutForbidden(entry.name));
     m_writer.writeAttribute(QStringLiteral("sz"), number(entry.stateSize));
     m_writer.writeAttribute(QStringLiteral("cvtSz"), number(int(stateText.size())));
     writeOptionalNumber(QStringLiteral("IO"), entry.io);

@@ -30,6 +30,8 @@ private slots:
     void contextMenuHasFiveEntries();
     void pasteOnlyAdmissibleText_data();
     void pasteOnlyAdmissibleText();
+    void charactersNoFileCanHoldAreRefusedOnEveryPath_data();
+    void charactersNoFileCanHoldAreRefusedOnEveryPath();
 
 private:
     QWidget *m_window = nullptr;
@@ -70,6 +72,12 @@ void TestLineEdit::admittedText_data()
     QTest::newRow("tilde") << QStringLiteral("~home") << false;
     QTest::newRow("accented letter") << QStringLiteral("Caf\u00E9") << false;
     QTest::newRow("control character") << QStringLiteral("a\u0004b") << false;
+    QTest::newRow("form feed") << QStringLiteral("a\fb") << false;
+    QTest::newRow("vertical tab") << QStringLiteral("a\vb") << false;
+    QTest::newRow("NUL") << QString(QStringLiteral("a_b")).replace(QLatin1Char('_'), QChar(0)) << false;
+    QTest::newRow("U+FFFE") << QStringLiteral("a\uFFFEb") << false;
+    QTest::newRow("lone surrogate") << QString(QStringLiteral("a_b")).replace(QLatin1Char('_'), QChar(0xD800))
+                                    << false;
     // PCRE2 would read "\0042" as U+0004 followed by "2" and "\x221e" as a
     // double quote followed by "1e": neither may sneak in.
     QTest::newRow("the digit 2 alone is fine") << QStringLiteral("2") << true;
@@ -170,6 +178,44 @@ void TestLineEdit::pasteOnlyAdmissibleText()
         paste->trigger();
         QCOMPARE(m_editor->text(), clipboard);
     }
+}
+
+// Names with these characters made every later save of a scene file fail:
+// whichever way they come in, the editor keeps the text it had.
+void TestLineEdit::charactersNoFileCanHoldAreRefusedOnEveryPath_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::newRow("form feed") << QStringLiteral("\f");
+    QTest::newRow("vertical tab") << QStringLiteral("\v");
+    QTest::newRow("NUL") << QString(QChar(0));
+    QTest::newRow("U+FFFE") << QStringLiteral("\uFFFE");
+    QTest::newRow("lone high surrogate") << QString(QChar(0xD83D));
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00));
+}
+
+void TestLineEdit::charactersNoFileCanHoldAreRefusedOnEveryPath()
+{
+    QFETCH(QString, character);
+    const QString hostile = QStringLiteral("Take") + character + QStringLiteral("2");
+
+    m_editor->setFocus();
+    m_editor->setText(QStringLiteral("Old"));
+    m_editor->end(false);
+    QTest::sendKeyEvent(QTest::Click, m_editor, Qt::Key_unknown, character, Qt::NoModifier);
+    QCOMPARE(m_editor->text(), QStringLiteral("Old"));
+
+    // Ctrl+V and the context menu's Paste both end in paste().
+    QGuiApplication::clipboard()->setText(hostile);
+    m_editor->selectAll();
+    m_editor->paste();
+    QCOMPARE(m_editor->text(), QStringLiteral("Old"));
+    std::unique_ptr<QMenu> menu(m_editor->createContextMenu());
+    QVERIFY(!menu->actions().at(5)->isEnabled());
+
+    // Dropped or typed through an input method: inserted at the cursor.
+    m_editor->end(false);
+    m_editor->insert(hostile);
+    QCOMPARE(m_editor->text(), QStringLiteral("Old"));
 }
 
 QTEST_MAIN(TestLineEdit)

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
 #include <csignal>
 
 // A start of the program under test, with its stdout and stderr lines
@@ -62,6 +63,14 @@ public:
     {
         collect();
         return int(m_lines.count(text));
+    }
+
+    // Lines containing `text`.
+    int countLinesContaining(const QString &text)
+    {
+        collect();
+        return int(std::count_if(m_lines.cbegin(), m_lines.cend(),
+                                 [&text](const QString &line) { return line.contains(text); }));
     }
 
     bool waitForFinished(int ms)

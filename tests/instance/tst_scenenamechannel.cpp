@@ -8,8 +8,10 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <sys/socket.h>
@@ -51,6 +53,9 @@ private slots:
     void receiverReplacesStaleSocket();
     void receiverLeavesLiveServerAlone();
     void socketIsPrivate();
+    void socketIsPerInstallation();
+    void slowClientsNeverHoldTheWindow_data();
+    void slowClientsNeverHoldTheWindow();
     void senderForwardsAbsolutePath_data();
     void senderForwardsAbsolutePath();
     void senderEndsWithoutSending_data();
@@ -155,7 +160,81 @@ void TestSceneNameChannel::socketIsPrivate()
     QCOMPARE(::stat(QFile::encodeName(serverPath()).constData(), &st), 0);
     QVERIFY(S_ISSOCK(st.st_mode));
     QCOMPARE(int(st.st_mode & 077), 0); // nobody else may connect
-    QCOMPARE(SceneNameChannel::socketPath(), qEnvironmentVariable("XDG_RUNTIME_DIR") + "/ctrlDesk_KX460");
+}
+
+// Named after the installation, as the instance lock is: the same program in
+// another letter case meets there, a copy in another folder does not.
+void TestSceneNameChannel::socketIsPerInstallation()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString path = SceneNameChannel::socketPathFor(QStringLiteral("/opt/KX460/ctrldesk-kx460"));
+    QCOMPARE(QFileInfo(path).path(), runtime);
+    QVERIFY2(QFileInfo(path).fileName().contains(QRegularExpression(QStringLiteral("^ctrlDesk_KX460\\.[0-9a-f]{16}$"))),
+             qPrintable(path));
+    QCOMPARE(SceneNameChannel::socketPathFor(QStringLiteral("/opt/kx460/CTRLDESK-KX460")), path);
+    QVERIFY(SceneNameChannel::socketPathFor(QStringLiteral("/home/user/kx460/ctrldesk-kx460")) != path);
+    QCOMPARE(SceneNameChannel::socketPath(), SceneNameChannel::socketPathFor(InstanceLock::runningExecutablePath()));
+    // A path of 4000 characters still makes a socket path that fits.
+    QVERIFY(SceneNameChannel::socketPathFor(QString(4000, QLatin1Char('x'))).size() == path.size());
+}
+
+void TestSceneNameChannel::slowClientsNeverHoldTheWindow_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("silent") << "silent" << false;
+    QTest::newRow("a byte every 30 ms") << "trickle" << false;
+    QTest::newRow("the whole path at once") << "whole" << true;
+}
+
+// A client that sends nothing, or a byte at a time, once held the window for
+// seconds. Now the event loop keeps running while the message comes, and the
+// whole message is bounded.
+void TestSceneNameChannel::slowClientsNeverHoldTheWindow()
+{
+    QFETCH(QString, client);
+    QFETCH(bool, loads);
+    const QString scene = m_dir->filePath(QStringLiteral("set.kx460"));
+    touch(scene);
+    QObject owner;
+    SceneNameReceiver receiver(&owner, serverPath());
+    receiver.setMessageLimit(500);
+    QVERIFY(receiver.isListening());
+    QSignalSpy contacted(&receiver, &SceneNameReceiver::contacted);
+    QSignalSpy loadScene(&receiver, &SceneNameReceiver::loadScene);
+
+    QLocalSocket socket;
+    socket.connectToServer(serverPath());
+    QVERIFY(socket.waitForConnected(1000));
+    const QByteArray message = QFile::encodeName(scene);
+    qsizetype sent = 0;
+    int ticks = 0;
+    int ticksBeforeContact = -1;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] {
+        ++ticks;
+        // Every 30 ms until the answer comes.
+        if (client == QLatin1String("trickle") && ticks % 2 == 0 && sent < message.size() && contacted.isEmpty())
+            socket.write(message.mid(sent++, 1));
+        if (ticksBeforeContact < 0 && !contacted.isEmpty())
+            ticksBeforeContact = ticks;
+    });
+    ticker.start(15);
+    if (client == QLatin1String("whole"))
+        socket.write(message);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!contacted.isEmpty(), 4000);
+    QCOMPARE(loadScene.count(), loads ? 1 : 0);
+    QTRY_VERIFY2_WITH_TIMEOUT(socket.bytesAvailable() > 0, qPrintable(socket.errorString()), 2000);
+    QCOMPARE(socket.readAll(), QByteArray("ctrlDesk_KX460"));
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 2000);
+    if (client != QLatin1String("whole")) {
+        // The window's own timers ran all along, and the message was cut at
+        // its bound.
+        QVERIFY(sent < message.size());
+        QTRY_VERIFY(ticksBeforeContact >= 0);
+        QVERIFY2(ticksBeforeContact > 10, qPrintable(QString::number(ticksBeforeContact)));
+    }
 }
 
 void TestSceneNameChannel::senderForwardsAbsolutePath_data()

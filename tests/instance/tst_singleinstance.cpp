@@ -165,17 +165,21 @@ void TestSingleInstance::copyUnderAnotherPathRunsAsFirst()
 
     InstanceProcess other;
     QVERIFY(other.start(copy, {}));
-    // Only a first instance builds its window and tries to listen; the socket
-    // stays with the instance that answers on it.
-    QVERIFY2(other.waitForLine(QStringLiteral("kx460.instance: not listening at"), kForwardLimitMs),
+    // A first instance of its own, listening on its own socket.
+    QVERIFY2(other.waitForLine(QStringLiteral("kx460.instance: listening at"), kForwardLimitMs),
              qPrintable(other.output()));
     QVERIFY(other.isRunning());
 
-    // The original still receives what a second start of its own forwards.
+    // Each installation receives only what a second start of its own forwards.
     InstanceProcess second;
     QVERIFY(second.start(program(), {}));
     QVERIFY(second.waitForFinished(kEndsAtOnceMs));
     QVERIFY(first.waitForLine(QStringLiteral("contacted by a second instance"), 5000));
+    InstanceProcess secondOfCopy;
+    QVERIFY(secondOfCopy.start(copy, {}));
+    QVERIFY(secondOfCopy.waitForFinished(kEndsAtOnceMs));
+    QVERIFY(other.waitForLine(QStringLiteral("contacted by a second instance"), 5000));
+    QCOMPARE(first.countLinesContaining(QStringLiteral("contacted by a second instance")), 1);
 }
 
 void TestSingleInstance::restartAfterCrashTakesOverSocket_data()

@@ -5,11 +5,24 @@
 //                                             ("sleep 600") that inherits the
 //                                             descriptors; prints "locked PID"
 //   platform-probe set-signal NAME            set the signal and exit
+//   platform-probe squat-semaphore NAME       create the POSIX semaphore NAME
+//                                             (mode 0666), print "squatting"
+//                                             and post it every 50 ms for ten
+//                                             seconds
+//   platform-probe try-open PATH              create or open PATH for
+//                                             writing; print "opened" or
+//                                             "refused"
 
 #include "platform/FileLock.h"
 #include "platform/NamedSignal.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <semaphore.h>
+#include <sys/stat.h>
+#include <thread>
 #include <cstring>
 #include <spawn.h>
 #include <string>
@@ -24,6 +37,26 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string command = argv[1];
+    if (command == "squat-semaphore") {
+        ::umask(0);
+        sem_t *sem = ::sem_open(argv[2], O_CREAT, 0666, 0);
+        if (sem == SEM_FAILED) {
+            std::printf("refused %s\n", std::strerror(errno));
+            return 1;
+        }
+        std::printf("squatting\n");
+        std::fflush(stdout);
+        for (int i = 0; i < 200; ++i) {
+            ::sem_post(sem);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+    if (command == "try-open") {
+        const int fd = ::open(argv[2], O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        std::printf(fd >= 0 ? "opened\n" : "refused\n");
+        return fd >= 0 ? 0 : 1;
+    }
     if (command == "set-signal") {
         kxplatform::NamedSignal signal(argv[2]);
         return signal.set() ? 0 : 1;

@@ -1,12 +1,18 @@
 #include "ProbeProcess.h"
 #include "platform/NamedSignal.h"
+#include "platform/RuntimeDir.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fcntl.h>
 #include <semaphore.h>
 #include <thread>
 
 using kxplatform::NamedSignal;
+using kxplatform::runtimeDir;
 using namespace std::chrono_literals;
 
 class TestNamedSignal : public QObject
@@ -26,6 +32,9 @@ private slots:
     void setSurvivesSetterClosing();
     void nameNormalisation_data();
     void nameNormalisation();
+    void livesInThePrivateRuntimeFolder();
+    void refusesAFileItDidNotMake_data();
+    void refusesAFileItDidNotMake();
 
 private:
     std::string m_name;
@@ -69,18 +78,14 @@ void TestNamedSignal::setsCountOnce()
 
 void TestNamedSignal::pileUpOfRacingSettersCountsOnce()
 {
-    // Two setters that both saw 0 post twice; the raw semaphore shows it.
+    // Two setters that both saw 0 post twice.
     NamedSignal waiter(m_name);
     QVERIFY(waiter.open());
-    sem_t *raw = ::sem_open(m_name.c_str(), 0);
-    QVERIFY(raw != SEM_FAILED);
+    NamedSignal racer(m_name);
     for (int i = 0; i < 3; ++i)
-        ::sem_post(raw);
+        QVERIFY(racer.postUnconditionally());
     QVERIFY(waiter.wait(1s));
-    int value = -1;
-    ::sem_getvalue(raw, &value);
-    ::sem_close(raw);
-    QCOMPARE(value, 0);
+    QVERIFY(!racer.isSet());
     QVERIFY(!waiter.wait(20ms));
 }
 
@@ -150,6 +155,69 @@ void TestNamedSignal::nameNormalisation()
     QFETCH(QString, given);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(NamedSignal::normalisedName(given.toStdString())), expected);
+}
+
+void TestNamedSignal::livesInThePrivateRuntimeFolder()
+{
+    NamedSignal signal(m_name);
+    QVERIFY(signal.set());
+    const std::string path = NamedSignal::filePath(m_name);
+    QCOMPARE(path.substr(0, runtimeDir().size() + 1), runtimeDir() + "/");
+    struct stat st {};
+    QCOMPARE(::lstat(path.c_str(), &st), 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(int(st.st_mode & 0777), 0600);
+    QCOMPARE(st.st_uid, ::geteuid());
+}
+
+// What stands under the signal's name and was not made by a signal of this
+// user is refused, never used: a wait then fails instead of waking on
+// somebody else's sets.
+void TestNamedSignal::refusesAFileItDidNotMake_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("kind"); // "file", "link", "folder"
+    QTest::newRow("open to others") << QByteArray() << 0666 << "made";
+    QTest::newRow("readable by the group") << QByteArray() << 0640 << "made";
+    QTest::newRow("empty file") << QByteArray() << 0600 << "file";
+    QTest::newRow("file of another kind") << QByteArray(64, 'x') << 0600 << "file";
+    QTest::newRow("symbolic link to a good signal") << QByteArray() << 0600 << "link";
+    QTest::newRow("folder") << QByteArray() << 0700 << "folder";
+}
+
+void TestNamedSignal::refusesAFileItDidNotMake()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, mode);
+    QFETCH(QString, kind);
+    const std::string path = NamedSignal::filePath(m_name);
+    const std::string other = m_name + ".other";
+    if (kind == QLatin1String("made")) {
+        NamedSignal made(m_name);
+        QVERIFY(made.open());
+        QCOMPARE(::chmod(path.c_str(), mode_t(mode)), 0);
+    } else if (kind == QLatin1String("file")) {
+        QFile file(QString::fromStdString(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QCOMPARE(::chmod(path.c_str(), mode_t(mode)), 0);
+    } else if (kind == QLatin1String("link")) {
+        NamedSignal target(other);
+        QVERIFY(target.open());
+        QCOMPARE(::symlink(NamedSignal::filePath(other).c_str(), path.c_str()), 0);
+    } else {
+        QCOMPARE(::mkdir(path.c_str(), mode_t(mode)), 0);
+    }
+
+    NamedSignal signal(m_name);
+    QVERIFY(!signal.open());
+    QVERIFY(!signal.errorText().empty());
+    QVERIFY(!signal.set());
+    QVERIFY(!signal.wait(0ms));
+    ::rmdir(path.c_str());
+    NamedSignal::unlink(other);
 }
 
 QTEST_GUILESS_MAIN(TestNamedSignal)

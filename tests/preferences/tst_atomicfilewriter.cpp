@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QXmlStreamWriter>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +46,9 @@ private slots:
     void followsSymbolicLink();
     void xmlThroughDevice();
     void secondCommitRefused();
+    void staleTemporariesAreRemoved_data();
+    void staleTemporariesAreRemoved();
+    void liveTemporaryOfAnotherSaveIsKept();
 
 private:
     QString target() const { return m_dir->filePath(QStringLiteral("kx460_setting.xml")); }
@@ -168,6 +173,64 @@ void TestAtomicFileWriter::secondCommitRefused()
     QVERIFY(writer.commit());
     QVERIFY(!writer.commit());
     QCOMPARE(readFile(target()), QByteArray("a"));
+}
+
+
+void TestAtomicFileWriter::staleTemporariesAreRemoved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // "file", "link" or "folder"
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("left by a crash") << ".kx460_setting.xml.kxsave-a1B2c3" << "file" << true;
+    QTest::newRow("another file's") << ".other.xml.kxsave-a1B2c3" << "file" << false;
+    QTest::newRow("five characters") << ".kx460_setting.xml.kxsave-a1B2c" << "file" << false;
+    QTest::newRow("seven characters") << ".kx460_setting.xml.kxsave-a1B2c3d" << "file" << false;
+    QTest::newRow("not hidden") << "kx460_setting.xml.kxsave-a1B2c3" << "file" << false;
+    QTest::newRow("another program's pattern") << ".kx460_setting.xml.XXXXXX" << "file" << false;
+    QTest::newRow("symbolic link") << ".kx460_setting.xml.kxsave-a1B2c3" << "link" << false;
+    QTest::newRow("folder") << ".kx460_setting.xml.kxsave-a1B2c3" << "folder" << false;
+}
+
+void TestAtomicFileWriter::staleTemporariesAreRemoved()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    writeFile(target(), "old");
+    const QString path = m_dir->filePath(name);
+    const QString linked = m_dir->filePath(QStringLiteral("linked"));
+    if (kind == QLatin1String("file")) {
+        writeFile(path, "half a save");
+    } else if (kind == QLatin1String("link")) {
+        writeFile(linked, "someone else's");
+        QVERIFY(QFile::link(linked, path));
+    } else {
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    }
+
+    // A save of another file leaves these alone.
+    QVERIFY(AtomicFileWriter::save(m_dir->filePath(QStringLiteral("unrelated.xml")), "other"));
+    QCOMPARE(AtomicFileWriter::removeStaleTemporaries(target()), removed ? 1 : 0);
+    QCOMPARE(QFileInfo(path).exists() || QFileInfo(path).isSymLink(), !removed);
+    QCOMPARE(readFile(target()), QByteArray("old"));
+    if (kind == QLatin1String("link"))
+        QCOMPARE(readFile(linked), QByteArray("someone else's"));
+}
+
+// A temporary file whose save is still running (its writer holds the lock, as
+// every save does) stays, whoever looks.
+void TestAtomicFileWriter::liveTemporaryOfAnotherSaveIsKept()
+{
+    const QString path = m_dir->filePath(QStringLiteral(".kx460_setting.xml.kxsave-Live00"));
+    writeFile(path, "being written");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    QCOMPARE(AtomicFileWriter::removeStaleTemporaries(target()), 0);
+    QVERIFY(QFileInfo::exists(path));
+    ::close(fd);
+    QCOMPARE(AtomicFileWriter::removeStaleTemporaries(target()), 1);
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFileWriter)

@@ -11,6 +11,7 @@
 #include "scenes/SceneEntry.h"
 #include "scenes/SceneXmlReader.h"
 #include "scenes/SceneXmlWriter.h"
+#include "scenes/XmlAttributeBound.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>
@@ -191,6 +192,8 @@ private slots:
     void hostileEdits_data();
     void hostileEdits();
     void seededRandomDamage();
+    void attributeCount_data();
+    void attributeCount();
 };
 
 void TstSceneFileCorpus::writtenEntriesReadBackByteForByte()
@@ -343,6 +346,30 @@ void TstSceneFileCorpus::seededRandomDamage()
             return;
         }
     }
+}
+
+void TstSceneFileCorpus::attributeCount_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("largest");
+    QTest::newRow("written file") << sampleDocument() << 7;
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("largest of several") << QByteArray("<a x='1'><b p=\"1\" q=\"2\" r='3'/></a>") << 3;
+    QTest::newRow("quoted '=' and '>'") << QByteArray("<a x=\"=>=\" y='>=='/>") << 2;
+    QTest::newRow("comment") << QByteArray("<a><!-- b=1 c=2 <d e='3'> --></a>") << 0;
+    QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<b c='1' d='2'>]]></a>") << 0;
+    QTest::newRow("declaration and instruction")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE r [<!ATTLIST r a CDATA 'x=y'>]><r/>") << 0;
+    QTest::newRow("end tags") << QByteArray("<a></a x=1 y=2>") << 0;
+    QTest::newRow("cut inside a tag") << QByteArray("<a b='1' c='2' d=") << 3;
+    QTest::newRow("cut inside a value") << QByteArray("<a b='1' c='2=3=4") << 2;
+}
+
+void TstSceneFileCorpus::attributeCount()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, largest);
+    QCOMPARE(XmlAttributeBound::largestAttributeCount(document), qsizetype(largest));
 }
 
 QTEST_GUILESS_MAIN(TstSceneFileCorpus)

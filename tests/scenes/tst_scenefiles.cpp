@@ -10,6 +10,7 @@
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
 #include "scenes/DevSettings.h"
+#include "scenes/XmlAttributeBound.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -128,10 +129,14 @@ private slots:
 
     void foreignFileIsRefused_data();
     void foreignFileIsRefused();
+    void elementsWithTooManyAttributesAreRefused_data();
+    void elementsWithTooManyAttributesAreRefused();
     void damagedFileIsReadAsFarAsItGoes_data();
     void damagedFileIsReadAsFarAsItGoes();
 
     void settingsElementRoundTrip();
+    void namesXmlCannotHoldAreLeftOutOfBothFiles_data();
+    void namesXmlCannotHoldAreLeftOutOfBothFiles();
     void settingsWithoutLayoutOrCurrentData();
 
 private:
@@ -730,6 +735,53 @@ void TstSceneFiles::foreignFileIsRefused()
         QVERIFY(memory()->isSceneEmpty(i, true));
 }
 
+namespace {
+
+// `count` made-up attributes "a0".."a<count-1>".
+QString extraAttributes(int count)
+{
+    QString text;
+    text.reserve(count * 12);
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral(" a%1=\"%1\"").arg(i);
+    return text;
+}
+
+} // namespace
+
+void TstSceneFiles::elementsWithTooManyAttributesAreRefused_data()
+{
+    QTest::addColumn<QString>("sceneTag"); // the start tag of scene 2
+    QTest::addColumn<bool>("accepted");
+    const int bound = XmlAttributeBound::kMaxAttributesPerElement;
+    const QString scene = QStringLiteral("<Scene No=\"2\" name=\"x\" sz=\"3\" cvtSz=\"4\"%1>");
+    QTest::newRow("as written") << scene.arg(QString()) << true;
+    QTest::newRow("at the bound") << scene.arg(extraAttributes(bound - 4)) << true;
+    QTest::newRow("one beyond") << scene.arg(extraAttributes(bound - 3)) << false;
+    // Once 165 s of parsing: now refused before the parser sees it.
+    QTest::newRow("200 000 attributes") << scene.arg(extraAttributes(200000)) << false;
+    QTest::newRow("'=' inside a value does not count")
+        << QStringLiteral("<Scene No=\"2\" name=\"%1\" sz=\"3\" cvtSz=\"4\">").arg(QString(500, QLatin1Char('=')))
+        << true;
+}
+
+void TstSceneFiles::elementsWithTooManyAttributesAreRefused()
+{
+    QFETCH(QString, sceneTag);
+    QFETCH(bool, accepted);
+    QString scene = SceneFileText::scene(2, QStringLiteral("x"));
+    scene.replace(0, scene.indexOf(QLatin1Char('>')) + 1, sceneTag);
+    const QString file = path(QStringLiteral("attributes.KX460"));
+    const QByteArray content = SceneFileText::document(scene);
+    QVERIFY(content.size() < SceneMemory::kMaxFileSize);
+    QVERIFY(SceneFileText::write(file, content));
+
+    QCOMPARE(SceneMemory::isSceneFile(file), accepted);
+    QCOMPARE(memory()->loadSceneFile(nullptr, file, false), accepted);
+    QCOMPARE(m_f->ui()->warnings, accepted ? QStringList() : QStringList{QStringLiteral("Invalid file.")});
+    QCOMPARE(memory()->isSceneEmpty(2, false), !accepted);
+}
+
 void TstSceneFiles::damagedFileIsReadAsFarAsItGoes_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -886,6 +938,50 @@ void TstSceneFiles::settingsElementRoundTrip()
     // Neither the flag nor the file name belongs to the settings file.
     QVERIFY(!other.memory()->modified());
     QVERIFY(other.memory()->currentFileName().isEmpty());
+}
+
+void TstSceneFiles::namesXmlCannotHoldAreLeftOutOfBothFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    const auto with = [](char16_t c) { return QStringLiteral("Verse") + QChar(c) + QStringLiteral("2"); };
+    QTest::newRow("form feed") << with(0x0C) << QStringLiteral("Verse2");
+    QTest::newRow("vertical tab") << with(0x0B) << QStringLiteral("Verse2");
+    QTest::newRow("NUL") << with(0x00) << QStringLiteral("Verse2");
+    QTest::newRow("U+FFFE") << with(0xFFFE) << QStringLiteral("Verse2");
+    QTest::newRow("U+FFFF") << with(0xFFFF) << QStringLiteral("Verse2");
+    QTest::newRow("lone high surrogate") << with(0xD83D) << QStringLiteral("Verse2");
+    QTest::newRow("lone low surrogate") << with(0xDE00) << QStringLiteral("Verse2");
+    QTest::newRow("reversed pair") << (QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D))
+                                   << QStringLiteral("a");
+    QTest::newRow("pair and tab stay") << QStringLiteral("Mix\t\U0001F3B5") << QStringLiteral("Mix\t\U0001F3B5");
+    QTest::newRow("only forbidden") << QString(QChar(0x01)) << QString();
+}
+
+// Such names once made every later save fail; now both files save, hold the
+// same name, and read back.
+void TstSceneFiles::namesXmlCannotHoldAreLeftOutOfBothFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QVERIFY(memory()->storeScene(2, QStringLiteral("Plain")));
+    QVERIFY(m_f->setFader(0, 33));
+    QVERIFY(memory()->storeScene(5, name));
+
+    const QString file = path(QStringLiteral("names.KX460"));
+    QVERIFY(save(*m_f, file));
+    QVERIFY(m_f->ui()->warnings.isEmpty());
+    const QByteArray settings = settingsDocument(*m_f->setup(), std::nullopt, std::nullopt);
+
+    SceneFixture fromFile;
+    QVERIFY(fromFile.memory()->loadSceneFile(nullptr, file, false));
+    SceneFixture fromSettings;
+    QVERIFY(restoreSettings(*fromSettings.setup(), settings, {}));
+    for (SceneFixture *other : {&fromFile, &fromSettings}) {
+        QCOMPARE(other->memory()->sceneName(2), QStringLiteral("Plain"));
+        QCOMPARE(other->memory()->sceneName(5), written);
+        QCOMPARE(other->memory()->scene(5).state, memory()->scene(5).state);
+    }
 }
 
 void TstSceneFiles::settingsWithoutLayoutOrCurrentData()

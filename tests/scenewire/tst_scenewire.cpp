@@ -13,6 +13,7 @@
 #include "mixer/ParamId.h"
 #include "scenes/SceneFileDialogs.h"
 #include "scenes/SceneMemory.h"
+#include "scenes/XmlAttributeBound.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,9 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
+
+using FailurePoint = AtomicFileWriter::FailurePoint;
+Q_DECLARE_METATYPE(FailurePoint)
 
 namespace {
 
@@ -91,6 +95,13 @@ private slots:
     void openSceneFile();
     void fileDialogsListSceneFilesInAnyCase_data();
     void fileDialogsListSceneFilesInAnyCase();
+    void scenesAreSavedShortlyAfterEveryChange_data();
+    void scenesAreSavedShortlyAfterEveryChange();
+    void failedSaveAtCloseSaysSoAndOffersASceneFile_data();
+    void failedSaveAtCloseSaysSoAndOffersASceneFile();
+    void failedBackgroundSaveIsReportedOnce();
+    void startRefusesASettingsFileWithTooManyAttributes();
+    void startRemovesStaleTemporaryFiles();
 };
 
 void TestSceneWire::settingsFileCarriesScenesAndSetup_data()
@@ -323,6 +334,193 @@ void TestSceneWire::fileDialogsListSceneFilesInAnyCase()
     QCOMPARE(listed, (QStringList{"lower.kx460", "mixed.Kx460", "upper.KX460"}));
     QCOMPARE(QFileInfo(chosen).canonicalFilePath(),
              QFileInfo(dir.filePath(QStringLiteral("lower.kx460"))).canonicalFilePath());
+}
+
+void TestSceneWire::scenesAreSavedShortlyAfterEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("name3"); // scene 3's name in the settings file afterwards
+    QTest::newRow("store") << "store" << "Verse";
+    QTest::newRow("rename") << "rename" << "Bridge";
+    QTest::newRow("initialise") << "initialise" << QString();
+    QTest::newRow("import") << "import" << "Imported";
+    QTest::newRow("scene file opened") << "open" << "Imported";
+}
+
+// Nothing stored waits for the window to close: a crash right after the
+// change finds it in the settings file.
+void TestSceneWire::scenesAreSavedShortlyAfterEveryChange()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, name3);
+    QTemporaryDir dir;
+    const QString sceneFile = dir.filePath(QStringLiteral("other.KX460"));
+    {
+        ShellFixture other;
+        SceneMemory *scenes = other.setup()->sceneMemory();
+        auto ui = std::make_unique<ScriptedFileUi>();
+        ui->saveAnswers << sceneFile;
+        scenes->setFileUi(std::move(ui));
+        setFader(other.device, 1, 99);
+        QVERIFY(scenes->storeScene(3, QStringLiteral("Imported")));
+        QVERIFY(scenes->saveSceneFile(nullptr, QString()));
+    }
+    const QString settingsPath = MainWindow::settingsFilePath();
+
+    ShellFixture f;
+    f.window->setCannotUseDelay(60000);
+    f.window->init(QString());
+    f.window->setSettingsSaveDelay(20);
+    SceneMemory *scenes = f.setup()->sceneMemory();
+    QVERIFY(scenes);
+    if (change != QLatin1String("store")) {
+        QVERIFY(scenes->storeScene(3, QStringLiteral("Verse")));
+        QTRY_COMPARE(attributeIn(settingsPath, "Scene", "name", "No", "3"), QStringLiteral("Verse"));
+    }
+    QVERIFY(!f.window->isSettingsSavePending());
+
+    if (change == QLatin1String("store")) {
+        QVERIFY(scenes->storeScene(3, QStringLiteral("Verse")));
+    } else if (change == QLatin1String("rename")) {
+        scenes->setSceneName(3, QStringLiteral("Bridge"));
+    } else if (change == QLatin1String("initialise")) {
+        scenes->initializeScenes();
+    } else if (change == QLatin1String("import")) {
+        QVERIFY(scenes->loadSceneFile(nullptr, sceneFile, true));
+        scenes->assignImport(3, 3);
+        scenes->commitImport();
+    } else {
+        QVERIFY(scenes->loadSceneFile(nullptr, sceneFile, false));
+    }
+    QVERIFY(f.window->isSettingsSavePending());
+    QTRY_VERIFY(!f.window->isSettingsSavePending());
+    QCOMPARE(attributeIn(settingsPath, "Scene", "name", "No", "3"), name3);
+    // The file is whole: a second window reads it back.
+    ShellFixture g;
+    g.window->setCannotUseDelay(60000);
+    g.window->init(QString());
+    QCOMPARE(g.setup()->sceneMemory()->sceneName(3), name3.isNull() ? SceneEntry::emptyName() : name3);
+}
+
+void TestSceneWire::failedSaveAtCloseSaysSoAndOffersASceneFile_data()
+{
+    QTest::addColumn<FailurePoint>("failure");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("saveSceneFile");
+    QTest::newRow("full disk, scenes saved to a file") << FailurePoint::Write << "No space left on device" << true;
+    QTest::newRow("full disk, declined") << FailurePoint::Write << "No space left on device" << false;
+    QTest::newRow("read-only folder") << FailurePoint::CreateTemporary << "Permission denied" << true;
+}
+
+void TestSceneWire::failedSaveAtCloseSaysSoAndOffersASceneFile()
+{
+    QFETCH(FailurePoint, failure);
+    QFETCH(QString, reason);
+    QFETCH(bool, saveSceneFile);
+    QTemporaryDir dir;
+    const QString rescue = dir.filePath(QStringLiteral("rescue"));
+
+    ShellFixture f;
+    f.window->setCannotUseDelay(60000);
+    f.window->init(QString());
+    f.window->setSettingsSaveDelay(60000);
+    SceneMemory *scenes = f.setup()->sceneMemory();
+    auto ui = std::make_unique<ScriptedFileUi>();
+    ui->saveAnswers << rescue;
+    ScriptedFileUi *dialogs = ui.get();
+    scenes->setFileUi(std::move(ui));
+    QVERIFY(scenes->storeScene(6, QStringLiteral("Keep me")));
+    f.window->setSettingsFailurePoint(failure);
+
+    BoxRecorder boxes(saveSceneFile ? QMessageBox::Yes : QMessageBox::No);
+    QVERIFY(f.window->close());
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts.first().contains(reason), qPrintable(boxes.texts.first()));
+    QVERIFY(boxes.texts.first().contains(QStringLiteral("save the scenes to a scene file")));
+    QVERIFY(!QFileInfo::exists(MainWindow::settingsFilePath()));
+    QCOMPARE(dialogs->saveDialogs.size(), saveSceneFile ? 1 : 0);
+    const QString saved = rescue + QStringLiteral(".KX460");
+    QCOMPARE(QFileInfo::exists(saved), saveSceneFile);
+    if (saveSceneFile)
+        QCOMPARE(attributeIn(saved, "Scene", "name", "No", "6"), QStringLiteral("Keep me"));
+}
+
+void TestSceneWire::failedBackgroundSaveIsReportedOnce()
+{
+    ShellFixture f;
+    f.window->setCannotUseDelay(60000);
+    f.window->init(QString());
+    f.window->setSettingsSaveDelay(10);
+    f.window->setSettingsFailurePoint(FailurePoint::Sync);
+    SceneMemory *scenes = f.setup()->sceneMemory();
+    BoxRecorder boxes(QMessageBox::No);
+    for (int i = 1; i <= 3; ++i) {
+        QVERIFY(scenes->storeScene(i, QStringLiteral("S%1").arg(i)));
+        QTRY_VERIFY(!f.window->isSettingsSavePending());
+    }
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().contains(QStringLiteral("Input/output error")));
+
+    // Once a save works again, the next failure is told again.
+    f.window->setSettingsFailurePoint(FailurePoint::None);
+    scenes->setSceneName(1, QStringLiteral("Works"));
+    QTRY_COMPARE(attributeIn(MainWindow::settingsFilePath(), "Scene", "name", "No", "1"), QStringLiteral("Works"));
+    f.window->setSettingsFailurePoint(FailurePoint::Rename);
+    scenes->setSceneName(1, QStringLiteral("Fails"));
+    QTRY_COMPARE(boxes.texts.size(), 2);
+    QCOMPARE(attributeIn(MainWindow::settingsFilePath(), "Scene", "name", "No", "1"), QStringLiteral("Works"));
+}
+
+void TestSceneWire::startRefusesASettingsFileWithTooManyAttributes()
+{
+    {
+        ShellFixture f;
+        f.window->init(QString());
+        QVERIFY(f.setup()->sceneMemory()->storeScene(2, QStringLiteral("Stored")));
+        QVERIFY(f.window->close());
+    }
+    const QString path = MainWindow::settingsFilePath();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray content = file.readAll();
+    file.close();
+    QVERIFY(content.contains("name=\"Stored\""));
+
+    // 40 000 attributes on "View" once delayed the start by seconds.
+    QByteArray attributes;
+    for (int i = 0; i < 40000; ++i)
+        attributes += " v" + QByteArray::number(i) + "=\"0\"";
+    content.replace("<View ", "<View" + attributes + " ");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    QVERIFY(XmlAttributeBound::largestAttributeCount(content) > XmlAttributeBound::kMaxAttributesPerElement);
+
+    ShellFixture g;
+    g.window->init(QString());
+    QCOMPARE(g.setup()->sceneMemory()->sceneName(2), SceneEntry::emptyName());
+}
+
+void TestSceneWire::startRemovesStaleTemporaryFiles()
+{
+    const QFileInfo settings(MainWindow::settingsFilePath());
+    QVERIFY(QDir().mkpath(settings.absolutePath()));
+    const QDir folder = settings.absoluteDir();
+    const QStringList stale{QStringLiteral(".kx460_setting.xml.kxsave-Ab12Cd"),
+                            QStringLiteral(".kx460_setting.xml.kxsave-000000")};
+    const QString foreign = QStringLiteral(".kx460_setting.xml.tmp");
+    for (const QString &name : stale + QStringList{foreign}) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<KX460SettingFile><Dev");
+    }
+
+    ShellFixture f;
+    f.window->init(QString());
+    for (const QString &name : stale)
+        QVERIFY2(!folder.exists(name), qPrintable(name));
+    QVERIFY(folder.exists(foreign));
+    QFile::remove(folder.filePath(foreign));
 }
 
 QTEST_MAIN(TestSceneWire)
