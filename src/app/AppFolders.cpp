@@ -10,8 +10,11 @@ namespace NS_KXUtilities {
 
 QString documentsFolder()
 {
+    // The platform names the folder (XDG user dirs, else ~/Documents) even
+    // when it does not exist; a dialog started there would take its last
+    // component for a file name.
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
         return QDir::homePath();
     return QDir::toNativeSeparators(documents);
 }

@@ -5,7 +5,7 @@
 namespace NS_KXUtilities {
 
 // The user's documents folder (where file dialogs start); the home folder when
-// the platform names none.
+// the platform names none or the folder it names does not exist.
 QString documentsFolder();
 
 // The application-data folder shared by the editor family:

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
+#include "app/SceneFileDrop.h"
 #include "app/SetupView.h"
 #include "app/ToolArea.h"
 #include "controls/KeyboardState.h"
@@ -30,6 +31,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -42,6 +44,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -66,22 +69,6 @@ const QColor kDimColour(64, 64, 64, 128);
 int mixerWidth(int channelCount)
 {
     return channelCount < 17 ? 102 * (channelCount / 2) : 816;
-}
-
-bool isSceneFilePath(const QString &path)
-{
-    return QFileInfo(path).isFile() && path.toLower().endsWith(QLatin1String(".kx460"));
-}
-
-// The local path of the first dragged item, or an empty text.
-QString firstLocalPath(const QMimeData *mime)
-{
-    if (!mime || !mime->hasUrls())
-        return {};
-    const QList<QUrl> urls = mime->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile())
-        return {};
-    return urls.first().toLocalFile();
 }
 
 } // namespace
@@ -367,7 +354,7 @@ void AreaManager::slotMeterAreaScrollChanged(int pos)
 
 void AreaManager::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (isSceneFilePath(firstLocalPath(event->mimeData())))
+    if (SceneFileDrop::acceptsDrag(event->mimeData()))
         event->acceptProposedAction();
 }
 
@@ -375,7 +362,7 @@ void AreaManager::dropEvent(QDropEvent *event)
 {
     // Only the first item counts. It is handed over even when it no longer
     // qualifies (removed since the drag began), so the user is told.
-    openSceneFile(firstLocalPath(event->mimeData()));
+    openSceneFile(SceneFileDrop::firstLocalPath(event->mimeData()));
     event->acceptProposedAction();
 }
 
@@ -383,8 +370,12 @@ void AreaManager::openSceneFile(const QString &path)
 {
     if (path.isEmpty())
         return;
-    if (isSceneFilePath(path)) {
+    if (SceneFileDrop::isSceneFile(path)) {
         if (SceneMemory *scenes = m_setupData->sceneMemory()) {
+            // A file from outside replaces the stored scenes as the open
+            // command does, so it asks first as that command does.
+            if (!m_toolArea->saveChangesFirst())
+                return;
             scenes->loadSceneFile(this, path, false);
             m_toolArea->slotUpdateSceneList();
         }
@@ -493,13 +484,37 @@ void AreaManager::disable()
     }
 }
 
+QList<QWidget *> AreaManager::transientWindows() const
+{
+    // Every window that can act on the device apart from the main window.
+    // The effect editor windows of the effect managers join this list.
+    QList<QWidget *> windows;
+    if (m_toolArea) {
+        if (QWidget *store = m_toolArea->sceneStoreDialog())
+            windows << store;
+        if (QWidget *import = m_toolArea->importSceneDialog())
+            windows << import;
+    }
+    return windows;
+}
+
 void AreaManager::closeTransientWindows()
 {
-    // Close requests (posted QCloseEvents) go here to every open effect editor
-    // window and the master effect editor window (EffectManager,
-    // MasterEffectManager), and to the tool area's SceneStoreDlg and
-    // ImportSceneDlg unless one has a dialog child of its own at that moment.
-    // They come with those classes.
+    for (QWidget *window : transientWindows()) {
+        // A window that runs a dialog of its own (a question, a file dialog)
+        // is in the middle of a call that still uses it: it checks the device
+        // itself when that dialog returns.
+        if (hasOpenDialogChild(window))
+            continue;
+        QCoreApplication::postEvent(window, new QCloseEvent);
+    }
+}
+
+bool AreaManager::hasOpenDialogChild(const QWidget *window)
+{
+    const QList<QDialog *> dialogs = window->findChildren<QDialog *>();
+    return std::any_of(dialogs.cbegin(), dialogs.cend(),
+                       [](const QDialog *dialog) { return dialog->isVisible(); });
 }
 
 void AreaManager::deviceGone()

@@ -49,8 +49,12 @@ public:
     void disable();
     bool reinitialize();
     // Posts close requests to the windows that must not stay open while the
-    // device is gone or taken: effect editors and the scene dialogs.
+    // device is gone or taken (transientWindows()), except to one that has a
+    // dialog of its own open at that moment.
     void closeTransientWindows();
+    // The open windows besides the main window that act on the device: the
+    // tool area's scene store and import dialogs.
+    QList<QWidget *> transientWindows() const;
 
     // The scroll bar under the mixer and the meter area's selection bar, which
     // the mixer's horizontal position follows. Either may be null.
@@ -96,6 +100,7 @@ private:
     MaskWidget *createMask(bool withText);
     QRect maskRect() const;
     void reportState() const;
+    static bool hasOpenDialogChild(const QWidget *window);
 
     MainWindow *m_mainWindow;
     QPointer<QWidget> m_aboutView;

@@ -7,15 +7,11 @@
 
 namespace SceneFileDrop {
 
-namespace {
-
 bool isSceneFile(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile()
            && path.toLower().endsWith(QLatin1String(".kx460"));
 }
-
-} // namespace
 
 QString firstLocalPath(const QMimeData *mime)
 {
@@ -30,12 +26,6 @@ QString firstLocalPath(const QMimeData *mime)
 bool acceptsDrag(const QMimeData *mime)
 {
     return isSceneFile(firstLocalPath(mime));
-}
-
-QString scenePathOfDrop(const QMimeData *mime)
-{
-    const QString path = firstLocalPath(mime);
-    return isSceneFile(path) ? path : QString();
 }
 
 } // namespace SceneFileDrop

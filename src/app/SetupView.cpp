@@ -553,7 +553,7 @@ void SetupView::dragEnterEvent(QDragEnterEvent *event)
 
 void SetupView::dropEvent(QDropEvent *event)
 {
-    const QString path = SceneFileDrop::scenePathOfDrop(event->mimeData());
+    const QString path = SceneFileDrop::firstLocalPath(event->mimeData());
     if (m_areaManager)
         m_areaManager->openSceneFile(path);
     event->acceptProposedAction();

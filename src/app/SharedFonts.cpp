@@ -1,5 +1,7 @@
 #include "app/SharedFonts.h"
 
+#include "platform/FontFiles.h"
+
 #include <QFontDatabase>
 #include <QHash>
 #include <QLoggingCategory>
@@ -11,20 +13,18 @@ Q_LOGGING_CATEGORY(lcFonts, "kx460.fonts")
 
 struct FontSpec {
     const char *productFamily;
-    const char *file;
+    const char *standInFamily;
     int size;
     bool bold;
     bool condensed;
 };
 
-constexpr const char *kDejaVuFolder = "/usr/share/fonts/truetype/dejavu/";
-
 const std::array<FontSpec, SharedFonts::KindCount> kSpecs = {{
-    {"Varnak REZ7 Bold", "DejaVuSansCondensed-Bold.ttf", 7, true, true},
-    {"Varnak REZ7 Regular", "DejaVuSansCondensed.ttf", 7, false, true},
-    {"Varnak REZ8 Expanded", "DejaVuSans.ttf", 8, false, false},
-    {"Varnak REZ8 Regular", "DejaVuSansCondensed.ttf", 8, false, true},
-    {"Varnak REZ10 Bold", "DejaVuSansCondensed-Bold.ttf", 10, true, true},
+    {"Varnak REZ7 Bold", "DejaVu Sans Condensed", 7, true, true},
+    {"Varnak REZ7 Regular", "DejaVu Sans Condensed", 7, false, true},
+    {"Varnak REZ8 Expanded", "DejaVu Sans", 8, false, false},
+    {"Varnak REZ8 Regular", "DejaVu Sans Condensed", 8, false, true},
+    {"Varnak REZ10 Bold", "DejaVu Sans Condensed", 10, true, true},
 }};
 
 std::array<QFont, SharedFonts::KindCount> &fonts()
@@ -74,9 +74,18 @@ QString SharedFonts::productFamily(Kind kind)
     return QString::fromLatin1(kSpecs.at(kind).productFamily);
 }
 
-QString SharedFonts::substituteFile(Kind kind)
+QString SharedFonts::substituteFamily(Kind kind)
 {
-    return QString::fromLatin1(kDejaVuFolder) + QString::fromLatin1(kSpecs.at(kind).file);
+    return QString::fromLatin1(kSpecs.at(kind).standInFamily);
+}
+
+QString SharedFonts::substituteFile(Kind kind, QString *error)
+{
+    const FontSpec &spec = kSpecs.at(kind);
+    const kxplatform::FontFile found = kxplatform::findFontFile(spec.standInFamily, spec.bold);
+    if (error)
+        *error = QString::fromStdString(found.error);
+    return QString::fromStdString(found.path);
 }
 
 void SharedFonts::create(int logicalDpiX)
@@ -87,9 +96,17 @@ void SharedFonts::create(int logicalDpiX)
         font.setPointSize(scaledPointSize(fontSpec.size, logicalDpiX));
         font.setBold(fontSpec.bold);
         const QString product = productFamily(Kind(k));
-        const QString standIn = QFontDatabase::hasFamily(product)
-                                    ? QString()
-                                    : loadedFamily(substituteFile(Kind(k)));
+        QString standIn;
+        if (!QFontDatabase::hasFamily(product)) {
+            QString error;
+            const QString file = substituteFile(Kind(k), &error);
+            if (file.isEmpty())
+                qCWarning(lcFonts).noquote()
+                    << error << "(install fonts-dejavu-core) - the toolkit substitutes one for"
+                    << product;
+            else
+                standIn = loadedFamily(file);
+        }
         if (standIn.isEmpty()) {
             // The panel faces are drawn for the pixel grid: no antialiasing.
             font.setFamilies({product});

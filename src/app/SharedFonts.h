@@ -7,8 +7,9 @@
 // text keeps the same pixel size at every screen resolution.
 //
 // The product's own bitmap-like families ("Varnak REZ7 Bold" and the others)
-// are not shipped with this build; each is mapped to a DejaVu Sans file that is
-// loaded by path, with antialiasing off so the skin stays crisp.
+// are not shipped with this build; each is mapped to a DejaVu Sans face whose
+// file is found through fontconfig and loaded by path. When none is found the
+// log says which family is missing and the toolkit substitutes one.
 class SharedFonts
 {
 public:
@@ -28,8 +29,11 @@ public:
 
     // The family name of the product font a kind stands for.
     static QString productFamily(Kind kind);
-    // The font file that stands in for it.
-    static QString substituteFile(Kind kind);
+    // The family and weight that stand in for it ("DejaVu Sans Condensed"
+    // bold, ...), and the file fontconfig finds for them: empty, with the
+    // reason in `error`, when none is installed.
+    static QString substituteFamily(Kind kind);
+    static QString substituteFile(Kind kind, QString *error = nullptr);
     // The pixel-size-preserving point size: size * 96 / dpi, integer division.
     static int scaledPointSize(int size, int logicalDpiX);
 };

@@ -1,5 +1,6 @@
 #include "app/ToolArea.h"
 
+#include "app/DocumentLauncher.h"
 #include "app/FamilySettings.h"
 #include "app/MainWindow.h"
 #include "app/MyMessageBox.h"
@@ -16,7 +17,6 @@
 #include "scenes/SceneStoreDlg.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -75,7 +74,12 @@ ToolArea::ToolArea(QWidget *parent, SetupData *setupData)
 
     m_menuStyle = new CMenuStyle;
     m_menuStyle->setParent(this);
-    m_openDocument = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    m_documentLauncher = new DocumentLauncher(this);
+    connect(m_documentLauncher, &DocumentLauncher::finished, this,
+            [this](const QString &path, bool opened) {
+                if (!opened)
+                    showManualFailure(path);
+            });
 }
 
 ToolArea::~ToolArea() = default;
@@ -208,11 +212,6 @@ void ToolArea::createShortcuts()
 QString ToolArea::defaultManualPath()
 {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kManualName);
-}
-
-void ToolArea::setDocumentOpener(DocumentOpener opener)
-{
-    m_openDocument = std::move(opener);
 }
 
 void ToolArea::setStoreTimeout(int ms)
@@ -375,25 +374,29 @@ void ToolArea::slotFileOpen()
     if (!commandsOpen())
         return;
     SceneMemory *scenes = sceneMemory();
-    if (!scenes)
+    if (!scenes || !saveChangesFirst())
         return;
-    if (scenes->isModified()) {
-        const QString file = scenes->currentFileName();
-        const bool untitled = file.isEmpty();
-        const QString shown =
-            untitled ? tr("Untitled") : QDir(scenes->workingFolder()).absoluteFilePath(file);
-        MyMessageBox box(this, QMessageBox::Question, tr("Save changes to ") + shown,
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        box.setEscapeButton(QMessageBox::Cancel);
-        const QMessageBox::StandardButton answer = box.run();
-        if (answer == QMessageBox::Cancel)
-            return;
-        if (answer == QMessageBox::Yes
-            && !scenes->saveSceneFile(this, untitled ? tr("Untitled") : QString()))
-            return;
-    }
     scenes->chooseAndLoadSceneFile(this, false);
     slotUpdateSceneList();
+}
+
+bool ToolArea::saveChangesFirst()
+{
+    SceneMemory *scenes = sceneMemory();
+    if (!scenes || !scenes->isModified())
+        return true;
+    const QString file = scenes->currentFileName();
+    const bool untitled = file.isEmpty();
+    const QString shown =
+        untitled ? tr("Untitled") : QDir(scenes->workingFolder()).absoluteFilePath(file);
+    MyMessageBox box(this, QMessageBox::Question, tr("Save changes to ") + shown,
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer = box.run();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer != QMessageBox::Yes
+           || scenes->saveSceneFile(this, untitled ? tr("Untitled") : QString());
 }
 
 void ToolArea::slotFileSave()
@@ -516,11 +519,15 @@ void ToolArea::slotMinimizeButtonClicked()
 
 void ToolArea::slotQuestionButtonClicked()
 {
-    const QString path = m_manualPath;
-    // The desktop's opener reports success as soon as it starts, even for a
-    // file that is not there.
-    const bool opened = QFileInfo(path).isFile() && m_openDocument
-                        && m_openDocument(QUrl::fromLocalFile(path));
-    if (!opened)
-        MyMessageBox::warning(nullptr, tr("Failed to load \"%1\" document.").arg(path));
+    // The desktop's opener would start even for a file that is not there;
+    // whether it found an application for the file it tells later.
+    if (QFileInfo(m_manualPath).isFile())
+        m_documentLauncher->open(m_manualPath);
+    else
+        showManualFailure(m_manualPath);
+}
+
+void ToolArea::showManualFailure(const QString &path)
+{
+    MyMessageBox::warning(nullptr, tr("Failed to load \"%1\" document.").arg(path));
 }

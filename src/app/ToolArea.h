@@ -5,17 +5,15 @@
 #include <QPixmap>
 #include <QPointer>
 
-#include <functional>
-
 class ButtonGroup;
 class CMenuStyle;
 class ComboBoxController;
+class DocumentLauncher;
 class LabelController;
 class PushButtonController;
 class QDialog;
 class QShortcut;
 class QTimer;
-class QUrl;
 class SceneMemory;
 class ToggleButtonController;
 
@@ -36,22 +34,23 @@ public:
     static constexpr int kSceneItems = 21;
     static constexpr int kViewButtons = 4;
 
-    // Opens a document with the desktop's default application; true when the
-    // viewer started.
-    using DocumentOpener = std::function<bool(const QUrl &url)>;
-
     ToolArea(QWidget *parent, SetupData *setupData);
     ~ToolArea() override;
 
     // "KX460_OperationManual.pdf" in the folder of the running program.
     static QString defaultManualPath();
-    // The help document and the way it is opened (tests replace both).
+    // The help document and what opens it (tests replace both).
     void setManualPath(const QString &path) { m_manualPath = path; }
     QString manualPath() const { return m_manualPath; }
-    void setDocumentOpener(DocumentOpener opener);
+    DocumentLauncher *documentLauncher() const { return m_documentLauncher; }
 
     // The longest busy state; tests shorten it.
     void setStoreTimeout(int ms);
+
+    // Before a scene file replaces the scene memory: when the scenes have
+    // changes, asks "Save changes to ..." (Yes, No, Cancel) and saves on Yes.
+    // True when the replacing may go on; false on Cancel or a failed save.
+    bool saveChangesFirst();
     bool isBusy() const;
 
     PushButtonController *closeButton() const { return m_closeButton; }
@@ -110,6 +109,7 @@ private:
     // Runs a scene dialog modally and forgets it afterwards.
     void runDialog(QPointer<QDialog> &dialog);
     SceneMemory *sceneMemory() const;
+    void showManualFailure(const QString &path);
 
     PushButtonController *m_closeButton = nullptr;
     PushButtonController *m_minimizeButton = nullptr;
@@ -129,5 +129,5 @@ private:
     CMenuStyle *m_menuStyle = nullptr;
     bool m_masked = false;
     QString m_manualPath;
-    DocumentOpener m_openDocument;
+    DocumentLauncher *m_documentLauncher = nullptr;
 };

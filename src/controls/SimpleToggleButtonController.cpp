@@ -31,6 +31,11 @@ void SimpleToggleButtonController::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !isEnabled()
         || !rect().contains(event->position().toPoint()))
         return;
+    toggleByUser();
+}
+
+void SimpleToggleButtonController::toggleByUser()
+{
     // Unlike the release-toggling button, toggled(bool) goes out before the
     // write, and the write takes the state as it is after the slots ran: the
     // solo logic may uncheck the button there (clearing every solo), and the

@@ -16,6 +16,8 @@ public:
 
 protected:
     void paintControl(QPainter *painter) override;
+    // Reports before it writes, for the mouse and the accessibility action.
+    void toggleByUser() override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

@@ -276,6 +276,9 @@ void TextSliderController::slotEditingFinished()
     editor->hide();
     editor->deleteLater();
     commit(typed);
+    // The field has the focus again whether the text was taken or not, so
+    // the keys keep reaching it.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void TextSliderController::commit(const QString &typed)
@@ -299,7 +302,6 @@ void TextSliderController::commit(const QString &typed)
         setShownText(canonical);
         setValue(value);
     }
-    setFocus(Qt::OtherFocusReason);
 }
 
 NS_KXUtilities::CustomLineEdit *TextSliderController::editor() const

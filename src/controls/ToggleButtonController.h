@@ -56,7 +56,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
     // Flips the state as a user gesture: repaints, writes, emits toggled.
-    void toggleByUser();
+    // Every input path (mouse, accessibility action) goes through here.
+    virtual void toggleByUser();
     void drawText(QPainter *painter);
 
     bool m_checked = false;

@@ -83,10 +83,12 @@ void ChStripBase::build()
     m_panBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(6, 242, 45, 281));
     m_panBackdrop->setObjectName(QStringLiteral("PanBackdrop"));
     m_panKnob = new DialController(this, span(12, 248, 39, 275),
-                                   QStringLiteral(":/images/kx_knob_wh.png"));
+                                   QStringLiteral(":/images/kx_knob_pan_wh.png"));
     m_panKnob->setObjectName(QStringLiteral("PanKnob"));
     CDial *dial = m_panKnob->dial();
-    dial->setRange(-16, 16);
+    const MixBases bases = mixBases(channelIndex());
+    const auto [panMin, panMax] = MixerParamMap::localRangeOf(bases.pan);
+    dial->setRange(panMin, panMax);
     dial->setMinimumDegree(-90.0);
     dial->setMaximumDegree(90.0);
     dial->setNSubImages(121);
@@ -96,7 +98,7 @@ void ChStripBase::build()
     m_panField = new TextSliderController(this, span(4, 283, 45, 292));
     m_panField->setObjectName(QStringLiteral("PanField"));
     styleField(m_panField);
-    m_panField->setLocalRange(-16, 16);
+    m_panField->setLocalRange(panMin, panMax);
 
     m_faderBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(26, 296, 49, 461));
     m_faderBackdrop->setObjectName(QStringLiteral("FaderBackdrop"));
@@ -106,7 +108,8 @@ void ChStripBase::build()
     m_faderField = new TextSliderController(this, span(1, 463, 48, 472));
     m_faderField->setObjectName(QStringLiteral("FaderField"));
     styleField(m_faderField);
-    m_faderField->setLocalRange(0, 127);
+    const auto [faderMin, faderMax] = MixerParamMap::localRangeOf(bases.fader);
+    m_faderField->setLocalRange(faderMin, faderMax);
 
     m_nameLabel = new LabelController(this, span(1, 482, 48, 491));
     m_nameLabel->setObjectName(QStringLiteral("NameLabel"));

@@ -37,9 +37,11 @@ QRect span(int left, int top, int right, int bottom)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-DialController *makeKnob(QWidget *parent, const QRect &rect, const char *image, int min, int max,
+// The knob's range is the local range of the parameter it shows.
+DialController *makeKnob(QWidget *parent, const QRect &rect, const char *image, quint16 id,
                          double degrees, const QString &tip, const char *name)
 {
+    const auto [min, max] = MixerParamMap::localRangeOf(id);
     auto *knob = new DialController(parent, rect, QString::fromLatin1(image));
     knob->setObjectName(QString::fromLatin1(name));
     CDial *dial = knob->dial();
@@ -53,9 +55,9 @@ DialController *makeKnob(QWidget *parent, const QRect &rect, const char *image, 
     return knob;
 }
 
-TextSliderController *makeField(QWidget *parent, const QRect &rect, int min, int max,
-                                const char *name)
+TextSliderController *makeField(QWidget *parent, const QRect &rect, quint16 id, const char *name)
 {
+    const auto [min, max] = MixerParamMap::localRangeOf(id);
     auto *field = new TextSliderController(parent, rect);
     field->setObjectName(QString::fromLatin1(name));
     field->setBackgroundColour(kFieldBackground);
@@ -118,21 +120,23 @@ void MasterUnit::build()
     m_reverbTypeMenu->bindParameter(ParamId::kReverbType, 0, api);
 
     m_reverbTimeBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(1, 191, 35, 225));
-    m_reverbTimeKnob = makeKnob(this, span(6, 196, 30, 220), kSmallKnob, 0, 69, 150.0,
+    m_reverbTimeKnob = makeKnob(this, span(6, 196, 30, 220), kSmallKnob, ParamId::kReverbTime, 150.0,
                                 tr("Reverb Time"), "ReverbTimeKnob");
-    m_reverbTimeField = makeField(this, span(1, 227, 32, 236), 0, 69, "ReverbTimeField");
+    m_reverbTimeField = makeField(this, span(1, 227, 32, 236), ParamId::kReverbTime, "ReverbTimeField");
     m_reverbTimeKnob->bindParameter(ParamId::kReverbTime, 0, api);
     m_reverbTimeField->bindParameter(ParamId::kReverbTime, 0, api);
 
     m_reverbReturnBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(34, 191, 68, 225));
-    m_reverbReturnKnob = makeKnob(this, span(39, 196, 63, 220), kSmallKnob, 0, 127, 150.0,
+    m_reverbReturnKnob = makeKnob(this, span(39, 196, 63, 220), kSmallKnob, ParamId::kReverbReturnBase, 150.0,
                                   tr("Reverb Return"), "ReverbReturnKnob");
-    m_reverbReturnField = makeField(this, span(34, 227, 65, 236), 0, 127, "ReverbReturnField");
+    m_reverbReturnField = makeField(this, span(34, 227, 65, 236), ParamId::kReverbReturnBase,
+                                   "ReverbReturnField");
 
     m_panBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(16, 242, 55, 281));
-    m_panKnob = makeKnob(this, span(22, 248, 49, 275), ":/images/kx_knob_wh.png", -16, 16, 90.0,
+    m_panKnob = makeKnob(this, span(22, 248, 49, 275), ":/images/kx_knob_pan_wh.png",
+                         ParamId::kMasterPanBase, 90.0,
                          tr("Pan"), "PanKnob");
-    m_panField = makeField(this, span(1, 283, 68, 292), -16, 16, "PanField");
+    m_panField = makeField(this, span(1, 283, 68, 292), ParamId::kMasterPanBase, "PanField");
 
     m_muteButton = new SimpleToggleButtonController(this, QPoint(14, 311),
                                                     QStringLiteral(":/images/kx_btn_mute.png"));
@@ -144,7 +148,7 @@ void MasterUnit::build()
     m_fader = new FaderController(this, span(42, 300, 57, 462), QString(),
                                   QStringLiteral(":/images/kx_fdr_red.png"));
     m_fader->setObjectName(QStringLiteral("Fader"));
-    m_faderField = makeField(this, span(1, 463, 68, 472), 0, 127, "FaderField");
+    m_faderField = makeField(this, span(1, 463, 68, 472), ParamId::kMasterFaderBase, "FaderField");
 
     m_nameLabel = new LabelController(this, span(1, 482, 68, 491));
     m_nameLabel->setObjectName(QStringLiteral("NameLabel"));

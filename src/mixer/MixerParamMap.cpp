@@ -253,6 +253,15 @@ bool MixerParamMap::localRange(quint16 id, int &min, int &max)
     }
 }
 
+std::pair<int, int> MixerParamMap::localRangeOf(quint16 id)
+{
+    int min = 0;
+    int max = 0;
+    if (!localRange(id, min, max))
+        return {0, 0};
+    return {min, max};
+}
+
 int MixerParamMap::samplingIndexOfRate(int hz)
 {
     switch (hz) {

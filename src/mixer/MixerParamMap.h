@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QString>
 
 #include <array>
@@ -78,6 +80,9 @@ public:
     // The range a control uses when the driver reports none. False for ids
     // without a local range.
     static bool localRange(quint16 id, int &min, int &max);
+    // The same as (min, max); (0, 0) for ids without a local range. Every
+    // knob and field takes its range from here.
+    static std::pair<int, int> localRangeOf(quint16 id);
 
     // --- sampling rates ---
     // 44100, 48000, 88200, 96000 -> 0..3; -1 for any other rate.

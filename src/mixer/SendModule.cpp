@@ -6,6 +6,8 @@
 #include "controls/DialController.h"
 #include "controls/TextSliderController.h"
 #include "device/SetupData.h"
+#include "mixer/MixerParamMap.h"
+#include "mixer/ParamId.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,7 +70,8 @@ SendModule::SendModule(QWidget *parent, int channelIndex, SetupData *setupData)
 
     m_knob->setObjectName(QStringLiteral("SendKnob"));
     CDial *dial = m_knob->dial();
-    dial->setRange(0, 127);
+    const auto [min, max] = MixerParamMap::localRangeOf(ParamId::kReverbSend);
+    dial->setRange(min, max);
     dial->setMinimumDegree(-150.0);
     dial->setMaximumDegree(150.0);
     dial->setNSubImages(121);
@@ -85,7 +88,7 @@ SendModule::SendModule(QWidget *parent, int channelIndex, SetupData *setupData)
     m_field->setDisabledTextColour(Qt::darkGray);
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setFont(SharedFonts::regular8());
-    m_field->setLocalRange(0, 127);
+    m_field->setLocalRange(min, max);
 
     m_cover->setGeometry(QRect(QPoint(0, 0), size()));
     m_cover->hide();
@@ -111,6 +114,11 @@ void SendModule::setUsable(bool usable)
     if (usable == m_cover->isHidden())
         return;
     m_cover->setVisible(!usable);
+    // The cover stops the pointer only; disabled, knob and field also refuse
+    // the keyboard (a field or knob focused before the cover came), the
+    // wheel and the accessibility actions.
+    m_knob->setEnabled(usable);
+    m_field->setEnabled(usable);
 }
 
 bool SendModule::isUsable() const

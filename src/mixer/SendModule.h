@@ -9,7 +9,7 @@ class TextSliderController;
 
 // The reverb send of an input strip: knob and value field for id 20. The
 // reverb is fed from one mix only (id 72); while another mix is selected a
-// translucent cover keeps the pointer away from the knob and the field.
+// translucent cover lies over knob and field, and neither takes any input.
 class SendModule : public QWidget
 {
     Q_OBJECT

@@ -121,6 +121,12 @@ void ImportSceneDlg::slotOkButtonClicked()
         m_done = false;
         return;
     }
+    // The device may have gone or been taken while the question was open:
+    // the close request passed this dialog by, and nothing may be written.
+    if (m_setupData && (m_setupData->inUseByOther() || m_setupData->blind())) {
+        close();
+        return;
+    }
     if (m_sceneMemory && m_sceneMemory->commitImport())
         emit sendStoreSceneCommand();
     emit sceneStoreCompleted();

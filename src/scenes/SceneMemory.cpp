@@ -416,15 +416,22 @@ bool SceneMemory::chooseAndLoadSceneFile(QObject *parent, bool import)
                                                 tr("Scene Files (*.KX460)"));
     if (path.isEmpty())
         return false;
+    // The folder is remembered for the next dialog only when the file opened.
+    if (!loadSceneFile(parent, path, import))
+        return false;
     setWorkingFolder(path);
-    return loadSceneFile(parent, path, import);
+    return true;
 }
 
 bool SceneMemory::saveSceneFile(QObject *parent, const QString &suggestedName)
 {
     if (!m_fileUi)
         return false;
-    const QString name = suggestedName.isEmpty() ? m_currentFileName : suggestedName;
+    QString name = suggestedName.isEmpty() ? m_currentFileName : suggestedName;
+    // Scenes that come from no file are offered a name of their own rather
+    // than the folder's.
+    if (name.isEmpty())
+        name = tr("Untitled");
     const QString startPath = QDir(workingFolder()).filePath(name);
 
     QString path;
@@ -440,7 +447,6 @@ bool SceneMemory::saveSceneFile(QObject *parent, const QString &suggestedName)
             break;
     }
     m_fileUi->activateWindow(parent);
-    setWorkingFolder(path);
 
     // The content is complete in memory before anything touches the disk, and
     // the old file is only replaced by a new one that was written whole.
@@ -448,12 +454,18 @@ bool SceneMemory::saveSceneFile(QObject *parent, const QString &suggestedName)
     file.setFailurePoint(m_saveFailurePoint);
     QXmlStreamWriter writer(file.device());
     SceneXmlWriter(writer).writeSceneFile(m_scenes, m_currentScene, liveEntry());
-    if (writer.hasError() || !file.commit()) {
-        qWarning("%s", qPrintable(file.errorString()));
+    if (writer.hasError()) {
         tellUser(parent, tr("Failed to write file (%1).").arg(QDir::toNativeSeparators(path)));
         return false;
     }
+    // The system's reason reaches the user (a full disk, a folder without
+    // write permission).
+    if (!file.commit()) {
+        tellUser(parent, file.errorString());
+        return false;
+    }
 
+    setWorkingFolder(path);
     m_currentFileName = QFileInfo(path).fileName();
     if (kxdriver::IMemoryApi *memory = memoryApi())
         memory->ClearChanged();

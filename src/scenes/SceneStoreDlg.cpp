@@ -86,6 +86,11 @@ void SceneStoreDlg::slotOkButtonClicked()
     if (isEditingName() || m_done)
         return;
     m_done = true;
+    // A store while the device is gone or taken would reach no device.
+    if (m_setupData && (m_setupData->inUseByOther() || m_setupData->blind())) {
+        close();
+        return;
+    }
     const int slot = m_list->currentIndex() + 1;
     if (m_sceneMemory && m_sceneMemory->storeScene(slot, m_nameField->text()))
         emit sendStoreSceneCommand();

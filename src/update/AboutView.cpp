@@ -255,7 +255,7 @@ void AboutView::dragEnterEvent(QDragEnterEvent *event)
 
 void AboutView::dropEvent(QDropEvent *event)
 {
-    const QString path = SceneFileDrop::scenePathOfDrop(event->mimeData());
+    const QString path = SceneFileDrop::firstLocalPath(event->mimeData());
     if (m_areaManager)
         m_areaManager->openSceneFile(path);
     event->acceptProposedAction();

@@ -8,7 +8,9 @@
 #include "controls/TextSliderController.h"
 
 #include <QCursor>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QApplication>
 #include <QTest>
 
 using namespace ControlTest;
@@ -88,7 +90,11 @@ void TestTextSlider::type(TextSliderController *field, const QString &text)
     QVERIFY(field->editor()->hasFocus());
     field->editor()->selectAll();
     QTest::keyClicks(field->editor(), text);
-    QTest::keyClick(field->editor(), Qt::Key_Return);
+    QTest::keyPress(field->editor(), Qt::Key_Return);
+    // The release reaches whatever has the focus once the press closed the
+    // editor, as the window system delivers it.
+    if (QWidget *focus = QApplication::focusWidget())
+        QTest::keyRelease(focus, Qt::Key_Return);
     settle();
 }
 
@@ -231,6 +237,11 @@ void TestTextSlider::rejectedTextChangesNothing()
 {
     QFETCH(QString, typed);
     TextSliderController *field = makeField(kFaderMix1);
+    // A neighbour that takes the keyboard, as the strip's other controls do:
+    // where the focus would go when the editor closes without handing it back.
+    auto *neighbour = new QLineEdit(m_window);
+    neighbour->setGeometry(1, 150, 48, 16);
+    neighbour->show();
     const QString before = field->text();
     ReportLog log(m_device->api());
     log.watch(kFaderMix1, 0);
@@ -239,6 +250,11 @@ void TestTextSlider::rejectedTextChangesNothing()
     QCOMPARE(field->value(), 103);
     QCOMPARE(field->text(), before);
     QVERIFY(log.reports().empty());
+    // The field keeps the focus: the next arrow key steps it.
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    settle();
+    QCOMPARE(m_device->get(kFaderMix1, 0), 104);
 }
 
 void TestTextSlider::escapeKeepsTheValue()

@@ -5,6 +5,7 @@
 // power indicators.
 
 #include "MixerFixture.h"
+#include "../support/KnobPointer.h"
 
 #include "controls/CDial.h"
 #include "controls/DialController.h"
@@ -14,11 +15,16 @@
 #include "controls/SimpleToggleButtonController.h"
 #include "controls/SkinPixmaps.h"
 #include "controls/TextSliderController.h"
+#include "mixer/DawMasterArea.h"
+#include "mixer/DawUnit.h"
+#include "mixer/MasterUnit.h"
 #include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/P48VModule.h"
 #include "mixer/SendModule.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,7 +69,10 @@ private slots:
     void doubleClickSetsZeroDecibels();
     void mixSelectionRebinds();
     void reverbSendCover();
+    void knobPictureShowsTheAngleTheMouseSets_data();
+    void knobPictureShowsTheAngleTheMouseSets();
     void muteButtonWritesTheOnSwitch();
+    void soloClickEntersSoloMode_data();
     void soloClickEntersSoloMode();
     void insertPointOfALinkedPair();
     void phantomLightsItsPairOnly();
@@ -384,18 +393,83 @@ void TestStrips::reverbSendCover()
     QCOMPARE(send->childAt(knobCentre), send->cover());
     const QPoint fieldCentre = send->field()->geometry().center();
     QCOMPARE(send->childAt(fieldCentre), send->cover());
+    // Nor do the keys (a knob or field focused before the cover came) or the
+    // accessibility actions reach the send.
+    const QList<QWidget *> sendInputs = {send->knob()->dial(), send->field()};
+    for (QWidget *input : sendInputs) {
+        QTest::keyClick(input, Qt::Key_Up);
+        QTest::keyClick(input, Qt::Key_Down);
+        QTest::keyClick(input, Qt::Key_Down);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(input);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        if (QAccessibleValueInterface *value = accessible->valueInterface())
+            value->setCurrentValue(10);
+        settle();
+        QCOMPARE(m.get(ParamId::kReverbSend, 3), 90);
+    }
 
     // The reverb mix moved to MIX 2 elsewhere (the master's send button).
     m.set(ParamId::kReverbMix, 0, 1);
     for (int slot = 0; slot < 24; ++slot)
         QVERIFY(m.strip(slot)->sendModule()->isUsable());
     QCOMPARE(send->childAt(knobCentre)->parentWidget(), send->knob());
+    // Uncovered, the keys work again.
+    QTest::keyClick(send->knob()->dial(), Qt::Key_Up);
+    settle();
+    QCOMPARE(m.get(ParamId::kReverbSend, 3), 91);
 
     m.setup()->setOutputChannel(0);
     settle();
     QVERIFY(!send->isUsable());
     m.set(ParamId::kReverbMix, 0, 0);
     QVERIFY(send->isUsable());
+}
+
+void TestStrips::knobPictureShowsTheAngleTheMouseSets_data()
+{
+    QTest::addColumn<QString>("knob");
+    QTest::newRow("input pan") << "input pan";
+    QTest::newRow("input send") << "input send";
+    QTest::newRow("DAW pan") << "DAW pan";
+    QTest::newRow("master pan") << "master pan";
+    QTest::newRow("master reverb return") << "master reverb return";
+}
+
+// The mouse turns a knob to the angle of its dial's range; the picture row it
+// then shows must point there too.
+void TestStrips::knobPictureShowsTheAngleTheMouseSets()
+{
+    QFETCH(QString, knob);
+    Mixer m;
+    DawMasterArea sections(nullptr, m.setup());
+    settle();
+    const QHash<QString, DialController *> knobs = {
+        {"input pan", m.strip(0)->panKnob()},
+        {"input send", m.strip(0)->sendModule()->knob()},
+        {"DAW pan", sections.dawUnit()->panKnob()},
+        {"master pan", sections.masterUnit()->panKnob()},
+        {"master reverb return", sections.masterUnit()->reverbReturnKnob()},
+    };
+    CDial *dial = knobs.value(knob)->dial();
+    const QImage picture = dial->combinedImage().toImage();
+    QVERIFY(!picture.isNull());
+    const int min = dial->minimum();
+    const int max = dial->maximum();
+    for (const int value : {min, min + (max - min) / 4, (min + max) / 2, max - (max - min) / 4, max}) {
+        dial->setValue(value);
+        const double expected = dial->minimumDegree()
+                                + (dial->maximumDegree() - dial->minimumDegree()) * (value - min)
+                                      / double(max - min);
+        const std::optional<double> shown =
+            KnobPointer::angleInRow(picture, dial->nSubImages(), dial->currentRow());
+        QVERIFY2(shown, qPrintable(QStringLiteral("value %1 shows no pointer").arg(value)));
+        QVERIFY2(qAbs(*shown - expected) < 8,
+                 qPrintable(QStringLiteral("value %1: the picture points at %2 degrees, the mouse sets %3")
+                                .arg(value)
+                                .arg(*shown)
+                                .arg(expected)));
+    }
 }
 
 void TestStrips::muteButtonWritesTheOnSwitch()
@@ -423,13 +497,31 @@ void TestStrips::muteButtonWritesTheOnSwitch()
         QCOMPARE(m.get(quint16(11 + k), 6), 0);
 }
 
+void TestStrips::soloClickEntersSoloMode_data()
+{
+    QTest::addColumn<bool>("accessibilityAction");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("accessibility action") << true;
+}
+
 void TestStrips::soloClickEntersSoloMode()
 {
+    QFETCH(bool, accessibilityAction);
+    // The same gesture through either input path.
+    const auto operate = [accessibilityAction](QWidget *button) {
+        if (!accessibilityAction) {
+            click(button);
+            return;
+        }
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
     Mixer m;
     MuteSolo *muteSolo = m.setup()->muteSolo();
     QVERIFY(muteSolo);
     ChStrip *soloed = m.strip(1);
-    click(soloed->soloButton());
+    operate(soloed->soloButton());
     settle();
     QCOMPARE(m.get(7, 1), 1);
     QCOMPARE(m.get(11, 1), 1);
@@ -448,7 +540,7 @@ void TestStrips::soloClickEntersSoloMode()
     QVERIFY(!m.strip(0)->muteButton()->isChecked());
     QCOMPARE(m.get(7, 0), 0);
 
-    click(soloed->soloButton()); // the last solo: everything comes back
+    operate(soloed->soloButton()); // the last solo: everything comes back
     settle();
     QCOMPARE(m.get(7, 1), 0);
     QCOMPARE(m.get(11, 18), 1);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +26,7 @@ private slots:
     void devicePrefixSources_data();
     void devicePrefixSources();
     void appDataFolderIsCreatedWithEveryLevel();
+    void documentsFolder_data();
     void documentsFolder();
     void makePath_data();
     void makePath();
@@ -161,11 +163,28 @@ void TestMySettings::appDataFolderIsCreatedWithEveryLevel()
     QCOMPARE(NS_KXUtilities::appDataFolder(), folder); // existing: same answer
 }
 
+void TestMySettings::documentsFolder_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("the documents folder exists") << true;
+    QTest::newRow("a fresh home without it") << false;
+}
+
 void TestMySettings::documentsFolder()
 {
+    QFETCH(bool, exists);
+    // The folder the platform names, whether it is there or not.
+    const QString named = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY2(named.startsWith(m_home + QLatin1Char('/')), qPrintable(named));
+    if (exists)
+        QVERIFY(QDir().mkpath(named));
+    else
+        QVERIFY(QDir(named).removeRecursively());
+
     const QString documents = NS_KXUtilities::documentsFolder();
     QVERIFY(QDir::isAbsolutePath(documents));
-    QVERIFY2(documents.startsWith(m_home), qPrintable(documents));
+    QCOMPARE(documents, exists ? named : QDir::homePath());
+    QVERIFY(QFileInfo(documents).isDir());
 }
 
 void TestMySettings::makePath_data()

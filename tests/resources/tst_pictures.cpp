@@ -5,6 +5,8 @@
 // The sizes are written here on their own, from where the controls place the pictures; they
 // are deliberately not read from the generator's table.
 
+#include "../support/KnobPointer.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -55,6 +57,7 @@ const Expected kPictures[] = {
     {"kx_btn_hpf.png", 22, 66, 3},
     {"kx_btn_phase.png", 22, 66, 3},
     {"kx_knob_wh.png", 28, 28 * 121, 121},
+    {"kx_knob_pan_wh.png", 28, 28 * 121, 121},
     {"kx_knob_s_wh.png", 25, 25 * 121, 121},
     {"kx_fdr_silver.png", 16, 30, 1},
     {"kx_fdr_red.png", 16, 30, 1},
@@ -374,9 +377,10 @@ void TestPictures::knobPointerFollowsTheRow_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<double>("firstDegree");
     QTest::addColumn<double>("lastDegree");
-    // The pan knobs (-90..90) and the send knobs (-150..150) share kx_knob_wh.png; it is
-    // drawn over -150..150, the sweep of every other knob.
+    // The pan knobs turn over -90..90 and have a picture of their own; every other knob
+    // turns over -150..150.
     QTest::newRow("white") << resourcePath("kx_knob_wh.png") << -150.0 << 150.0;
+    QTest::newRow("white pan") << resourcePath("kx_knob_pan_wh.png") << -90.0 << 90.0;
     QTest::newRow("small white") << resourcePath("kx_knob_s_wh.png") << -150.0 << 150.0;
     QTest::newRow("black") << resourcePath("kx_knob_bk.png") << -150.0 << 150.0;
 }
@@ -389,41 +393,13 @@ void TestPictures::knobPointerFollowsTheRow()
     const QImage image = loadPicture(path);
     QVERIFY(!image.isNull());
     const int rows = 121;
-    const int s = image.width();
-    QCOMPARE(image.height(), s * rows);
-    // What does not move is the same in most rows; the pointer is where a row differs from
-    // the per-pixel median of all rows.
-    QList<QList<QRgb>> samples(s * s);
-    for (int r = 0; r < rows; r += 4) {
-        for (int y = 0; y < s; ++y)
-            for (int x = 0; x < s; ++x)
-                samples[y * s + x].append(image.pixel(x, r * s + y));
-    }
-    QList<QRgb> still(s * s);
-    for (int i = 0; i < s * s; ++i) {
-        QList<QRgb> v = samples[i];
-        std::sort(v.begin(), v.end(), [](QRgb a, QRgb b) { return qGray(a) + qAlpha(a) < qGray(b) + qAlpha(b); });
-        still[i] = v.at(v.size() / 2);
-    }
+    QCOMPARE(image.height(), image.width() * rows);
     for (int r : {0, 15, 30, 45, 60, 75, 90, 105, 120}) {
-        double sx = 0, sy = 0, weight = 0;
-        for (int y = 0; y < s; ++y) {
-            for (int x = 0; x < s; ++x) {
-                const QRgb p = image.pixel(x, r * s + y);
-                const QRgb q = still[y * s + x];
-                const int d = qAbs(qGray(p) - qGray(q)) + qAbs(qAlpha(p) - qAlpha(q));
-                if (d > 40) {
-                    sx += (x + 0.5) * d;
-                    sy += (y + 0.5) * d;
-                    weight += d;
-                }
-            }
-        }
-        QVERIFY2(weight > 0, qPrintable(QStringLiteral("row %1 shows no pointer").arg(r)));
-        const double angle = qRadiansToDegrees(qAtan2(sx / weight - s / 2.0, s / 2.0 - sy / weight));
+        const std::optional<double> angle = KnobPointer::angleInRow(image, rows, r);
+        QVERIFY2(angle, qPrintable(QStringLiteral("row %1 shows no pointer").arg(r)));
         const double expected = firstDegree + (lastDegree - firstDegree) * r / (rows - 1);
-        QVERIFY2(qAbs(angle - expected) < 10,
-                 qPrintable(QStringLiteral("row %1: pointer at %2 degrees, expected %3").arg(r).arg(angle).arg(expected)));
+        QVERIFY2(qAbs(*angle - expected) < 10,
+                 qPrintable(QStringLiteral("row %1: pointer at %2 degrees, expected %3").arg(r).arg(*angle).arg(expected)));
     }
 }
 

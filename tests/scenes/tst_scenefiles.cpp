@@ -22,6 +22,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cerrno>
+#include <cstring>
+
 using FailurePoint = AtomicFileWriter::FailurePoint;
 Q_DECLARE_METATYPE(FailurePoint)
 
@@ -123,6 +126,8 @@ private slots:
     void decliningTheOverwriteAsksForAnotherName();
     void failedSaveKeepsThePreviousFile_data();
     void failedSaveKeepsThePreviousFile();
+    void failedOpenOrSaveKeepsTheWorkingFolder_data();
+    void failedOpenOrSaveKeepsTheWorkingFolder();
     void workingFolder_data();
     void workingFolder();
     void chooseAndLoadSceneFile();
@@ -557,6 +562,14 @@ void TstSceneFiles::saveStartsAtTheSuggestedOrCurrentName()
 
     QVERIFY(save(*m_f, path(QStringLiteral("second"))));
     QCOMPARE(m_f->ui()->saveDialogs[1].start, path(QStringLiteral("first.KX460")));
+
+    // Scenes from no file, saved without a name: a file name in the folder,
+    // not the folder's own name.
+    SceneFixture fresh;
+    QVERIFY(!fresh.memory()->saveSceneFile(nullptr, QString()));
+    QCOMPARE(fresh.ui()->saveDialogs.size(), 1);
+    QCOMPARE(fresh.ui()->saveDialogs[0].start,
+             QDir(fresh.memory()->workingFolder()).filePath(QStringLiteral("Untitled")));
 }
 
 void TstSceneFiles::decliningTheOverwriteAsksForAnotherName()
@@ -593,15 +606,17 @@ void TstSceneFiles::decliningTheOverwriteAsksForAnotherName()
 void TstSceneFiles::failedSaveKeepsThePreviousFile_data()
 {
     QTest::addColumn<FailurePoint>("point");
-    QTest::newRow("no temporary file") << FailurePoint::CreateTemporary;
-    QTest::newRow("write fails half-way") << FailurePoint::Write;
-    QTest::newRow("flush fails") << FailurePoint::Sync;
-    QTest::newRow("rename fails") << FailurePoint::Rename;
+    QTest::addColumn<int>("error"); // the system's reason the user is shown
+    QTest::newRow("no temporary file") << FailurePoint::CreateTemporary << EACCES;
+    QTest::newRow("write fails half-way") << FailurePoint::Write << ENOSPC;
+    QTest::newRow("flush fails") << FailurePoint::Sync << EIO;
+    QTest::newRow("rename fails") << FailurePoint::Rename << EXDEV;
 }
 
 void TstSceneFiles::failedSaveKeepsThePreviousFile()
 {
     QFETCH(FailurePoint, point);
+    QFETCH(int, error);
     QVERIFY(m_f->setFader(0, 11));
     QVERIFY(memory()->storeScene(1, QStringLiteral("Old")));
     const QString file = path(QStringLiteral("song.KX460"));
@@ -615,7 +630,10 @@ void TstSceneFiles::failedSaveKeepsThePreviousFile()
     m_f->ui()->warnings.clear();
     QVERIFY(!save(*m_f, file));
 
-    QCOMPARE(m_f->ui()->warnings, QStringList{QStringLiteral("Failed to write file (%1).").arg(file)});
+    QCOMPARE(m_f->ui()->warnings.size(), 1);
+    const QString warning = m_f->ui()->warnings.first();
+    QVERIFY2(warning.contains(file), qPrintable(warning));
+    QVERIFY2(warning.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(warning));
     QCOMPARE(SceneFileText::read(file), previous);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("song.KX460")});
     QVERIFY(memory()->modified());
@@ -626,6 +644,38 @@ void TstSceneFiles::failedSaveKeepsThePreviousFile()
     QVERIFY(reader.memory()->loadSceneFile(nullptr, file, false));
     QCOMPARE(reader.memory()->sceneName(1), QStringLiteral("Old"));
     QVERIFY(reader.memory()->isSceneEmpty(2, false));
+}
+
+void TstSceneFiles::failedOpenOrSaveKeepsTheWorkingFolder_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("save fails") << "save";
+    QTest::newRow("open of a file that is no scene file") << "open foreign";
+    QTest::newRow("import of a file that is no scene file") << "import foreign";
+}
+
+void TstSceneFiles::failedOpenOrSaveKeepsTheWorkingFolder()
+{
+    QFETCH(QString, action);
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("kept")));
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("elsewhere")));
+    const QString kept = path(QStringLiteral("kept"));
+    memory()->setWorkingFolder(QDir(kept).filePath(QStringLiteral("any.KX460")));
+    QCOMPARE(memory()->workingFolder(), kept);
+    QVERIFY(memory()->storeScene(1, QStringLiteral("Mine")));
+
+    const QString target = path(QStringLiteral("elsewhere/file.KX460"));
+    if (action == QLatin1String("save")) {
+        memory()->setSaveFailurePoint(FailurePoint::Rename);
+        QVERIFY(!save(*m_f, target));
+    } else {
+        QVERIFY(SceneFileText::write(target, "<?xml version=\"1.0\"?><Other/>"));
+        m_f->ui()->openAnswers = {target};
+        QVERIFY(!memory()->chooseAndLoadSceneFile(nullptr, action == QLatin1String("import foreign")));
+        QCOMPARE(m_f->ui()->warnings, QStringList{QStringLiteral("Invalid file.")});
+    }
+    QCOMPARE(memory()->workingFolder(), kept);
+    QCOMPARE(memory()->sceneName(1), QStringLiteral("Mine"));
 }
 
 void TstSceneFiles::workingFolder_data()

@@ -5,6 +5,7 @@
 
 #include "SectionsFixture.h"
 
+#include "app/DocumentLauncher.h"
 #include "app/MyMessageBox.h"
 #include "app/ToolArea.h"
 #include "controls/ButtonGroup.h"
@@ -19,7 +20,10 @@
 #include "scenes/SceneStoreDlg.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -415,28 +419,47 @@ void TstToolArea::fileMenu()
 void TstToolArea::helpDocument_data()
 {
     QTest::addColumn<bool>("present");
-    QTest::newRow("manual beside the program") << true;
-    QTest::newRow("manual missing") << false;
+    // The opener stand-in's exit status; -1: there is no opener program.
+    QTest::addColumn<int>("openerExit");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("manual beside the program") << true << 0 << false;
+    QTest::newRow("no application for the manual") << true << 3 << true;
+    QTest::newRow("viewer failed") << true << 1 << true;
+    QTest::newRow("no opener program") << true << -1 << true;
+    QTest::newRow("manual missing") << false << 0 << true;
 }
 
 void TstToolArea::helpDocument()
 {
     QFETCH(bool, present);
+    QFETCH(int, openerExit);
+    QFETCH(bool, warned);
 
     Host host;
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("KX460_OperationManual.pdf"));
+    const QString path = folder.filePath(QStringLiteral("KX460 Operation/KX460_OperationManual.pdf"));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     if (present) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4\n");
     }
-    QList<QUrl> opened;
+    // The desktop's opener: records the argument it was given and exits as
+    // the row says.
+    const QString record = folder.filePath(QStringLiteral("opened.txt"));
+    QString opener = folder.filePath(QStringLiteral("no-such-opener"));
+    if (openerExit >= 0) {
+        opener = folder.filePath(QStringLiteral("opener.sh"));
+        QFile script(opener);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+                         .arg(record).arg(openerExit).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    }
     host.area->setManualPath(path);
-    host.area->setDocumentOpener([&](const QUrl &url) {
-        opened << url;
-        return true;
-    });
+    host.area->documentLauncher()->setProgram(opener);
+    QSignalSpy finished(host.area->documentLauncher(), &DocumentLauncher::finished);
     QStringList warnings;
     MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
         warnings << box.text();
@@ -444,9 +467,18 @@ void TstToolArea::helpDocument()
     });
 
     QTest::mouseClick(host.area->helpButton(), Qt::LeftButton);
-    QCOMPARE(opened, present ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
-    QCOMPARE(warnings, present ? QStringList()
-                               : QStringList{QStringLiteral("Failed to load \"%1\" document.").arg(path)});
+    if (present)
+        QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(warnings, warned ? QStringList{QStringLiteral("Failed to load \"%1\" document.").arg(path)}
+                              : QStringList());
+    // The opener is run on the manual itself, unless there is none.
+    QFile seen(record);
+    if (present && openerExit >= 0) {
+        QVERIFY(seen.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(seen.readAll()), path);
+    } else {
+        QVERIFY(!seen.exists());
+    }
 }
 
 void TstToolArea::manualBesideProgram()

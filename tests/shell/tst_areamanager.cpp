@@ -1,8 +1,10 @@
 // The area manager's layout: window sizes per view and channel count, the
 // scroll coupling with its strip snapping, and scene files from outside.
 
+#include "../scenes/ScriptedFileUi.h"
 #include "ShellFixture.h"
 #include "app/MaskWidget.h"
+#include "scenes/SceneMemory.h"
 #include "device/CustomEventTypes.h"
 
 #include <QDir>
@@ -35,6 +37,8 @@ private slots:
     void drop();
     void openSceneFile_data();
     void openSceneFile();
+    void fileFromOutsideAsksBeforeReplacingChanges_data();
+    void fileFromOutsideAsksBeforeReplacingChanges();
 
 private:
     QTemporaryDir m_files;
@@ -264,24 +268,39 @@ void TestAreaManager::selectionStepScrollsOneStrip()
 
 void TestAreaManager::drop_data()
 {
+    QTest::addColumn<int>("viewType"); // where the drop lands: the area manager or a view
     QTest::addColumn<QStringList>("names"); // "-" prefix: not created; "/" suffix: a folder
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("removedBeforeDrop");
 
-    QTest::newRow("scene file") << QStringList{"a.kx460"} << true << false;
-    QTest::newRow("upper-case extension") << QStringList{"b.KX460"} << true << false;
-    QTest::newRow("path with spaces") << QStringList{"my scenes/c d.kx460"} << true << false;
-    QTest::newRow("two files: the first counts") << QStringList{"e.kx460", "f.txt"} << true << false;
-    QTest::newRow("two files: a bad first") << QStringList{"g.txt", "h.kx460"} << false << false;
-    QTest::newRow("other type") << QStringList{"i.txt"} << false << false;
-    QTest::newRow("gone") << QStringList{"-j.kx460"} << false << false;
-    QTest::newRow("folder named like a scene") << QStringList{"k.kx460/"} << false << false;
-    QTest::newRow("removed while dragged") << QStringList{"l.kx460"} << true << true;
+    struct Case {
+        const char *name;
+        QStringList names;
+        bool accepted;
+        bool removedBeforeDrop;
+    };
+    const Case cases[] = {
+        {"scene file", {"a.kx460"}, true, false},
+        {"upper-case extension", {"b.KX460"}, true, false},
+        {"path with spaces", {"my scenes/c d.kx460"}, true, false},
+        {"two files: the first counts", {"e.kx460", "f.txt"}, true, false},
+        {"two files: a bad first", {"g.txt", "h.kx460"}, false, false},
+        {"other type", {"i.txt"}, false, false},
+        {"gone", {"-j.kx460"}, false, false},
+        {"folder named like a scene", {"k.kx460/"}, false, false},
+        {"removed while dragged", {"l.kx460"}, true, true},
+    };
+    const QPair<int, const char *> views[] = {{0, "mixer"}, {2, "setup"}, {3, "about"}};
+    for (const auto &view : views)
+        for (const Case &c : cases)
+            QTest::addRow("%s: %s", view.second, c.name)
+                << view.first << c.names << c.accepted << c.removedBeforeDrop;
 }
 
 // The toolkit delivers a drop only where the drag was accepted on entering.
 void TestAreaManager::drop()
 {
+    QFETCH(int, viewType);
     QFETCH(QStringList, names);
     QFETCH(bool, accepted);
     QFETCH(bool, removedBeforeDrop);
@@ -302,18 +321,23 @@ void TestAreaManager::drop()
     }
 
     ShellFixture f;
+    f.setup()->setViewType(viewType);
+    QWidget *target = viewType == 2 ? f.area("SetupView")
+                      : viewType == 3 ? f.area("AboutView")
+                                      : f.areas();
+    QVERIFY(target);
     BoxRecorder boxes;
     QMimeData mime;
     mime.setUrls(urls);
     QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     enter.ignore();
-    QApplication::sendEvent(f.areas(), &enter);
+    QApplication::sendEvent(target, &enter);
     QCOMPARE(enter.isAccepted(), accepted);
 
     if (removedBeforeDrop)
         QVERIFY(QFile::remove(urls.first().toLocalFile()));
     QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(f.areas(), &drop);
+    QApplication::sendEvent(target, &drop);
     QCOMPARE(drop.isAccepted(), accepted);
     // A file that vanished since the drag began is reported, not ignored.
     QCOMPARE(boxes.texts, removedBeforeDrop ? QStringList{"Invalid file."} : QStringList{});
@@ -344,6 +368,60 @@ void TestAreaManager::openSceneFile()
     // The way a second instance's path arrives.
     f.window->slotLoadScene(path);
     QCOMPARE(boxes.texts, warned ? QStringList{"Invalid file."} : QStringList{});
+}
+
+void TestAreaManager::fileFromOutsideAsksBeforeReplacingChanges_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("unchanged: no question")
+        << false << int(QMessageBox::Cancel) << false << false << true;
+    QTest::newRow("changed, Cancel keeps everything")
+        << true << int(QMessageBox::Cancel) << true << false << false;
+    QTest::newRow("changed, No opens") << true << int(QMessageBox::No) << true << false << true;
+    QTest::newRow("changed, Yes saves, then opens")
+        << true << int(QMessageBox::Yes) << true << true << true;
+}
+
+void TestAreaManager::fileFromOutsideAsksBeforeReplacingChanges()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, saved);
+    QFETCH(bool, opened);
+
+    const QString path = makeFile(QStringLiteral("outside.KX460"));
+    const QString savedPath = m_files.filePath(QStringLiteral("kept.KX460"));
+    QFile::remove(savedPath);
+    ShellFixture f;
+    SceneMemory *scenes = f.setup()->sceneMemory();
+    auto ui = std::make_unique<ScriptedFileUi>();
+    ScriptedFileUi *script = ui.get();
+    scenes->setFileUi(std::move(ui));
+    script->saveAnswers = {savedPath};
+    if (modified)
+        QVERIFY(scenes->storeScene(3, QStringLiteral("Never saved")));
+    QCOMPARE(scenes->isModified(), modified);
+
+    QStringList questions;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        questions << box.text();
+        return QMessageBox::StandardButton(answer);
+    });
+    // Dropped, forwarded by a second start or named at start: all end here.
+    f.areas()->openSceneFile(path);
+    MyMessageBox::setAnswerHook({});
+
+    QCOMPARE(questions, asked ? QStringList{QStringLiteral("Save changes to Untitled")} : QStringList{});
+    QCOMPARE(QFileInfo::exists(savedPath), saved);
+    QCOMPARE(scenes->currentFileName(),
+             opened ? QStringLiteral("outside.KX460") : saved ? QStringLiteral("kept.KX460") : QString());
+    // The scene stored before is gone only when the file replaced the memory.
+    QCOMPARE(scenes->sceneName(3) == QStringLiteral("Never saved"), modified && !opened);
 }
 
 QTEST_MAIN(TestAreaManager)

@@ -5,12 +5,15 @@
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
+#include "platform/FontFiles.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRawFont>
 #include <QtTest>
 
 class TestSharedWidgets : public QObject
@@ -35,6 +38,8 @@ private slots:
     void scaledPointSize_data();
     void scaledPointSize();
     void fontsAreLoadedFromTheirFiles();
+    void fontFilesComeFromFontconfig_data();
+    void fontFilesComeFromFontconfig();
 };
 
 using SB = QMessageBox::StandardButton;
@@ -274,6 +279,39 @@ void TestSharedWidgets::fontsAreLoadedFromTheirFiles()
 
     SharedFonts::create(192);
     QCOMPARE(SharedFonts::bold10().pointSize(), 5);
+}
+
+void TestSharedWidgets::fontFilesComeFromFontconfig_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("condensed bold") << "DejaVu Sans Condensed" << true << true;
+    QTest::newRow("condensed") << "DejaVu Sans Condensed" << false << true;
+    QTest::newRow("letter case of the family") << "dejavu sans" << false << true;
+    QTest::newRow("a family nobody has") << "Varnak REZ99 Nowhere" << false << false;
+}
+
+// The stand-ins are wherever fontconfig knows them; a family it does not
+// have is reported, never replaced by its nearest substitute.
+void TestSharedWidgets::fontFilesComeFromFontconfig()
+{
+    QFETCH(QString, family);
+    QFETCH(bool, bold);
+    QFETCH(bool, installed);
+    const kxplatform::FontFile found = kxplatform::findFontFile(family.toStdString(), bold);
+    if (!installed) {
+        QVERIFY(found.path.empty());
+        QVERIFY2(QString::fromStdString(found.error).contains(family), found.error.c_str());
+        return;
+    }
+    QVERIFY2(!found.path.empty(), found.error.c_str());
+    const QString path = QString::fromStdString(found.path);
+    QVERIFY(QFileInfo(path).isAbsolute() && QFile::exists(path));
+    const int id = QFontDatabase::addApplicationFont(path);
+    QVERIFY(id >= 0);
+    QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(family, Qt::CaseInsensitive));
+    QCOMPARE(QRawFont(path, 12).weight() >= QFont::Bold, bold);
 }
 
 QTEST_MAIN(TestSharedWidgets)

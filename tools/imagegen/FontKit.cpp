@@ -1,5 +1,7 @@
 #include "FontKit.h"
 
+#include "platform/FontFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -8,15 +10,16 @@ namespace {
 
 struct FaceFile
 {
-    const char *file;
+    const char *file;   // its name in a font folder given on the command line
     const char *family; // family the file must register
+    bool bold;
 };
 
 constexpr FaceFile kFaceFiles[] = {
-    {"DejaVuSans.ttf", "DejaVu Sans"},
-    {"DejaVuSans-Bold.ttf", "DejaVu Sans"},
-    {"DejaVuSansCondensed.ttf", "DejaVu Sans Condensed"},
-    {"DejaVuSansCondensed-Bold.ttf", "DejaVu Sans Condensed"},
+    {"DejaVuSans.ttf", "DejaVu Sans", false},
+    {"DejaVuSans-Bold.ttf", "DejaVu Sans", true},
+    {"DejaVuSansCondensed.ttf", "DejaVu Sans Condensed", false},
+    {"DejaVuSansCondensed-Bold.ttf", "DejaVu Sans Condensed", true},
 };
 
 } // namespace
@@ -24,7 +27,17 @@ constexpr FaceFile kFaceFiles[] = {
 bool FontKit::load(const QString &fontFolder, QString *errorText)
 {
     for (const FaceFile &face : kFaceFiles) {
-        const QString path = QDir(fontFolder).filePath(QString::fromLatin1(face.file));
+        QString path;
+        if (fontFolder.isEmpty()) {
+            const kxplatform::FontFile found = kxplatform::findFontFile(face.family, face.bold);
+            if (found.path.empty()) {
+                *errorText = QString::fromStdString(found.error) + QStringLiteral(" (install fonts-dejavu-core)");
+                return false;
+            }
+            path = QString::fromStdString(found.path);
+        } else {
+            path = QDir(fontFolder).filePath(QString::fromLatin1(face.file));
+        }
         if (!QFileInfo::exists(path)) {
             *errorText = QStringLiteral("font file %1 is missing (install fonts-dejavu-core)").arg(path);
             return false;

@@ -46,8 +46,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"));
     const QCommandLineOption sheetOption(QStringLiteral("sheet"), QStringLiteral("Write the picture sheet."), QStringLiteral("file"));
     const QCommandLineOption scaleOption(QStringLiteral("scale"), QStringLiteral("Scale factor (1 to 4)."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption fontsOption(QStringLiteral("fonts"), QStringLiteral("Folder of the DejaVu font files."),
-                                         QStringLiteral("dir"), QStringLiteral("/usr/share/fonts/truetype/dejavu"));
+    const QCommandLineOption fontsOption(QStringLiteral("fonts"),
+                                         QStringLiteral("Folder of the DejaVu font files (default: found through fontconfig)."),
+                                         QStringLiteral("dir"));
     parser.addOptions({tableOption, outOption, sheetOption, scaleOption, fontsOption});
     parser.process(app);
 

@@ -399,6 +399,10 @@ OK?</source>
         <translation>無効なファイルです。</translation>
     </message>
     <message>
+        <source>Untitled</source>
+        <translation>無題</translation>
+    </message>
+    <message>
         <source>Open Scene File</source>
         <translation>シーンファイルを開く</translation>
     </message>
