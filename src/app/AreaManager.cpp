@@ -16,6 +16,9 @@
 #include "device/NotificationController.h"
 #include "device/StatusObserver.h"
 #include "device/StatusObserverEvent.h"
+#include "effects/EffectManager.h"
+#include "effects/EffectWindowHost.h"
+#include "effects/MasterEffectManager.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/MeterArea.h"
@@ -104,6 +107,8 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
     // The scene files ask the user through the toolkit's dialogs.
     if (SceneMemory *scenes = m_setupData->sceneMemory())
         scenes->setFileUi(std::make_unique<SceneFileDialogs>());
+    // The effect assignments open their editors under this widget's window.
+    m_setupData->setEffectEditorHost(std::make_unique<EffectWindowHost>(this));
 
     buildAreas();
     layOutAreas();
@@ -137,8 +142,7 @@ AreaManager::~AreaManager()
     }
     delete m_statusObserver;
     m_statusObserver = nullptr;
-    // Every effect editor window and the master effect editor window are
-    // deleted here once EffectManager and MasterEffectManager exist.
+    deleteEffectEditors();
 
     // The areas and controls hold SetupData and bindings through it: they go
     // before it does.
@@ -393,10 +397,19 @@ void AreaManager::readSettings(QXmlStreamReader &reader)
 
 void AreaManager::writeSettings(QXmlStreamWriter &writer)
 {
-    // Effect editor window 0 and the master effect editor window give their
-    // positions here once EffectManager and MasterEffectManager exist; until
-    // then neither window is open and the stored positions stay as they are.
-    DevSettings::save(*m_setupData, writer, std::nullopt, std::nullopt);
+    // The open editors give their positions; a closed one left its last
+    // position in the setting values when it went.
+    std::optional<QPoint> fxWindow0;
+    std::optional<QPoint> reverbWindow;
+    if (EffectManager *effects = m_setupData->effectManager()) {
+        if (EffectEditor *editor = effects->editor(0))
+            fxWindow0 = editor->editorPosition();
+    }
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager()) {
+        if (EffectEditor *editor = reverb->editor())
+            reverbWindow = editor->editorPosition();
+    }
+    DevSettings::save(*m_setupData, writer, fxWindow0, reverbWindow);
 }
 
 // --- device link ----------------------------------------------------------
@@ -483,11 +496,26 @@ void AreaManager::disable()
 
 void AreaManager::closeTransientWindows()
 {
-    // Close requests (posted QCloseEvents) go here to every open effect editor
-    // window and the master effect editor window (EffectManager,
-    // MasterEffectManager), and to the tool area's SceneStoreDlg and
-    // ImportSceneDlg unless one has a dialog child of its own at that moment.
-    // They come with those classes.
+    requestCloseEffectEditors();
+    // Close requests (posted QCloseEvents) go here to the tool area's
+    // SceneStoreDlg and ImportSceneDlg unless one has a dialog child of its
+    // own at that moment. They come with those classes.
+}
+
+void AreaManager::requestCloseEffectEditors()
+{
+    if (EffectManager *effects = m_setupData->effectManager())
+        effects->requestCloseEditors();
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager())
+        reverb->requestCloseEditor();
+}
+
+void AreaManager::deleteEffectEditors()
+{
+    if (EffectManager *effects = m_setupData->effectManager())
+        effects->deleteEditors();
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager())
+        reverb->deleteEditor();
 }
 
 void AreaManager::deviceGone()
@@ -593,14 +621,21 @@ void AreaManager::customEvent(QEvent *event)
 
 void AreaManager::showEvent(QShowEvent *event)
 {
-    // Every open effect editor window and the master effect editor window are
-    // shown with the main window here once they exist.
+    // The open effect editors follow the main window (restored).
+    if (EffectManager *effects = m_setupData->effectManager())
+        effects->showEditors();
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager())
+        reverb->showEditor();
     QWidget::showEvent(event);
 }
 
 void AreaManager::hideEvent(QHideEvent *event)
 {
-    // ... and hidden with it (minimised) here.
+    // ... and hide with it (minimised).
+    if (EffectManager *effects = m_setupData->effectManager())
+        effects->hideEditors();
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager())
+        reverb->hideEditor();
     QWidget::hideEvent(event);
 }
 

@@ -95,6 +95,9 @@ private:
     MaskWidget *createMask(bool withText);
     QRect maskRect() const;
     void reportState() const;
+    // Close requests to the open effect editors; deleting them at teardown.
+    void requestCloseEffectEditors();
+    void deleteEffectEditors();
 
     MainWindow *m_mainWindow;
     QPointer<QWidget> m_aboutView;
