@@ -1,6 +1,7 @@
 #include "effects/PresetListing.h"
 
 #include "effects/PresetFile.h"
+#include "effects/ReverbTypeNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,16 +19,7 @@ const QString kVendorFolder = QStringLiteral("/PLX3 Presets/Quellmar Media Techn
 
 QString PresetListing::reverbTypeName(int reverbType)
 {
-    switch (reverbType) {
-    case 0:
-        return QStringLiteral("ORB-Z Hall");
-    case 1:
-        return QStringLiteral("ORB-Z Room");
-    case 2:
-        return QStringLiteral("ORB-Z Plate");
-    default:
-        return {};
-    }
+    return QString::fromLatin1(::reverbTypeName(reverbType));
 }
 
 QStringList PresetListing::factoryPresetRoots()
@@ -67,7 +59,7 @@ bool PresetListing::sameFile(const QString &a, const QString &b)
     const QString cb = QFileInfo(b).canonicalFilePath();
     if (!ca.isEmpty() && !cb.isEmpty())
         return ca == cb;
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
 }
 
 QList<PresetListing::Item> PresetListing::presetsIn(const QString &folder, const QList<Quellmar::FUID> &accepted,

@@ -33,6 +33,6 @@ public:
     static QList<Item> presetsIn(const QString &folder, const QList<Quellmar::FUID> &accepted,
                                  const QList<Item> &present = {});
     // Whether two paths name the same file (existing files by their canonical
-    // path, others by their text, letter case ignored).
+    // path, others by their cleaned text, letter case ignored).
     static bool sameFile(const QString &a, const QString &b);
 };

@@ -11,6 +11,7 @@ target_sources(kxcore PRIVATE
 # the program's folder.
 file(RELATIVE_PATH kx_datadir_from_appdir /kx-root/${KX_INSTALL_APPDIR} /kx-root/${CMAKE_INSTALL_DATADIR})
 target_sources(kxcore PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/PresetListing.cpp ${CMAKE_CURRENT_LIST_DIR}/PresetListing.h)
+  ${CMAKE_CURRENT_LIST_DIR}/PresetListing.cpp ${CMAKE_CURRENT_LIST_DIR}/PresetListing.h
+  ${CMAKE_CURRENT_LIST_DIR}/ReverbTypeNames.h)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/PresetListing.cpp TARGET_DIRECTORY kxcore PROPERTIES
   COMPILE_DEFINITIONS KX_DATADIR_FROM_APPDIR="${kx_datadir_from_appdir}")
