@@ -8,7 +8,8 @@ packages=(
   qt6-translations-l10n libqt6opengl6-dev
   libgl-dev libxcb1-dev libxkbcommon-dev
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
-  libfontconfig-dev fonts-dejavu-core fonts-ipafont-gothic
+  libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
+  clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool imagemagick
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
 )

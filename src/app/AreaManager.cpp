@@ -17,6 +17,9 @@
 #include "device/NotificationController.h"
 #include "device/StatusObserver.h"
 #include "device/StatusObserverEvent.h"
+#include "effects/EffectManager.h"
+#include "effects/EffectWindowHost.h"
+#include "effects/MasterEffectManager.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/MeterArea.h"
@@ -98,6 +101,8 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
     // The scene files ask the user through the toolkit's dialogs.
     if (SceneMemory *scenes = m_setupData->sceneMemory())
         scenes->setFileUi(std::make_unique<SceneFileDialogs>());
+    // The effect assignments open their editors under this widget's window.
+    m_setupData->setEffectEditorHost(std::make_unique<EffectWindowHost>(this));
 
     buildAreas();
     layOutAreas();
@@ -131,8 +136,7 @@ AreaManager::~AreaManager()
     }
     delete m_statusObserver;
     m_statusObserver = nullptr;
-    // Every effect editor window and the master effect editor window are
-    // deleted here once EffectManager and MasterEffectManager exist.
+    deleteEffectEditors();
 
     // The areas and controls hold SetupData and bindings through it: they go
     // before it does.
@@ -391,10 +395,19 @@ void AreaManager::readSettings(QXmlStreamReader &reader)
 
 void AreaManager::writeSettings(QXmlStreamWriter &writer)
 {
-    // Effect editor window 0 and the master effect editor window give their
-    // positions here once EffectManager and MasterEffectManager exist; until
-    // then neither window is open and the stored positions stay as they are.
-    DevSettings::save(*m_setupData, writer, std::nullopt, std::nullopt);
+    // The open editors give their positions; a closed one left its last
+    // position in the setting values when it went.
+    std::optional<QPoint> fxWindow0;
+    std::optional<QPoint> reverbWindow;
+    if (EffectManager *effects = m_setupData->effectManager()) {
+        if (EffectEditor *editor = effects->editor(0))
+            fxWindow0 = editor->editorPosition();
+    }
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager()) {
+        if (EffectEditor *editor = reverb->editor())
+            reverbWindow = editor->editorPosition();
+    }
+    DevSettings::save(*m_setupData, writer, fxWindow0, reverbWindow);
 }
 
 // --- device link ----------------------------------------------------------
@@ -486,8 +499,8 @@ void AreaManager::disable()
 
 QList<QWidget *> AreaManager::transientWindows() const
 {
-    // Every window that can act on the device apart from the main window.
-    // The effect editor windows of the effect managers join this list.
+    // Every window apart from the main window and the effect editors (their
+    // managers close those) that can act on the device.
     QList<QWidget *> windows;
     if (m_toolArea) {
         if (QWidget *store = m_toolArea->sceneStoreDialog())
@@ -500,6 +513,7 @@ QList<QWidget *> AreaManager::transientWindows() const
 
 void AreaManager::closeTransientWindows()
 {
+    requestCloseEffectEditors();
     for (QWidget *window : transientWindows()) {
         // A window that runs a dialog of its own (a question, a file dialog)
         // is in the middle of a call that still uses it: it checks the device
@@ -515,6 +529,22 @@ bool AreaManager::hasOpenDialogChild(const QWidget *window)
     const QList<QDialog *> dialogs = window->findChildren<QDialog *>();
     return std::any_of(dialogs.cbegin(), dialogs.cend(),
                        [](const QDialog *dialog) { return dialog->isVisible(); });
+}
+
+void AreaManager::requestCloseEffectEditors()
+{
+    if (EffectManager *effects = m_setupData->effectManager())
+        effects->requestCloseEditors();
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager())
+        reverb->requestCloseEditor();
+}
+
+void AreaManager::deleteEffectEditors()
+{
+    if (EffectManager *effects = m_setupData->effectManager())
+        effects->deleteEditors();
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager())
+        reverb->deleteEditor();
 }
 
 void AreaManager::deviceGone()
@@ -622,14 +652,21 @@ void AreaManager::customEvent(QEvent *event)
 
 void AreaManager::showEvent(QShowEvent *event)
 {
-    // Every open effect editor window and the master effect editor window are
-    // shown with the main window here once they exist.
+    // The open effect editors follow the main window (restored).
+    if (EffectManager *effects = m_setupData->effectManager())
+        effects->showEditors();
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager())
+        reverb->showEditor();
     QWidget::showEvent(event);
 }
 
 void AreaManager::hideEvent(QHideEvent *event)
 {
-    // ... and hidden with it (minimised) here.
+    // ... and hide with it (minimised).
+    if (EffectManager *effects = m_setupData->effectManager())
+        effects->hideEditors();
+    if (MasterEffectManager *reverb = m_setupData->masterEffectManager())
+        reverb->hideEditor();
     QWidget::hideEvent(event);
 }
 

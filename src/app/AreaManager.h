@@ -101,6 +101,9 @@ private:
     QRect maskRect() const;
     void reportState() const;
     static bool hasOpenDialogChild(const QWidget *window);
+    // Close requests to the open effect editors; deleting them at teardown.
+    void requestCloseEffectEditors();
+    void deleteEffectEditors();
 
     MainWindow *m_mainWindow;
     QPointer<QWidget> m_aboutView;

@@ -4,6 +4,9 @@
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
+#include "effects/EffectEditorHost.h"
+#include "effects/EffectManager.h"
+#include "effects/MasterEffectManager.h"
 #include "mixer/ParamId.h"
 #include "scenes/SceneMemory.h"
 
@@ -28,7 +31,10 @@ SetupData::~SetupData()
     // interfaces released below. (They are created in createDriverObjects.)
     delete m_muteSolo;
     m_muteSolo = nullptr;
-    // The scene memory comes after the effect assignments.
+    delete m_effectManager;
+    m_effectManager = nullptr;
+    delete m_masterEffectManager;
+    m_masterEffectManager = nullptr;
     delete m_sceneMemory;
     m_sceneMemory = nullptr;
     if (m_deviceApi)
@@ -65,10 +71,15 @@ void SetupData::createDriverObjects(const DriverFactory &factory)
     // (also given the MuteSolo), whose sceneRecall() is connected to
     // MuteSolo::slotSceneRecall().
     m_muteSolo = new MuteSolo(this);
-
-    // The scene memory comes after the effect assignments.
+    m_effectManager = new EffectManager(this);
+    m_masterEffectManager = new MasterEffectManager(this);
     m_sceneMemory = new SceneMemory(this, m_muteSolo);
     connect(m_sceneMemory, &SceneMemory::sceneRecall, m_muteSolo, &MuteSolo::slotSceneRecall);
+}
+
+void SetupData::setEffectEditorHost(std::unique_ptr<EffectEditorHost> host)
+{
+    m_effectEditorHost = std::move(host);
 }
 
 QByteArray SetupData::identificationBytes()

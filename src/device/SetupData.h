@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace kxdriver {
 class IDriverUnknown;
@@ -19,6 +20,7 @@ class MuteSolo;
 class EffectManager;
 class MasterEffectManager;
 class SceneMemory;
+class EffectEditorHost;
 
 // The one shared setup state: it holds the driver interfaces, owns the
 // device-wide managers, and announces every change of the device-wide setup
@@ -50,11 +52,15 @@ public:
     kxdriver::IMemoryApi *memoryApi() const { return m_memoryApi; }
     kxdriver::IDeviceApi *deviceApi() const { return m_deviceApi; }
 
-    // --- managers (owned; null until their classes exist / without driver) ---
+    // --- managers (owned; null without a driver) ---
     MuteSolo *muteSolo() const { return m_muteSolo; }
     EffectManager *effectManager() const { return m_effectManager; }
     MasterEffectManager *masterEffectManager() const { return m_masterEffectManager; }
     SceneMemory *sceneMemory() const { return m_sceneMemory; }
+    // The widget side the effect assignments open their editors on (owned;
+    // null until installed: then no editor window can be opened).
+    void setEffectEditorHost(std::unique_ptr<EffectEditorHost> host);
+    EffectEditorHost *effectEditorHost() const { return m_effectEditorHost.get(); }
 
     // --- state ---
     int knobMouseControl() const { return m_knobMouseControl; }
@@ -184,6 +190,7 @@ private:
     MuteSolo *m_muteSolo = nullptr;
     EffectManager *m_effectManager = nullptr;
     MasterEffectManager *m_masterEffectManager = nullptr;
+    std::unique_ptr<EffectEditorHost> m_effectEditorHost;
     std::array<int, kInputSlots> m_fxInsPoint{};
     std::array<int, kInputSlots> m_chFxType{};
     bool m_blind = false;

@@ -7,12 +7,13 @@
 #include "device/IMemoryApi.h"
 #include "device/NotificationController.h"
 #include "device/SetupData.h"
+#include "effects/EffectManager.h"
+#include "effects/EffectModule.h"
 #include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/P48VModule.h"
 #include "mixer/ParamId.h"
 #include "mixer/SendModule.h"
-#include "mixer/StripEffectCalls.h"
 #include "mixer/StripMenuLook.h"
 
 namespace {
@@ -75,7 +76,9 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
     if (showsChannel())
         m_meter->attach(quint16(channelIndex()), deviceApi());
 
-    m_effectModule = StripEffectCalls::createEffectModule(this, slot, setupData);
+    m_effectModule = new EffectModule(this, slot, setupData, QPoint(1, 6),
+                                      QStringLiteral(":/images/kx_back_effect.png"));
+    m_effectModule->setGeometry(QRect(QPoint(2, 127), QPoint(44, 176)));
 
     const int group = MixerParamMap::phantomGroup(channelIndex());
     if (group >= 0) {
@@ -126,7 +129,7 @@ void ChStrip::showInputIcon()
 void ChStrip::slotDigitalLayoutChanged()
 {
     remap();
-    StripEffectCalls::remapEffectModule(m_effectModule);
+    m_effectModule->remap();
     showInputIcon();
     nameLabel()->setText(MixerParamMap::channelName(channelIndex()));
     nameLabel()->update();
@@ -180,8 +183,12 @@ void ChStrip::patchChanged(bool pre, UINT32 value)
 {
     if (!showsChannel())
         return;
-    StripEffectCalls::effectModulePatchChanged(m_effectModule, pre, value);
-    StripEffectCalls::syncFromPatch(setupData(), channelIndex());
+    if (pre)
+        m_effectModule->slotChFxInsPrePatchChanged(value);
+    else
+        m_effectModule->slotChFxInsPostPatchChanged(value);
+    if (EffectManager *manager = effectManager())
+        manager->syncFromPatch(channelIndex());
     if (setupData())
         m_insertPointMenu->setCurrentIndex(setupData()->fxInsPoint(channelIndex()) != 0 ? 1 : 0,
                                            false);
@@ -205,10 +212,16 @@ void ChStrip::slotEffectInsertPointChanged(int insPoint)
         return;
     const int point = insPoint != 0 ? 1 : 0;
     setup->setFxInsPoint(index, point);
-    if (StripEffectCalls::hasEffect(setup, index))
-        StripEffectCalls::repatchInsertPoint(setup, index, point);
+    EffectManager *manager = effectManager();
+    if (manager && manager->hasEffect(index))
+        manager->repatchInsertPoint(index, point);
     else if (setup->isLinked(index))
         setup->setFxInsPoint(MixerParamMap::partner(index), point);
+}
+
+EffectManager *ChStrip::effectManager() const
+{
+    return setupData() ? setupData()->effectManager() : nullptr;
 }
 
 void ChStrip::slotUpdateEffectInsertPoint(int ch, int val)

@@ -3,6 +3,8 @@
 #include "device/NotificationTypes.h"
 #include "mixer/ChStripBase.h"
 
+class EffectManager;
+class EffectModule;
 class LabelController;
 class MeterController;
 class NotificationController;
@@ -34,7 +36,7 @@ public:
     ToggleButtonController *phaseButton() const { return m_phaseButton; }
     PopupMenuBoxController2 *insertPointMenu() const { return m_insertPointMenu; }
     MeterController *meter() const { return m_meter; }
-    QWidget *effectModule() const { return m_effectModule; }
+    EffectModule *effectModule() const { return m_effectModule; }
     P48VModule *phantomModule() const { return m_phantomModule; }
 
 public slots:
@@ -48,6 +50,7 @@ public slots:
     void slotUpdateEffectInsertPoint(int ch, int val);
 
 private:
+    EffectManager *effectManager() const;
     void createPatchNotifications();
     void patchChanged(bool pre, UINT32 value);
     void showInputIcon();
@@ -57,7 +60,7 @@ private:
     ToggleButtonController *m_phaseButton = nullptr;
     PopupMenuBoxController2 *m_insertPointMenu = nullptr;
     MeterController *m_meter = nullptr;
-    QWidget *m_effectModule = nullptr;
+    EffectModule *m_effectModule = nullptr;
     P48VModule *m_phantomModule = nullptr;
     NotificationController *m_reverbMixNotification = nullptr;
     NotificationController *m_prePatchNotification = nullptr;

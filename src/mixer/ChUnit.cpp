@@ -5,11 +5,11 @@
 #include "device/IMemoryApi.h"
 #include "device/NotificationController.h"
 #include "device/SetupData.h"
+#include "effects/EffectManager.h"
 #include "mixer/ChStrip.h"
 #include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
-#include "mixer/StripEffectCalls.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -82,10 +82,13 @@ void ChUnit::slotLinkBtnClicked(bool toggle)
 {
     if (m_leftChannelIndex < 0)
         return;
-    StripEffectCalls::prepareLinkChange(m_setupData, m_leftChannelIndex, toggle);
+    EffectManager *effects = m_setupData ? m_setupData->effectManager() : nullptr;
+    if (effects)
+        effects->prepareLinkChange(m_leftChannelIndex, toggle);
     m_rightStrip->setLinked(toggle);
     update();
-    StripEffectCalls::completeLinkChange(m_setupData, m_leftChannelIndex, toggle);
+    if (effects)
+        effects->completeLinkChange(m_leftChannelIndex, toggle);
     if (kxdriver::IMemoryApi *api = m_setupData ? m_setupData->memoryApi() : nullptr)
         api->SetParam(ParamId::kStereoLink, MixerParamMap::paramChannel(m_leftChannelIndex),
                       toggle ? 1 : 0, 0, 0, 1);
@@ -99,7 +102,8 @@ void ChUnit::slotChPair(UINT32 val)
         m_linkButton->setChecked(linked);
     }
     m_rightStrip->setLinked(linked);
-    StripEffectCalls::applyLinkState(m_setupData, m_leftChannelIndex, linked);
+    if (EffectManager *effects = m_setupData ? m_setupData->effectManager() : nullptr)
+        effects->applyLinkState(m_leftChannelIndex, linked);
     update();
 }
 

@@ -14,6 +14,7 @@
 #include "device/IMemoryApi.h"
 #include "device/NotificationController.h"
 #include "device/SetupData.h"
+#include "effects/MasterEffectManager.h"
 #include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
@@ -30,7 +31,7 @@ constexpr int kKnobRows = 121;
 // The reverb editor's states as the master effect assignment takes and reports
 // them (0: no reverb editor available).
 constexpr int kEditorClosed = 1;
-[[maybe_unused]] constexpr int kEditorOpen = 2;
+constexpr int kEditorOpen = 2;
 
 QRect span(int left, int top, int right, int bottom)
 {
@@ -188,11 +189,12 @@ void MasterUnit::connectAll()
             &MasterUnit::slotFaderValueChanged);
     connect(m_fader, &FaderController::doubleClicked, this, &MasterUnit::slotFaderDoubleClicked);
 
-    // The master effect assignment's effectEditValueChanged(int,int) is connected to
-    // slotEffectEditValueChanged(int,int) here once it exists.
     SetupData *setup = setupData();
     if (!setup)
         return;
+    if (MasterEffectManager *reverb = setup->masterEffectManager())
+        connect(reverb, &MasterEffectManager::effectEditValueChanged, this,
+                &MasterUnit::slotEffectEditValueChanged);
     slotKnobMouseControlChanged(setup->knobMouseControl());
     slotSliderMouseControlChanged(setup->sliderMouseControl());
     connect(setup, &SetupData::viewTypeChanged, this, &MasterUnit::slotViewTypeChanged);
@@ -318,8 +320,10 @@ void MasterUnit::slotFaderDoubleClicked()
 
 void MasterUnit::slotEffectButtonClicked(bool toggle)
 {
-    Q_UNUSED(toggle);
-    // Tells the master effect assignment (toggle ? kEditorOpen : kEditorClosed) for channel 30.
+    SetupData *setup = setupData();
+    if (MasterEffectManager *reverb = setup ? setup->masterEffectManager() : nullptr)
+        reverb->slotMasterEffectStateChanged(MixerParamMap::kMasterLeft,
+                                             toggle ? kEditorOpen : kEditorClosed);
 }
 
 void MasterUnit::slotEffectEditValueChanged(int stripCh, int buttonStatus)

@@ -68,6 +68,20 @@ QString MixerParamMap::channelName(int index)
     return QStringLiteral("MASTER");
 }
 
+QString MixerParamMap::pairName(int index)
+{
+    if (!isInput(index))
+        return QString();
+    const int even = index & ~1;
+    const QString name = channelName(even);
+    // The names end in the channel's number within its port.
+    qsizetype digits = name.size();
+    while (digits > 0 && name.at(digits - 1).isDigit())
+        --digits;
+    const int number = name.mid(digits).toInt();
+    return QStringLiteral("%1/%2").arg(name).arg(number + 1);
+}
+
 MixerParamMap::ChannelKind MixerParamMap::channelKind(int index)
 {
     if (index < 0 || index >= kChannelCount)

@@ -39,6 +39,9 @@ public:
     // --- channels ---
     // "ANLG 1" .. "MASTER"; empty outside 0..31.
     static QString channelName(int index);
+    // The name of the input pair that holds `index`: the even channel's name
+    // and the odd channel's number, "ANLG 1/2", "ADAT B3/4"; empty for others.
+    static QString pairName(int index);
     static ChannelKind channelKind(int index);
     // Analog, ADAT or S/PDIF input (0..27).
     static bool isInput(int index);

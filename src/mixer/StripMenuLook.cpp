@@ -1,9 +1,9 @@
 #include "mixer/StripMenuLook.h"
 
 #include "app/SharedFonts.h"
-#include "controls/PopupMenuBoxController2.h"
+#include "controls/ItemSelector.h"
 
-void StripMenuLook::apply(PopupMenuBoxController2 *menu)
+void StripMenuLook::apply(ItemSelector *menu)
 {
     MenuColours &colours = menu->colours();
     colours.background = QColor(0, 0, 0);

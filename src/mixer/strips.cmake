@@ -15,7 +15,6 @@ set(kx_strips_sources
   ScrollArea.cpp ScrollArea.h
   ScrollBarArea.cpp ScrollBarArea.h
   SendModule.cpp SendModule.h
-  StripEffectCalls.cpp StripEffectCalls.h
 )
 list(TRANSFORM kx_strips_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 target_sources(kxgui PRIVATE ${kx_strips_sources})

@@ -6,6 +6,7 @@
 
 #include "device/IMemoryApi.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ public:
     // Settings of the fixture.
     bool textless = false;        // ParamToText supplies no text
     bool refuseDeviceApi = false; // the IDeviceApi query fails
+    // Values GetParam answers instead of the device's, keyed (id << 16) |
+    // channel: states the device model cannot reach (a patch beyond its pool).
+    QHash<quint32, int32_t> readOverrides;
 
     // "Advise 16/3", "Unadvise 16/3", "Set 71/0=2", ... in call order.
     QStringList calls() const
@@ -60,6 +64,11 @@ public:
     }
     int32_t GetParam(uint16_t id, uint16_t channel, int32_t *value, int32_t reserved) override
     {
+        const auto found = readOverrides.constFind((quint32(id) << 16) | channel);
+        if (found != readOverrides.constEnd() && value) {
+            *value = *found;
+            return kxdriver::kOk;
+        }
         return m_inner->GetParam(id, channel, value, reserved);
     }
     int32_t SetParam(uint16_t id, uint16_t channel, int32_t value, uint16_t option,

@@ -5,6 +5,11 @@
 // any letter case to the editor, the icons, and the installed editor running
 // with the installed driver component, which starts the installed daemon.
 
+#include "effects/EffectPluginLoader.h"
+#include "effects/IKXEffect.h"
+#include "effects/IKXEffectOrbZ.h"
+#include "effects/PresetListing.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -80,6 +85,7 @@ private slots:
     void filesInPlace_data();
     void filesInPlace();
     void iconsAtTheirSizes();
+    void installedPluginsAndPresetsWork();
     void linksAreRelative();
     void desktopFile();
     void appStreamData();
@@ -148,6 +154,14 @@ void TestInstallTree::filesInPlace_data()
     }
     if (built.exists(QStringLiteral("KX460_OperationManual.pdf")))
         QTest::newRow("manual beside the program") << appDir() + "/KX460_OperationManual.pdf" << false;
+    // The effect plug-ins in "fx" beside the program, and the reverbs'
+    // factory presets in the share folder.
+    for (const char *plugin : {"libkxfx_chstrip.so", "libkxfx_orbz_hall.so", "libkxfx_orbz_room.so", "libkxfx_orbz_plate.so"})
+        QTest::newRow(plugin) << appDir() + "/fx/" + QLatin1String(plugin) << false;
+    const QString factory = dataDir() + "/PLX3 Presets/Quellmar Media Technologies/";
+    QTest::newRow("hall preset") << factory + "ORB-Z Hall/Concert Hall.plxpreset" << false;
+    QTest::newRow("room preset") << factory + "ORB-Z Room/Drum Room.plxpreset" << false;
+    QTest::newRow("plate preset") << factory + "ORB-Z Plate/Vintage Gold.plxpreset" << false;
 }
 
 void TestInstallTree::filesInPlace()
@@ -161,6 +175,27 @@ void TestInstallTree::filesInPlace()
 
     const QFileInfo fx(installed(appDir() + "/fx"));
     QVERIFY2(fx.isDir(), "no fx folder beside the program");
+}
+
+void TestInstallTree::installedPluginsAndPresetsWork()
+{
+    // The installed "fx" folder yields the four plug-ins through the loader,
+    // and each reverb finds its factory presets in the installed tree.
+    const QList<LoadedEffectPlugin> plugins = EffectPluginLoader::loadFolder(installed(appDir() + "/fx"));
+    QCOMPARE(plugins.size(), 4);
+    int reverbs = 0;
+    for (const LoadedEffectPlugin &plugin : plugins) {
+        if (!plugin.orbZ)
+            continue;
+        ++reverbs;
+        const int type = plugin.orbZ->typeId();
+        const QString folder = installed(dataDir()) + "/PLX3 Presets/Quellmar Media Technologies/"
+            + PresetListing::reverbTypeName(type);
+        QList<Quellmar::FUID> accepted;
+        plugin.effect->acceptedClassIds(accepted);
+        QVERIFY2(PresetListing::presetsIn(folder, accepted).size() >= 3, qPrintable(folder));
+    }
+    QCOMPARE(reverbs, 3);
 }
 
 void TestInstallTree::iconsAtTheirSizes()

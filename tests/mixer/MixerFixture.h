@@ -13,6 +13,7 @@
 #include "device/IMemObserver.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
+#include "effects/EffectModule.h"
 #include "mixer/ChStrip.h"
 #include "mixer/ChUnit.h"
 #include "mixer/MeterArea.h"

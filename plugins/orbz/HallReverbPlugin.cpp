@@ -1,0 +1,7 @@
+#include "HallReverbPlugin.h"
+
+#include "SkinColours.h"
+
+HallReverbPlugin::HallReverbPlugin() : ReverbPlugin(0, SkinColours::kAccent)
+{
+}

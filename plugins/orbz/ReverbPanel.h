@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FxPanel.h"
+
+class DecayView;
+class FxPluginBase;
+
+// The editor panel of an ORB-Z reverb: its decay drawn from the parameters,
+// the space (time, pre-delay, size, diffusion, early reflections) and the
+// tone (damping, low and high cut, width).
+class ReverbPanel : public FxPanel
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize kSize {520, 300};
+
+    ReverbPanel(FxPluginBase &plugin, const QString &title, const QColor &accent, QWidget *parent);
+
+    DecayView *decay() const { return m_decay; }
+
+protected:
+    void paintSections(QPainter &p) override;
+
+private:
+    void updateSubtitle();
+
+    FxPluginBase &m_plugin;
+    DecayView *m_decay;
+};

@@ -1,0 +1,8 @@
+#include "effects/EffectPlugin.h"
+
+#include <QWidget>
+
+EffectPlugin::~EffectPlugin()
+{
+    delete view;
+}

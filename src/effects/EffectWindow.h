@@ -1,0 +1,155 @@
+#pragma once
+
+#include "effects/EffectEditor.h"
+#include "effects/EffectPluginLoader.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPixmap>
+#include <QRect>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kxdriver {
+class IMemoryApi;
+}
+
+class ComboBoxController;
+class CustomComboBoxController;
+class CMenuStyle;
+class FxMemObserver;
+class MySettings;
+class PushButtonController;
+class SceneFileUi;
+class SetupData;
+struct EffectPlugin;
+
+// The frameless window in which the user edits the channel-strip effect of an
+// input channel (kind 0) or the reverb (kind 1). The window is the frame: a
+// tool bar with close, minimise and file menu buttons, the channel and preset
+// selectors, dragging, preset files and the device's patch and reverb-type
+// reports. The editor panel and every effect parameter belong to the plug-in
+// of the "fx" folder that edits the window's effect type or reverb type.
+class EffectWindow : public QMainWindow, public EffectEditor
+{
+    Q_OBJECT
+
+public:
+    enum Kind { kChannelStrip = 0, kReverb = 1 };
+    static constexpr int kNoPosition = 2147483647;
+    static constexpr int kToolBarHeight = 32;
+
+    // `mainRect`: the main window as (left, top)-(right, bottom), used for the
+    // default place. Plug-ins are looked for in `pluginFolder`.
+    EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, int kind, int effectType,
+                 int reverbType, int channel, const QRect &mainRect,
+                 const QString &pluginFolder = EffectPluginLoader::defaultFolder());
+    ~EffectWindow() override;
+
+    // How the window asks for file names and shows its warnings.
+    void setFileUi(std::shared_ptr<SceneFileUi> fileUi);
+
+    int kind() const { return m_kind; }
+    int effectType() const { return m_effectType; }
+    int reverbType() const { return m_reverbType; }
+    QSize contentSize() const { return m_contentSize; }
+    // The plug-in in use, or null.
+    EffectPlugin *currentPlugin() const { return m_currentPlugin; }
+    ComboBoxController *channelSelector() const { return m_channelSelector; }
+    CustomComboBoxController *presetSelector() const { return m_presetSelector; }
+    QString lastPresetPath(int channel) const { return m_lastPresets.value(channel); }
+    QString workingFolder() const;
+
+    // The default place under the main window: its left edge (channel strip)
+    // or its right edge less 412 (reverb), one row below its bottom.
+    static QPoint defaultPosition(int kind, const QRect &mainRect);
+    // The first of `areas` (available screen areas) that takes a window of
+    // `size` at `pos`, or -1.
+    static int screenThatFits(const QPoint &pos, const QSize &size, const QList<QRect> &areas);
+
+    bool openPresetFile(const QString &path);
+    void setReverbType(int value);
+
+    // EffectEditor
+    QObject *editorObject() override { return this; }
+    int currentChannel() const override { return m_currentChannel; }
+    void setChannel(int channel) override;
+    void showEditor() override;
+    void hideEditor() override;
+    void presentEditor() override;
+    void closeEditor() override;
+    void requestCloseEditor() override;
+    QPoint editorPosition() const override { return pos(); }
+
+signals:
+    void closed(int channel, int state, int type);
+    void closed(int channel, int state);
+    void changedCh(int channel);
+
+public slots:
+    void clicked_closeButton();
+    void clicked_minimizeButton();
+    void clicked_menuButton();
+    void fileOpen();
+    void fileSave();
+    void selected_chCombo(int index);
+    void selected_presetCombo(int index);
+    void slotDigitalLayoutChanged();
+    void samplingFrequencyChanged(int fs);
+    void samplingFrequencyChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void customEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildToolBar();
+    void loadPlugins();
+    void layOutView(EffectPlugin *plugin);
+    void passSampleRate();
+    void placeWindow(const QRect &mainRect);
+    void fillFactoryPresets();
+    void addPresetsOf(const QString &folder);
+    void addWorkingFolderPresets();
+    void selectPresetFile(const QString &path);
+    void setWorkingFolder(const QString &folder);
+    QString settingsGroup() const;
+    // The preset file named by the first of a drag's files, or empty.
+    static QString droppedPresetFile(const class QMimeData *data);
+    void warn(const QString &text);
+    void adviseObserver(bool advise);
+
+    bool m_dragging = false;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    int m_currentChannel = 0;
+    std::vector<std::unique_ptr<EffectPlugin>> m_plugins;
+    kxdriver::IMemoryApi *m_driver = nullptr;
+    FxMemObserver *m_observer = nullptr;
+    EffectPlugin *m_currentPlugin = nullptr;
+    ComboBoxController *m_channelSelector = nullptr;
+    CustomComboBoxController *m_presetSelector = nullptr;
+    std::unique_ptr<MySettings> m_settings;
+    QMap<int, QString> m_lastPresets;
+    SetupData *m_setupData;
+    int m_kind;
+    int m_effectType;
+    int m_reverbType;
+    QPixmap m_toolBarLeft;
+    QPixmap m_toolBarRight;
+    QPixmap m_toolBarCentre;
+    QSize m_contentSize{417, 300};
+
+    QString m_pluginFolder;
+    std::shared_ptr<SceneFileUi> m_fileUi;
+    CMenuStyle *m_menuStyle = nullptr;
+};

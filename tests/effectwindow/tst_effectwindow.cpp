@@ -1,0 +1,459 @@
+// The effect editor window with the test plug-ins: preset saving and
+// loading, the channel selector, the reverb type, drops, placement and the
+// position preferences.
+
+#include "EffectFixture.h"
+#include "../scenes/ScriptedFileUi.h"
+
+#include "app/MySettings.h"
+#include "controls/ComboBoxController.h"
+#include "controls/CustomComboBoxController.h"
+#include "device/FxEvent.h"
+#include "effects/EffectPlugin.h"
+#include "scenes/SceneMemory.h"
+
+#include <QDragEnterEvent>
+#include <QSignalSpy>
+#include <QFile>
+#include <QMimeData>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace EffectTest;
+
+namespace {
+
+const QRect kMainRect(QPoint(100, 100), QPoint(900, 700));
+
+QWidget *view(EffectWindow *window)
+{
+    return window->currentPlugin() ? window->currentPlugin()->view : nullptr;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestEffectWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void opensWithTheChannelPlugin();
+    void saveWritesLowerCaseExtension_data();
+    void saveWritesLowerCaseExtension();
+    void cancelledOverwriteReopensTheDialog();
+    void presetLoadsBack();
+    void foreignPresetIsRefused();
+    void switchingBackReselectsLastPreset();
+    void channelSelectorFollowsLayoutAndLinks();
+    void reverbTypeSwitchesPanel_data();
+    void reverbTypeSwitchesPanel();
+    void dropsAcceptOnlyPresetFiles_data();
+    void dropsAcceptOnlyPresetFiles();
+    void defaultPosition_data();
+    void defaultPosition();
+    void screenThatFits_data();
+    void screenThatFits();
+    void positionIsRemembered();
+    void samplingRateReachesPlugin();
+
+private:
+    EffectWindow *openChannelWindow(Effects &fx, int slot);
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::shared_ptr<ScriptedFileUi> m_ui;
+};
+
+void TestEffectWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_ui = std::make_shared<ScriptedFileUi>();
+    MySettings settings;
+    settings.remove(QStringLiteral("FX"));
+}
+
+EffectWindow *TestEffectWindow::openChannelWindow(Effects &fx, int slot)
+{
+    fx.switchOn(slot);
+    click(fx.module(slot)->editButton());
+    settle();
+    EffectWindow *window = fx.channelWindow();
+    if (window)
+        window->setFileUi(m_ui);
+    return window;
+}
+
+void TestEffectWindow::opensWithTheChannelPlugin()
+{
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 3);
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tonal Focus Blend Ch.Strip"));
+    QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+    QWidget *panel = view(window);
+    QVERIFY(panel);
+    QCOMPARE(panel->objectName(), QStringLiteral("TestChannelView"));
+    // The panel is 520 x 280: the window takes its width, keeps the minimum
+    // height, and centres the panel under the tool bar.
+    QCOMPARE(window->size(), QSize(524, 336));
+    QCOMPARE(panel->pos(), QPoint(524 / 2 - 520 / 2, 32));
+    QCOMPARE(panel->property("target").toInt(), fx.manager()->effectUnitIndex(3));
+    QCOMPARE(panel->property("stereo").toBool(), false);
+    QVERIFY(panel->property("driverSet").toBool());
+}
+
+void TestEffectWindow::saveWritesLowerCaseExtension_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("no extension") << "Bright";
+    QTest::newRow("lower case") << "Bright.plxpreset";
+    QTest::newRow("capitals") << "Bright.PLXPRESET";
+    QTest::newRow("mixed") << "Bright.PlxPreset";
+}
+
+void TestEffectWindow::saveWritesLowerCaseExtension()
+{
+    QFETCH(QString, answer);
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    view(window)->setProperty("knob", 0x01020304);
+    m_ui->saveAnswers = {m_dir->filePath(answer)};
+    window->fileSave();
+
+    const QString written = m_dir->filePath(QStringLiteral("Bright.plxpreset"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Bright.plxpreset"});
+    QCOMPARE(m_ui->saveDialogs.size(), 1);
+    QCOMPARE(m_ui->saveDialogs.at(0).caption, QStringLiteral("Save Preset"));
+    QCOMPARE(m_ui->saveDialogs.at(0).filter, QStringLiteral("Preset File (*.plxpreset)"));
+    QVERIFY(m_ui->warnings.isEmpty());
+    const QByteArray bytes = contents(written);
+    QCOMPARE(bytes.size(), 4 + 76);
+    QCOMPARE(bytes.mid(48, 4), QByteArray("\x04\x03\x02\x01", 4));
+    CustomComboBoxController *presets = window->presetSelector();
+    QCOMPARE(presets->shownText(), QStringLiteral("Bright"));
+    QCOMPARE(window->lastPresetPath(0), written);
+    QCOMPARE(window->workingFolder(), m_dir->path());
+}
+
+void TestEffectWindow::cancelledOverwriteReopensTheDialog()
+{
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    const QString path = m_dir->filePath(QStringLiteral("Kept.plxpreset"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("older");
+    }
+    view(window)->setProperty("knob", 7);
+
+    // No to the question: the dialog comes back; cancelled there, nothing.
+    m_ui->saveAnswers = {path};
+    m_ui->yesNoAnswers = {false};
+    window->fileSave();
+    QCOMPARE(m_ui->saveDialogs.size(), 2);
+    QCOMPARE(m_ui->questions,
+             QStringList{path + QStringLiteral(" already exists.\nDo you want to overwrite it?")});
+    QVERIFY(m_ui->warnings.isEmpty());
+    QCOMPARE(contents(path), QByteArray("older"));
+    QVERIFY(window->lastPresetPath(0).isEmpty());
+
+    // No, then the same name again and Yes: written.
+    m_ui->saveAnswers = {path, path};
+    m_ui->yesNoAnswers = {false, true};
+    window->fileSave();
+    QCOMPARE(m_ui->saveDialogs.size(), 4);
+    QCOMPARE(contents(path).size(), 80);
+    QCOMPARE(window->lastPresetPath(0), path);
+}
+
+void TestEffectWindow::presetLoadsBack()
+{
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    const QString path = m_dir->filePath(QStringLiteral("Warm.plxpreset"));
+    view(window)->setProperty("knob", 42);
+    m_ui->saveAnswers = {path};
+    window->fileSave();
+    view(window)->setProperty("knob", 9);
+
+    m_ui->openAnswers = {path};
+    window->fileOpen();
+    QCOMPARE(view(window)->property("knob").toInt(), 42);
+    QCOMPARE(m_ui->openDialogs.at(0).caption, QStringLiteral("Load Preset"));
+    QVERIFY(m_ui->warnings.isEmpty());
+
+    // A damaged copy is refused with the load message and changes nothing.
+    const QString damaged = m_dir->filePath(QStringLiteral("Damaged.plxpreset"));
+    QByteArray bytes = contents(path);
+    bytes.truncate(60);
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    view(window)->setProperty("knob", 9);
+    QVERIFY(!window->openPresetFile(damaged));
+    QCOMPARE(view(window)->property("knob").toInt(), 9);
+    QCOMPARE(m_ui->warnings.size(), 1);
+    QCOMPARE(window->lastPresetPath(0), path);
+
+    // A missing file names the system's reason and the path.
+    QVERIFY(!window->openPresetFile(m_dir->filePath(QStringLiteral("Gone.plxpreset"))));
+    QVERIFY(m_ui->warnings.last().endsWith(QStringLiteral(" : ")
+                                           + m_dir->filePath(QStringLiteral("Gone.plxpreset"))));
+}
+
+void TestEffectWindow::foreignPresetIsRefused()
+{
+    Effects fx;
+    auto *reverb = new EffectWindow(fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0, 30,
+                                    kMainRect, TEST_FX_DIR);
+    reverb->setFileUi(m_ui);
+    const QString path = m_dir->filePath(QStringLiteral("Hall.plxpreset"));
+    m_ui->saveAnswers = {path};
+    reverb->fileSave();
+    QVERIFY(QFile::exists(path));
+    delete reverb;
+
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    view(window)->setProperty("knob", 3);
+    QVERIFY(!window->openPresetFile(path));
+    QCOMPARE(m_ui->warnings, QStringList{"This preset file doesn't match effect type."});
+    QCOMPARE(view(window)->property("knob").toInt(), 3);
+}
+
+void TestEffectWindow::switchingBackReselectsLastPreset()
+{
+    Effects fx;
+    fx.switchOn(2);
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    const QString path = m_dir->filePath(QStringLiteral("Vocal.plxpreset"));
+    m_ui->saveAnswers = {path};
+    window->fileSave();
+    QCOMPARE(window->lastPresetPath(0), path);
+
+    // The list names the file in other letters (a folder typed differently).
+    CustomComboBoxController *presets = window->presetSelector();
+    presets->clear();
+    presets->addItem(QStringLiteral("Other"), false, m_dir->filePath(QStringLiteral("Other.plxpreset")));
+    presets->addItem(QStringLiteral("VOCAL"), false, path.toUpper());
+
+    window->setChannel(2);
+    QCOMPARE(presets->currentIndex(), -1);
+    window->setChannel(0);
+    QCOMPARE(presets->currentIndex(), 1);
+}
+
+void TestEffectWindow::channelSelectorFollowsLayoutAndLinks()
+{
+    Effects fx;
+    for (int slot : {1, 4, 5})
+        fx.switchOn(slot);
+    fx.link(4);
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    ComboBoxController *channels = window->channelSelector();
+    QStringList texts;
+    QList<int> data;
+    for (int i = 0; i < channels->count(); ++i) {
+        texts.append(channels->itemText(i));
+        data.append(channels->itemData(i).toInt());
+    }
+    QCOMPARE(texts, (QStringList{"ANLG 1", "ANLG 2", "ANLG 5/6"}));
+    QCOMPARE(data, (QList<int>{0, 1, 4}));
+    QCOMPARE(channels->currentIndex(), 0);
+
+    // Picking the pair tells the assignment and edits the pair's even unit.
+    QSignalSpy changed(window, &EffectWindow::changedCh);
+    window->selected_chCombo(2);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toInt(), 4);
+    QCOMPARE(fx.manager()->editedChannel(0), 4);
+    QCOMPARE(view(window)->property("stereo").toBool(), true);
+    QCOMPARE(view(window)->property("target").toInt(), fx.manager()->effectUnitIndex(4));
+    QVERIFY(fx.module(4)->editButton()->isChecked());
+    QVERIFY(!fx.module(0)->editButton()->isChecked());
+}
+
+void TestEffectWindow::reverbTypeSwitchesPanel_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("room") << 1 << 1;
+    QTest::newRow("plate") << 2 << 2;
+    QTest::newRow("3 changes nothing") << 3 << 0;
+    QTest::newRow("-1 changes nothing") << -1 << 0;
+}
+
+void TestEffectWindow::reverbTypeSwitchesPanel()
+{
+    QFETCH(int, value);
+    QFETCH(int, expected);
+    Effects fx;
+    auto window = std::make_unique<EffectWindow>(fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0,
+                                                 30, kMainRect, TEST_FX_DIR);
+    QCOMPARE(window->windowTitle(), QStringLiteral("ORB-Z"));
+    QCOMPARE(view(window.get())->objectName(), QStringLiteral("TestReverbView0"));
+    QVERIFY(!window->channelSelector()->isEnabled());
+    const QPointer<QWidget> hall = view(window.get());
+
+    // As the device reports it.
+    QCoreApplication::postEvent(window.get(), new FxEvent(ParamId::kReverbType, 0, value));
+    settle();
+    QCOMPARE(window->reverbType(), expected);
+    QCOMPARE(view(window.get())->objectName(), QStringLiteral("TestReverbView%1").arg(expected));
+    QVERIFY(view(window.get())->isVisible());
+    if (expected == 0)
+        QCOMPARE(view(window.get()), hall);
+    else
+        QVERIFY(!hall || hall->isHidden());
+}
+
+void TestEffectWindow::dropsAcceptOnlyPresetFiles_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("preset") << QStringList{"Drop.plxpreset"} << true;
+    QTest::newRow("preset in capitals") << QStringList{"DROP.PLXPRESET"} << true;
+    QTest::newRow("preset first of two") << QStringList{"Drop.plxpreset", "notes.txt"} << true;
+    QTest::newRow("other extension") << QStringList{"notes.txt"} << false;
+    QTest::newRow("preset second") << QStringList{"notes.txt", "Drop.plxpreset"} << false;
+    QTest::newRow("folder") << QStringList{"Folder.plxpreset"} << false;
+    QTest::newRow("missing file") << QStringList{"Missing.plxpreset"} << false;
+}
+
+void TestEffectWindow::dropsAcceptOnlyPresetFiles()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, accepted);
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    m_ui->saveAnswers = {m_dir->filePath(QStringLiteral("Drop.plxpreset"))};
+    view(window)->setProperty("knob", 11);
+    window->fileSave();
+    QFile::copy(m_dir->filePath(QStringLiteral("Drop.plxpreset")),
+                m_dir->filePath(QStringLiteral("DROP.PLXPRESET")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Folder.plxpreset")));
+    QFile notes(m_dir->filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    view(window)->setProperty("knob", 1);
+
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &name : names)
+        urls.append(QUrl::fromLocalFile(m_dir->filePath(name)));
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+
+    QDropEvent drop(QPointF(50, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    QCOMPARE(view(window)->property("knob").toInt(), accepted ? 11 : 1);
+    QVERIFY(m_ui->warnings.isEmpty());
+}
+
+void TestEffectWindow::defaultPosition_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("channel strip") << int(EffectWindow::kChannelStrip) << QPoint(100, 701);
+    QTest::newRow("reverb") << int(EffectWindow::kReverb) << QPoint(488, 701);
+}
+
+void TestEffectWindow::defaultPosition()
+{
+    QFETCH(int, kind);
+    QFETCH(QPoint, expected);
+    QCOMPARE(EffectWindow::defaultPosition(kind, kMainRect), expected);
+}
+
+void TestEffectWindow::screenThatFits_data()
+{
+    QTest::addColumn<QPoint>("pos");
+    QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<int>("expected");
+    const QSize window(421, 336);
+    Q_UNUSED(window);
+    QTest::newRow("full HD") << QPoint(100, 701) << QList<QRect>{QRect(0, 0, 1920, 1080)} << 0;
+    QTest::newRow("too low on 1024x768")
+        << QPoint(100, 701) << QList<QRect>{QRect(0, 0, 1024, 768)} << -1;
+    QTest::newRow("second screen")
+        << QPoint(100, 701) << QList<QRect>{QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1100)} << 1;
+    // The right edge is the area's last column: x + width may reach it.
+    QTest::newRow("touching the last column")
+        << QPoint(1919 - 421, 0) << QList<QRect>{QRect(0, 0, 1920, 1080)} << 0;
+    QTest::newRow("one beyond") << QPoint(1920 - 421, 0) << QList<QRect>{QRect(0, 0, 1920, 1080)}
+                                << -1;
+    QTest::newRow("left of the area")
+        << QPoint(-1, 10) << QList<QRect>{QRect(0, 0, 1920, 1080)} << -1;
+    QTest::newRow("screen to the left")
+        << QPoint(-1500, 10) << QList<QRect>{QRect(0, 0, 1920, 1080), QRect(-1920, 0, 1920, 1080)}
+        << 1;
+    QTest::newRow("no screens") << QPoint(0, 0) << QList<QRect>{} << -1;
+}
+
+void TestEffectWindow::screenThatFits()
+{
+    QFETCH(QPoint, pos);
+    QFETCH(QList<QRect>, areas);
+    QFETCH(int, expected);
+    QCOMPARE(EffectWindow::screenThatFits(pos, QSize(421, 336), areas), expected);
+}
+
+void TestEffectWindow::positionIsRemembered()
+{
+    Effects fx;
+    {
+        MySettings settings;
+        settings.setValue(QStringLiteral("FX/FX0/x"), 30);
+        settings.setValue(QStringLiteral("FX/FX0/y"), 40);
+    }
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    QCOMPARE(window->pos(), QPoint(30, 40));
+    window->move(50, 60);
+    window->clicked_closeButton();
+    QTRY_VERIFY(Effects::windows().isEmpty());
+    MySettings settings;
+    QCOMPARE(settings.value(QStringLiteral("FX/FX0/x")).toInt(), 50);
+    QCOMPARE(settings.value(QStringLiteral("FX/FX0/y")).toInt(), 60);
+    QCOMPARE(fx.setup()->sceneMemory()->settingValues().fxWindowPositions.value(0), QPoint(50, 60));
+
+    auto *reverb = new EffectWindow(fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0, 30,
+                                    kMainRect, TEST_FX_DIR);
+    reverb->move(70, 80);
+    delete reverb;
+    QCOMPARE(settings.value(QStringLiteral("FX/ORBZ/x")).toInt(), 70);
+    QCOMPARE(fx.setup()->sceneMemory()->settingValues().reverbWindowPos, QPoint(70, 80));
+}
+
+void TestEffectWindow::samplingRateReachesPlugin()
+{
+    Effects fx;
+    fx.device()->setRate(44100);
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    QCOMPARE(view(window)->property("sampleRate").toInt(), 44100);
+    fx.device()->setRate(96000);
+    fx.setup()->setSamplingFrequency(3);
+    QCOMPARE(view(window)->property("sampleRate").toInt(), 96000);
+}
+
+QTEST_MAIN(TestEffectWindow)
+#include "tst_effectwindow.moc"
