@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-ipafont-gothic
   xvfb xauth openbox x11-utils xdotool imagemagick
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
+  clang unzip zip
 )
 
 missing=()
