@@ -2,9 +2,9 @@
 # archive extraction, signature checks and transfers. Tests and fuzz
 # harnesses link it without widgets.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(KX_CURL REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(KX_MINIZIP REQUIRED IMPORTED_TARGET minizip)
-pkg_check_modules(KX_SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(KX_CURL REQUIRED IMPORTED_TARGET GLOBAL libcurl)
+pkg_check_modules(KX_MINIZIP REQUIRED IMPORTED_TARGET GLOBAL minizip)
+pkg_check_modules(KX_SODIUM REQUIRED IMPORTED_TARGET GLOBAL libsodium)
 
 add_library(kxupdatecore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ArchiveEntry.cpp ${CMAKE_CURRENT_LIST_DIR}/ArchiveEntry.h
