@@ -100,7 +100,8 @@ void ConfirmUpdate::replyFinished()
         if (!m_packages.isEmpty()) {
             connect(m_hostCheck, &HostCheck::finished, this, &ConfirmUpdate::hostCheckFinished);
             QUrl host(m_packages.first().file);
-            host.setPort(21);
+            // The FTP port (21; a test points it elsewhere).
+            host.setPort(UpdateSettings::ftpPort());
             m_hostCheck->check(host);
             return;
         }
