@@ -3,7 +3,9 @@
 // Stand-ins for the programs an update package carries: shell scripts that
 // record their arguments and end with a chosen exit code.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 inline bool writeRecordingProgram(const QString &path, int exitCode, const QString &record)
@@ -20,4 +22,13 @@ inline QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes `data` to `path`, making its folder first.
+inline void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
 }
