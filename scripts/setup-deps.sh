@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool imagemagick
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
+  clang unzip zip
 )
 
 missing=()

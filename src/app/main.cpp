@@ -5,10 +5,13 @@
 #include "app/MainWindow.h"
 #include "app/ProgramEntry.h"
 #include "app/StartupTrace.h"
+#include "update/CurlTransfer.h"
 
 int main(int argc, char *argv[])
 {
     // First of all, so that the start-up trace measures from here.
     StartupTrace::armFromEnvironment();
+    // Before any transfer thread can start.
+    const CurlTransfer::Library curl;
     return StartUp::runProgram<MainWindow>(argc, argv);
 }

@@ -11,7 +11,9 @@
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
+#include "update/ConfirmUpdate.h"
 #include "update/EasterEgg.h"
+#include "update/InstalledVersions.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -48,8 +50,8 @@ AboutView::AboutView(QWidget *parent, SetupData *setupData, AreaManager *areaMan
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
 
-    // The update check (ConfirmUpdate, owned by this view, its finish()
-    // connected to slotProcessFinished()) is created here once it exists.
+    m_confirmUpdate = new ConfirmUpdate(this);
+    connect(m_confirmUpdate, &ConfirmUpdate::finish, this, &AboutView::slotProcessFinished);
 
     resize(kPageSize);
     QPalette pal = palette();
@@ -198,13 +200,8 @@ void AboutView::slotUpdateButtonClicked(bool)
     m_mask->show();
     m_mask->raise();
 
-    // The check starts here: the installed versions are collected (the
-    // firmware values from firmwareTexts() in their order, then the
-    // application and driver values from the machine-wide settings) and
-    // handed to ConfirmUpdate::check, whose finish() ends it through
-    // slotProcessFinished(). The version check does not exist yet, so the
-    // check ends at once, in the next turn of the event loop.
-    QTimer::singleShot(0, this, &AboutView::slotProcessFinished);
+    // The check ends through ConfirmUpdate::finish() -> slotProcessFinished().
+    m_confirmUpdate->check(InstalledVersions::collect(firmwareTexts()));
 }
 
 void AboutView::slotProcessFinished()

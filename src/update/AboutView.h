@@ -11,6 +11,7 @@
 #include <QTimer>
 
 class AreaManager;
+class ConfirmUpdate;
 class FirmVersionObserver;
 class IgnoreMouseWidget;
 class QLabel;
@@ -53,6 +54,7 @@ public:
     ToggleButtonController *updateButton() const { return m_updateButton; }
     IgnoreMouseWidget *updateMask() const { return m_mask; }
     EasterEgg *credits() const { return m_credits; }
+    ConfirmUpdate *confirmUpdate() const { return m_confirmUpdate; }
     bool isWaitingForVersions() const { return m_timer.isActive(); }
 
     // The spot on the background that shows the acknowledgements.
@@ -83,6 +85,7 @@ private:
     FirmVersionObserver *m_observer = nullptr;
     mutable QMutex m_mutex;
     QTimer m_timer;
+    ConfirmUpdate *m_confirmUpdate = nullptr; // a child: goes with the view
     QList<QLabel *> m_nameLabels;
     QList<QLabel *> m_versionLabels;
     QPointer<EasterEgg> m_credits;

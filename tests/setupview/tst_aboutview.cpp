@@ -5,15 +5,20 @@
 
 #include "SetupViewFixture.h"
 #include "app/IgnoreMouseWidget.h"
+#include "app/MyMessageBox.h"
+#include "app/MySettings.h"
 #include "app/SharedFonts.h"
 #include "controls/ToggleButtonController.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "update/AboutView.h"
 #include "update/EasterEgg.h"
+#include "update/UpdateMessages.h"
+#include "update/UpdateSettings.h"
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include <atomic>
@@ -127,7 +132,21 @@ class TestAboutView : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { SharedFonts::create(96); }
+    void initTestCase()
+    {
+        SharedFonts::create(96);
+        // Every check of these tests asks a loopback port where nothing
+        // listens, and the message boxes answer at once.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        MySettings().setValue(UpdateSettings::kServerKey, QStringLiteral("http://127.0.0.1:%1").arg(port));
+        MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+            m_messages << box.text();
+            return QMessageBox::Ok;
+        });
+    }
 
     void showsTheProgramVersion();
     void showsTheDevicesFirmwareRows();
@@ -142,6 +161,8 @@ private slots:
     void goingAwayDuringAReportDoesNotDeadlock();
 
 private:
+    QStringList m_messages;
+
     std::unique_ptr<AboutView> openView(SetupViewFixture &f, int timeoutMs = 60000)
     {
         auto view = std::make_unique<AboutView>(nullptr, f.setup.get(), nullptr);
@@ -294,8 +315,10 @@ void TestAboutView::updateButtonMasksAndBlindsUntilTheCheckEnds()
     QVERIFY(f.setup->blindLock());
     QCOMPARE(blind.size(), 1);
 
-    // Ended.
+    // Ended: nothing answers on the update server's port.
+    m_messages.clear();
     QTRY_VERIFY(!view->updateMask()->isVisible());
+    QCOMPARE(m_messages, QStringList{UpdateMessages::internetError()});
     QVERIFY(!view->updateButton()->isChecked());
     QVERIFY(!f.setup->blindLock());
     QCOMPARE(f.setup->blind(), blindAfter);

@@ -1,0 +1,138 @@
+#include "update/CurlTransfer.h"
+
+#include <QIODevice>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <curl/curl.h>
+
+struct CurlTransfer::Work
+{
+    QByteArray url;
+    QIODevice *sink = nullptr;
+    int port = 0;
+    QByteArray body;
+    qint64 lastReceived = -1;
+    CurlTransfer *owner = nullptr; // only for queued calls back into its thread
+    std::atomic<bool> *cancel = nullptr;
+};
+
+namespace {
+
+size_t writeData(char *data, size_t size, size_t count, void *user)
+{
+    auto *work = static_cast<CurlTransfer::Work *>(user);
+    const size_t bytes = size * count;
+    if (work->sink) {
+        // A short write makes libcurl stop with CURLE_WRITE_ERROR.
+        const qint64 written = work->sink->write(data, qint64(bytes));
+        return written < 0 ? 0 : size_t(written);
+    }
+    work->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+int transferInfo(void *user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto *work = static_cast<CurlTransfer::Work *>(user);
+    if (work->cancel->load())
+        return 1; // CURLE_ABORTED_BY_CALLBACK
+    if (qint64(received) != work->lastReceived) {
+        work->lastReceived = qint64(received);
+        const qint64 got = qint64(received);
+        const qint64 size = qint64(total);
+        QMetaObject::invokeMethod(work->owner, [owner = work->owner, got, size] {
+            emit owner->progress(got, size);
+        }, Qt::QueuedConnection);
+    }
+    return 0;
+}
+
+} // namespace
+
+CurlTransfer::Library::Library()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+CurlTransfer::Library::~Library()
+{
+    curl_global_cleanup();
+}
+
+CurlTransfer::CurlTransfer(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<CurlTransfer::Result>();
+}
+
+CurlTransfer::~CurlTransfer()
+{
+    m_cancel = true;
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CurlTransfer::start(const QUrl &url, QIODevice *sink, int port)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_cancel = false;
+    m_running = true;
+    m_body.clear();
+    auto work = std::make_shared<Work>();
+    QUrl address = url;
+    address.setScheme(url.scheme().toLower());
+    work->url = address.toEncoded();
+    work->sink = sink;
+    work->port = port;
+    work->owner = this;
+    work->cancel = &m_cancel;
+    m_worker = std::thread([this, work] { run(work); });
+}
+
+void CurlTransfer::run(std::shared_ptr<Work> work)
+{
+    Result result;
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        result.curlCode = CURLE_FAILED_INIT;
+    } else {
+        curl_easy_setopt(curl, CURLOPT_URL, work->url.constData());
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+        if (work->port > 0)
+            curl_easy_setopt(curl, CURLOPT_PORT, long(work->port));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeData);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, work.get());
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, transferInfo);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, work.get());
+
+        const CURLcode code = curl_easy_perform(curl);
+        result.curlCode = int(code);
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.responseCode);
+        char *effective = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            result.effectiveUrl = QString::fromUtf8(effective);
+        result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
+        result.hostNotFound = code == CURLE_COULDNT_RESOLVE_HOST;
+        if (code != CURLE_OK)
+            result.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        curl_easy_cleanup(curl);
+    }
+    if (result.effectiveUrl.isEmpty())
+        result.effectiveUrl = QString::fromUtf8(work->url);
+
+    QMetaObject::invokeMethod(this, [this, work, result] {
+        m_body = std::move(work->body);
+        m_running = false;
+        emit finished(result);
+    }, Qt::QueuedConnection);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "update/CurlTransfer.h"
+
+#include <QFile>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+// Fetches one file from an FTP or HTTP(S) address into a folder and reports
+// the saved path. The transfer runs in a worker (CurlTransfer); everything
+// here runs in the user-interface thread. Downloads that show progress share
+// one dialog, whose Cancel stops them all; a transfer that makes no progress
+// for the stall time-out is stopped with a warning. An existing file is
+// replaced only when the user says so (or, with autoRename, never).
+class Downloader : public QObject
+{
+    Q_OBJECT
+
+public:
+    Downloader(QWidget *parent, bool showProgress);
+    ~Downloader() override;
+
+    void download(const QString &url, const QString &folder);
+    void setAutoRename(bool on) { m_autoRename = on; }
+    // Milliseconds without progress before the transfer is stopped; read from
+    // the settings when the downloader is made.
+    void setStallTimeout(int ms) { m_timer.setInterval(ms); }
+
+    // The progress dialog shared by all running downloads, or null.
+    static QProgressDialog *sharedProgress();
+    // Test seam: answers the save-file dialog (parent, suggested path).
+    using SaveDialog = std::function<QString(QWidget *, const QString &)>;
+    static void setSaveDialog(SaveDialog dialog);
+
+signals:
+    // Once per download: the saved file's path, or empty when nothing was saved.
+    void finished(const QStringList &files);
+
+public slots:
+    void canceled();
+    void transferTimeout();
+    void closeProgress();
+
+private slots:
+    void downloadedProgress(qint64 received, qint64 total);
+    void transferFinished(const CurlTransfer::Result &result);
+
+private:
+    void startHttp(const QUrl &url);
+    void startFtp(const QUrl &url);
+    void finishHttp(const CurlTransfer::Result &result);
+    void finishFtp(const CurlTransfer::Result &result);
+    // The path to save fileName under, asking the user when it exists; empty
+    // when nothing is to be saved.
+    QString targetPath();
+    QString askSavePath(const QString &suggested);
+    void report(const QStringList &files);
+
+    QWidget *m_parent;
+    bool m_showProgress;
+    CurlTransfer m_transfer;
+    bool m_ftp = false;
+    std::unique_ptr<QFile> m_target; // FTP: written as the data arrives
+    QString m_fileName;
+    QString m_folder;
+    bool m_aborted = false;
+    bool m_autoRename = false;
+    bool m_firstProgress = true;
+    bool m_usesProgress = false;
+    qint64 m_lastReceived = 0;
+    QTimer m_timer;
+};

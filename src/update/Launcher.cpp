@@ -1,0 +1,43 @@
+#include "update/Launcher.h"
+
+#include "app/MyMessageBox.h"
+#include "update/SignatureCheck.h"
+#include "update/UpdateMessages.h"
+#include "update/UpdateSettings.h"
+
+#include <QPushButton>
+
+Launcher::Launcher(QWidget *parent, const QString &program, const QMap<int, int> &groups)
+    : m_parent(parent), m_program(program), m_groups(groups)
+{
+}
+
+bool Launcher::confirm(const QString &text)
+{
+    MyMessageBox box(m_parent, QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel,
+                     QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(tr("Continue"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    if (box.run() == QMessageBox::Ok)
+        return true;
+    report(false);
+    return false;
+}
+
+bool Launcher::verify()
+{
+    const SignatureCheck::Result result = SignatureCheck::verifyFile(m_program, UpdateSettings::signingKeys());
+    if (result == SignatureCheck::Result::Valid)
+        return true;
+    UpdateMessages::critical(m_parent, SignatureCheck::describe(result, m_program));
+    report(false);
+    return false;
+}
+
+void Launcher::report(bool ok)
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    emit finished(ok);
+}

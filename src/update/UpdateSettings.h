@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The update check's settings, read from the editor's preferences (MySettings)
+// each time they are needed, and the names of the machine-wide records the
+// installers write.
+namespace UpdateSettings {
+
+// Preferences (MySettings).
+// Base address of the update server, scheme included.
+inline constexpr char kServerKey[] = "UpdateServer";
+inline constexpr char kServerDefault[] = "https://update.varnak.example";
+// Public Ed25519 keys (Base64 of 32 bytes) that may sign a program fetched by
+// the update; a list, so a new key can be published before the old one goes.
+inline constexpr char kSigningKeysKey[] = "UpdateSigningKeys";
+// Program that starts an installer with administrator rights when the user is
+// not root.
+inline constexpr char kElevationKey[] = "UpdateElevationCommand";
+inline constexpr char kElevationDefault[] = "pkexec";
+// For tests only: the download stall time-out in milliseconds, and the port
+// every FTP transfer connects to (the port of an address is never used).
+inline constexpr char kStallTimeoutKey[] = "UpdateStallTimeoutMs";
+inline constexpr int kStallTimeoutDefault = 60000;
+inline constexpr char kFtpPortKey[] = "UpdateFtpPort";
+inline constexpr int kFtpPortDefault = 21;
+
+// Path of the update document on the server.
+inline constexpr char kDocumentPath[] = "/shared/xml/KX460.xml";
+
+// Machine-wide records (system scope, organisation "Varnak") of the installed
+// application and driver; the driver's is its installation record, where the
+// version sits in the group "env".
+inline constexpr char kApplicationRecord[] = "Quellmar KX460 Applications";
+inline constexpr char kVersionValue[] = "version";
+inline constexpr char kDriverVersionValue[] = "env/version";
+
+QString server();
+// The document's address: the server's base address with its path.
+QString documentAddress();
+QList<QByteArray> signingKeys();
+QString elevationCommand();
+int stallTimeoutMs();
+int ftpPort();
+
+} // namespace UpdateSettings

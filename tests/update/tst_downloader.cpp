@@ -1,0 +1,251 @@
+// The downloader against servers on 127.0.0.1 that the test starts itself:
+// HTTP and FTP transfers, errors, the shared progress dialog and its Cancel,
+// the stall time-out, the FTP port, and what happens to a file that exists.
+
+#include "LoopbackServers.h"
+#include "TestPrograms.h"
+#include "app/MyMessageBox.h"
+#include "app/MySettings.h"
+#include "update/Downloader.h"
+#include "update/UpdateMessages.h"
+#include "update/UpdateSettings.h"
+
+#include <QDir>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDownloader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void httpSavesTheFile();
+    void emptyAddressReportsAtOnce();
+    void httpErrorStatusShowsTheNetworkWarning();
+    void twoDownloadsShareOneDialogAndCancelStopsBoth();
+    void stalledTransferTimesOut();
+    void ftpUsesTheConfiguredPortNotTheAddresses();
+    void ftpMissingFileSaysSoAndLeavesNothing();
+    void existingFile_data();
+    void existingFile();
+    void autoRenameNeverOverwrites();
+
+private:
+    // Runs one download to its end; the saved paths.
+    QStringList fetch(Downloader &downloader, const QString &url, const QString &folder);
+
+    QTemporaryDir m_root; // what the servers serve
+    PythonServer m_http;
+    PythonServer m_ftp;
+    QStringList m_messages;
+    QList<QMessageBox::StandardButton> m_answers;
+};
+
+void TestDownloader::initTestCase()
+{
+    writeFile(m_root.filePath("pkg/firmware.zip"), QByteArray(300000, 'z'));
+    writeFile(m_root.filePath("notes.pdf"), "%PDF-1.4 notes");
+    QVERIFY2(m_http.startHttp(m_root.path()), m_http.log().constData());
+    QVERIFY2(m_ftp.startFtp(m_root.path()), m_ftp.log().constData());
+}
+
+void TestDownloader::init()
+{
+    m_messages.clear();
+    m_answers.clear();
+    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+        m_messages << box.text();
+        return m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
+    });
+    MySettings().setValue(UpdateSettings::kFtpPortKey, m_ftp.port());
+}
+
+void TestDownloader::cleanup()
+{
+    MyMessageBox::setAnswerHook({});
+    Downloader::setSaveDialog({});
+    MySettings().remove(UpdateSettings::kStallTimeoutKey);
+    QVERIFY(!Downloader::sharedProgress());
+}
+
+QStringList TestDownloader::fetch(Downloader &downloader, const QString &url, const QString &folder)
+{
+    QSignalSpy finished(&downloader, &Downloader::finished);
+    downloader.download(url, folder);
+    // FTP may end inside download(), before the transfer starts.
+    if (finished.isEmpty() && !finished.wait(20000))
+        return {"<no answer>"};
+    return finished.first().first().toStringList();
+}
+
+void TestDownloader::httpSavesTheFile()
+{
+    QTemporaryDir target;
+    Downloader downloader(nullptr, true);
+    const QStringList saved = fetch(downloader, m_http.url("/pkg/firmware.zip"), target.path() + "/");
+    QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
+    QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
+    QVERIFY(m_messages.isEmpty());
+    // The shared bar counted the file against 1 plus its size.
+    QCOMPARE(Downloader::sharedProgress()->maximum(), 300001);
+    QCOMPARE(Downloader::sharedProgress()->value(), 300000);
+}
+
+void TestDownloader::emptyAddressReportsAtOnce()
+{
+    Downloader downloader(nullptr, true);
+    QSignalSpy finished(&downloader, &Downloader::finished);
+    downloader.download(QString(), QDir::tempPath());
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(finished.first().first().toStringList().isEmpty());
+}
+
+void TestDownloader::httpErrorStatusShowsTheNetworkWarning()
+{
+    QTemporaryDir target;
+    Downloader downloader(nullptr, true);
+    QCOMPARE(fetch(downloader, m_http.url("/pkg/missing.zip"), target.path()), QStringList());
+    QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestDownloader::twoDownloadsShareOneDialogAndCancelStopsBoth()
+{
+    StallingServer stalling;
+    QVERIFY(stalling.start());
+    QTemporaryDir target;
+    auto first = std::make_unique<Downloader>(nullptr, true);
+    auto second = std::make_unique<Downloader>(nullptr, true);
+    QSignalSpy firstDone(first.get(), &Downloader::finished);
+    QSignalSpy secondDone(second.get(), &Downloader::finished);
+    first->download(stalling.url("/a.zip"), target.path());
+    QProgressDialog *dialog = Downloader::sharedProgress();
+    QVERIFY(dialog);
+    second->download(stalling.url("/b.zip"), target.path());
+    QCOMPARE(Downloader::sharedProgress(), dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(stalling.connections(), 2, 10000);
+    // Both announced 1000 bytes and got 3.
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->value(), 6, 10000);
+    QCOMPARE(dialog->maximum(), 2001);
+
+    // The dialog's Cancel button.
+    QPushButton *cancel = dialog->findChild<QPushButton *>();
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(firstDone.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(secondDone.size(), 1, 10000);
+    QVERIFY(firstDone.first().first().toStringList().isEmpty());
+    QVERIFY(secondDone.first().first().toStringList().isEmpty());
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
+
+    // The dialog stays until its last user goes.
+    first.reset();
+    QCOMPARE(Downloader::sharedProgress(), dialog);
+    second.reset();
+    QVERIFY(!Downloader::sharedProgress());
+}
+
+void TestDownloader::stalledTransferTimesOut()
+{
+    MySettings().setValue(UpdateSettings::kStallTimeoutKey, 400);
+    StallingServer stalling;
+    QVERIFY(stalling.start());
+    QTemporaryDir target;
+    Downloader downloader(nullptr, true);
+    QCOMPARE(fetch(downloader, stalling.url("/slow.zip"), target.path()), QStringList());
+    QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestDownloader::ftpUsesTheConfiguredPortNotTheAddresses()
+{
+    QTemporaryDir target;
+    Downloader downloader(nullptr, true);
+    // A scheme in capitals is FTP all the same; port 9 of the address is not used.
+    const QString url = QStringLiteral("FTP://127.0.0.1:9/pkg/firmware.zip");
+    const QStringList saved = fetch(downloader, url, target.path());
+    QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
+    QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(Downloader::sharedProgress()->value(), 300000);
+}
+
+void TestDownloader::ftpMissingFileSaysSoAndLeavesNothing()
+{
+    QTemporaryDir target;
+    Downloader downloader(nullptr, true);
+    QCOMPARE(fetch(downloader, m_ftp.ftpUrl("/pkg/missing.zip"), target.path()), QStringList());
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(!m_messages.first().isEmpty());
+    QVERIFY(m_messages.first() != UpdateMessages::internetError());
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
+}
+
+void TestDownloader::existingFile_data()
+{
+    QTest::addColumn<bool>("ftp");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("typed");  // the save dialog's answer
+    QTest::addColumn<QString>("saved");  // file name saved, empty: nothing
+    QTest::addColumn<bool>("replaced");  // the old file now holds the new data
+    for (bool ftp : {false, true}) {
+        const char *p = ftp ? "ftp: " : "http: ";
+        QTest::newRow(QByteArray(p) + "yes replaces") << ftp << int(QMessageBox::Yes) << "" << "firmware.zip" << true;
+        QTest::newRow(QByteArray(p) + "no asks for a name, suffix added")
+            << ftp << int(QMessageBox::No) << "other" << "other.zip" << false;
+        QTest::newRow(QByteArray(p) + "no, then no name") << ftp << int(QMessageBox::No) << "" << "" << false;
+        QTest::newRow(QByteArray(p) + "cancel saves nothing") << ftp << int(QMessageBox::Cancel) << "" << "" << false;
+    }
+}
+
+void TestDownloader::existingFile()
+{
+    QFETCH(bool, ftp);
+    QFETCH(int, answer);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QFETCH(bool, replaced);
+    QTemporaryDir target;
+    writeFile(target.filePath("firmware.zip"), "old");
+    m_answers << QMessageBox::StandardButton(answer);
+    QStringList asked;
+    Downloader::setSaveDialog([&](QWidget *, const QString &suggested) {
+        asked << suggested;
+        return typed.isEmpty() ? QString() : target.filePath(typed);
+    });
+
+    Downloader downloader(nullptr, true);
+    const QString url = ftp ? m_ftp.ftpUrl("/pkg/firmware.zip") : m_http.url("/pkg/firmware.zip");
+    const QStringList files = fetch(downloader, url, target.path());
+    QCOMPARE(m_messages, QStringList{"firmware.zip already exists.\nDo you want to overwrite it?"});
+    QCOMPARE(files, saved.isEmpty() ? QStringList() : QStringList{target.filePath(saved)});
+    QCOMPARE(readAll(target.filePath("firmware.zip")), replaced ? QByteArray(300000, 'z') : QByteArray("old"));
+    QCOMPARE(asked, answer == QMessageBox::No ? QStringList{target.filePath("firmware.zip")} : QStringList());
+    if (!saved.isEmpty())
+        QCOMPARE(readAll(files.first()), QByteArray(300000, 'z'));
+}
+
+void TestDownloader::autoRenameNeverOverwrites()
+{
+    QTemporaryDir target;
+    writeFile(target.filePath("notes.pdf"), "old");
+    writeFile(target.filePath("notes1.pdf"), "older");
+    Downloader downloader(nullptr, false);
+    downloader.setAutoRename(true);
+    QCOMPARE(fetch(downloader, m_http.url("/notes.pdf"), target.path()), QStringList{target.filePath("notes2.pdf")});
+    QCOMPARE(readAll(target.filePath("notes.pdf")), QByteArray("old"));
+    QCOMPARE(readAll(target.filePath("notes2.pdf")), QByteArray("%PDF-1.4 notes"));
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(!Downloader::sharedProgress());
+}
+
+QTEST_MAIN(TestDownloader)
+#include "tst_downloader.moc"
