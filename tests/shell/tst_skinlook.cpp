@@ -10,26 +10,9 @@
 #include <QStyle>
 #include <QtTest>
 
-#include <cmath>
+#include "Contrast.h"
 
 namespace {
-
-double channel(int c)
-{
-    const double v = c / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor &c)
-{
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // Mean luminance of a widget as it paints itself.
 double meanLuminance(QWidget &w)
@@ -38,7 +21,7 @@ double meanLuminance(QWidget &w)
     double sum = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            sum += luminance(image.pixelColor(x, y));
+            sum += Contrast::luminance(image.pixelColor(x, y));
     return sum / (image.width() * image.height());
 }
 
@@ -87,9 +70,9 @@ void TestSkinLook::textIsLegible()
     QFETCH(int, background);
     QFETCH(int, text);
     const QPalette p = QApplication::palette();
-    const double k = contrast(p.color(QPalette::ColorGroup(group), QPalette::ColorRole(background)),
+    const double k = Contrast::ratio(p.color(QPalette::ColorGroup(group), QPalette::ColorRole(background)),
                               p.color(QPalette::ColorGroup(group), QPalette::ColorRole(text)));
-    QVERIFY2(k >= 4.5, qPrintable(QString::number(k, 'f', 2)));
+    QVERIFY2(k >= Contrast::kText, qPrintable(QString::number(k, 'f', 2)));
 }
 
 void TestSkinLook::stockWidgetsPaintDark_data()
