@@ -135,6 +135,13 @@ void ButtonPainter::key(PanelKit &kit, const PictureSpec &pic, int row, const QR
         break;
     }
     case Pressed: {
+        if (pic.option(QStringLiteral("third")) == QLatin1String("dimmed")) {
+            // A key that toggles on press has no pressed look; its third row is the lamp
+            // held low: off for another reason than the user's own press.
+            keyBody(p, body, lamp.darker(330), lamp.darker(420), lamp.darker(180), QColor(255, 255, 255, 24));
+            text = lamp.lighter(150);
+            break;
+        }
         // Pushed in: darker, shaded from the top, a hint of the lamp, label moved down.
         QColor tint = lamp;
         tint.setAlpha(60);
