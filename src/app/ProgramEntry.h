@@ -2,6 +2,7 @@
 
 #include "app/InstanceLock.h"
 #include "app/JapaneseTranslators.h"
+#include "app/SkinLook.h"
 #include "app/StartUp.h"
 #include "app/TerminationSignals.h"
 
@@ -26,6 +27,7 @@ int runProgram(int &argc, char **argv)
 
     prepareGuiEnvironment();
     QApplication application(argc, argv);
+    SkinLook::apply(application);
     // The translators go in before the window is built, so that the texts the
     // widgets set up in their constructors (captions, tool tips) are translated
     // too, not only those of later message boxes.

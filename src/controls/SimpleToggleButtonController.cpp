@@ -15,7 +15,15 @@ SimpleToggleButtonController::SimpleToggleButtonController(QWidget *parent, cons
 
 int SimpleToggleButtonController::currentRow() const
 {
-    return m_checked ? ButtonPicture::kOn : ButtonPicture::kOff;
+    if (!m_checked)
+        return ButtonPicture::kOff;
+    return m_dimmed && m_dimmed() ? ButtonPicture::kPressed : ButtonPicture::kOn;
+}
+
+void SimpleToggleButtonController::setDimmedWhen(std::function<bool()> dimmed)
+{
+    m_dimmed = std::move(dimmed);
+    update();
 }
 
 void SimpleToggleButtonController::paintControl(QPainter *painter)

@@ -70,6 +70,7 @@ void MuteSolo::mute(int entry, int on)
     } else {
         muteIn(entry, selectedMix());
     }
+    emit stateChanged();
 }
 
 void MuteSolo::solo(int entry, bool on, QObject *button)
@@ -93,6 +94,7 @@ void MuteSolo::solo(int entry, bool on, QObject *button)
     } else {
         soloOff(entry, selectedMix());
     }
+    emit stateChanged();
 }
 
 // --- steps ---
@@ -251,6 +253,7 @@ void MuteSolo::resync(bool noSave, bool force)
         }
     }
     m_loaded = false;
+    emit stateChanged();
 }
 
 int MuteSolo::soloCount(int mix) const
@@ -263,6 +266,14 @@ int MuteSolo::soloCount(int mix) const
             ++count;
     }
     return count;
+}
+
+bool MuteSolo::silencedBySolo(int entry, int mix) const
+{
+    if (!m_memoryApi || !isEntry(entry) || !isMix(mix) || !isPresent(entry))
+        return false;
+    return soloCount(mix) > 0 && readOn(entry, mix) == 0 && !soundsInSolo(entry, mix)
+        && m_saved[mix][entry] != 0;
 }
 
 void MuteSolo::slotSceneRecall()

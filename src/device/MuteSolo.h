@@ -74,6 +74,10 @@ public:
     // scene recall, a layout or sampling-rate change, a link re-initialisation).
     void resync(bool noSave, bool force);
     int soloCount(int mix) const;
+    // True when the entry is off in the mix only because other entries are soloed there:
+    // the mix is in solo mode, the entry does not sound in it, and it was not muted
+    // before the solo (its saved state is not "off"), so releasing the solo brings it back.
+    bool silencedBySolo(int entry, int mix) const;
 
     // --- entries under the current layout ---
     bool isPresent(int entry) const;
@@ -94,6 +98,11 @@ public:
     bool savedMutesLoaded() const { return m_loaded; }
     // The saved states of mix `to` become those of mix `from`.
     void copySavedMutes(int from, int to);
+
+signals:
+    // After a gesture or a resync: what silencedBySolo() answers may have changed. The
+    // device's reports of the switches written come later; connect queued to see them.
+    void stateChanged();
 
 public slots:
     void slotSceneRecall();

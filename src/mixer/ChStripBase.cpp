@@ -132,6 +132,16 @@ void ChStripBase::build()
     }
     connect(m_muteButton, &ToggleButtonController::toggled, this,
             &ChStripBase::slotMuteButtonClicked);
+    // A channel silenced by another channel's solo shows a dimmed mute, a channel the
+    // user muted the lit one: the mute and solo logic tells them apart.
+    m_muteButton->setDimmedWhen([this] {
+        const SetupData *setup = setupData();
+        const MuteSolo *muteSolo = setup ? setup->muteSolo() : nullptr;
+        return muteSolo && showsChannel() && muteSolo->silencedBySolo(channelIndex(), setup->outputChannel());
+    });
+    if (MuteSolo *muteSolo = setupData() ? setupData()->muteSolo() : nullptr)
+        connect(muteSolo, &MuteSolo::stateChanged, m_muteButton, qOverload<>(&QWidget::update),
+                Qt::QueuedConnection);
     connect(m_soloButton, &ToggleButtonController::toggled, this,
             &ChStripBase::slotSoloButtonClicked);
     connect(m_fader, &FaderController::valueChanged, this, &ChStripBase::slotFaderValueChanged);

@@ -35,6 +35,7 @@ QString ScrollBarArea::handlePath(int layout)
 ScrollBarArea::ScrollBarArea(QWidget *parent, SetupData *setupData)
     : BaseArea(parent, setupData),
       m_background(SkinPixmaps::pixmap(QStringLiteral(":/images/kx_460_back_scroll.png"))),
+      m_closingPanel(SkinPixmaps::pixmap(QStringLiteral(":/images/kx_460_back_scroll_none.png"))),
       m_scrollBar(new ScrollBarController(this))
 {
     setObjectName(QStringLiteral("ScrollBarArea"));
@@ -82,8 +83,8 @@ void ScrollBarArea::slotDigitalLayoutChanged()
 
 void ScrollBarArea::paintEvent(QPaintEvent *)
 {
-    if (m_scrollBar->isHidden())
-        return;
+    // Without a scroll bar the panel still closes the window under the strips, rather than
+    // leaving a black band.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_background);
+    painter.drawPixmap(0, 0, m_scrollBar->isHidden() ? m_closingPanel : m_background);
 }

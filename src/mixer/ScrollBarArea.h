@@ -35,6 +35,7 @@ protected:
 
 private:
     QPixmap m_background;
+    QPixmap m_closingPanel;
     ScrollBarController *m_scrollBar;
     QString m_handlePath;
 };

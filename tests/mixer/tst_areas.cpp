@@ -99,6 +99,14 @@ void TestAreas::layoutShapesTheAreas()
         QCOMPARE(bar->pageStep(), 51);
     }
     QCOMPARE(bar->value(), 0);
+    // Under the strips the panel goes on: the groove with the bar, a plain panel without.
+    const QImage area = m.scrollBarArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (scrollMaximum < 0) {
+        QCOMPARE(area, QImage(QStringLiteral(":/images/kx_460_back_scroll_none.png")).convertToFormat(QImage::Format_RGB32));
+    } else {
+        const QImage groove = QImage(QStringLiteral(":/images/kx_460_back_scroll.png")).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(QColor(area.pixel(780, 12)), QColor(groove.pixel(780, 12)));
+    }
 
     ScrollBarController *selection = m.meterArea()->selectionBar();
     QCOMPARE(selection->maximum(), selectionMaximum);

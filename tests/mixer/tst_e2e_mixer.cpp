@@ -263,17 +263,20 @@ void TestEndToEndMixer::mixerViewInThreeLayouts()
     QTRY_COMPARE_WITH_TIMEOUT((m_window = mainWindow().rect).size(), QSize(791, 568), 10000);
     screenshot(QStringLiteral("mixer-layout-3"));
 
-    // Both ports ADAT at 96 kHz: layout 4, sixteen strips, no scroll bar (the
-    // scroll bar area shows the black behind it).
+    // Both ports ADAT at 96 kHz: layout 4, sixteen strips, no scroll bar: the
+    // plain panel closes the window under the strips (no black band).
     QVERIFY(!vdevctl({"set", "77", "0", "0"}).isNull());
     QVERIFY(!vdevctl({"rate", "96000"}).isNull());
     QTRY_COMPARE_WITH_TIMEOUT((m_window = mainWindow().rect).size(), QSize(995, 568), 10000);
+    // The scroll bar area starts 2 pixels right of the window's edge.
     const QPoint scrollBar(300, 29 + 514 + 12);
-    QTRY_COMPARE_WITH_TIMEOUT(QColor(screenshot().pixel(scrollBar)), QColor(Qt::black), 10000);
+    const QColor plain(QImage(QStringLiteral(":/images/kx_460_back_scroll_none.png")).pixel(scrollBar.x() - 2, 12));
+    QVERIFY(plain != QColor(Qt::black));
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(screenshot().pixel(scrollBar)), plain, 10000);
     screenshot(QStringLiteral("mixer-layout-4"));
 
     QVERIFY(!vdevctl({"rate", "48000"}).isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(QColor(screenshot().pixel(scrollBar)) != QColor(Qt::black), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QColor(screenshot().pixel(scrollBar)) != plain, 10000);
 }
 
 void TestEndToEndMixer::meterViewShowsEveryInput()

@@ -74,6 +74,7 @@ private slots:
     void muteButtonWritesTheOnSwitch();
     void soloClickEntersSoloMode_data();
     void soloClickEntersSoloMode();
+    void muteSilencedBySoloLooksDimmed();
     void insertPointOfALinkedPair();
     void phantomLightsItsPairOnly();
     void mouseModesFollowTheSetup();
@@ -502,6 +503,34 @@ void TestStrips::soloClickEntersSoloMode_data()
     QTest::addColumn<bool>("accessibilityAction");
     QTest::newRow("mouse") << false;
     QTest::newRow("accessibility action") << true;
+}
+
+void TestStrips::muteSilencedBySoloLooksDimmed()
+{
+    Mixer m;
+    // The user mutes channel 0, then solos channel 2: channel 1 is off only because of
+    // the solo.
+    click(m.strip(0)->muteButton());
+    settle();
+    click(m.strip(2)->soloButton());
+    settle();
+    QVERIFY(m.strip(0)->muteButton()->isChecked());
+    QVERIFY(m.strip(1)->muteButton()->isChecked());
+    QCOMPARE(m.strip(0)->muteButton()->currentRow(), int(ButtonPicture::kOn));
+    QCOMPARE(m.strip(1)->muteButton()->currentRow(), int(ButtonPicture::kPressed));
+    QCOMPARE(m.strip(2)->muteButton()->currentRow(), int(ButtonPicture::kOff));
+    // What is drawn is the dimmed row of the mute picture, not the lit one (inside the
+    // key's rounded corners, where the picture is opaque).
+    const QRect face(3, 3, 14, 18);
+    const QImage picture = QImage(QStringLiteral(":/images/kx_btn_mute.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage drawn = m.strip(1)->muteButton()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(drawn.copy(face), picture.copy(face.translated(0, 2 * 24)));
+
+    // Releasing the solo brings channel 1 back; channel 0 stays the user's mute.
+    click(m.strip(2)->soloButton());
+    settle();
+    QVERIFY(!m.strip(1)->muteButton()->isChecked());
+    QCOMPARE(m.strip(0)->muteButton()->currentRow(), int(ButtonPicture::kOn));
 }
 
 void TestStrips::soloClickEntersSoloMode()

@@ -209,6 +209,9 @@ private slots:
     void presentEntries_data();
     void presentEntries();
 
+    void silencedBySolo_data();
+    void silencedBySolo();
+
     void savedMutesBytes_data();
     void savedMutesBytes();
     void wrongBlockSizeIsRefused_data();
@@ -728,6 +731,59 @@ void TstMuteSolo::gestures()
     }
     if (buttonChecked >= 0)
         QCOMPARE(m_lastButtonChecked, buttonChecked != 0);
+}
+
+void TstMuteSolo::silencedBySolo_data()
+{
+    QTest::addColumn<QList<int>>("links"); // even channels of linked pairs
+    QTest::addColumn<MixerState>("start");
+    QTest::addColumn<Gestures>("gestures");
+    QTest::addColumn<QString>("silenced"); // mix 1, layout 0: '1' = off only because of a solo
+
+    const QString none = pattern("00000000 00000000 00000000 0000 00");
+    QTest::newRow("no solo: nothing is silenced by one") << QList<int>{} << normal() << Gestures{} << none;
+    QTest::newRow("muted without a solo is the user's mute")
+        << QList<int>{} << normal() << Gestures{muteClick(0)} << none;
+    QTest::newRow("a solo silences every other present entry, not itself")
+        << QList<int>{} << normal() << Gestures{soloClick(3)}
+        << pattern("11101111 11111111 11111111 0000 11");
+    QTest::newRow("muted before the solo stays the user's mute")
+        << QList<int>{} << normal() << Gestures{muteClick(0), soloClick(3)}
+        << pattern("01101111 11111111 11111111 0000 11");
+    QTest::newRow("the linked partner of a soloed entry sounds")
+        << QList<int>{2} << normal() << Gestures{soloClick(3)}
+        << pattern("11001111 11111111 11111111 0000 11");
+    QTest::newRow("two solos: neither is silenced")
+        << QList<int>{} << normal() << Gestures{soloClick(3), soloClick(9)}
+        << pattern("11101111 10111111 11111111 0000 11");
+    QTest::newRow("releasing the only solo ends it")
+        << QList<int>{} << normal() << Gestures{soloClick(3), soloClick(3)} << none;
+    QTest::newRow("muting the only soloed entry ends the solo mode")
+        << QList<int>{} << normal() << Gestures{soloClick(3), muteClick(3)} << none;
+    QTest::newRow("a solo in another mix silences nothing here")
+        << QList<int>{} << normal() << Gestures{selectMix(1), soloClick(3), selectMix(0)} << none;
+}
+
+void TstMuteSolo::silencedBySolo()
+{
+    QFETCH(QList<int>, links);
+    QFETCH(MixerState, start);
+    QFETCH(Gestures, gestures);
+    QFETCH(QString, silenced);
+
+    applyLayout(0);
+    for (int even : links)
+        write(ParamId::kStereoLink, MixerParamMap::linkParamChannel(even), 1);
+    writeSwitches(start);
+    for (const Gesture &gesture : gestures) {
+        run(gesture);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QString actual;
+    for (int entry = 0; entry < kEntries; ++entry)
+        actual += muteSolo()->silencedBySolo(entry, 0) ? QLatin1Char('1') : QLatin1Char('0');
+    QCOMPARE(actual, silenced);
 }
 
 void TstMuteSolo::presentEntries_data()

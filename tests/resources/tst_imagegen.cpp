@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+// The contrast ratio of the web accessibility guidelines (text wants 4.5:1).
+#include "Contrast.h"
+
 namespace {
 
 QString generator()
@@ -24,6 +27,7 @@ struct Run
 {
     int exitCode = -1;
     QString errors;
+    QString output;
 };
 
 Run runGenerator(const QStringList &arguments)
@@ -35,6 +39,7 @@ Run runGenerator(const QStringList &arguments)
         return run;
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.errors = QString::fromLocal8Bit(p.readAllStandardError());
+    run.output = QString::fromUtf8(p.readAllStandardOutput());
     return run;
 }
 
@@ -45,6 +50,43 @@ QString writeTable(const QTemporaryDir &dir, const QString &text)
     if (f.open(QIODevice::WriteOnly))
         f.write(text.toUtf8());
     return path;
+}
+
+// One line of "kx460-imagegen --captions".
+struct Caption
+{
+    QString picture;
+    int row = 0;
+    QString text;
+    QRect ink;
+    QColor colour;
+    QString background;
+    bool inside = false;
+    bool incidental = false;
+};
+
+QList<Caption> parseCaptions(const QString &output)
+{
+    QList<Caption> captions;
+    for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        if (f.size() != 8)
+            return {};
+        const QStringList box = f[3].split(QLatin1Char(','));
+        if (box.size() != 4)
+            return {};
+        Caption c;
+        c.picture = f[0];
+        c.row = f[1].toInt();
+        c.text = f[2];
+        c.ink = QRect(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt());
+        c.colour = QColor(f[4]);
+        c.background = f[5];
+        c.inside = f[6] == QLatin1String("inside");
+        c.incidental = f[7] == QLatin1String("incidental");
+        captions.append(c);
+    }
+    return captions;
 }
 
 } // namespace
@@ -59,6 +101,8 @@ private slots:
     void refusesBadInput_data();
     void refusesBadInput();
     void drawsTheSheet();
+    void captionsAreLegibleAndInsideTheirBoxes();
+    void faderCapLeavesTheScaleNumbersFree();
 };
 
 void TestImageGen::initTestCase()
@@ -132,6 +176,78 @@ void TestImageGen::drawsTheSheet()
     // two full-page backgrounds.
     QVERIFY(image.width() >= 1221);
     QVERIFY(image.height() >= 2 * 537);
+}
+
+void TestImageGen::captionsAreLegibleAndInsideTheirBoxes()
+{
+    const Run run = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--captions")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    const QList<Caption> captions = parseCaptions(run.output);
+    QVERIFY(!captions.isEmpty());
+
+    QStringList faults;
+    QSet<QString> seen;
+    for (const Caption &c : captions) {
+        seen.insert(c.picture + QLatin1Char('/') + QString::number(c.row) + QLatin1Char('/') + c.text);
+        if (c.incidental)
+            continue;
+        const QString where = QStringLiteral("%1 row %2 \"%3\"").arg(c.picture).arg(c.row).arg(c.text);
+        if (!c.inside)
+            faults << where + QStringLiteral(": letters outside their box");
+        if (c.background == QLatin1String("none")) {
+            faults << where + QStringLiteral(": nothing opaque under the letters");
+            continue;
+        }
+        const double k = Contrast::ratio(c.colour, QColor(c.background));
+        if (k < Contrast::kText)
+            faults << where + QStringLiteral(": %1 on %2 is %3:1").arg(c.colour.name(), c.background).arg(k, 0, 'f', 2);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+    // The captions a musician reads first are all among those checked, lit and unlit.
+    for (const char *expected : {"kx_btn_mute.png/0/MUTE", "kx_btn_mute.png/1/MUTE", "kx_btn_solo.png/0/SOLO",
+                                 "kx_btn_solo.png/1/SOLO", "kx_btn_send.png/0/SEND", "kx_btn_send.png/1/SEND",
+                                 "kx_back_460_ch.png/0/EFFECT", "kx_back_460_ch.png/0/60", "kx_back_460_ch.png/0/+6",
+                                 "kx_btn_ok.png/1/OK", "kx_btn_top_mix.png/0/MIXER"})
+        QVERIFY2(seen.contains(QString::fromUtf8(expected)), expected);
+}
+
+void TestImageGen::faderCapLeavesTheScaleNumbersFree()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Run run = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--out"), dir.path()});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    run = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--captions")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    const QList<Caption> captions = parseCaptions(run.output);
+
+    // The fader control sits at (32, 300)-(47, 462) of the left strip and draws its cap
+    // anywhere between those rows: its opaque columns must miss every number, at every
+    // value, so only the columns matter.
+    const QImage cap = QImage(dir.filePath(QStringLiteral("kx_fdr_silver.png"))).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!cap.isNull());
+    int capLeft = cap.width(), capRight = -1;
+    for (int x = 0; x < cap.width(); ++x)
+        for (int y = 0; y < cap.height(); ++y)
+            if (qAlpha(cap.pixel(x, y)) > 0) {
+                capLeft = std::min(capLeft, x);
+                capRight = std::max(capRight, x);
+            }
+    const QRect capColumns(32 + capLeft, 300, capRight - capLeft + 1, 163);
+    // The mute and solo keys (20 x 24 at (4, 311) and (4, 337)) with a pixel's margin.
+    const QRect keys = QRect(4, 311, 20, 50).adjusted(-1, -1, 1, 1);
+
+    int numbers = 0;
+    for (const Caption &c : captions) {
+        if (c.picture != QLatin1String("kx_back_460_ch.png") || c.ink.top() < 300 || c.ink.left() >= 51)
+            continue;
+        ++numbers;
+        QVERIFY2(!c.ink.intersects(capColumns), qPrintable(c.text));
+        QVERIFY2(!c.ink.adjusted(-1, -1, 1, 1).intersects(keys), qPrintable(c.text));
+    }
+    // "+6", "0", "5", "10", "20", "30", "40", "60" and the infinity sign.
+    QCOMPARE(numbers, 9);
 }
 
 QTEST_GUILESS_MAIN(TestImageGen)

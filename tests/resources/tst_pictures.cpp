@@ -84,6 +84,7 @@ const Expected kPictures[] = {
     {"kx_ch_name_bar_6.png", 51 * 14 - 3, 14, 1},
     {"kx_ch_name_bar_7.png", 51 * 14 - 3, 14, 1},
     {"kx_460_back_scroll.png", 814, 24, 1},
+    {"kx_460_back_scroll_none.png", 814, 24, 1},
     {"kx_btn_ch_select_l.png", 12, 32, 2},         // leaves a 790-pixel groove as the meter bar
     {"kx_btn_ch_select_r.png", 12, 32, 2},
     {"kx_460_scroll.png", 526, 16, 1},

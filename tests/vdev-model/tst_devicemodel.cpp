@@ -3,6 +3,7 @@
 
 #include "Crc32.h"
 #include "DeviceModel.h"
+#include "ParamTable.h"
 #include "device/EffectParamIds.h"
 
 #include <QtTest>
@@ -63,6 +64,9 @@ class TestDeviceModel : public QObject
 private slots:
     void everyAddress_data();
     void everyAddress();
+    void parameterNames_data();
+    void parameterNames();
+    void everyIdHasANameOfItsOwn();
     void faderLawIsMonotonic_data();
     void faderLawIsMonotonic();
     void displayTexts_data();
@@ -134,6 +138,45 @@ void TestDeviceModel::everyAddress()
     std::string t;
     QCOMPARE(DeviceModel::toText(pid, ch, range.max + 1, &t), kErrOutOfRange);
     QCOMPARE(DeviceModel::toText(pid, ch, range.min - 1, &t), kErrOutOfRange);
+}
+
+void TestDeviceModel::parameterNames_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("input fader, mix 1") << 16 << "Mix 1 fader";
+    QTest::newRow("input on, mix 4") << 14 << "Mix 4 on";
+    QTest::newRow("DAW pan, mix 2") << 38 << "Mix 2 DAW pan";
+    QTest::newRow("master fader, mix 3") << 50 << "Mix 3 master fader";
+    QTest::newRow("reverb return, mix 4") << 124 << "Mix 4 reverb return";
+    QTest::newRow("reverb send: one for all mixes") << 20 << "reverb send";
+    QTest::newRow("reverb type") << 105 << "reverb type";
+    QTest::newRow("phantom power") << 81 << "phantom power";
+    QTest::newRow("compressor ratio") << int(kChStripCompRatio) << "compressor ratio";
+    QTest::newRow("id 15 does not exist") << 15 << "";
+    QTest::newRow("id past the table") << int(ParamTable::kIdLimit) << "";
+}
+
+void TestDeviceModel::parameterNames()
+{
+    QFETCH(int, id);
+    QFETCH(QString, name);
+    QCOMPARE(QString::fromStdString(ParamTable::name(static_cast<uint16_t>(id))), name);
+}
+
+void TestDeviceModel::everyIdHasANameOfItsOwn()
+{
+    // A name is how a person finds a parameter in a dump: two ids must never
+    // read the same, and none may be left without one.
+    QHash<QString, int> owner;
+    for (const ParamAddress &a : DeviceModel::allAddresses()) {
+        const QString name = QString::fromStdString(ParamTable::name(a.id));
+        QVERIFY2(!name.isEmpty(), qPrintable(QString("id %1 has no name").arg(a.id)));
+        const int other = owner.value(name, -1);
+        QVERIFY2(other == -1 || other == a.id,
+                 qPrintable(QString("ids %1 and %2 are both '%3'").arg(other).arg(a.id).arg(name)));
+        owner.insert(name, a.id);
+    }
 }
 
 void TestDeviceModel::faderLawIsMonotonic_data()

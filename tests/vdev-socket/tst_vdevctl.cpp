@@ -3,6 +3,7 @@
 
 // The model's header comes before any Qt header: it uses "signals" as a name.
 #include "DeviceModel.h"
+#include "ParamTable.h"
 
 #include "DriverClient.h"
 #include "VdevDaemon.h"
@@ -29,6 +30,7 @@ private slots:
     void wrongCommandPrintsUsage();
     void noDaemonIsAClearFailure();
     void setGetAndDump();
+    void namesFollowTheText();
     void stateFileRoundTrip();
     void stateFileFollowsChangesThroughAKill();
     void damagedStateFileIsRefusedAndKept();
@@ -54,6 +56,9 @@ void TestVdevCtl::wrongCommandPrintsUsage_data()
     QTest::newRow("set value not a number") << QStringList {"set", "16", "0", "x"};
     QTest::newRow("set id too large") << QStringList {"set", "70000", "0", "1"};
     QTest::newRow("log with another option") << QStringList {"log", "--all"};
+    QTest::newRow("dump with another option") << QStringList {"dump", "--name"};
+    QTest::newRow("get with names first") << QStringList {"get", "--names", "16", "0"};
+    QTest::newRow("names alone") << QStringList {"--names"};
 }
 
 void TestVdevCtl::wrongCommandPrintsUsage()
@@ -94,6 +99,42 @@ void TestVdevCtl::setGetAndDump()
     QVERIFY(lines.contains(QStringLiteral("16 9 90 %1").arg(QString::fromStdString(text))));
     for (const QString &line : lines)
         QVERIFY2(line.section(' ', 0, 2).split(' ').size() == 3, qPrintable(line));
+}
+
+void TestVdevCtl::namesFollowTheText()
+{
+    VdevDaemon daemon;
+    QVERIFY(daemon.start());
+    QCOMPARE(runCtl({"set", "50", "0", "103"}).exitCode, 0);
+    QCOMPARE(runCtl({"set", "56", "0", "2"}).exitCode, 0);
+
+    const QStringList plain = runCtl({"dump"}).out.split('\n', Qt::SkipEmptyParts);
+    const CtlRun named = runCtl({"dump", "--names"});
+    QCOMPARE(named.exitCode, 0);
+    const QStringList lines = named.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), plain.size());
+    // Plain lines carry no name; a named line is the plain one, a tab, the name.
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(!plain[i].contains('\t'), qPrintable(plain[i]));
+        const QStringList parts = lines[i].split('\t');
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts[0], plain[i]);
+        const int id = plain[i].section(' ', 0, 0).toInt();
+        QCOMPARE(parts[1], QString::fromStdString(kxvdev::ParamTable::name(static_cast<uint16_t>(id))));
+    }
+    QVERIFY(lines.contains(QStringLiteral("50 0 103 0.00\tMix 3 master fader")));
+    QVERIFY(lines.contains(QStringLiteral("16 0 103 0.00\tMix 1 fader")));
+    // A text with spaces stays whole before the tab.
+    std::string routing;
+    QVERIFY(kxvdev::DeviceModel::toText(56, 0, 2, &routing) >= 0);
+    QVERIFY(QString::fromStdString(routing).contains(' '));
+    QVERIFY(lines.contains(QStringLiteral("56 0 2 %1\tline out 1/2 source").arg(QString::fromStdString(routing))));
+
+    QCOMPARE(runCtl({"get", "50", "0", "--names"}).out, QStringLiteral("103 0.00\tMix 3 master fader\n"));
+    QCOMPARE(runCtl({"get", "50", "0"}).out, QStringLiteral("103\n"));
+    const CtlRun missing = runCtl({"get", "15", "0", "--names"});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.out.isEmpty());
 }
 
 void TestVdevCtl::stateFileRoundTrip()

@@ -154,10 +154,12 @@ void AreaPainter::meterBack(PanelKit &kit, const PictureSpec &pic, const QRect &
     }
 }
 
-void AreaPainter::scrollBack(PanelKit &kit, const PictureSpec &, const QRect &r)
+void AreaPainter::scrollBack(PanelKit &kit, const PictureSpec &pic, const QRect &r)
 {
     kit.panel(r);
     kit.hline(0, r.width() - 1, 0, QColor(16, 16, 18));
+    if (pic.option(QStringLiteral("groove")) == QLatin1String("none"))
+        return;
     grooveTrack(kit, QRect(12, 5, r.width() - 24, 16));
     kit.recessAround(QRect(0, 5, 12, 16));
     kit.recessAround(QRect(r.width() - 12, 5, 12, 16));

@@ -1,5 +1,6 @@
 #include "ButtonPainter.h"
 
+#include "Contrast.h"
 #include "KeyGlyphs.h"
 #include "SkinColours.h"
 
@@ -14,15 +15,38 @@ using namespace SkinColours;
 
 namespace {
 
-qreal luminance(const QColor &c)
+const QColor kDarkText(20, 18, 10);
+const QColor kLightText(255, 255, 255);
+// The glow of a lit key adds at most this much white over its face.
+constexpr int kGlowAlpha = 36;
+
+QColor withGlow(const QColor &c)
 {
-    return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+    const auto mix = [](int v) { return v + (255 - v) * kGlowAlpha / 255; };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
 }
 
-// Text on a lit lamp: dark on bright lamps (yellow, green, amber), white on the others.
-QColor litText(const QColor &lamp)
+// Face and text of a lit key. Dark letters on lamps bright enough for them (yellow,
+// green, amber, blue); white letters on deep lamps, whose face is darkened until the
+// letters stand out by 4.5:1 everywhere on it, glow included.
+struct LitLook
 {
-    return luminance(lamp) > 150 ? QColor(28, 24, 10) : QColor(255, 255, 255);
+    QColor top;
+    QColor bottom;
+    QColor text;
+};
+
+LitLook litLook(const QColor &lamp)
+{
+    LitLook look{lamp, lamp.darker(118), kDarkText};
+    if (Contrast::ratio(look.bottom, kDarkText) >= Contrast::kText + 0.2)
+        return look;
+    look.text = kLightText;
+    for (int i = 0; i < 40 && Contrast::ratio(withGlow(look.top), kLightText) < Contrast::kText + 0.2; ++i) {
+        look.top = look.top.darker(104);
+        look.bottom = look.top.darker(118);
+    }
+    return look;
 }
 
 void keyBody(QPainter &p, const QRectF &body, const QColor &top, const QColor &bottom,
@@ -95,21 +119,29 @@ void ButtonPainter::key(PanelKit &kit, const PictureSpec &pic, int row, const QR
         keyBody(p, body, QColor(82, 84, 89), QColor(56, 57, 61), kEdgeDark, QColor(255, 255, 255, 40));
         break;
     case On: {
-        keyBody(p, body, lamp.lighter(118), lamp.darker(118), kEdgeDark, QColor(255, 255, 255, 110));
+        const LitLook look = litLook(lamp);
+        keyBody(p, body, look.top, look.bottom, kEdgeDark, QColor(255, 255, 255, 110));
         // A soft glow from the middle of the lit key.
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         QRadialGradient glow(body.center(), qMax(body.width(), body.height()) * 0.6);
-        glow.setColorAt(0, QColor(255, 255, 255, 70));
+        glow.setColorAt(0, QColor(255, 255, 255, kGlowAlpha));
         glow.setColorAt(1, QColor(255, 255, 255, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawRoundedRect(body.adjusted(1, 1, -1, -1), 2, 2);
         p.restore();
-        text = litText(lamp);
+        text = look.text;
         break;
     }
     case Pressed: {
+        if (pic.option(QStringLiteral("third")) == QLatin1String("dimmed")) {
+            // A key that toggles on press has no pressed look; its third row is the lamp
+            // held low: off for another reason than the user's own press.
+            keyBody(p, body, lamp.darker(330), lamp.darker(420), lamp.darker(180), QColor(255, 255, 255, 24));
+            text = lamp.lighter(150);
+            break;
+        }
         // Pushed in: darker, shaded from the top, a hint of the lamp, label moved down.
         QColor tint = lamp;
         tint.setAlpha(60);
@@ -122,6 +154,8 @@ void ButtonPainter::key(PanelKit &kit, const PictureSpec &pic, int row, const QR
     case Disabled:
         keyBody(p, body, kKeyDisabledFace, kKeyDisabledFace.darker(110), QColor(28, 28, 28), QColor(0, 0, 0, 0));
         text = kKeyDisabledText;
+        // A disabled key's caption is meant to recede.
+        kit.setIncidentalCaptions(true);
         break;
     }
     keyLabel(kit, pic, face, text);
@@ -131,7 +165,7 @@ void ButtonPainter::viewTab(PanelKit &kit, const PictureSpec &pic, int row, cons
 {
     QPainter &p = kit.painter();
     const State state = stateOf(pic.rows, row);
-    QColor top(64, 66, 71), bottom(44, 45, 49), text(150, 152, 157);
+    QColor top(64, 66, 71), bottom(44, 45, 49), text(182, 184, 189);
     if (state == On) {
         top = QColor(96, 100, 108);
         bottom = QColor(70, 73, 79);
@@ -143,6 +177,7 @@ void ButtonPainter::viewTab(PanelKit &kit, const PictureSpec &pic, int row, cons
     } else if (state == Disabled) {
         top = bottom = QColor(46, 46, 46);
         text = QColor(88, 88, 88);
+        kit.setIncidentalCaptions(true);
     }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

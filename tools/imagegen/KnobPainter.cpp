@@ -110,9 +110,12 @@ void KnobPainter::faderKnob(PanelKit &kit, const PictureSpec &pic, const QRect &
 {
     QPainter &p = kit.painter();
     const bool red = pic.option(QStringLiteral("cap")) == QLatin1String("red");
+    // The cap is narrower than its picture: the three clear columns each side keep the
+    // scale numbers beside the slot readable wherever the cap stands.
+    const QRect cap = r.adjusted(3, 0, -3, 0);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF body = QRectF(cap).adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient g(body.topLeft(), body.topRight());
     if (red) {
         g.setColorAt(0, QColor(120, 20, 18));
@@ -131,9 +134,9 @@ void KnobPainter::faderKnob(PanelKit &kit, const PictureSpec &pic, const QRect &
     const QColor ridgeDark = red ? QColor(110, 18, 16, 200) : QColor(70, 72, 76, 200);
     const QColor ridgeLight = red ? QColor(255, 150, 140, 120) : QColor(255, 255, 255, 150);
     for (int y : {3, 6, 9, 19, 22, 25}) {
-        kit.hline(r.left() + 2, r.right() - 2, r.top() + y, ridgeDark);
-        kit.hline(r.left() + 2, r.right() - 2, r.top() + y + 1, ridgeLight);
+        kit.hline(cap.left() + 2, cap.right() - 2, cap.top() + y, ridgeDark);
+        kit.hline(cap.left() + 2, cap.right() - 2, cap.top() + y + 1, ridgeLight);
     }
-    const int mid = r.top() + r.height() / 2 - 1;
-    kit.fill(QRect(r.left() + 1, mid, r.width() - 2, 2), red ? QColor(255, 255, 255) : QColor(12, 12, 14));
+    const int mid = cap.top() + cap.height() / 2 - 1;
+    kit.fill(QRect(cap.left() + 1, mid, cap.width() - 2, 2), red ? QColor(255, 255, 255) : QColor(12, 12, 14));
 }

@@ -118,5 +118,9 @@ void MeterPainter::meterWell(PanelKit &kit, int type, const QPoint &topLeft)
     const QRect inner(topLeft, QSize(k.width, k.height));
     kit.fill(inner.adjusted(-1, -1, 1, 1), QColor(4, 4, 5));
     kit.bevel(inner.adjusted(-2, -2, 2, 2), QColor(10, 10, 11), QColor(82, 84, 89));
+    // The small meters' scale numbers stand right beside the frame: a light edge there
+    // would run into them.
+    if (type == 1)
+        kit.vline(inner.right() + 2, inner.top() - 1, inner.bottom() + 2, QColor(10, 10, 11));
     darkColumn(kit, type, topLeft);
 }

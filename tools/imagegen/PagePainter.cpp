@@ -284,9 +284,12 @@ void PagePainter::aboutPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     const QRect badge(866, 394, 14, 16);
     kit.gradient(badge, QColor(96, 98, 104), QColor(44, 45, 49));
     kit.bevel(badge, QColor(140, 142, 148), QColor(12, 12, 13));
+    // The maker's badge and name are a logotype.
+    kit.setIncidentalCaptions(true);
     kit.caption(badge.adjusted(1, 1, -1, -1), QStringLiteral("V"), FontKit::SansBold, 10, QColor(20, 20, 22));
     kit.caption(QRect(600, 394, 258, 16), QStringLiteral("Varnak"), FontKit::SansBold, 11, kCaptionDim,
                 Qt::AlignRight | Qt::AlignVCenter);
+    kit.setIncidentalCaptions(false);
     kit.caption(QRect(38, 500, 700, 14), QStringLiteral("ctrlDesk KX460 editor for Linux"), FontKit::Sans, 10,
                 kCaptionDim, Qt::AlignLeft | Qt::AlignVCenter);
 }

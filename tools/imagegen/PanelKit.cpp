@@ -1,8 +1,11 @@
 #include "PanelKit.h"
 
+#include "Contrast.h"
 #include "SkinColours.h"
 
 #include <QFontMetrics>
+#include <QTransform>
+#include <QtMath>
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -120,6 +123,32 @@ int PanelKit::captionWidth(const QString &text, FontKit::Face face, int pixelSiz
     return QFontMetrics(m_fonts.font(face, pixelSize)).horizontalAdvance(text);
 }
 
+namespace {
+
+// The pixels the letters really cover, found by drawing them alone: font metrics round
+// their boxes outwards by a pixel.
+QRect inkOf(const QFont &font, const QString &text, const QPoint &origin)
+{
+    const QRect bound = QFontMetrics(font).boundingRect(text).adjusted(-2, -2, 2, 2);
+    QImage scratch(bound.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(-bound.topLeft(), text);
+    }
+    QRect ink;
+    for (int y = 0; y < scratch.height(); ++y)
+        for (int x = 0; x < scratch.width(); ++x)
+            if (qAlpha(scratch.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink.translated(bound.topLeft() + origin);
+}
+
+} // namespace
+
 void PanelKit::caption(const QRect &r, const QString &text, FontKit::Face face, int pixelSize,
                        const QColor &colour, Qt::Alignment align)
 {
@@ -134,27 +163,69 @@ void PanelKit::caption(const QRect &r, const QString &text, FontKit::Face face, 
                                          .toStdString());
         }
         const QFontMetrics fm(m_fonts.font(face, size));
-        if (fm.horizontalAdvance(text) <= r.width() && fm.capHeight() <= r.height())
+        if (fm.tightBoundingRect(text).width() <= r.width() && fm.capHeight() <= r.height())
             break;
     }
     // Place the baseline by hand on whole pixels: captions are mostly capitals, so they are
     // centred on their cap height, which keeps them crisp and visually centred.
     const QFont font = m_fonts.font(face, size);
     const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(text);
-    int x = r.left();
+    // Placed by the letters' ink, not their advance, so that side bearings never push a
+    // letter out of its box.
+    const QRect ink = fm.tightBoundingRect(text);
+    int x = r.left() - qMin(0, ink.left());
     if (align & Qt::AlignRight)
-        x = r.right() + 1 - width;
+        x = r.right() - ink.right();
     else if (align & Qt::AlignHCenter)
-        x = r.left() + (r.width() - width + 1) / 2;
+        x = r.left() + (r.width() - ink.width() + 1) / 2 - ink.left();
     int baseline = r.top() + (r.height() + fm.capHeight() + 1) / 2;
     if (align & Qt::AlignTop)
         baseline = r.top() + fm.capHeight();
     else if (align & Qt::AlignBottom)
         baseline = r.bottom() + 1 - fm.descent();
+    if (m_log)
+        record(r, text, inkOf(font, text, QPoint(x, baseline)), colour);
     m_p.save();
     m_p.setFont(font);
     m_p.setPen(colour);
     m_p.drawText(QPoint(x, baseline), text);
     m_p.restore();
+}
+
+void PanelKit::record(const QRect &box, const QString &text, const QRect &ink, const QColor &colour)
+{
+    CaptionRecord c;
+    c.picture = m_pictureName;
+    c.row = m_row;
+    c.text = text;
+    c.colour = colour;
+    c.incidental = m_incidental;
+    // Picture coordinates within the row: the painter is translated to the row's top.
+    const QTransform t = m_p.transform();
+    const qreal scale = qMax<qreal>(1.0, qSqrt(qAbs(t.determinant())));
+    const QRect device = t.mapRect(QRectF(ink)).toAlignedRect();
+    const QRect rowRect = m_p.hasClipping() ? t.mapRect(m_p.clipBoundingRect()).toAlignedRect() : device;
+    const QRect rowTop = QTransform().scale(1 / scale, 1 / scale).mapRect(QRectF(rowRect)).toAlignedRect();
+    c.ink = QTransform().scale(1 / scale, 1 / scale).mapRect(QRectF(device)).toAlignedRect()
+                .translated(0, -rowTop.top());
+    c.inside = box.contains(ink) && rowRect.contains(device);
+    if (m_p.device() && m_p.device()->devType() == QInternal::Image) {
+        const QImage *image = static_cast<const QImage *>(m_p.device());
+        const QRect sample = device & image->rect();
+        qreal worst = 1e9;
+        for (int y = sample.top(); y <= sample.bottom(); ++y) {
+            for (int x = sample.left(); x <= sample.right(); ++x) {
+                const QRgb px = image->pixel(x, y);
+                if (qAlpha(px) != 255)
+                    continue;
+                const qreal k = Contrast::ratio(QColor(px), colour);
+                if (k < worst) {
+                    worst = k;
+                    c.background = QColor(px);
+                    c.hasBackground = true;
+                }
+            }
+        }
+    }
+    m_log->append(c);
 }

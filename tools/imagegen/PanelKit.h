@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptionRecord.h"
 #include "FontKit.h"
 
 #include <QColor>
@@ -44,8 +45,20 @@ public:
     // Width of a caption at the size it would be drawn with.
     int captionWidth(const QString &text, FontKit::Face face, int pixelSize) const;
 
+    // Where captions are recorded as they are drawn (none: not recorded), and the row
+    // being drawn.
+    void setCaptionLog(CaptionLog *log) { m_log = log; }
+    void setRow(int row) { m_row = row; }
+    // Captions drawn while this is set belong to a disabled state or a logotype.
+    void setIncidentalCaptions(bool incidental) { m_incidental = incidental; }
+
 private:
+    void record(const QRect &box, const QString &text, const QRect &ink, const QColor &colour);
+
     QPainter &m_p;
     const FontKit &m_fonts;
     QString m_pictureName;
+    CaptionLog *m_log = nullptr;
+    int m_row = 0;
+    bool m_incidental = false;
 };

@@ -78,7 +78,7 @@ bool PictureRenderer::knowsPainter(const QString &painter)
     return painters().contains(painter);
 }
 
-QImage PictureRenderer::render(const PictureSpec &pic, int scale) const
+QImage PictureRenderer::render(const PictureSpec &pic, int scale, CaptionLog *captions) const
 {
     const auto it = painters().constFind(pic.painter);
     if (it == painters().constEnd())
@@ -89,8 +89,11 @@ QImage PictureRenderer::render(const PictureSpec &pic, int scale) const
     p.setRenderHint(QPainter::TextAntialiasing);
     p.scale(scale, scale);
     PanelKit kit(p, m_fonts, pic.name);
+    kit.setCaptionLog(captions);
     const int rowHeight = pic.rowHeight();
     for (int row = 0; row < pic.rows; ++row) {
+        kit.setRow(row);
+        kit.setIncidentalCaptions(false);
         p.save();
         p.translate(0, row * rowHeight);
         p.setClipRect(QRect(0, 0, pic.width, rowHeight));

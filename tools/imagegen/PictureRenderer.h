@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CaptionRecord.h"
 #include "FontKit.h"
 #include "PictureSpec.h"
 
@@ -13,7 +14,8 @@ public:
     explicit PictureRenderer(const FontKit &fonts);
 
     // Throws std::runtime_error when the picture cannot be drawn as the table asks.
-    QImage render(const PictureSpec &pic, int scale) const;
+    // Every caption drawn goes to `captions` when one is given.
+    QImage render(const PictureSpec &pic, int scale, CaptionLog *captions = nullptr) const;
 
     static bool knowsPainter(const QString &painter);
 

@@ -14,17 +14,18 @@ inline constexpr QColor kWell(13, 13, 14);
 inline constexpr QColor kWellShadow(4, 4, 5);
 inline constexpr QColor kEdgeLight(86, 88, 93);
 inline constexpr QColor kEdgeDark(10, 10, 11);
-inline constexpr QColor kCaption(178, 180, 184);
-inline constexpr QColor kCaptionDim(120, 122, 127);
+// Caption colours are bright enough for a 4.5:1 contrast on every panel shade.
+inline constexpr QColor kCaption(196, 198, 202);
+inline constexpr QColor kCaptionDim(170, 172, 177);
 inline constexpr QColor kTitle(226, 228, 231);
 inline constexpr QColor kAccent(16, 155, 190);     // the program's highlight blue
 inline constexpr QColor kAccentBright(72, 200, 235);
-inline constexpr QColor kScaleMark(150, 152, 157);
+inline constexpr QColor kScaleMark(170, 172, 177);
 inline constexpr QColor kZeroMark(236, 190, 70);
 
 inline constexpr QColor kKeyFace(70, 72, 77);
 inline constexpr QColor kKeyFaceLow(50, 51, 55);
-inline constexpr QColor kKeyText(196, 198, 202);
+inline constexpr QColor kKeyText(222, 224, 228);
 inline constexpr QColor kKeyDisabledFace(52, 52, 52);
 inline constexpr QColor kKeyDisabledText(96, 96, 96);
 

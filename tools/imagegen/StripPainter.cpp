@@ -64,6 +64,10 @@ void inputStrip(PanelKit &kit, int ox)
     bay(kit, QRect(ox + 3, 107, 43, 11));                       // insert-point menu
     kit.fill(QRect(ox + 2, 127, 43, 50), QColor(28, 29, 31));   // effect module bay
     bay(kit, QRect(ox + 2, 127, 43, 50));
+    // The module's title stands on the panel above its bay, as SEND does over its knob:
+    // inside the bay there is no row left between the type field and the bay's edge.
+    kit.caption(QRect(ox + 2, 119, 43, 7), QStringLiteral("EFFECT"), FontKit::CondensedBold, 7, kCaptionDim,
+                Qt::AlignTop | Qt::AlignHCenter);
     kit.caption(QRect(ox + 5, 179, 40, 8), QStringLiteral("SEND"), FontKit::CondensedBold, 8, kCaption);
     StripPainter::knobWell(kit, QRect(ox + 11, 193, 28, 28));
     fieldFrame(kit, QRect(ox + 2, 226, 46, 10));
@@ -72,7 +76,7 @@ void inputStrip(PanelKit &kit, int ox)
     fieldFrame(kit, QRect(ox + 4, 283, 42, 10));
     bay(kit, QRect(ox + 4, 311, 20, 24));                       // mute
     bay(kit, QRect(ox + 4, 337, 20, 24));                       // solo
-    StripPainter::faderSlot(kit, QRect(ox + 32, 300, 16, 163), ox + 24, ox + 32);
+    StripPainter::faderSlot(kit, QRect(ox + 32, 300, 16, 163), ox + 26, ox + 34);
     fieldFrame(kit, QRect(ox + 1, 463, 48, 10));
     namePlate(kit, QRect(ox + 1, 482, 48, 10));
 }
@@ -116,8 +120,9 @@ void StripPainter::faderSlot(PanelKit &kit, const QRect &f, int numbersLeft, int
         const int y = f.top() + faderPosition(m.value) + 15;
         const bool zero = m.value == 103;
         const QColor c = zero ? kZeroMark : kScaleMark;
-        kit.hline(f.left() + (zero ? 1 : 2), f.left() + 4, y, c);
-        kit.hline(f.left() + 11, f.right() - (zero ? 0 : 1), y, c);
+        // The ticks sit right of the cap's travel (the cap leaves the slot's three outer
+        // columns free), the numbers left of the slot: the cap hides neither.
+        kit.hline(f.right() - (zero ? 2 : 1), f.right(), y, c);
         kit.caption(QRect(numbersLeft, y - 4, numbersRight - numbersLeft + 1, 9),
                     QString::fromUtf8(m.label), FontKit::Condensed, 7, c, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -133,8 +138,9 @@ void StripPainter::meterScale(PanelKit &kit, int type, int meterTop, int left, i
         if (y - lastY < 9)
             continue;
         lastY = y;
+        // Right-aligned, towards the keys, away from the meter's frame.
         kit.caption(QRect(left, y - 4, right - left + 1, 9), QString::number(db), FontKit::Condensed, 8,
-                    db == 0 ? kZeroMark : kCaptionDim, Qt::AlignCenter);
+                    db == 0 ? kZeroMark : kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
@@ -167,7 +173,6 @@ void StripPainter::effectBay(PanelKit &kit, const PictureSpec &, const QRect &r)
     bay(kit, QRect(1, 6, 20, 20));
     bay(kit, QRect(23, 6, 20, 20));
     kit.hline(1, r.width() - 2, 31, kEdgeDark);
-    kit.caption(QRect(1, 43, r.width() - 2, 7), QStringLiteral("EFFECT"), FontKit::CondensedBold, 7, kCaptionDim);
 }
 
 void StripPainter::phantomBack(PanelKit &kit, const PictureSpec &, const QRect &r)
@@ -236,7 +241,7 @@ void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect 
     }
     bay(kit, QRect(4, 177 + dy, 20, 24));
     bay(kit, QRect(4, 203 + dy, 20, 24));
-    faderSlot(kit, QRect(32, 166 + dy, 16, 163), 24, 32);
+    faderSlot(kit, QRect(32, 166 + dy, 16, 163), 26, 34);
     fieldFrame(kit, QRect(1, 329 + dy, 48, 10));
     namePlate(kit, QRect(1, 348 + dy, 48, 10));
 
@@ -267,7 +272,7 @@ void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect 
         fieldFrame(kit, QRect(52, 300, 66, 10));
     }
     bay(kit, QRect(65, 177 + dy, 20, 24));
-    faderSlot(kit, QRect(93, 166 + dy, 16, 163), 85, 93);
+    faderSlot(kit, QRect(93, 166 + dy, 16, 163), 87, 95);
     fieldFrame(kit, QRect(52, 329 + dy, 66, 10));
     namePlate(kit, QRect(52, 348 + dy, 66, 10));
 
@@ -286,8 +291,11 @@ void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect 
         p.save();
         p.translate(152, 420);
         p.rotate(-90);
+        // The model name is a logotype engraved in the panel, not text to read.
+        kit.setIncidentalCaptions(true);
         kit.caption(QRect(0, -13, 220, 22), QStringLiteral("KX460"), FontKit::SansBold, 20, QColor(70, 72, 78),
                     Qt::AlignLeft | Qt::AlignVCenter);
+        kit.setIncidentalCaptions(false);
         p.restore();
     }
 }

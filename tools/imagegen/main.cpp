@@ -4,6 +4,11 @@
 //       writes every picture of the table into DIR (named name.png, or name@Nx.png for N > 1)
 //   kx460-imagegen --table FILE --sheet FILE.png [--scale N] [--fonts DIR]
 //       draws all pictures side by side on one labelled page
+//   kx460-imagegen --table FILE --captions [--scale N] [--fonts DIR]
+//       draws every picture and prints each caption, one a line, tab-separated: picture,
+//       row, text, ink box (x,y,w,h within the row), text colour, the background pixel
+//       under it that differs least from the text ("none" when transparent), "inside" or
+//       "outside" its box, "incidental" or "essential"
 //
 // Exits non-zero with a message on any failure: unreadable table, a font that does not
 // load, a caption that does not fit, a picture that cannot be written.
@@ -29,6 +34,28 @@ int fail(const QString &message)
     return 2;
 }
 
+void printCaptions(const PictureRenderer &renderer, const QList<PictureSpec> &pictures, int scale)
+{
+    for (const PictureSpec &pic : pictures) {
+        CaptionLog log;
+        renderer.render(pic, scale, &log);
+        for (const CaptionRecord &c : log) {
+            const QString line = QStringLiteral("%1\t%2\t%3\t%4,%5,%6,%7\t%8\t%9\t%10\t%11\n")
+                                     .arg(c.picture)
+                                     .arg(c.row)
+                                     .arg(c.text)
+                                     .arg(c.ink.x())
+                                     .arg(c.ink.y())
+                                     .arg(c.ink.width())
+                                     .arg(c.ink.height())
+                                     .arg(c.colour.name(), c.hasBackground ? c.background.name() : QStringLiteral("none"),
+                                          c.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
+                                          c.incidental ? QStringLiteral("incidental") : QStringLiteral("essential"));
+            std::fputs(line.toUtf8().constData(), stdout);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -49,10 +76,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption fontsOption(QStringLiteral("fonts"),
                                          QStringLiteral("Folder of the DejaVu font files (default: found through fontconfig)."),
                                          QStringLiteral("dir"));
-    parser.addOptions({tableOption, outOption, sheetOption, scaleOption, fontsOption});
+    const QCommandLineOption captionsOption(QStringLiteral("captions"), QStringLiteral("Print every caption drawn."));
+    parser.addOptions({tableOption, outOption, sheetOption, captionsOption, scaleOption, fontsOption});
     parser.process(app);
 
-    if (!parser.isSet(tableOption) || parser.isSet(outOption) == parser.isSet(sheetOption)) {
+    const int modes = int(parser.isSet(outOption)) + int(parser.isSet(sheetOption)) + int(parser.isSet(captionsOption));
+    if (!parser.isSet(tableOption) || modes != 1) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 1;
     }
@@ -79,6 +108,10 @@ int main(int argc, char *argv[])
             const QImage sheet = PictureSheet(fonts, renderer).render(table.pictures(), scale);
             if (!sheet.save(parser.value(sheetOption), "PNG"))
                 return fail(QStringLiteral("cannot write %1").arg(parser.value(sheetOption)));
+            return 0;
+        }
+        if (parser.isSet(captionsOption)) {
+            printCaptions(renderer, table.pictures(), scale);
             return 0;
         }
         const QDir out(parser.value(outOption));

@@ -67,9 +67,12 @@ const char *CtlRequest::usage()
            "  signal CH off|sine DBFS|noise DBFS|program\n"
            "                                     test signal of parameter channel CH 0..27,\n"
            "                                     or of the DAW return (CH = daw); DBFS = peak\n"
-           "  get ID CH                          print a parameter's value\n"
+           "  get ID CH [--names]                print a parameter's value (with --names:\n"
+           "                                     'value text<TAB>name')\n"
            "  set ID CH VALUE                    change a parameter on the device\n"
-           "  dump                               every parameter as 'id channel value text'\n"
+           "  dump [--names]                     every parameter as 'id channel value text'\n"
+           "                                     (with --names: a tab and the parameter's\n"
+           "                                     name, such as 'Mix 1 fader', after the text)\n"
            "  clients                            the connected clients\n"
            "  log [--clear]                      the last 1000 commands and writes of driver\n"
            "                                     clients, oldest first (or clear them)\n"
@@ -136,12 +139,16 @@ std::optional<CtlRequest> CtlRequest::parse(const std::vector<std::string> &args
         r.message.putI32(channel).putU8(uint8_t(kind)).putF64(dbfs);
         return r;
     }
-    if (cmd == "get" && n == 3) {
+    const bool names = n >= 2 && args[n - 1] == "--names";
+    if (cmd == "get" && (n == 3 || (n == 4 && names))) {
         uint16_t id = 0, channel = 0;
         if (!parseInt<uint16_t>(args[1], 0, 65535, &id) || !parseInt<uint16_t>(args[2], 0, 65535, &channel))
             return std::nullopt;
         CtlRequest r = simple(kGet, Output::Value);
         r.message.putU16(id).putU16(channel);
+        r.names = names;
+        r.id = id;
+        r.channel = channel;
         return r;
     }
     if (cmd == "set" && n == 4) {
@@ -154,8 +161,11 @@ std::optional<CtlRequest> CtlRequest::parse(const std::vector<std::string> &args
         r.message.putU16(id).putU16(channel).putI32(value);
         return r;
     }
-    if (cmd == "dump" && n == 1)
-        return simple(kGetState, Output::Dump);
+    if (cmd == "dump" && (n == 1 || (n == 2 && names))) {
+        CtlRequest r = simple(kGetState, Output::Dump);
+        r.names = names;
+        return r;
+    }
     if (cmd == "clients" && n == 1)
         return simple(kListClients, Output::Text);
     if (cmd == "log" && (n == 1 || (n == 2 && args[1] == "--clear"))) {

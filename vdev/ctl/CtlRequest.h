@@ -15,6 +15,11 @@ struct CtlRequest {
 
     kxproto::MessageWriter message {0};
     Output output = Output::Nothing;
+    // "--names": each printed parameter gets its text and its name as well.
+    bool names = false;
+    // The address asked for by "get".
+    uint16_t id = 0;
+    uint16_t channel = 0;
 
     // Empty when the arguments are not a valid command.
     static std::optional<CtlRequest> parse(const std::vector<std::string> &args);

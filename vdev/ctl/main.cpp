@@ -3,6 +3,7 @@
 
 #include "CtlRequest.h"
 #include "DeviceModel.h"
+#include "ParamTable.h"
 #include "platform/RuntimeDir.h"
 #include "protocol/BlockingClient.h"
 #include "protocol/MessageReader.h"
@@ -29,7 +30,20 @@ const char *statusText(int32_t status)
     }
 }
 
-int printDump(const std::vector<uint8_t> &payload)
+// "value text" of a parameter, with a tab and its name after the text when
+// `names` is set. The text is empty for a value the model cannot show.
+std::string describe(uint16_t id, uint16_t channel, int32_t value, bool names)
+{
+    std::string text;
+    if (kxvdev::DeviceModel::toText(id, channel, value, &text) < 0)
+        text.clear();
+    std::string line = std::to_string(value) + " " + text;
+    if (names)
+        line += "\t" + kxvdev::ParamTable::name(id);
+    return line;
+}
+
+int printDump(const std::vector<uint8_t> &payload, bool names)
 {
     kxproto::MessageReader in(payload);
     kxproto::StateBlock block;
@@ -37,12 +51,8 @@ int printDump(const std::vector<uint8_t> &payload)
         std::fputs("kx460-vdevctl: malformed answer from the virtual KX460\n", stderr);
         return 1;
     }
-    for (const kxproto::StateEntry &e : block.entries) {
-        std::string text;
-        if (kxvdev::DeviceModel::toText(e.id, e.channel, e.value, &text) < 0)
-            text.clear();
-        std::printf("%u %u %d %s\n", e.id, e.channel, e.value, text.c_str());
-    }
+    for (const kxproto::StateEntry &e : block.entries)
+        std::printf("%u %u %s\n", e.id, e.channel, describe(e.id, e.channel, e.value, names).c_str());
     return 0;
 }
 
@@ -110,7 +120,10 @@ int main(int argc, char **argv)
         int32_t value = 0;
         if (!in.getI32(&value))
             break;
-        std::printf("%d\n", value);
+        if (request->names)
+            std::printf("%s\n", describe(request->id, request->channel, value, true).c_str());
+        else
+            std::printf("%d\n", value);
         return 0;
     }
     case Output::Text: {
@@ -121,7 +134,7 @@ int main(int argc, char **argv)
         return 0;
     }
     case Output::Dump:
-        return printDump(reply->payload);
+        return printDump(reply->payload, request->names);
     case Output::Quit:
         waitForClose(client.fd());
         return 0;

@@ -38,6 +38,59 @@ constexpr ParamInfo effect(int32_t min, int32_t max, int32_t def, ParamFormat fo
     return {channels, min, max, def, choices, format};
 }
 
+// Names in the words of the front panel and the manual. Inside the per-mix
+// blocks the name leaves out the mix; name() puts "Mix N" in front.
+void nameEverything(Table &t)
+{
+    struct Named {
+        uint16_t id;
+        const char *name;
+    };
+    static constexpr Named kSingle[] = {
+        {0, "stereo link"}, {1, "channel active"}, {2, "phase"}, {3, "high-pass filter"},
+        {4, "high-pass filter frequency"}, {5, "effect before the mix (INS.FX)"},
+        {6, "effect after the mix (MON.FX)"}, {20, "reverb send"},
+        {56, "line out 1/2 source"}, {57, "line out 3/4 source"}, {58, "line out 5/6 source"},
+        {59, "line out 7/8 source"}, {60, "digital A out 1/2 source"}, {61, "digital A out 3/4 source"},
+        {62, "digital A out 5/6 source"}, {63, "digital A out 7/8 source"},
+        {64, "digital B out 1/2 source"}, {65, "digital B out 3/4 source"},
+        {66, "digital B out 5/6 source"}, {67, "digital B out 7/8 source"},
+        {68, "phones 1 source mix"}, {69, "phones 2 source mix"}, {70, "selected mix (DAW)"},
+        {71, "selected mix (master)"}, {72, "reverb send mix"}, {73, "output 1/2 level"},
+        {74, "output 3/4 level"}, {75, "output 5/6 level"}, {76, "output 7/8 level"},
+        {77, "digital port modes"}, {78, "output level knobs"}, {81, "phantom power"},
+        {105, "reverb type"}, {106, "reverb time"},
+        {kChStripInputGain, "effect input gain"}, {kChStripEqOn, "EQ on"},
+        {kChStripEqLowGain, "EQ low gain"}, {kChStripEqLowFreq, "EQ low frequency"},
+        {kChStripEqLowQ, "EQ low Q"}, {kChStripEqMidGain, "EQ mid gain"},
+        {kChStripEqMidFreq, "EQ mid frequency"}, {kChStripEqMidQ, "EQ mid Q"},
+        {kChStripEqHighGain, "EQ high gain"}, {kChStripEqHighFreq, "EQ high frequency"},
+        {kChStripEqHighQ, "EQ high Q"}, {kChStripCompOn, "compressor on"},
+        {kChStripCompThreshold, "compressor threshold"}, {kChStripCompRatio, "compressor ratio"},
+        {kChStripCompAttack, "compressor attack"}, {kChStripCompRelease, "compressor release"},
+        {kChStripCompMakeup, "compressor make-up gain"}, {kChStripGateOn, "gate on"},
+        {kChStripGateThreshold, "gate threshold"}, {kChStripBlend, "effect blend"},
+        {kChStripOutputGain, "effect output gain"}, {kChStripGainReduction, "compressor gain reduction"},
+        {kReverbPreDelay, "reverb pre-delay"}, {kReverbDamping, "reverb damping"},
+        {kReverbLowCut, "reverb low cut"}, {kReverbHighCut, "reverb high cut"},
+        {kReverbDiffusion, "reverb diffusion"}, {kReverbEarlyLevel, "reverb early reflections"},
+        {kReverbRoomSize, "reverb room size"}, {kReverbWidth, "reverb width"},
+    };
+    static constexpr Named kBlocks[] = {
+        {7, "solo"}, {11, "on"}, {16, "fader"}, {21, "pan"}, {25, "DAW solo"}, {29, "DAW on"},
+        {33, "DAW fader"}, {37, "DAW pan"}, {44, "master on"}, {48, "master fader"},
+        {52, "master pan"}, {121, "reverb return"},
+    };
+    for (const Named &n : kSingle)
+        t[n.id].name = n.name;
+    for (const Named &n : kBlocks) {
+        for (int8_t k = 0; k < 4; ++k) {
+            t[n.id + k].name = n.name;
+            t[n.id + k].mix = k;
+        }
+    }
+}
+
 Table buildTable()
 {
     constexpr uint16_t in = ParamTable::kInputChannels;
@@ -123,6 +176,7 @@ Table buildTable()
     t[kReverbEarlyLevel] = effect(0, 60, 48, ParamFormat::Attenuator, 1);
     t[kReverbRoomSize] = effect(0, 100, 50, ParamFormat::Percent, 1);
     t[kReverbWidth] = effect(0, 100, 100, ParamFormat::Percent, 1);
+    nameEverything(t);
     return t;
 }
 
@@ -151,6 +205,16 @@ bool ParamTable::exists(uint16_t id, uint16_t channel)
 bool ParamTable::inRange(const ParamInfo &info, int32_t value)
 {
     return value >= info.min && value <= info.max;
+}
+
+std::string ParamTable::name(uint16_t id)
+{
+    const ParamInfo *entry = info(id);
+    if (!entry)
+        return std::string();
+    if (entry->mix < 0)
+        return entry->name;
+    return "Mix " + std::to_string(entry->mix + 1) + " " + entry->name;
 }
 
 bool ParamTable::isMixBlockBase(uint16_t id)

@@ -6,6 +6,7 @@
 #include "ParamFormat.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kxvdev {
 
@@ -19,6 +20,8 @@ struct ParamInfo {
     int32_t offset = 0;      // ParamFormat::Threshold: decibels of value 0
     bool readOnly = false;   // changed by the device only
     bool inSnapshot = true;  // part of the mixer state a snapshot holds
+    const char *name = "";   // what the parameter is, in a user's words ("fader")
+    int8_t mix = -1;         // 0..3 inside a per-mix block, else -1
 };
 
 class ParamTable
@@ -36,6 +39,9 @@ public:
     static bool inRange(const ParamInfo &info, int32_t value);
     // base ids of the per-mix blocks
     static bool isMixBlockBase(uint16_t id);
+    // The parameter's name, with its mix in front inside the per-mix blocks
+    // ("Mix 1 fader"); empty when the id does not exist.
+    static std::string name(uint16_t id);
 };
 
 } // namespace kxvdev
