@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
   fonts-dejavu-core fonts-ipafont-gothic
   xvfb xauth openbox x11-utils xdotool imagemagick
+  at-spi2-core python3-pyatspi dbus-daemon
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
 )
 

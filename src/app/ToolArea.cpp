@@ -1,5 +1,7 @@
 #include "app/ToolArea.h"
 
+#include "controls/AccessibleGroup.h"
+
 #include "app/FamilySettings.h"
 #include "app/MainWindow.h"
 #include "app/MyMessageBox.h"
@@ -51,6 +53,7 @@ ToolArea::ToolArea(QWidget *parent, SetupData *setupData)
     : BaseArea(parent, setupData), m_manualPath(defaultManualPath())
 {
     setObjectName(QStringLiteral("ToolArea"));
+    AccessibleGroup::mark(this, tr("Tool area"));
     setGeometry(0, 0, kAreaWidth, kAreaHeight);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
