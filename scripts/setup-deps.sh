@@ -11,6 +11,7 @@ packages=(
   libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
   clang libclang-rt-14-dev
   xvfb xauth openbox x11-utils xdotool imagemagick
+  at-spi2-core python3-pyatspi dbus-daemon
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
   clang unzip zip
 )

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "controls/AccessibleGroup.h"
+
 #include "app/AppFolders.h"
 #include "app/AreaManager.h"
 #include "app/AtomicFileWriter.h"
@@ -60,6 +62,7 @@ void MainWindow::construct(SetupData::DriverFactory factory)
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("ctrlDesk KX460"));
+    AccessibleGroup::mark(this, windowTitle(), QAccessible::Window);
     setWindowIcon(QIcon(QStringLiteral(":/images/kx460_icon_128.png")));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kBackground);

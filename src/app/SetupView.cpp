@@ -1,5 +1,7 @@
 #include "app/SetupView.h"
 
+#include "controls/AccessibleGroup.h"
+
 #include "app/AreaManager.h"
 #include "app/ControlPanelLauncher.h"
 #include "app/IgnoreMouseWidget.h"
@@ -100,6 +102,7 @@ SetupView::SetupView(QWidget *parent, SetupData *setupData, AreaManager *areaMan
     : BaseArea(parent, setupData), m_areaManager(areaManager)
 {
     setObjectName(QStringLiteral("SetupView"));
+    AccessibleGroup::mark(this, tr("Setup"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     resize(kPageSize);

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
+#include "controls/AccessibleGroup.h"
 #include "controls/ButtonGroup.h"
 #include "controls/CMenuStyle.h"
 #include "controls/ComboBoxController.h"
@@ -50,6 +51,7 @@ ToolArea::ToolArea(QWidget *parent, SetupData *setupData)
     : BaseArea(parent, setupData), m_manualPath(defaultManualPath())
 {
     setObjectName(QStringLiteral("ToolArea"));
+    AccessibleGroup::mark(this, tr("Tool area"));
     setGeometry(0, 0, kAreaWidth, kAreaHeight);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);

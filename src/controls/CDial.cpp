@@ -1,9 +1,11 @@
 #include "controls/CDial.h"
 
 #include "controls/ControlAccessibility.h"
+#include "controls/ControlDescription.h"
 #include "controls/DialMath.h"
 #include "controls/KeyboardState.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,6 +184,9 @@ bool CDial::event(QEvent *event)
 {
     if (event->type() == QEvent::Polish)
         polishHook();
+    if (event->type() == QEvent::ToolTip
+        && ControlDescription::showToolTip(this, static_cast<QHelpEvent *>(event)))
+        return true;
     return QAbstractSlider::event(event);
 }
 

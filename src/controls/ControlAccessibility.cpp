@@ -1,6 +1,7 @@
 #include "controls/ControlAccessibility.h"
 
 #include "controls/AccessibleControl.h"
+#include "controls/AccessibleGroup.h"
 #include "controls/ControlAccessible.h"
 
 #include <QAccessible>
@@ -10,6 +11,8 @@ namespace {
 
 QAccessibleInterface *controlFactory(const QString &, QObject *object)
 {
+    if (QAccessibleInterface *group = AccessibleGroup::create(object))
+        return group;
     auto *widget = qobject_cast<QWidget *>(object);
     auto *control = dynamic_cast<AccessibleControl *>(object);
     if (!widget || !control)

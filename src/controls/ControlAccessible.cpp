@@ -1,6 +1,8 @@
 #include "controls/ControlAccessible.h"
 
 #include "controls/AccessibleControl.h"
+#include "controls/AccessibleGroup.h"
+#include "controls/ControlDescription.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -17,23 +19,25 @@ void *ControlAccessible::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+QAccessibleInterface *ControlAccessible::parent() const
+{
+    if (QWidget *up = AccessibleGroup::exposedParent(widget()))
+        return QAccessible::queryAccessibleInterface(up);
+    return QAccessibleWidget::parent();
+}
+
+QAccessible::Role ControlAccessible::role() const
+{
+    return m_control->accessibleRole();
+}
+
 QString ControlAccessible::text(QAccessible::Text type) const
 {
     switch (type) {
-    case QAccessible::Name: {
-        QString name = widget()->accessibleName();
-        if (name.isEmpty())
-            name = widget()->toolTip();
-        if (name.isEmpty() && !m_control->hasAccessibleValue())
-            name = m_control->accessibleText();
-        if (name.isEmpty())
-            name = widget()->objectName();
-        return name;
-    }
+    case QAccessible::Name:
+        return ControlDescription::name(widget());
     case QAccessible::Value:
-        if (m_control->hasAccessibleValue())
-            return m_control->accessibleValueText();
-        return m_control->accessibleText();
+        return ControlDescription::value(widget());
     case QAccessible::Description: {
         const QString description = widget()->accessibleDescription();
         return description.isEmpty() ? widget()->toolTip() : description;

@@ -5,16 +5,18 @@
 
 class AccessibleControl;
 
-// The accessibility interface of every control of the kit: role, name (the
-// accessible name, else the tooltip, else the shown text), the shown text as
-// value text, check state, a press action, and the value interface for the
-// controls that have a value.
+// The accessibility interface of every control of the kit: role, name and
+// value text (ControlDescription), check state, a press action, and the value
+// interface for the controls that have a value. Its parent is the group it is
+// listed under (AccessibleGroup).
 class ControlAccessible : public QAccessibleWidget, public QAccessibleValueInterface
 {
 public:
     ControlAccessible(QWidget *widget, AccessibleControl *control);
 
     void *interface_cast(QAccessible::InterfaceType type) override;
+    QAccessibleInterface *parent() const override;
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text type) const override;
     QAccessible::State state() const override;
 

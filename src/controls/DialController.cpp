@@ -64,3 +64,8 @@ void DialController::changeEvent(QEvent *event)
     if (event->type() == QEvent::ToolTipChange)
         m_dial->setToolTip(toolTip());
 }
+
+void DialController::onAddressChanged()
+{
+    ControlAccessibility::notifyTextChanged(m_dial);
+}

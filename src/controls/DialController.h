@@ -27,6 +27,8 @@ public slots:
 protected:
     void onParameterChanged(ParamChangeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // The knob is what readers meet: it carries the new name.
+    void onAddressChanged() override;
 
 private:
     CDial *m_dial;

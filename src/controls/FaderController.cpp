@@ -165,6 +165,13 @@ void FaderController::mousePressEvent(QMouseEvent *event)
     press(event);
 }
 
+void FaderController::resetToDefault()
+{
+    int defaultValue = 0;
+    if (readDefault(defaultValue))
+        setValue(defaultValue, true);
+}
+
 void FaderController::press(QMouseEvent *event)
 {
     const QPoint point = event->position().toPoint();
@@ -180,9 +187,7 @@ void FaderController::press(QMouseEvent *event)
         return;
     }
     if (KeyboardState::isExactly(modifiers, Qt::ControlModifier)) {
-        int defaultValue = 0;
-        if (readDefault(defaultValue))
-            setValue(defaultValue, true);
+        resetToDefault();
         m_dragging = false;
         return;
     }

@@ -24,6 +24,8 @@ public:
     // A value from the user interface: raises the channel activation flag of
     // an input mix fader first, writes when asked to, emits valueChanged.
     void setValue(int value, bool write = true);
+    // The driver's default, written (Ctrl+click); nothing without one.
+    void resetToDefault();
     int value() const { return m_value; }
 
     void setMouseMode(int mode) { m_mouseMode = mode == kJump ? kJump : kTouch; }

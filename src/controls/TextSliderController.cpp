@@ -82,6 +82,12 @@ int TextSliderController::accessibleMaximum() const
     return maximum;
 }
 
+QString TextSliderController::parameterName() const
+{
+    const QString bound = AbstractController::parameterName();
+    return bound.isEmpty() ? bound : tr("%1 value").arg(bound);
+}
+
 QString TextSliderController::accessibleValueText() const
 {
     return m_text.isEmpty() ? QString::number(m_value) : m_text;

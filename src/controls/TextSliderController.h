@@ -43,6 +43,9 @@ public:
     // Opens the inline editor (what a double-click does); false when one is open.
     bool openEditor();
 
+    // The field beside a fader or knob: "ANLG 1 fader value".
+    QString parameterName() const override;
+
     QAccessible::Role accessibleRole() const override { return QAccessible::SpinBox; }
     bool hasAccessibleValue() const override { return true; }
     int accessibleValue() const override { return m_value; }

@@ -31,7 +31,9 @@ public:
     // The picture row the button shows now.
     virtual int currentRow() const;
 
-    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    // A check box to readers unless its owner says otherwise (a page tab).
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    QAccessible::Role accessibleRole() const override { return m_accessibleRole; }
     QString accessibleText() const override { return m_text; }
     bool isAccessibleCheckable() const override { return true; }
     bool isAccessibleChecked() const override { return m_checked; }
@@ -66,4 +68,5 @@ protected:
     bool m_held = false;
     ButtonPicture m_picture;
     QString m_text;
+    QAccessible::Role m_accessibleRole = QAccessible::CheckBox;
 };

@@ -1,11 +1,16 @@
 #include "device/AbstractController.h"
 
+#include "controls/ControlAccessibility.h"
+#include "controls/ControlDescription.h"
+#include "mixer/ParameterNames.h"
+
 #include "device/IMemoryApi.h"
 #include "device/MemObserver.h"
 #include "device/ParamChangeEvent.h"
 #include "device/TaskMemory.h"
 
 #include <QCoreApplication>
+#include <QHelpEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -33,8 +38,12 @@ void AbstractController::bindParameter(quint16 id, quint16 channel,
                                        kxdriver::IMemoryApi *memoryApi)
 {
     unadvise();
+    const bool moved = !m_addressed || id != m_id || channel != m_channel;
     m_id = id;
     m_channel = channel;
+    m_addressed = true;
+    if (moved)
+        onAddressChanged();
 
     if (!memoryApi) {
         m_bound = false;
@@ -113,6 +122,24 @@ void AbstractController::postChange(int value, const char16_t *text)
         return;
     const QString converted = text ? QString::fromUtf16(text) : QString();
     QCoreApplication::postEvent(this, new ParamChangeEvent(value, converted));
+}
+
+QString AbstractController::parameterName() const
+{
+    return m_addressed ? ParameterNames::name(m_id, m_channel) : QString();
+}
+
+void AbstractController::onAddressChanged()
+{
+    ControlAccessibility::notifyTextChanged(this);
+}
+
+bool AbstractController::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip
+        && ControlDescription::showToolTip(this, static_cast<QHelpEvent *>(event)))
+        return true;
+    return QWidget::event(event);
 }
 
 void AbstractController::paintControl(QPainter *) {}

@@ -49,6 +49,10 @@ public:
     quint16 channel() const { return m_channel; }
     bool isBound() const { return m_bound.load(); }
 
+    // The user's name for the parameter the control was last bound to ("ANLG
+    // 1 fader"); empty before the first binding and for unnamed addresses.
+    virtual QString parameterName() const;
+
     // Posts a ParamChangeEvent (value, text converted from UTF-16, empty when
     // null) to this control when bound. Safe on any thread: the observer
     // calls it on the driver's thread.
@@ -60,6 +64,10 @@ protected:
     // Applies a reported value and text; the base does nothing.
     virtual void onParameterChanged(ParamChangeEvent *event);
 
+    // The address changed (a new mix, a new layout): the name follows it.
+    virtual void onAddressChanged();
+
+    bool event(QEvent *event) override;
     void customEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -69,6 +77,7 @@ private:
     QWidget *m_parent;
     quint16 m_id = 0;
     quint16 m_channel = 0;
+    bool m_addressed = false;
     kxdriver::IMemoryApi *m_memoryApi = nullptr; // one reference held while bound
     MemObserver *m_observer = nullptr;           // owned while bound
     std::atomic<bool> m_bound{false};            // read by postChange on the driver's thread

@@ -57,12 +57,8 @@ void MuteSolo::mute(int entry, int on)
         return;
     const Qt::KeyboardModifiers mods = modifiers();
     if (held(mods, Qt::AltModifier)) {
-        for (int mix = 0; mix < kMixes; ++mix) {
-            if (on)
-                unmuteIn(entry, mix);
-            else
-                muteIn(entry, mix);
-        }
+        for (int mix = 0; mix < kMixes; ++mix)
+            switchIn(Switch::Mute, entry, on, mix);
     } else if (held(mods, Qt::ShiftModifier | Qt::ControlModifier)) {
         allChannels(Switch::Mute, on, selectedMix());
     } else if (on) {
@@ -79,12 +75,8 @@ void MuteSolo::solo(int entry, bool on, QObject *button)
         return;
     const Qt::KeyboardModifiers mods = modifiers();
     if (held(mods, Qt::AltModifier)) {
-        for (int mix = 0; mix < kMixes; ++mix) {
-            if (on)
-                soloOn(entry, mix);
-            else
-                soloOff(entry, mix);
-        }
+        for (int mix = 0; mix < kMixes; ++mix)
+            switchIn(Switch::Solo, entry, on ? 1 : 0, mix);
     } else if (held(mods, Qt::ControlModifier | Qt::AltModifier)) {
         clearAllSolos(button);
     } else if (held(mods, Qt::ShiftModifier | Qt::ControlModifier)) {
@@ -97,7 +89,31 @@ void MuteSolo::solo(int entry, bool on, QObject *button)
     emit stateChanged();
 }
 
+void MuteSolo::applyToAllMixes(Switch kind, int entry, int value)
+{
+    if (!m_memoryApi || !isEntry(entry))
+        return;
+    // The selected mix already holds the value: a click put it there.
+    for (int mix = 0; mix < kMixes; ++mix)
+        if (mix != selectedMix())
+            switchIn(kind, entry, value, mix);
+}
+
 // --- steps ---
+
+void MuteSolo::switchIn(Switch kind, int entry, int value, int mix)
+{
+    if (kind == Switch::Mute) {
+        if (value)
+            unmuteIn(entry, mix);
+        else
+            muteIn(entry, mix);
+    } else if (value) {
+        soloOn(entry, mix);
+    } else {
+        soloOff(entry, mix);
+    }
+}
 
 void MuteSolo::muteIn(int entry, int mix)
 {

@@ -60,7 +60,15 @@ public:
     // Shift+Ctrl alone: every channel of the selected mix.
     void solo(int entry, bool on, QObject *button);
 
+    // The Alt click for a button that already shows its state (a menu entry
+    // instead of the modifier): `value` is the on value (Mute) or the solo
+    // state (Solo) the entry has in the selected mix now; the other mixes get
+    // the steps the Alt click gives them.
+    void applyToAllMixes(Switch kind, int entry, int value);
+
     // --- the steps of the gestures, for one entry and mix ---
+    // One mix's step of a click: unmuteIn/muteIn or soloOn/soloOff.
+    void switchIn(Switch kind, int entry, int value, int mix);
     void muteIn(int entry, int mix);
     void unmuteIn(int entry, int mix);
     void soloOn(int entry, int mix);

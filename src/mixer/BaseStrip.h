@@ -34,12 +34,20 @@ public:
     // current digital layout.
     virtual void remap();
 
+    // The strip as screen readers hear it: "ANLG 1 strip", "DAW strip",
+    // "Master"; empty for no channel.
+    static QString groupName(int channelIndex);
+
 protected:
     // The driver interfaces of the setup state, or null.
     kxdriver::IMemoryApi *memoryApi() const;
     kxdriver::IDeviceApi *deviceApi() const;
 
 private:
+    // Names the strip for the channel it shows now; a strip without one is
+    // hidden from readers.
+    void nameGroup();
+
     SetupData *m_setupData;
     int m_slot;
     int m_channelIndex = -1;

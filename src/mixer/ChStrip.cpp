@@ -1,5 +1,6 @@
 #include "mixer/ChStrip.h"
 
+#include "controls/AccessibleGroup.h"
 #include "controls/LabelController.h"
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/SkinPixmaps.h"
@@ -47,6 +48,8 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
                                       SkinPixmaps::pixmap(QStringLiteral(":/images/kx_icon_adat.png")),
                                       false);
     m_inputIcon->setObjectName(QStringLiteral("InputIcon"));
+    // The icon only repeats the input kind the strip's name already gives.
+    AccessibleGroup::setExposed(m_inputIcon, false);
     m_inputIcon->setImage(iconOfKind(MixerParamMap::channelKind(channelIndex())));
 
     kxdriver::IMemoryApi *api = memoryApi();

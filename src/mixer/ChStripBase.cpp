@@ -12,6 +12,7 @@
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
+#include "mixer/GestureMenu.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 #include "mixer/SendModule.h"
@@ -151,6 +152,7 @@ void ChStripBase::build()
     connect(m_panKnob, &DialController::valueChanged, this, &ChStripBase::slotPanValueChanged);
     connect(m_panField, &TextSliderController::valueChanged, this,
             &ChStripBase::slotPanValueChanged);
+    attachGestureMenus();
 }
 
 void ChStripBase::bindMixControls(int mix)
@@ -211,12 +213,16 @@ void ChStripBase::slotSoloButtonClicked(bool checked)
 
 void ChStripBase::slotFaderValueChanged(int val)
 {
+    applyFaderGesture(val, KeyboardState::modifiers());
+}
+
+void ChStripBase::applyFaderGesture(int val, Qt::KeyboardModifiers held)
+{
     if (!showsChannel())
         return;
     kxdriver::IMemoryApi *api = memoryApi();
     if (!api)
         return;
-    const Qt::KeyboardModifiers held = KeyboardState::modifiers();
     const int index = channelIndex();
     if (KeyboardState::isExactly(held, Qt::AltModifier) && index < MixerParamMap::kChannelCount)
         api->SetParamAllMixes(mixBases(index).fader, m_fader->channel(), val, 1);
@@ -231,14 +237,68 @@ void ChStripBase::slotFaderValueChanged(int val)
 
 void ChStripBase::slotPanValueChanged(int val)
 {
+    applyPanGesture(val, KeyboardState::modifiers());
+}
+
+void ChStripBase::applyPanGesture(int val, Qt::KeyboardModifiers held)
+{
     if (!showsChannel())
         return;
     kxdriver::IMemoryApi *api = memoryApi();
     if (!api)
         return;
-    if (KeyboardState::isExactly(KeyboardState::modifiers(), Qt::AltModifier)
+    if (KeyboardState::isExactly(held, Qt::AltModifier)
         && channelIndex() < MixerParamMap::kChannelCount)
         api->SetParamAllMixes(mixBases(channelIndex()).pan, m_panKnob->channel(), val, 1);
+}
+
+void ChStripBase::attachGestureMenus()
+{
+    GestureMenu::attach(m_fader, [this](GestureMenu *menu) {
+        menu->addEntry(GestureMenu::allMixesText(),
+                       [this] { applyFaderGesture(m_fader->value(), Qt::AltModifier); });
+        if (isInputOrEmpty(channelIndex()))
+            menu->addEntry(GestureMenu::allInputsText(), [this] {
+                applyFaderGesture(m_fader->value(), Qt::ShiftModifier | Qt::ControlModifier);
+            });
+        menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
+        menu->addEntry(GestureMenu::defaultText(), [this] { m_fader->resetToDefault(); });
+    });
+    GestureMenu::attach(m_panKnob, [this](GestureMenu *menu) {
+        menu->addEntry(GestureMenu::allMixesText(),
+                       [this] { applyPanGesture(m_panKnob->value(), Qt::AltModifier); });
+        menu->addEntry(GestureMenu::defaultText(), [this] { m_panKnob->slotResetToDefault(); });
+    });
+    if (m_sendModule) {
+        DialController *send = m_sendModule->knob();
+        GestureMenu::attach(send, [send](GestureMenu *menu) {
+            menu->addEntry(GestureMenu::defaultText(), [send] { send->slotResetToDefault(); });
+        });
+    }
+    // The buttons already show the state a click gave them; the entries
+    // spread it as the modifier clicks would.
+    const auto switchMenu = [this](SimpleToggleButtonController *button, MuteSolo::Switch kind) {
+        GestureMenu::attach(button, [this, button, kind](GestureMenu *menu) {
+            MuteSolo *muteSolo = setupData() ? setupData()->muteSolo() : nullptr;
+            if (!muteSolo || !showsChannel())
+                return;
+            // The mute button shows the on switch inverted.
+            const auto value = [button, kind] {
+                return button->isChecked() == (kind == MuteSolo::Switch::Solo) ? 1 : 0;
+            };
+            menu->addEntry(GestureMenu::allMixesText(), [this, muteSolo, kind, value] {
+                muteSolo->applyToAllMixes(kind, channelIndex(), value());
+            });
+            menu->addEntry(GestureMenu::allInputsText(), [this, muteSolo, kind, value] {
+                muteSolo->allChannels(kind, value(), setupData()->outputChannel());
+            });
+            if (kind == MuteSolo::Switch::Solo)
+                menu->addEntry(GestureMenu::clearSolosText(),
+                               [muteSolo, button] { muteSolo->clearAllSolos(button); });
+        });
+    };
+    switchMenu(m_muteButton, MuteSolo::Switch::Mute);
+    switchMenu(m_soloButton, MuteSolo::Switch::Solo);
 }
 
 void ChStripBase::slotFaderDoubleClicked()

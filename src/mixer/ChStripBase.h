@@ -53,6 +53,13 @@ public:
     void bindMixControls(int mix);
     void unbindMixControls();
 
+    // What a fader or pan change adds beyond the control's own write, for
+    // the modifiers held (Alt: all four mixes; Shift+Ctrl on an input fader:
+    // every input of the selected mix). The slots pass the keyboard's state,
+    // the right-click menu the gesture's modifiers.
+    void applyFaderGesture(int val, Qt::KeyboardModifiers held);
+    void applyPanGesture(int val, Qt::KeyboardModifiers held);
+
 public slots:
     void slotKnobMouseControlChanged(int type);
     void slotSliderMouseControlChanged(int type);
@@ -64,6 +71,7 @@ public slots:
 
 private:
     void build();
+    void attachGestureMenus();
 
     SimpleToggleButtonController *m_muteButton = nullptr;
     SimpleToggleButtonController *m_soloButton = nullptr;

@@ -1,5 +1,7 @@
 #include "mixer/HeadPhoneUnit.h"
 
+#include "controls/AccessibleGroup.h"
+
 #include "controls/ToggleButtonController.h"
 #include "device/IMemoryApi.h"
 #include "device/NotificationController.h"
@@ -25,6 +27,7 @@ HeadPhoneUnit::HeadPhoneUnit(QWidget *parent, SetupData *setupData)
                                               QString::fromLatin1(kButtonImage)))
 {
     setObjectName(QStringLiteral("HeadPhoneUnit"));
+    AccessibleGroup::mark(this, tr("Headphones"));
     m_headPhone1->setObjectName(QStringLiteral("HeadPhone1"));
     m_headPhone2->setObjectName(QStringLiteral("HeadPhone2"));
     m_headPhone1->setToolTip(tr("Headphone 1"));

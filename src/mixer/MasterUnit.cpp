@@ -16,6 +16,7 @@
 #include "device/SetupData.h"
 #include "effects/MasterEffectManager.h"
 #include "mixer/MeterController.h"
+#include "mixer/GestureMenu.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 #include "mixer/StripMenuLook.h"
@@ -188,6 +189,7 @@ void MasterUnit::connectAll()
     connect(m_faderField, &TextSliderController::valueChanged, this,
             &MasterUnit::slotFaderValueChanged);
     connect(m_fader, &FaderController::doubleClicked, this, &MasterUnit::slotFaderDoubleClicked);
+    attachGestureMenus();
 
     SetupData *setup = setupData();
     if (!setup)
@@ -285,11 +287,43 @@ void MasterUnit::slotReverbSendButtonClicked(bool isOn)
         updateReverbSendButton();
 }
 
-void MasterUnit::writeAllMixesOnAlt(quint16 base, quint16 channel, int value)
+void MasterUnit::writeAllMixesOnAlt(quint16 base, quint16 channel, int value,
+                                    Qt::KeyboardModifiers held)
 {
     kxdriver::IMemoryApi *api = memoryApi();
-    if (api && KeyboardState::isExactly(KeyboardState::modifiers(), Qt::AltModifier))
+    if (api && KeyboardState::isExactly(held, Qt::AltModifier))
         api->SetParamAllMixes(base, channel, value, 1);
+}
+
+void MasterUnit::attachGestureMenus()
+{
+    GestureMenu::attach(m_fader, [this](GestureMenu *menu) {
+        menu->addEntry(GestureMenu::allMixesText(), [this] {
+            writeAllMixesOnAlt(ParamId::kMasterFaderBase, m_fader->channel(), m_fader->value(),
+                               Qt::AltModifier);
+        });
+        menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
+        menu->addEntry(GestureMenu::defaultText(), [this] { m_fader->resetToDefault(); });
+    });
+    const auto knobMenu = [this](DialController *knob, quint16 allMixesBase) {
+        GestureMenu::attach(knob, [this, knob, allMixesBase](GestureMenu *menu) {
+            if (allMixesBase)
+                menu->addEntry(GestureMenu::allMixesText(), [this, knob, allMixesBase] {
+                    writeAllMixesOnAlt(allMixesBase, knob->channel(), knob->value(),
+                                       Qt::AltModifier);
+                });
+            menu->addEntry(GestureMenu::defaultText(), [knob] { knob->slotResetToDefault(); });
+        });
+    };
+    knobMenu(m_panKnob, ParamId::kMasterPanBase);
+    knobMenu(m_reverbReturnKnob, ParamId::kReverbReturnBase);
+    knobMenu(m_reverbTimeKnob, 0);
+    GestureMenu::attach(m_muteButton, [this](GestureMenu *menu) {
+        menu->addEntry(GestureMenu::allMixesText(), [this] {
+            writeAllMixesOnAlt(ParamId::kMasterOnBase, 0, m_muteButton->isChecked() ? 0 : 1,
+                               Qt::AltModifier);
+        });
+    });
 }
 
 void MasterUnit::slotMuteButtonClicked(bool toggle)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/KeyboardState.h"
+
 #include "mixer/BaseStrip.h"
 
 class DialController;
@@ -60,8 +62,11 @@ private:
     void connectAll();
     void bindMix(int mix);
     int selectedMix() const;
-    // SetParamAllMixes(base, channel, value) while exactly Alt is held.
-    void writeAllMixesOnAlt(quint16 base, quint16 channel, int value);
+    // SetParamAllMixes(base, channel, value) when exactly Alt is held: the
+    // keyboard's state for the controls' slots, Alt itself for the menus.
+    void writeAllMixesOnAlt(quint16 base, quint16 channel, int value,
+                            Qt::KeyboardModifiers held = KeyboardState::modifiers());
+    void attachGestureMenus();
     // The controls of the mixer view that the meter view hides.
     QList<QWidget *> mixerViewOnly() const;
 

@@ -1,5 +1,7 @@
 #include "mixer/MixerArea.h"
 
+#include "controls/AccessibleGroup.h"
+
 #include "controls/SkinPixmaps.h"
 #include "device/SetupData.h"
 #include "mixer/ChUnit.h"
@@ -36,6 +38,7 @@ MixerArea::MixerArea(QWidget *parent, SetupData *setupData, bool followLayout)
     : BaseArea(parent, setupData)
 {
     setObjectName(QStringLiteral("MixerArea"));
+    AccessibleGroup::mark(this, tr("Mixer"));
     for (int layout = 0; layout < MixerParamMap::kLayoutCount; ++layout)
         m_nameBarPaths.append(nameBarPath(layout));
     QPalette pal = palette();

@@ -1,5 +1,7 @@
 #include "mixer/OutputUnit.h"
 
+#include "controls/AccessibleGroup.h"
+
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
 #include "controls/ToggleButtonController.h"
@@ -29,6 +31,7 @@ OutputUnit::OutputUnit(QWidget *parent, SetupData *setupData)
     : QWidget(parent), m_tabGroup(new OutputTabGroup(this)), m_setupData(setupData)
 {
     setObjectName(QStringLiteral("OutputUnit"));
+    AccessibleGroup::mark(this, tr("Mixes"));
     resize(49, 142);
 
     for (int i = 0; i < kTabs; ++i) {
@@ -37,6 +40,8 @@ OutputUnit::OutputUnit(QWidget *parent, SetupData *setupData)
         tab->setObjectName(QStringLiteral("MixTab%1").arg(i + 1));
         tab->setText(QStringLiteral("MIX %1").arg(i + 1));
         tab->setFont(SharedFonts::expanded8());
+        tab->setAccessibleName(tr("Mix %1").arg(i + 1));
+        tab->setAccessibleRole(QAccessible::PageTab);
         m_tabGroup->addButton(tab);
     }
     m_tabGroup->selectIndex(0);

@@ -1,6 +1,7 @@
 #include "scenes/SkinnedDialog.h"
 
 #include "app/SharedFonts.h"
+#include "controls/AccessibleGroup.h"
 #include "controls/ListBox.h"
 #include "controls/PushButtonController.h"
 #include "controls/SkinPixmaps.h"
@@ -14,6 +15,8 @@ SkinnedDialog::SkinnedDialog(const QSize &size, const QString &backgroundPath, c
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
+    // Named by the window title each dialog sets.
+    AccessibleGroup::mark(this, QString(), QAccessible::Dialog);
     setFixedSize(size);
 
     QPalette palette = this->palette();

@@ -1,5 +1,7 @@
 #include "update/AboutView.h"
 
+#include "controls/AccessibleGroup.h"
+
 #include "app/AreaManager.h"
 #include "app/IgnoreMouseWidget.h"
 #include "app/SceneFileDrop.h"
@@ -47,6 +49,7 @@ AboutView::AboutView(QWidget *parent, SetupData *setupData, AreaManager *areaMan
     : BaseArea(parent, setupData), m_areaManager(areaManager)
 {
     setObjectName(QStringLiteral("AboutView"));
+    AccessibleGroup::mark(this, tr("About"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
 

@@ -236,12 +236,16 @@ void TestAccessibility::toggleButtonsTellTheirState()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(phase);
     QVERIFY(accessible->state().checkable);
     QVERIFY(!accessible->state().checked);
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Phase"));
+    // The bound address names it; the static tooltip still describes it.
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("ANLG 1 phase"));
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("Phase"));
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Off"));
     QVERIFY(accessible->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::toggleAction()));
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     QCOMPARE(m_device->get(kPhase, 0), 1);
     QVERIFY(accessible->state().checked);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("On"));
     // Disabled controls take no actions.
     phase->setEnabled(false);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());

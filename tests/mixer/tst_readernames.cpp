@@ -1,0 +1,202 @@
+// What a screen reader meets in the mixer: every control named by channel and
+// function in the user's words, strips as named groups that hold only usable
+// controls, names that follow the digital layout, tooltips with the value.
+#include "MixerFixture.h"
+
+#include "controls/CDial.h"
+#include "controls/ControlDescription.h"
+#include "controls/DialController.h"
+#include "controls/FaderController.h"
+#include "controls/SimpleToggleButtonController.h"
+#include "controls/TextSliderController.h"
+#include "mixer/DawMasterArea.h"
+#include "mixer/DawUnit.h"
+#include "mixer/MasterUnit.h"
+#include "mixer/OutputUnit.h"
+#include "mixer/ParameterNames.h"
+#include "device/TaskMemory.h"
+
+#include <QAccessible>
+#include <QTest>
+
+using namespace MixerTest;
+
+namespace {
+
+QAccessibleInterface *reader(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+QStringList childNames(QAccessibleInterface *group)
+{
+    QStringList names;
+    for (int i = 0; i < group->childCount(); ++i)
+        names << group->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+} // namespace
+
+class TestReaderNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void namesOfAddresses_data();
+    void namesOfAddresses();
+    void stripIsANamedGroupOfControls();
+    void namesFollowTheLayout();
+    void sectionsAndTabs();
+    void toolTipTellsNameAndValue();
+};
+
+void TestReaderNames::namesOfAddresses_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("analog fader") << 16 << 0 << "ANLG 1 fader";
+    QTest::newRow("fader of MIX 4") << 19 << 7 << "ANLG 8 fader";
+    QTest::newRow("ADAT A3 mute") << 13 << 10 << "ADAT A3 mute";
+    QTest::newRow("ADAT B1 pan: parameter channel 18") << 21 << 18 << "ADAT B1 pan";
+    QTest::newRow("SPDIF A1 solo: parameter channel 16") << 7 << 16 << "SPDIF A1 solo";
+    QTest::newRow("SPDIF B2 send") << 20 << 27 << "SPDIF B2 reverb send";
+    QTest::newRow("phase") << 2 << 4 << "ANLG 5 phase";
+    QTest::newRow("link of a pair") << 0 << 2 << "ANLG 3/ANLG 4 link";
+    QTest::newRow("phantom group 1") << 81 << 1 << "ANLG 3/ANLG 4 phantom power";
+    QTest::newRow("DAW fader, MIX 3") << 35 << 0 << "DAW fader";
+    QTest::newRow("master mute") << 46 << 0 << "Master mute";
+    QTest::newRow("reverb time") << 106 << 0 << "Master reverb time";
+    QTest::newRow("reverb return, MIX 2") << 122 << 0 << "Master reverb return";
+    QTest::newRow("headphone 2") << 69 << 0 << "Headphone 2 mix";
+    QTest::newRow("line out routing") << 57 << 0 << "Line out 3/4 source";
+    QTest::newRow("output level") << 76 << 0 << "Output 7/8 level";
+    QTest::newRow("no input on parameter channel 28") << 16 << 28 << "";
+    QTest::newRow("phantom group 4 does not exist") << 81 << 4 << "";
+    QTest::newRow("unknown id") << 200 << 0 << "";
+}
+
+void TestReaderNames::namesOfAddresses()
+{
+    QFETCH(int, id);
+    QFETCH(int, channel);
+    QFETCH(QString, name);
+    QCOMPARE(ParameterNames::name(quint16(id), quint16(channel)), name);
+}
+
+void TestReaderNames::stripIsANamedGroupOfControls()
+{
+    Mixer m;
+    ChStrip *strip = m.strip(16); // ADAT B1
+    QAccessibleInterface *group = reader(strip);
+    QVERIFY(group);
+    QCOMPARE(group->role(), QAccessible::Grouping);
+    QCOMPARE(group->text(QAccessible::Name), QStringLiteral("ADAT B1 strip"));
+
+    const QStringList names = childNames(group);
+    for (const char *expected : {"ADAT B1 mute", "ADAT B1 solo", "ADAT B1 reverb send",
+                                 "ADAT B1 pan", "ADAT B1 pan value", "ADAT B1 fader",
+                                 "ADAT B1 fader value"})
+        QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(", ")));
+    // Only usable controls and what they show: no backdrops, no knob hosts,
+    // nothing named after its class.
+    for (int i = 0; i < group->childCount(); ++i) {
+        QAccessibleInterface *child = group->child(i);
+        QVERIFY2(child->role() != QAccessible::Client && child->role() != QAccessible::Grouping,
+                 qPrintable(child->text(QAccessible::Name)));
+        QVERIFY(!child->text(QAccessible::Name).isEmpty());
+        QVERIFY2(child->text(QAccessible::Name) != child->object()->objectName(),
+                 qPrintable(child->object()->objectName()));
+        QCOMPARE(child->parent()->object(), strip);
+    }
+
+    // A knob is its dial; the reader reaches it from the strip and back.
+    QAccessibleInterface *pan = reader(strip->panKnob()->dial());
+    QCOMPARE(pan->role(), QAccessible::Dial);
+    QVERIFY(group->indexOfChild(pan) >= 0);
+}
+
+void TestReaderNames::namesFollowTheLayout()
+{
+    Mixer m;
+    ChStrip *strip = m.strip(8);
+    QCOMPARE(reader(strip->fader())->text(QAccessible::Name), QStringLiteral("ADAT A1 fader"));
+
+    m.setLayout(2); // port A S/PDIF: slot 8 shows SPDIF A1
+    QCOMPARE(reader(strip)->text(QAccessible::Name), QStringLiteral("SPDIF A1 strip"));
+    QCOMPARE(reader(strip->fader())->text(QAccessible::Name), QStringLiteral("SPDIF A1 fader"));
+    QCOMPARE(reader(strip->muteButton())->text(QAccessible::Name),
+             QStringLiteral("SPDIF A1 mute"));
+
+    // Another mix keeps the channel's names.
+    m.setup()->setOutputChannel(2);
+    settle();
+    QCOMPARE(reader(strip->fader())->text(QAccessible::Name), QStringLiteral("SPDIF A1 fader"));
+
+    // A slot without a channel is not shown to readers at all.
+    m.setLayout(3);
+    QVERIFY(!m.strip(20)->showsChannel());
+    QAccessibleInterface *mixer = reader(m.mixer());
+    QCOMPARE(mixer->text(QAccessible::Name), QStringLiteral("Mixer"));
+    const QStringList strips = childNames(mixer);
+    QVERIFY2(strips.contains(QStringLiteral("SPDIF B2 strip")), qPrintable(strips.join(", ")));
+    QVERIFY(!strips.contains(QString()));
+    for (int slot = 12; slot < 24; ++slot)
+        QCOMPARE(mixer->indexOfChild(reader(m.strip(slot))), -1);
+}
+
+void TestReaderNames::sectionsAndTabs()
+{
+    Mixer m;
+    DawMasterArea sections(nullptr, m.setup());
+    settle();
+    QAccessibleInterface *master = reader(sections.masterUnit());
+    QCOMPARE(master->text(QAccessible::Name), QStringLiteral("Master"));
+    QCOMPARE(master->role(), QAccessible::Grouping);
+    const QStringList names = childNames(master);
+    for (const char *expected : {"Master fader", "Master pan", "Master mute",
+                                 "Master reverb time", "Master reverb return",
+                                 "Master reverb type"})
+        QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(", ")));
+    QCOMPARE(reader(sections.dawUnit())->text(QAccessible::Name), QStringLiteral("DAW strip"));
+
+    QAccessibleInterface *mixes = reader(sections.outputUnit());
+    QCOMPARE(mixes->text(QAccessible::Name), QStringLiteral("Mixes"));
+    QCOMPARE(childNames(mixes),
+             (QStringList{"Mix 1", "Mix 2", "Mix 3", "Mix 4"}));
+    QAccessibleInterface *tab = mixes->child(1);
+    QCOMPARE(tab->role(), QAccessible::PageTab);
+    QVERIFY(!tab->state().checked);
+    m.setup()->setOutputChannel(1);
+    settle();
+    QVERIFY(tab->state().checked);
+}
+
+void TestReaderNames::toolTipTellsNameAndValue()
+{
+    Mixer m;
+    ChStrip *strip = m.strip(2); // ANLG 3
+    m.set(16, 2, 90);
+    m.set(11, 2, 0); // muted
+    QString text;
+    kxdriver::IMemoryApi *api = m.api();
+    char16_t *shown = nullptr;
+    api->ParamToText(16, 2, 90, &shown);
+    const QString deviceText = QString::fromUtf16(shown);
+    kxdriver::taskMemFree(shown);
+    QVERIFY(!deviceText.isEmpty());
+
+    QCOMPARE(ControlDescription::toolTip(strip->fader()),
+             QStringLiteral("ANLG 3 fader: %1").arg(deviceText));
+    QCOMPARE(ControlDescription::toolTip(strip->faderField()),
+             QStringLiteral("ANLG 3 fader value: %1").arg(deviceText));
+    QCOMPARE(ControlDescription::toolTip(strip->muteButton()), QStringLiteral("ANLG 3 mute: On"));
+    // The knob's face (its dial) tells the same as a reader hears.
+    QCOMPARE(ControlDescription::toolTip(strip->panKnob()->dial()),
+             QStringLiteral("ANLG 3 pan: %1").arg(reader(strip->panKnob()->dial())->text(QAccessible::Value)));
+    QVERIFY(reader(strip->panKnob()->dial())->text(QAccessible::Value) != QStringLiteral("0"));
+}
+
+QTEST_MAIN(TestReaderNames)
+#include "tst_readernames.moc"
