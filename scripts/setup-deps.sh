@@ -8,6 +8,8 @@ packages=(
   qt6-translations-l10n libqt6opengl6-dev
   libgl-dev libxcb1-dev libxkbcommon-dev
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
+  qt6-websockets-dev qt6-httpserver-dev liblo-dev libqrencode-dev
+  liblo-tools chromium chromium-driver python3-selenium
   fonts-dejavu-core fonts-ipafont-gothic
   xvfb xauth openbox x11-utils xdotool imagemagick
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info

@@ -14,6 +14,7 @@ class QAbstractSlider;
 class QScrollArea;
 class QXmlStreamReader;
 class QXmlStreamWriter;
+class RemoteControlService;
 class StatusObserver;
 class ToolArea;
 
@@ -50,6 +51,13 @@ public:
     // Posts close requests to the windows that must not stay open while the
     // device is gone or taken: effect editors and the scene dialogs.
     void closeTransientWindows();
+
+    // Starts the remote-control service as the preferences say (the program
+    // does, once its window is up; tests of the window do not).
+    void startRemoteControl();
+    RemoteControlService *remoteControl() const { return m_remoteControl; }
+    // Shows the remote-control page over the main window.
+    void openRemoteControlPage();
 
     // The scroll bar under the mixer and the meter area's selection bar, which
     // the mixer's horizontal position follows. Either may be null.
@@ -115,4 +123,5 @@ private:
     QPointer<QAbstractSlider> m_scrollBar;
     QPointer<QAbstractSlider> m_selectionBar;
     int m_mixerVerticalPos = 0;
+    RemoteControlService *m_remoteControl = nullptr; // owned; goes before SetupData
 };

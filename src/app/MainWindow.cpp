@@ -133,6 +133,11 @@ void MainWindow::init(const QString &scenePath)
     m_switcher->attach(m_handler);
 }
 
+void MainWindow::startServices()
+{
+    m_areaManager->startRemoteControl();
+}
+
 void MainWindow::readSettingsFile()
 {
     QFile file(settingsFilePath());

@@ -14,7 +14,7 @@ namespace StartUp {
 // scene argument, shows it and runs the event loop, holding the lock until the
 // loop has ended. A second start raises the first window, forwards its
 // argument and ends with 0. `Window` needs a default constructor,
-// init(QString) and show().
+// init(QString), show() and startServices().
 template <typename Window>
 int runProgram(int &argc, char **argv)
 {
@@ -32,6 +32,7 @@ int runProgram(int &argc, char **argv)
     Window window;
     window.init(sceneArgument(QApplication::arguments()));
     window.show();
+    window.startServices();
     return application.exec();
 }
 
