@@ -36,6 +36,9 @@ inline constexpr char kRemoteControl[] = "RemoteControl";
 inline constexpr bool kRemoteControlDefault = true;
 inline constexpr char kRemoteNetwork[] = "RemoteNetwork";
 inline constexpr bool kRemoteNetworkDefault = false;
+// With the local network on: the address to listen on (every interface by default).
+inline constexpr char kRemoteNetworkAddress[] = "RemoteNetworkAddress";
+inline constexpr char kRemoteNetworkAddressDefault[] = "0.0.0.0";
 inline constexpr char kRemoteOscPort[] = "RemoteOscPort";
 inline constexpr int kRemoteOscPortDefault = 9460;
 inline constexpr char kRemoteHttpPort[] = "RemoteHttpPort";

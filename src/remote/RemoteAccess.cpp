@@ -6,7 +6,7 @@ RemoteAccess::RemoteAccess() : m_token(makeToken()) {}
 
 QHostAddress RemoteAccess::listenAddress() const
 {
-    return m_network ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost);
+    return m_network ? m_networkAddress : QHostAddress(QHostAddress::LocalHost);
 }
 
 void RemoteAccess::renewToken()

@@ -15,8 +15,10 @@ public:
     bool networkEnabled() const { return m_network; }
     void setNetworkEnabled(bool on) { m_network = on; }
 
-    // The address the servers listen on.
+    // The address the servers listen on: loopback, or with the local network
+    // on the network address (every interface unless the user chose one).
     QHostAddress listenAddress() const;
+    void setNetworkAddress(const QHostAddress &address) { m_networkAddress = address; }
 
     const QString &token() const { return m_token; }
     void renewToken();
@@ -34,5 +36,6 @@ public:
 
 private:
     bool m_network = false;
+    QHostAddress m_networkAddress{QHostAddress::AnyIPv4};
     QString m_token;
 };

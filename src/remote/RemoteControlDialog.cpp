@@ -43,7 +43,7 @@ RemoteControlDialog::RemoteControlDialog(RemoteControlService *service, QWidget 
 
     m_serviceToggle = new ToggleButtonController(this, QPoint(22, 66), QStringLiteral(":/images/kx_btn_square.png"), true);
     m_serviceToggle->setObjectName(QStringLiteral("RemoteServiceToggle"));
-    m_serviceToggle->setText(tr("Remote control on"));
+    m_serviceToggle->setAccessibleName(tr("Remote control from this computer"));
     label(QRect(48, 66, 360, 19), tr("Remote control from this computer (OSC and phone page)"), true);
     m_address = label(QRect(48, 90, 370, 16), QString(), false);
     m_address->setObjectName(QStringLiteral("RemotePageAddress"));
@@ -53,7 +53,7 @@ RemoteControlDialog::RemoteControlDialog(RemoteControlService *service, QWidget 
 
     m_networkToggle = new ToggleButtonController(this, QPoint(22, 186), QStringLiteral(":/images/kx_btn_square.png"), true);
     m_networkToggle->setObjectName(QStringLiteral("RemoteNetworkToggle"));
-    m_networkToggle->setText(tr("Allow the local network"));
+    m_networkToggle->setAccessibleName(tr("Allow phones and tablets on the local network"));
     label(QRect(48, 186, 200, 19), tr("Allow phones and tablets"), true);
     label(QRect(48, 204, 200, 16), tr("on the local network"), true);
     m_tokenCaption = label(QRect(22, 238, 220, 16), tr("PAIRING TOKEN"), false);
@@ -64,8 +64,8 @@ RemoteControlDialog::RemoteControlDialog(RemoteControlService *service, QWidget 
     tokenFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     m_token->setFont(tokenFont);
     m_token->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label(QRect(22, 292, 240, 30), tr("Scan the code or open the address;\nthe page asks for nothing else."), false)
-        ->setWordWrap(true);
+    m_hint = label(QRect(22, 292, 240, 30), QString(), false);
+    m_hint->setWordWrap(true);
 
     m_qr = new QLabel(this);
     m_qr->setObjectName(QStringLiteral("RemoteQrCode"));
@@ -126,6 +126,8 @@ void RemoteControlDialog::refresh()
     m_newToken->setVisible(pairing);
     m_qr->setVisible(pairing && !url.isEmpty());
     m_token->setText(pairing ? m_service->token() : QString());
+    m_hint->setText(pairing ? tr("Scan the code with the phone, or open the address in its browser.")
+                            : tr("Off: only programs on this computer can connect."));
     if (pairing && !url.isEmpty()) {
         const int modules = QrCodeImage::modulesFor(url) + 8;
         const int moduleSize = modules > 0 ? qMax(1, kQrSide / modules) : 1;

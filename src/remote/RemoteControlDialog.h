@@ -28,6 +28,7 @@ public:
     QLabel *tokenLabel() const { return m_token; }
     QLabel *addressLabel() const { return m_address; }
     QLabel *qrLabel() const { return m_qr; }
+    QLabel *hintLabel() const { return m_hint; }
 
 public slots:
     void refresh();
@@ -52,6 +53,7 @@ private:
     QLabel *m_token = nullptr;
     QLabel *m_qr = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_hint = nullptr;
     QPoint m_pressPos;
     bool m_dragging = false;
 };

@@ -47,6 +47,11 @@ void RemoteControlService::applyPreferences()
     if (network && !m_access.networkEnabled())
         m_access.renewToken(); // each opening to the network pairs afresh
     m_access.setNetworkEnabled(network);
+    const QHostAddress networkAddress(settings
+                                          .value(QLatin1String(PreferenceKeys::kRemoteNetworkAddress),
+                                                 QLatin1String(PreferenceKeys::kRemoteNetworkAddressDefault))
+                                          .toString());
+    m_access.setNetworkAddress(networkAddress.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : networkAddress);
     stop();
     if (m_enabled)
         start();
@@ -93,10 +98,11 @@ void RemoteControlService::start()
     connect(m_web.get(), &WebRemoteServer::clientsChanged, this, &RemoteControlService::stateChanged);
 
     const QHostAddress address = m_access.listenAddress();
+    // Port 0 lets the system choose a free port.
     QStringList problems;
-    if (oscPort <= 0 || oscPort > 65535 || !m_osc->listen(address, quint16(oscPort)))
+    if (oscPort < 0 || oscPort > 65535 || !m_osc->listen(address, quint16(oscPort)))
         problems << tr("OSC port %1 cannot be used.").arg(oscPort);
-    if (httpPort <= 0 || httpPort > 65535 || !m_web->listen(address, quint16(httpPort)))
+    if (httpPort < 0 || httpPort > 65535 || !m_web->listen(address, quint16(httpPort)))
         problems << tr("Web port %1 cannot be used.").arg(httpPort);
     m_problem = problems.join(QLatin1Char(' '));
     if (!m_problem.isEmpty())
@@ -135,8 +141,12 @@ QString RemoteControlService::pageUrl() const
 {
     if (!httpPort())
         return QString();
+    const QHostAddress listening = m_access.listenAddress();
+    const QString host = !m_access.networkEnabled()           ? QStringLiteral("127.0.0.1")
+                         : listening == QHostAddress::AnyIPv4 ? localNetworkAddress()
+                                                              : listening.toString();
     QString url = QStringLiteral("http://%1:%2/")
-                      .arg(m_access.networkEnabled() ? localNetworkAddress() : QStringLiteral("127.0.0.1"))
+                      .arg(host)
                       .arg(httpPort());
     if (m_access.networkEnabled())
         url += QStringLiteral("?token=") + m_access.token();
