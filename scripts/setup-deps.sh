@@ -10,6 +10,8 @@ packages=(
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
   libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
   clang libclang-rt-14-dev
+  qt6-websockets-dev qt6-httpserver-dev liblo-dev libqrencode-dev
+  liblo-tools chromium chromium-driver python3-selenium
   xvfb xauth openbox x11-utils xdotool imagemagick
   at-spi2-core python3-pyatspi dbus-daemon
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info

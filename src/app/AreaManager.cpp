@@ -27,6 +27,8 @@
 #include "mixer/ScrollArea.h"
 #include "mixer/ScrollBarArea.h"
 #include "mixer/ParamId.h"
+#include "remote/RemoteControlDialog.h"
+#include "remote/RemoteControlService.h"
 #include "scenes/DevSettings.h"
 #include "scenes/SceneFileDialogs.h"
 #include "scenes/SceneMemory.h"
@@ -129,6 +131,9 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
 
 AreaManager::~AreaManager()
 {
+    // Its hub is advised on the device through SetupData.
+    delete m_remoteControl;
+    m_remoteControl = nullptr;
     if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
         device->End();
         if (m_statusObserver)
@@ -265,7 +270,10 @@ void AreaManager::applyViewType()
             m_setupView->update();
             return;
         }
-        m_setupView = new SetupView(m_mainWindow, m_setupData, this);
+        auto *setupView = new SetupView(m_mainWindow, m_setupData, this);
+        connect(setupView, &SetupView::remoteControlRequested, this,
+                &AreaManager::openRemoteControlPage);
+        m_setupView = setupView;
         m_setupView->move(kViewPos);
         m_setupView->show();
         if (m_mask)
@@ -688,4 +696,21 @@ void AreaManager::reportState() const
     const char *mask = !m_mask ? "none" : m_maskWithText ? "no-device" : "dimmed";
     std::fprintf(stderr, "kx460-state mask=%s blind=%d\n", mask, m_setupData->blind() ? 1 : 0);
     std::fflush(stderr);
+}
+
+void AreaManager::startRemoteControl()
+{
+    if (m_remoteControl || !m_setupData->memoryApi())
+        return;
+    m_remoteControl = new RemoteControlService(m_setupData);
+    m_remoteControl->applyPreferences();
+}
+
+void AreaManager::openRemoteControlPage()
+{
+    if (!m_remoteControl)
+        return;
+    auto *page = new RemoteControlDialog(m_remoteControl, m_mainWindow);
+    page->move(m_mainWindow->geometry().center() - page->rect().center());
+    page->show();
 }

@@ -15,6 +15,7 @@ class QScrollArea;
 class QTimer;
 class QXmlStreamReader;
 class QXmlStreamWriter;
+class RemoteControlService;
 class StatusObserver;
 class ToolArea;
 
@@ -55,6 +56,13 @@ public:
     // The open windows besides the main window that act on the device: the
     // tool area's scene store and import dialogs.
     QList<QWidget *> transientWindows() const;
+
+    // Starts the remote-control service as the preferences say (the program
+    // does, once its window is up; tests of the window do not).
+    void startRemoteControl();
+    RemoteControlService *remoteControl() const { return m_remoteControl; }
+    // Shows the remote-control page over the main window.
+    void openRemoteControlPage();
 
     // The scroll bar under the mixer and the meter area's selection bar, which
     // the mixer's horizontal position follows. Either may be null.
@@ -126,4 +134,5 @@ private:
     QPointer<QAbstractSlider> m_scrollBar;
     QPointer<QAbstractSlider> m_selectionBar;
     int m_mixerVerticalPos = 0;
+    RemoteControlService *m_remoteControl = nullptr; // owned; goes before SetupData
 };

@@ -163,6 +163,11 @@ void MainWindow::init(const QString &scenePath)
     m_switcher->attach(m_handler);
 }
 
+void MainWindow::startServices()
+{
+    m_areaManager->startRemoteControl();
+}
+
 void MainWindow::readSettingsFile()
 {
     const QString path = settingsFilePath();

@@ -45,6 +45,8 @@ public:
     // on the first firmware report, reads the settings file, locks until the
     // device is granted and starts the arbitration.
     void init(const QString &scenePath);
+    // The program's services that tests of the window leave off (remote control).
+    void startServices();
 
     AreaManager *areaManager() const { return m_areaManager; }
     QString scenePath() const { return m_scenePath; }

@@ -29,6 +29,21 @@ inline constexpr char kReverbSubgroup[] = "ORBZ";
 inline QString fxSubgroup(int effectType) { return QStringLiteral("FX%1").arg(effectType); }
 inline QString fxWorkingFolderKey(int number) { return QStringLiteral("WorkingFolder%1").arg(number); }
 
+// The remote-control service: on for this computer (loopback) by default; the
+// local network only when the user switches it on. Ports of the OSC (UDP) and
+// phone-page (HTTP and WebSocket) servers.
+inline constexpr char kRemoteControl[] = "RemoteControl";
+inline constexpr bool kRemoteControlDefault = true;
+inline constexpr char kRemoteNetwork[] = "RemoteNetwork";
+inline constexpr bool kRemoteNetworkDefault = false;
+// With the local network on: the address to listen on (every interface by default).
+inline constexpr char kRemoteNetworkAddress[] = "RemoteNetworkAddress";
+inline constexpr char kRemoteNetworkAddressDefault[] = "0.0.0.0";
+inline constexpr char kRemoteOscPort[] = "RemoteOscPort";
+inline constexpr int kRemoteOscPortDefault = 9460;
+inline constexpr char kRemoteHttpPort[] = "RemoteHttpPort";
+inline constexpr int kRemoteHttpPortDefault = 8460;
+
 // Family store: 0 turns the device link's recovery off (no mask, no
 // re-initialisation); set outside the program.
 inline constexpr char kUseDriver[] = "useDriver";

@@ -16,8 +16,8 @@ namespace StartUp {
 // scene argument, shows it and runs the event loop, holding the lock until the
 // loop has ended. A second start raises the first window, forwards its
 // argument and ends with 0. SIGTERM and SIGHUP close the window as its close
-// button does. `Window` is a widget with a default constructor and
-// init(QString).
+// button does. `Window` is a widget with a default constructor,
+// init(QString) and startServices().
 template <typename Window>
 int runProgram(int &argc, char **argv)
 {
@@ -41,6 +41,7 @@ int runProgram(int &argc, char **argv)
             QCoreApplication::quit();
     });
     window.show();
+    window.startServices();
     return application.exec();
 }
 

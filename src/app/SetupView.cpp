@@ -45,6 +45,7 @@ const QString kBackground = QStringLiteral(":/images/kx_460_back_setting.png");
 const QString kListArrow = QStringLiteral(":/images/kx_btn_pulldown.png");
 const QString kSquareButton = QStringLiteral(":/images/kx_btn_square.png");
 const QString kControlPanelPicture = QStringLiteral(":/images/kx_btn_controlpanel.png");
+const QString kRemoteControlPicture = QStringLiteral(":/images/kx_btn_remote.png");
 const QString kLevelKnob = QStringLiteral(":/images/kx_knob_bk.png");
 const QString kDisabledKnob = QStringLiteral(":/images/kx_back_hp_knob_dis.png");
 
@@ -63,6 +64,8 @@ constexpr std::array<int, 3> kNameLabelX = {248, 425, 602};
 constexpr std::array<int, SetupView::kOutputRows> kNameLabelY = {71, 122, 173, 224};
 
 constexpr QPoint kControlPanelPos(19, 88);
+// In the page's title band, left of its subtitle.
+constexpr QPoint kRemoteControlPos(560, 14);
 constexpr QPoint kPortAAdatPos(143, 190);
 constexpr QPoint kPortASpdifPos(143, 223);
 constexpr QPoint kPortBAdatPos(143, 260);
@@ -145,6 +148,13 @@ void SetupView::createControlPanelButton()
     m_controlPanelButton->setAccessibleName(tr("Control Panel"));
     connect(m_controlPanelButton, qOverload<>(&PushButtonController::clicked), this,
             &SetupView::slotControlPanelButtonClicked);
+
+    m_remoteControlButton = new PushButtonController(this, kRemoteControlPos, kRemoteControlPicture, true);
+    m_remoteControlButton->setObjectName(QStringLiteral("RemoteControlButton"));
+    m_remoteControlButton->setAccessibleName(tr("Remote control"));
+    m_remoteControlButton->setToolTip(tr("Remote control from phones and other programs"));
+    connect(m_remoteControlButton, qOverload<>(&PushButtonController::clicked), this,
+            &SetupView::remoteControlRequested);
 }
 
 ToggleButtonController *SetupView::createSquareButton(const QPoint &topLeft)

@@ -52,6 +52,11 @@ public:
     ButtonGroup *portAGroup() const { return m_portAGroup; }
     ButtonGroup *portBGroup() const { return m_portBGroup; }
     PushButtonController *controlPanelButton() const { return m_controlPanelButton; }
+    PushButtonController *remoteControlButton() const { return m_remoteControlButton; }
+
+signals:
+    // The user asked for the remote-control page.
+    void remoteControlRequested();
 
 public slots:
     void slotControlPanelButtonClicked();
@@ -121,5 +126,6 @@ private:
     AreaManager *m_areaManager; // outlives the view: it closes it
 
     PushButtonController *m_controlPanelButton = nullptr;
+    PushButtonController *m_remoteControlButton = nullptr;
     QList<NotificationController *> m_notifications;
 };

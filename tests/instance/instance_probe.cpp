@@ -26,6 +26,8 @@ public:
         std::printf("scene-argument %s\n", qPrintable(scenePath));
         std::fflush(stdout);
     }
+
+    void startServices() {}
 };
 
 int main(int argc, char *argv[])

@@ -1,0 +1,194 @@
+#include "remote/RemoteControlDialog.h"
+
+#include "app/SharedFonts.h"
+#include "controls/PushButtonController.h"
+#include "controls/ToggleButtonController.h"
+#include "remote/QrCodeImage.h"
+#include "remote/RemoteControlService.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+const QColor kBackground(0x1b, 0x1c, 0x1f);
+const QColor kPanel(0x26, 0x27, 0x2b);
+const QColor kEdge(0x0a, 0x0a, 0x0b);
+const QColor kAccent(0x2e, 0xa8, 0xe6);
+const QColor kText(0xe8, 0xe9, 0xeb);
+const QColor kDimText(0xa6, 0xa8, 0xad);
+const QColor kWarning(0xff, 0x6b, 0x6f);
+
+constexpr int kTitleHeight = 28;
+const QRect kConnectionPanel(10, 36, 420, 112);
+const QRect kPairingPanel(10, 156, 420, 194);
+constexpr int kQrSide = 150;
+
+} // namespace
+
+RemoteControlDialog::RemoteControlDialog(RemoteControlService *service, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_service(service)
+{
+    setObjectName(QStringLiteral("RemoteControlDialog"));
+    setWindowTitle(tr("Remote control"));
+    setFixedSize(kWidth, kHeight);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_close = new PushButtonController(this, QPoint(kWidth - 26, 4), QStringLiteral(":/images/kx_btn_close.png"), true);
+    m_close->setObjectName(QStringLiteral("RemoteCloseButton"));
+    m_close->setToolTip(tr("Close"));
+    connect(m_close, qOverload<>(&PushButtonController::clicked), this, &QDialog::close);
+
+    m_serviceToggle = new ToggleButtonController(this, QPoint(22, 66), QStringLiteral(":/images/kx_btn_square.png"), true);
+    m_serviceToggle->setObjectName(QStringLiteral("RemoteServiceToggle"));
+    m_serviceToggle->setAccessibleName(tr("Remote control from this computer"));
+    label(QRect(48, 66, 360, 19), tr("Remote control from this computer (OSC and phone page)"), true);
+    m_address = label(QRect(48, 90, 370, 16), QString(), false);
+    m_address->setObjectName(QStringLiteral("RemotePageAddress"));
+    m_address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_osc = label(QRect(48, 110, 370, 16), QString(), false);
+    m_status = label(QRect(48, 128, 370, 16), QString(), false);
+
+    m_networkToggle = new ToggleButtonController(this, QPoint(22, 186), QStringLiteral(":/images/kx_btn_square.png"), true);
+    m_networkToggle->setObjectName(QStringLiteral("RemoteNetworkToggle"));
+    m_networkToggle->setAccessibleName(tr("Allow phones and tablets on the local network"));
+    label(QRect(48, 186, 200, 19), tr("Allow phones and tablets"), true);
+    label(QRect(48, 204, 200, 16), tr("on the local network"), true);
+    m_tokenCaption = label(QRect(22, 238, 220, 16), tr("PAIRING TOKEN"), false);
+    m_token = label(QRect(22, 256, 230, 34), QString(), true);
+    m_token->setObjectName(QStringLiteral("RemoteToken"));
+    QFont tokenFont = SharedFonts::bold10();
+    tokenFont.setPixelSize(26);
+    tokenFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    m_token->setFont(tokenFont);
+    m_token->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_hint = label(QRect(22, 292, 240, 30), QString(), false);
+    m_hint->setWordWrap(true);
+
+    m_qr = new QLabel(this);
+    m_qr->setObjectName(QStringLiteral("RemoteQrCode"));
+    m_qr->setGeometry(kPairingPanel.right() - kQrSide - 14, kPairingPanel.top() + 22, kQrSide, kQrSide);
+    m_qr->setAlignment(Qt::AlignCenter);
+
+    m_newToken = new PushButtonController(this, QPoint(22, 326), QStringLiteral(":/images/kx_btn_newtoken.png"), true);
+    m_newToken->setObjectName(QStringLiteral("RemoteNewTokenButton"));
+    m_newToken->setToolTip(tr("Make a new pairing token; paired phones must pair again"));
+
+    connect(m_serviceToggle, &ToggleButtonController::toggled, m_service, &RemoteControlService::setEnabled);
+    connect(m_networkToggle, &ToggleButtonController::toggled, m_service,
+            &RemoteControlService::setNetworkEnabled);
+    connect(m_newToken, qOverload<>(&PushButtonController::clicked), m_service,
+            &RemoteControlService::renewToken);
+    connect(m_service, &RemoteControlService::stateChanged, this, &RemoteControlDialog::refresh);
+    refresh();
+}
+
+QLabel *RemoteControlDialog::label(const QRect &geometry, const QString &text, bool bright)
+{
+    auto *label = new QLabel(text, this);
+    label->setGeometry(geometry);
+    label->setFont(bright ? SharedFonts::bold10() : SharedFonts::regular8());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, bright ? kText : kDimText);
+    label->setPalette(palette);
+    return label;
+}
+
+void RemoteControlDialog::refresh()
+{
+    {
+        const QSignalBlocker a(m_serviceToggle);
+        const QSignalBlocker b(m_networkToggle);
+        m_serviceToggle->setChecked(m_service->isEnabled());
+        m_networkToggle->setChecked(m_service->isNetworkEnabled());
+    }
+    m_networkToggle->setEnabled(m_service->isEnabled());
+    const QString url = m_service->pageUrl();
+    m_address->setText(url.isEmpty() ? tr("Phone page: off") : tr("Phone page: %1").arg(url));
+    m_osc->setText(m_service->oscPort() ? tr("OSC over UDP: port %1").arg(m_service->oscPort())
+                                        : tr("OSC over UDP: off"));
+    QPalette statusPalette = m_status->palette();
+    if (!m_service->problem().isEmpty()) {
+        m_status->setText(m_service->problem());
+        statusPalette.setColor(QPalette::WindowText, kWarning);
+    } else {
+        m_status->setText(m_service->isRunning() ? tr("Clients connected: %1").arg(m_service->clientCount())
+                                                 : tr("Nothing listens while remote control is off."));
+        statusPalette.setColor(QPalette::WindowText, kDimText);
+    }
+    m_status->setPalette(statusPalette);
+
+    const bool pairing = m_service->isRunning() && m_service->isNetworkEnabled();
+    m_tokenCaption->setVisible(pairing);
+    m_token->setVisible(pairing);
+    m_newToken->setVisible(pairing);
+    m_qr->setVisible(pairing && !url.isEmpty());
+    m_token->setText(pairing ? m_service->token() : QString());
+    m_hint->setText(pairing ? tr("Scan the code with the phone, or open the address in its browser.")
+                            : tr("Off: only programs on this computer can connect."));
+    if (pairing && !url.isEmpty()) {
+        const int modules = QrCodeImage::modulesFor(url) + 8;
+        const int moduleSize = modules > 0 ? qMax(1, kQrSide / modules) : 1;
+        m_qr->setPixmap(QPixmap::fromImage(QrCodeImage::make(url, moduleSize)));
+        m_qr->setToolTip(url);
+    }
+    update();
+}
+
+void RemoteControlDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), kBackground);
+    painter.setPen(kEdge);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    QLinearGradient title(0, 0, 0, kTitleHeight);
+    title.setColorAt(0, QColor(0x33, 0x35, 0x3a));
+    title.setColorAt(1, QColor(0x22, 0x23, 0x27));
+    painter.fillRect(QRect(1, 1, width() - 2, kTitleHeight - 1), title);
+    painter.fillRect(QRect(10, 7, 4, 15), kAccent);
+    painter.setFont(SharedFonts::bold10());
+    painter.setPen(kText);
+    painter.drawText(QRect(22, 0, 300, kTitleHeight), Qt::AlignVCenter, tr("REMOTE CONTROL"));
+
+    const struct {
+        QRect rect;
+        QString caption;
+    } panels[] = {{kConnectionPanel, tr("THIS COMPUTER")}, {kPairingPanel, tr("LOCAL NETWORK")}};
+    for (const auto &panel : panels) {
+        painter.fillRect(panel.rect, kPanel);
+        painter.setPen(kEdge);
+        painter.drawRect(panel.rect.adjusted(0, 0, -1, -1));
+        painter.fillRect(QRect(panel.rect.left() + 6, panel.rect.top() + 6, 3, 11), kAccent);
+        painter.setPen(kText);
+        painter.setFont(SharedFonts::bold7());
+        painter.drawText(QRect(panel.rect.left() + 14, panel.rect.top() + 2, 300, 18), Qt::AlignVCenter,
+                         panel.caption);
+    }
+}
+
+void RemoteControlDialog::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_pressPos.y() < kTitleHeight) {
+        // Where the window system moves windows itself (Wayland), it must.
+        if (windowHandle() && windowHandle()->startSystemMove())
+            return;
+        m_dragging = true;
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void RemoteControlDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_pressPos);
+    QDialog::mouseMoveEvent(event);
+}
+
+void RemoteControlDialog::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_dragging = false;
+    QDialog::mouseReleaseEvent(event);
+}

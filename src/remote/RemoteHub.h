@@ -1,0 +1,76 @@
+#pragma once
+
+#include "remote/RemoteAddressBook.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class RemoteObserver;
+class SetupData;
+
+// What remote clients see of the mixer and how their changes reach it. The hub
+// follows every remote-visible parameter through the driver's reports and
+// keeps the last confirmed value and text of each; clients are told only what
+// the device confirmed (valueChanged), whoever made the change: the editor's
+// controls, the device itself, a scene recall or another client.
+//
+// Writes take the same paths as the editor's controls: levels, pans and
+// selections are written directly, mute and solo go through the mute and solo
+// logic, so a remote solo silences the other channels as a click does.
+class RemoteHub : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class WriteResult { Ok, UnknownAddress, BadValue, Locked, NoDevice };
+
+    struct Value {
+        int value = 0;  // as clients read it (a mute is 1 when muted)
+        QString text;   // the driver's display text
+    };
+
+    explicit RemoteHub(SetupData *setup, QObject *parent = nullptr);
+    ~RemoteHub() override;
+
+    const RemoteAddressBook &book() const { return m_book; }
+    Value value(int index) const;
+
+    // Writes a client's value (as clients read it, clamped to the parameter's
+    // range). Refused while another program holds the device or the editor is
+    // masked, and without a device.
+    WriteResult write(int index, int value);
+    // Writes a typed value ("-6.5", "L8", "on"), read through the driver.
+    WriteResult writeText(int index, const QString &text);
+
+    // The input channel indexes the mixer shows under the current digital
+    // layout, in strip order.
+    QList<int> shownInputs() const;
+
+    // A message for a refused write.
+    static QString describe(WriteResult result);
+
+signals:
+    void valueChanged(int index);
+    void layoutChanged();
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    void adviseAll();
+    void unadviseAll();
+    void readAll();
+    Value fromDevice(const RemoteParam &param, int deviceValue, const QString &text) const;
+    QString deviceText(const RemoteParam &param, int deviceValue) const;
+    bool deviceRange(const RemoteParam &param, int &min, int &max) const;
+    void writeSwitch(const RemoteParam &param, bool on);
+
+    SetupData *m_setup;
+    RemoteAddressBook m_book;
+    std::vector<Value> m_values;
+    std::unique_ptr<RemoteObserver> m_observer;
+};

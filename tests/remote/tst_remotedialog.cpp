@@ -1,0 +1,126 @@
+// The setup view's remote-control page with a real service on the in-process
+// device: switching the service and the local network on and off from the
+// page, the pairing token in letters and as a QR code, a new token, and that
+// nothing listens while the service is off. The servers listen on loopback
+// even with the local network on (the listen address is a preference).
+
+#include "RemoteDeviceFixture.h"
+
+#include "app/MySettings.h"
+#include "app/PreferenceKeys.h"
+#include "app/SharedFonts.h"
+#include "controls/PushButtonController.h"
+#include "controls/ToggleButtonController.h"
+#include "remote/QrCodeImage.h"
+#include "remote/RemoteControlDialog.h"
+#include "remote/RemoteControlService.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+bool accepts(quint16 port)
+{
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, port);
+    return probe.waitForConnected(500);
+}
+
+} // namespace
+
+class TstRemoteDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void switchesAndPairing();
+    void busyPortIsSaid();
+};
+
+void TstRemoteDialog::initTestCase()
+{
+    SharedFonts::create(96);
+    MySettings settings;
+    settings.setValue(QLatin1String(PreferenceKeys::kRemoteNetworkAddress), QStringLiteral("127.0.0.1"));
+    settings.setValue(QLatin1String(PreferenceKeys::kRemoteOscPort), 0);
+    settings.setValue(QLatin1String(PreferenceKeys::kRemoteHttpPort), 0);
+}
+
+void TstRemoteDialog::switchesAndPairing()
+{
+    // Port 0: the system picks free ones.
+    MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteOscPort), 0);
+    MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteHttpPort), 0);
+    RemoteDeviceFixture device;
+    RemoteControlService service(device.setup.get());
+    service.applyPreferences();
+    QVERIFY(service.isRunning()); // on for this computer by default
+    QVERIFY(!service.isNetworkEnabled());
+    QVERIFY(service.pageUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
+    QVERIFY(!service.pageUrl().contains(QStringLiteral("token")));
+
+    RemoteControlDialog page(&service);
+    page.show();
+    QVERIFY(page.serviceToggle()->isChecked());
+    QVERIFY(!page.networkToggle()->isChecked());
+    QVERIFY(!page.tokenLabel()->isVisible());
+    QVERIFY(!page.qrLabel()->isVisible());
+
+    // The local network on: the page shows the token and a code of the address.
+    QTest::mouseClick(page.networkToggle(), Qt::LeftButton);
+    QVERIFY(service.isNetworkEnabled());
+    QCOMPARE(MySettings().value(QLatin1String(PreferenceKeys::kRemoteNetwork)).toBool(), true);
+    QVERIFY(page.tokenLabel()->isVisible());
+    QCOMPARE(page.tokenLabel()->text(), service.token());
+    QVERIFY(service.pageUrl().endsWith(QStringLiteral("?token=") + service.token()));
+    QVERIFY(page.qrLabel()->isVisible());
+    const QImage code = page.qrLabel()->pixmap().toImage();
+    QVERIFY(!code.isNull());
+    QVERIFY(code.width() <= RemoteControlDialog::kWidth);
+    QCOMPARE(code.width() % (QrCodeImage::modulesFor(service.pageUrl()) + 8), 0);
+    QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+    page.grab().save(QStringLiteral(KX_SCREENSHOT_DIR "/remote-control-page-network.png"));
+
+    const QString oldToken = service.token();
+    QTest::mouseClick(page.newTokenButton(), Qt::LeftButton);
+    QVERIFY(service.token() != oldToken);
+    QCOMPARE(page.tokenLabel()->text(), service.token());
+
+    // Off: nothing listens, and the page says so.
+    const quint16 httpPort = service.httpPort();
+    QVERIFY(accepts(httpPort));
+    QTest::mouseClick(page.serviceToggle(), Qt::LeftButton);
+    QVERIFY(!service.isRunning());
+    QVERIFY(!accepts(httpPort));
+    QCOMPARE(service.oscPort(), quint16(0));
+    QVERIFY(!page.networkToggle()->isEnabled());
+    QVERIFY(!page.tokenLabel()->isVisible());
+
+    // The choice outlives the program.
+    RemoteControlService later(device.setup.get());
+    later.applyPreferences();
+    QVERIFY(!later.isRunning());
+    MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteControl), true);
+    MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteNetwork), false);
+}
+
+void TstRemoteDialog::busyPortIsSaid()
+{
+    QUdpSocket taken;
+    QVERIFY(taken.bind(QHostAddress::LocalHost, 0));
+    MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteOscPort), taken.localPort());
+    RemoteDeviceFixture device;
+    RemoteControlService service(device.setup.get());
+    service.applyPreferences();
+    QCOMPARE(service.problem(), QStringLiteral("OSC port %1 cannot be used.").arg(taken.localPort()));
+    QVERIFY(service.httpPort() != 0); // the page still works
+    MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteOscPort), 0);
+}
+
+QTEST_MAIN(TstRemoteDialog)
+#include "tst_remotedialog.moc"
