@@ -15,7 +15,7 @@ packages=(
   xvfb xauth openbox x11-utils xdotool imagemagick
   at-spi2-core python3-pyatspi dbus-daemon
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
-  clang unzip zip
+  unzip zip
 )
 
 missing=()
