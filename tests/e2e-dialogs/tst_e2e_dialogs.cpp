@@ -98,13 +98,7 @@ void TstEndToEndDialogs::cleanupTestCase()
 
 bool TstEndToEndDialogs::keyUntil(const QString &keys, const std::function<bool()> &done)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        xdotool({"windowactivate", "--sync", m_window.id});
-        key(keys);
-        if (QTest::qWaitFor(done, 3000))
-            return true;
-    }
-    return false;
+    return EndToEnd::keyUntil(m_window.id, keys, done);
 }
 
 std::optional<ScreenWindow> TstEndToEndDialogs::openStoreDialog()
