@@ -385,8 +385,9 @@ void AreaManager::openSceneFile(const QString &path)
     if (SceneFileDrop::isSceneFile(path)) {
         if (SceneMemory *scenes = m_setupData->sceneMemory()) {
             // A file from outside replaces the stored scenes as the open
-            // command does, so it asks first as that command does.
-            if (!m_toolArea->saveChangesFirst())
+            // command does, so it asks first as that command does; a file
+            // that is no scene file inside is refused without the question.
+            if (SceneMemory::isSceneFile(path) && !m_toolArea->saveChangesFirst())
                 return;
             scenes->loadSceneFile(this, path, false);
             m_toolArea->slotUpdateSceneList();

@@ -129,13 +129,7 @@ void TstEndToEndScenes::key(const QString &keys)
 
 bool TstEndToEndScenes::keyUntil(const QString &keys, const std::function<bool()> &done)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        xdotool({"windowactivate", "--sync", m_window.id});
-        key(keys);
-        if (QTest::qWaitFor(done, 3000))
-            return true;
-    }
-    return false;
+    return EndToEnd::keyUntil(m_window.id, keys, done);
 }
 
 void TstEndToEndScenes::screenshot(const QString &name, const QRect &rect)

@@ -230,7 +230,8 @@ void TestSceneWire::openSceneFile()
 
     // ...and opened by path in another.
     ShellFixture g;
-    BoxRecorder boxes;
+    // The scenes below have changes: a scene file asks first, answered No.
+    BoxRecorder boxes(QMessageBox::No);
     SceneMemory *scenes = g.setup()->sceneMemory();
     QVERIFY(scenes);
     setFader(g.device, 0, 64);
@@ -241,7 +242,7 @@ void TestSceneWire::openSceneFile()
     g.areas()->openSceneFile(path);
 
     if (loads) {
-        QVERIFY(boxes.texts.isEmpty());
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("Save changes to Untitled")});
         QCOMPARE(scenes->sceneName(4), QStringLiteral("Intro"));
         QCOMPARE(scenes->sceneName(11), QStringLiteral("Outro"));
         QVERIFY(scenes->isSceneEmpty(5, false)); // the file replaces the scenes

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
 
@@ -61,6 +62,17 @@ void clickAt(QPoint screenPoint)
 {
     movePointer(screenPoint);
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool keyUntil(const QString &windowId, const QString &keys, const std::function<bool()> &done)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), windowId});
+        xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+        if (QTest::qWaitFor(done, 3000))
+            return true;
+    }
+    return false;
 }
 
 QRect geometryOf(const QString &windowId)

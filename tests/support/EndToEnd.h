@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace EndToEnd {
@@ -36,6 +37,10 @@ void xdotool(const QStringList &arguments);
 void movePointer(QPoint screenPoint);
 // Moves the pointer to a point of the screen and clicks the left button there.
 void clickAt(QPoint screenPoint);
+// Presses `keys` (xdotool's names, "ctrl+t") on the window until `done` holds,
+// five times at most (a key can reach the window before it has the focus
+// when the machine is busy).
+bool keyUntil(const QString &windowId, const QString &keys, const std::function<bool()> &done);
 
 QRect geometryOf(const QString &windowId);
 // Every visible window titled "ctrlDesk KX460", the largest first.
