@@ -1,7 +1,11 @@
-# kx_add_test(NAME name SOURCES ... LIBS ... [GUI] [LABELS ...] [TIMEOUT s])
+# kx_add_test(NAME name SOURCES ... LIBS ... [GUI] [XVFB] [LABELS ...] [TIMEOUT s])
 # One executable per test file, registered with CTest. Every test gets private
 # runtime, config, data and home folders so that tests never see each other's
 # locks, sockets or settings, nor the user's.
+#
+# Each test carries one of the labels (besides any given): e2e for the real
+# programs on an X display (XVFB), gui for widgets (GUI, or linking the widget
+# libraries), unit for the rest; `ctest -L unit` runs the quick ones.
 function(kx_add_test)
   cmake_parse_arguments(T "GUI;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -20,8 +24,15 @@ function(kx_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(T_XVFB)
+    set(kind e2e)
+  elseif(T_GUI OR "kxgui" IN_LIST T_LIBS OR "Qt6::Widgets" IN_LIST T_LIBS OR "Qt6::Gui" IN_LIST T_LIBS)
+    set(kind gui)
+  else()
+    set(kind unit)
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT}
-                       LABELS "${T_LABELS}")
+                       LABELS "${kind};${T_LABELS}")
   if(T_XVFB)
     # The end-to-end tests drive real programs with real time-outs: run them
     # one at a time so a loaded machine does not starve them.

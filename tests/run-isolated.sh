@@ -19,11 +19,25 @@ export KX460_TEST_SANDBOX="$sandbox"
 
 xvfb_pid=""
 wm_pid=""
+# The processes this sandbox started, by pid: every process whose environment
+# carries this sandbox's KX460_TEST_SANDBOX (the test and everything it
+# started, detached daemons included, inherit it), this script excepted.
+sandbox_pids() {
+  local environ pid
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    [ "$pid" = "$$" ] && continue
+    { tr '\0' '\n' < "$environ"; } 2>/dev/null | grep -qxF "KX460_TEST_SANDBOX=$sandbox" && echo "$pid"
+  done
+}
 cleanup() {
   # End whatever the test left running in its sandbox: daemons, peers.
   if [ -n "$wm_pid" ]; then kill "$wm_pid" 2>/dev/null; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; fi
-  pkill -f -- "$sandbox" 2>/dev/null
+  local pids
+  pids=$(sandbox_pids)
+  [ -n "$pids" ] && kill $pids 2>/dev/null
   for f in "$sandbox"/run/*.pid; do
     [ -f "$f" ] && kill "$(cat "$f")" 2>/dev/null
   done
