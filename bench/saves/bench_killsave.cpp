@@ -10,6 +10,7 @@
 
 #include "scenes/SceneEntry.h"
 #include "scenes/SceneXmlWriter.h"
+#include "scenes/SettingsDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,16 +57,7 @@ QByteArray settingsDocument()
     }
     QByteArray content;
     QXmlStreamWriter writer(&content);
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("KX460SettingFile"));
-    writer.writeTextElement(QStringLiteral("Version"), QStringLiteral("1.0.0"));
-    writer.writeStartElement(QStringLiteral("Dev"));
-    writer.writeAttribute(QStringLiteral("ID"), QStringLiteral("0"));
-    SceneXmlWriter(writer).writeSceneData(scenes);
-    writer.writeEndElement();
-    writer.writeEndElement();
-    writer.writeEndDocument();
+    SettingsDocument::write(writer, [&scenes](QXmlStreamWriter &dev) { SceneXmlWriter(dev).writeSceneData(scenes); });
     return content;
 }
 

@@ -14,6 +14,7 @@
 #include "device/CustomEventTypes.h"
 #include "device/DriverLoader.h"
 #include "scenes/SceneMemory.h"
+#include "scenes/SettingsDocument.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -171,19 +172,8 @@ void MainWindow::readSettingsFile()
         return;
     }
     QXmlStreamReader reader(*content);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement() || reader.name() != QLatin1String("KX460SettingFile"))
-            continue;
-        while (reader.readNextStartElement()) {
-            if (reader.name() == QLatin1String("Dev")) {
-                m_areaManager->readSettings(reader);
-                return;
-            }
-            reader.skipCurrentElement();
-        }
-        return;
-    }
+    if (SettingsDocument::seekDev(reader))
+        m_areaManager->readSettings(reader);
 }
 
 bool MainWindow::writeSettingsFile(QString *error)
@@ -191,16 +181,7 @@ bool MainWindow::writeSettingsFile(QString *error)
     AtomicFileWriter file(settingsFilePath());
     file.setFailurePoint(m_settingsFailurePoint);
     QXmlStreamWriter writer(file.device());
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("KX460SettingFile"));
-    writer.writeTextElement(QStringLiteral("Version"), QStringLiteral("1.0.0"));
-    writer.writeStartElement(QStringLiteral("Dev"));
-    writer.writeAttribute(QStringLiteral("ID"), QStringLiteral("0"));
-    m_areaManager->writeSettings(writer);
-    writer.writeEndElement();
-    writer.writeEndElement();
-    writer.writeEndDocument();
+    SettingsDocument::write(writer, [this](QXmlStreamWriter &dev) { m_areaManager->writeSettings(dev); });
     // The old file stays whole unless the new one was written completely.
     if (writer.hasError()) {
         *error = tr("The settings could not be written.");
