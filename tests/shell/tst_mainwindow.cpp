@@ -145,9 +145,16 @@ void TestMainWindow::badSettingsFileKeepsDefaults()
     QCOMPARE(f.setup()->sliderMouseControl(), 0);
     QCOMPARE(f.setup()->digitalLayout(), 0);
 
+    BoxRecorder boxes(QMessageBox::No);
     QVERIFY(f.window->close());
-    if (content == "<folder>")
+    if (content == "<folder>") {
         QVERIFY(QFileInfo(path).isDir()); // nothing was written over it
+        // ...and the user is told why, with the offer of a scene file.
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("a folder has that name")), qPrintable(boxes.texts.first()));
+    } else {
+        QCOMPARE(boxes.texts, QStringList());
+    }
 }
 
 void TestMainWindow::closeWritesTheSettingsFile()
