@@ -13,6 +13,7 @@
 #include "device/CPJSwitcherLow.h"
 #include "device/CustomEventTypes.h"
 #include "device/DriverLoader.h"
+#include "platform/RuntimeDir.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SettingsDocument.h"
 
@@ -302,11 +303,19 @@ void MainWindow::showCannotUseMsg()
     const QMutexLocker locker(&m_mutex);
     if (!m_locked || m_cannotUseBox)
         return;
+    // Without its hand-over objects the program never gets the device: say
+    // that instead of blaming another application.
+    QString text = tr("Cannot use USB port; it is being used by another application.");
+    if (!m_switcher->isUsable()) {
+        const std::string problem = kxplatform::runtimeDirProblem();
+        text = tr("Cannot use USB port: the program cannot share it with other applications, because its "
+                  "private runtime folder is not usable.\n%1")
+                   .arg(problem.empty() ? tr("The hand-over files in the runtime folder were refused.")
+                                        : QString::fromStdString(problem));
+    }
     // Kept (not deleted) when dismissed, so it is shown at most once until the
     // next unlock deletes it.
-    m_cannotUseBox = new MyMessageBox(
-        this, QMessageBox::Warning,
-        tr("Cannot use USB port; it is being used by another application."), QMessageBox::Yes);
+    m_cannotUseBox = new MyMessageBox(this, QMessageBox::Warning, text, QMessageBox::Yes);
     m_cannotUseBox->setModal(true);
     m_cannotUseBox->show();
 }
