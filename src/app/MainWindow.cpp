@@ -15,7 +15,9 @@
 #include "device/CPJSwitcherLow.h"
 #include "device/CustomEventTypes.h"
 #include "device/DriverLoader.h"
+#include "platform/RuntimeDir.h"
 #include "scenes/SceneMemory.h"
+#include "scenes/SettingsDocument.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -179,19 +181,8 @@ void MainWindow::readSettingsFile()
         return;
     }
     QXmlStreamReader reader(*content);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement() || reader.name() != QLatin1String("KX460SettingFile"))
-            continue;
-        while (reader.readNextStartElement()) {
-            if (reader.name() == QLatin1String("Dev")) {
-                m_areaManager->readSettings(reader);
-                return;
-            }
-            reader.skipCurrentElement();
-        }
-        return;
-    }
+    if (SettingsDocument::seekDev(reader))
+        m_areaManager->readSettings(reader);
 }
 
 bool MainWindow::writeSettingsFile(QString *error)
@@ -199,16 +190,7 @@ bool MainWindow::writeSettingsFile(QString *error)
     AtomicFileWriter file(settingsFilePath());
     file.setFailurePoint(m_settingsFailurePoint);
     QXmlStreamWriter writer(file.device());
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("KX460SettingFile"));
-    writer.writeTextElement(QStringLiteral("Version"), QStringLiteral("1.0.0"));
-    writer.writeStartElement(QStringLiteral("Dev"));
-    writer.writeAttribute(QStringLiteral("ID"), QStringLiteral("0"));
-    m_areaManager->writeSettings(writer);
-    writer.writeEndElement();
-    writer.writeEndElement();
-    writer.writeEndDocument();
+    SettingsDocument::write(writer, [this](QXmlStreamWriter &dev) { m_areaManager->writeSettings(dev); });
     // The old file stays whole unless the new one was written completely.
     if (writer.hasError()) {
         *error = tr("The settings could not be written.");
@@ -329,11 +311,19 @@ void MainWindow::showCannotUseMsg()
     const QMutexLocker locker(&m_mutex);
     if (!m_locked || m_cannotUseBox)
         return;
+    // Without its hand-over objects the program never gets the device: say
+    // that instead of blaming another application.
+    QString text = tr("Cannot use USB port; it is being used by another application.");
+    if (!m_switcher->isUsable()) {
+        const std::string problem = kxplatform::runtimeDirProblem();
+        text = tr("Cannot use USB port: the program cannot share it with other applications, because its "
+                  "private runtime folder is not usable.\n%1")
+                   .arg(problem.empty() ? tr("The hand-over files in the runtime folder were refused.")
+                                        : QString::fromStdString(problem));
+    }
     // Kept (not deleted) when dismissed, so it is shown at most once until the
     // next unlock deletes it.
-    m_cannotUseBox = new MyMessageBox(
-        this, QMessageBox::Warning,
-        tr("Cannot use USB port; it is being used by another application."), QMessageBox::Yes);
+    m_cannotUseBox = new MyMessageBox(this, QMessageBox::Warning, text, QMessageBox::Yes);
     m_cannotUseBox->setModal(true);
     m_cannotUseBox->show();
 }

@@ -42,13 +42,17 @@ void SceneNameConnection::readAvailable()
             complete();
         return;
     }
-    m_message += bytes.left(m_maxBytes + 1 - m_message.size());
-    if (m_message.size() > m_maxBytes) {
-        m_tooLong = true;
+    if (take(bytes))
         complete();
-        return;
-    }
-    m_trailingTimer->start();
+    else
+        m_trailingTimer->start();
+}
+
+bool SceneNameConnection::take(const QByteArray &bytes)
+{
+    m_message += bytes.left(m_maxBytes + 1 - m_message.size());
+    m_tooLong = m_message.size() > m_maxBytes;
+    return m_tooLong;
 }
 
 void SceneNameConnection::complete()
@@ -56,6 +60,9 @@ void SceneNameConnection::complete()
     if (m_completed)
         return;
     m_completed = true;
+    // What came with the end of the connection still belongs to the message.
+    if (!m_tooLong)
+        take(m_socket->readAll());
     m_messageTimer->stop();
     m_trailingTimer->stop();
     // Whatever still arrives is not read.

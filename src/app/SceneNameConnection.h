@@ -33,6 +33,8 @@ signals:
 
 private:
     void readAvailable();
+    // Adds to the message; true when it is now too long.
+    bool take(const QByteArray &bytes);
     void complete();
 
     QLocalSocket *m_socket;

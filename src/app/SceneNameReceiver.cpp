@@ -52,6 +52,8 @@ bool SceneNameReceiver::isListening() const
 // over a live socket silently, so it is only called when none answers.
 bool SceneNameReceiver::listenSafely()
 {
+    if (m_serverPath.isEmpty())
+        return false; // no private runtime folder
     kxplatform::FileLock setupLock(QFile::encodeName(m_serverPath + QStringLiteral(".lock")).toStdString());
     if (!setupLock.lock(kSetupLockLimit))
         return false;

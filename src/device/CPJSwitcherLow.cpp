@@ -9,8 +9,10 @@
 CPJSwitcherLow::CPJSwitcherLow(const std::string &prefix)
     : m_prefix(prefix.empty() ? ArbitrationNames::currentPrefix() : prefix)
 {
-    m_requestEvent.create(ArbitrationNames::requestEvent(m_prefix), false);
-    m_token.create(ArbitrationNames::token(m_prefix));
+    // Each failure is told on stderr by the object itself.
+    const bool request = m_requestEvent.create(ArbitrationNames::requestEvent(m_prefix), false);
+    const bool token = m_token.create(ArbitrationNames::token(m_prefix));
+    m_usable = request && token;
 }
 
 CPJSwitcherLow::~CPJSwitcherLow()

@@ -34,6 +34,9 @@ public:
     void attach(CPJSwitcherHandler *handler);
 
     const std::string &prefix() const { return m_prefix; }
+    // Whether the token and the request event could be made or opened. When
+    // not, the worker never gets the device (its waits idle out their steps).
+    bool isUsable() const { return m_usable; }
 
 private:
     static void workerRoutine(void *context);
@@ -51,4 +54,5 @@ private:
     std::atomic<bool> m_stop {false};
     std::atomic<bool> m_finished {false};
     bool m_started = false;
+    bool m_usable = false;
 };

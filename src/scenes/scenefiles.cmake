@@ -7,4 +7,5 @@ target_sources(kxcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/XmlAttributeBound.cpp ${CMAKE_CURRENT_LIST_DIR}/XmlAttributeBound.h
   ${CMAKE_CURRENT_LIST_DIR}/SceneFileUi.h ${CMAKE_CURRENT_LIST_DIR}/SettingValues.h
   ${CMAKE_CURRENT_LIST_DIR}/DevSettings.cpp ${CMAKE_CURRENT_LIST_DIR}/DevSettings.h
+  ${CMAKE_CURRENT_LIST_DIR}/SettingsDocument.cpp ${CMAKE_CURRENT_LIST_DIR}/SettingsDocument.h
 )

@@ -150,16 +150,24 @@ void TstEndToEndSaves::storedSceneSurvivesKill()
 void TstEndToEndSaves::terminationSignalClosesAndSaves_data()
 {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::addColumn<bool>("dialogOpen"); // the store dialog runs its own loop
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGTERM over the store dialog") << int(SIGTERM) << true;
 }
 
 void TstEndToEndSaves::terminationSignalClosesAndSaves()
 {
     QFETCH(int, signalNumber);
+    QFETCH(bool, dialogOpen);
     startEditor();
     if (QTest::currentTestFailed())
         return;
+    if (dialogOpen) {
+        QVERIFY(keyUntil(QStringLiteral("ctrl+t"), [&] {
+            return windowSized(m_session.editor().processId(), kStoreDialogSize).has_value();
+        }));
+    }
     // Nothing changed the scenes: only the close writes the settings file.
     QTest::qWait(1000);
     QVERIFY(!QFileInfo::exists(settingsPath()));

@@ -185,6 +185,7 @@ void TestSceneNameChannel::slowClientsNeverHoldTheWindow_data()
     QTest::newRow("silent") << "silent" << false;
     QTest::newRow("a byte every 30 ms") << "trickle" << false;
     QTest::newRow("the whole path at once") << "whole" << true;
+    QTest::newRow("the whole path, then gone") << "gone" << true;
 }
 
 // A client that sends nothing, or a byte at a time, once held the window for
@@ -220,11 +221,15 @@ void TestSceneNameChannel::slowClientsNeverHoldTheWindow()
             ticksBeforeContact = ticks;
     });
     ticker.start(15);
-    if (client == QLatin1String("whole"))
+    if (client == QLatin1String("whole") || client == QLatin1String("gone"))
         socket.write(message);
+    if (client == QLatin1String("gone"))
+        socket.disconnectFromServer();
 
     QTRY_VERIFY_WITH_TIMEOUT(!contacted.isEmpty(), 4000);
     QCOMPARE(loadScene.count(), loads ? 1 : 0);
+    if (client == QLatin1String("gone"))
+        return; // nobody is left to read the reply
     QTRY_VERIFY2_WITH_TIMEOUT(socket.bytesAvailable() > 0, qPrintable(socket.errorString()), 2000);
     QCOMPARE(socket.readAll(), QByteArray("ctrlDesk_KX460"));
     QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 2000);

@@ -69,6 +69,7 @@ void TestRuntimeDir::choosesThePrivateFolder_data()
     QTest::newRow("open to everybody") << "unset" << "0777" << "cache";
     QTest::newRow("a file in its place") << "unset" << "file" << "cache";
     QTest::newRow("a link to a private folder") << "unset" << "link" << "cache";
+    QTest::newRow("nothing private anywhere") << "unset" << "0777" << "none";
 }
 
 void TestRuntimeDir::choosesThePrivateFolder()
@@ -107,8 +108,20 @@ void TestRuntimeDir::choosesThePrivateFolder()
     }
     qputenv("TMPDIR", QFile::encodeName(tmp));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    if (expected == QLatin1String("none")) {
+        QFile blocker(cache);
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the cache folder would be
+    }
 
     const QString chosen = QString::fromStdString(runtimeDir());
+    if (expected == QLatin1String("none")) {
+        // Nothing is used, every object's path is empty, and the reason is told.
+        QCOMPARE(chosen, QString());
+        QVERIFY(tokenLockPath("x").empty());
+        QVERIFY(instanceLockPath("/opt/x").empty());
+        QVERIFY(QString::fromStdString(runtimeDirProblem()).contains(sharedPath));
+        return;
+    }
     const QString wanted = expected == QLatin1String("runtime") ? runtimePath
                          : expected == QLatin1String("shared")  ? sharedPath
                                                                 : cachePath;

@@ -10,6 +10,7 @@
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
 #include "scenes/DevSettings.h"
+#include "scenes/SettingsDocument.h"
 #include "scenes/XmlAttributeBound.h"
 
 #include <QBuffer>
@@ -71,16 +72,7 @@ QByteArray settingsDocument(SetupData &setup, std::optional<QPoint> fx0, std::op
     QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);
     QXmlStreamWriter writer(&buffer);
-    writer.setAutoFormatting(true);
-    writer.writeStartDocument();
-    writer.writeStartElement(QStringLiteral("KX460SettingFile"));
-    writer.writeTextElement(QStringLiteral("Version"), QStringLiteral("1.0.0"));
-    writer.writeStartElement(QStringLiteral("Dev"));
-    writer.writeAttribute(QStringLiteral("ID"), QStringLiteral("0"));
-    DevSettings::save(setup, writer, fx0, reverb);
-    writer.writeEndElement();
-    writer.writeEndElement();
-    writer.writeEndDocument();
+    SettingsDocument::write(writer, [&](QXmlStreamWriter &dev) { DevSettings::save(setup, dev, fx0, reverb); });
     return content;
 }
 
@@ -88,16 +80,10 @@ QByteArray settingsDocument(SetupData &setup, std::optional<QPoint> fx0, std::op
 bool restoreSettings(SetupData &setup, const QByteArray &content, const std::function<void()> &refresh)
 {
     QXmlStreamReader reader(content);
-    if (!reader.readNextStartElement() || reader.name() != QLatin1String("KX460SettingFile"))
+    if (!SettingsDocument::seekDev(reader))
         return false;
-    while (reader.readNextStartElement()) {
-        if (reader.name() == QLatin1String("Dev")) {
-            DevSettings::restore(setup, reader, refresh);
-            return true;
-        }
-        reader.skipCurrentElement();
-    }
-    return false;
+    DevSettings::restore(setup, reader, refresh);
+    return true;
 }
 
 } // namespace

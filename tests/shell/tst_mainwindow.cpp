@@ -13,6 +13,11 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <ctime>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -31,6 +36,7 @@ private slots:
     void closeWhileMinimisedRestoresFirst();
 
     void sceneFileWaitsForTheFirstFirmwareReport();
+    void withoutAPrivateRuntimeFolderTheWarningSaysWhy();
 };
 
 static void removeSettingsFile()
@@ -145,9 +151,16 @@ void TestMainWindow::badSettingsFileKeepsDefaults()
     QCOMPARE(f.setup()->sliderMouseControl(), 0);
     QCOMPARE(f.setup()->digitalLayout(), 0);
 
+    BoxRecorder boxes(QMessageBox::No);
     QVERIFY(f.window->close());
-    if (content == "<folder>")
+    if (content == "<folder>") {
         QVERIFY(QFileInfo(path).isDir()); // nothing was written over it
+        // ...and the user is told why, with the offer of a scene file.
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("a folder has that name")), qPrintable(boxes.texts.first()));
+    } else {
+        QCOMPARE(boxes.texts, QStringList());
+    }
 }
 
 void TestMainWindow::closeWritesTheSettingsFile()
@@ -226,6 +239,57 @@ void TestMainWindow::sceneFileWaitsForTheFirstFirmwareReport()
     f.device.SendCommand(9, nullptr, 0);
     QCoreApplication::sendPostedEvents();
     QCOMPARE(boxes.texts.size(), 1);
+}
+
+namespace {
+
+double processCpuSeconds()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+// Every candidate runtime folder refused (another user's fallback open to
+// all, no cache folder): the hand-over cannot work. The program idles instead
+// of spinning, and its warning says why instead of blaming another program.
+void TestMainWindow::withoutAPrivateRuntimeFolderTheWarningSaysWhy()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    const passwd *pw = ::getpwuid(::geteuid());
+    QVERIFY(pw);
+    const QString shared = tmp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(pw->pw_name);
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    QFile blocker(dir.filePath(QStringLiteral("cache")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const QByteArray saved[] = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("TMPDIR"), qgetenv("XDG_CACHE_HOME")};
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(blocker.fileName()));
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", saved[0]);
+        qputenv("TMPDIR", saved[1]);
+        qputenv("XDG_CACHE_HOME", saved[2]);
+    });
+
+    ShellFixture f;
+    f.window->setCannotUseDelay(300);
+    const double cpuBefore = processCpuSeconds();
+    f.window->init(QString());
+    QTest::qWait(1500);
+    // A worker spinning on its waits would burn the whole second and a half.
+    QVERIFY2(processCpuSeconds() - cpuBefore < 0.75, qPrintable(QString::number(processCpuSeconds() - cpuBefore)));
+    QVERIFY(f.window->isLocked());
+    QTRY_VERIFY(f.window->cannotUseBox());
+    const QString text = f.window->cannotUseBox()->text();
+    QVERIFY2(text.contains(QStringLiteral("private runtime folder")), qPrintable(text));
+    QVERIFY2(text.contains(shared), qPrintable(text));
+    delete f.window->cannotUseBox();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -49,6 +49,11 @@ int main(int argc, char **argv)
     }
     if (socketPath.empty())
         socketPath = kxplatform::vdevSocketPath();
+    if (socketPath.empty()) {
+        std::fprintf(stderr, "kx460-vdev: no private runtime folder for the socket (%s)\n",
+                     kxplatform::runtimeDirProblem().c_str());
+        return 1;
+    }
 
     auto model = std::make_unique<kxvdev::DeviceModel>();
     std::unique_ptr<kxvdev::StateFile> stateFile;
