@@ -121,7 +121,7 @@ int main(int argc, char *argv[])
     env.insert(QStringLiteral("KX460_VDEV_SOCKET"), root.filePath(QStringLiteral("run/kx460-vdev.sock")));
     env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
     env.insert(QStringLiteral("KX460_DEVICE_PREFIX"), QStringLiteral("bench.killsave.%1").arg(QCoreApplication::applicationPid()));
-    env.insert(QStringLiteral("KX460_DEBUG_STATE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx460.state.info=true"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("DISPLAY"));
 

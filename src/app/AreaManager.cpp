@@ -13,6 +13,7 @@
 #include "device/CustomEventTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
+#include "device/LogCategories.h"
 #include "device/MuteSolo.h"
 #include "device/NotificationController.h"
 #include "device/StatusObserver.h"
@@ -50,7 +51,6 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -687,16 +687,15 @@ void AreaManager::closeEvent(QCloseEvent *event)
     emit closed();
 }
 
-// A line on stderr per link state change when KX460_DEBUG_STATE is set, for
-// end-to-end checks and field diagnosis.
+// A line per link state change in the log category kx460.state (switched on
+// with QT_LOGGING_RULES="kx460.state.info=true"), for end-to-end checks and
+// field diagnosis.
 void AreaManager::reportState() const
 {
-    static const bool enabled = qEnvironmentVariableIsSet("KX460_DEBUG_STATE");
-    if (!enabled)
+    if (!lcState().isInfoEnabled())
         return;
     const char *mask = !m_mask ? "none" : m_maskWithText ? "no-device" : "dimmed";
-    std::fprintf(stderr, "kx460-state mask=%s blind=%d\n", mask, m_setupData->blind() ? 1 : 0);
-    std::fflush(stderr);
+    qCInfo(lcState, "kx460-state mask=%s blind=%d", mask, m_setupData->blind() ? 1 : 0);
 }
 
 void AreaManager::startRemoteControl()

@@ -5,6 +5,7 @@
 #include "app/AppFolders.h"
 #include "app/AreaManager.h"
 #include "app/AtomicFileWriter.h"
+#include "device/LogCategories.h"
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
@@ -154,7 +155,8 @@ void MainWindow::init(const QString &scenePath)
     m_scenePath = scenePath;
     const QString settingsPath = settingsFilePath();
     if (const int removed = AtomicFileWriter::removeStaleTemporaries(settingsPath))
-        qInfo("removed %d temporary file(s) an interrupted save left beside %s", removed, qPrintable(settingsPath));
+        qCInfo(lcSettings, "removed %d temporary file(s) an interrupted save left beside %s", removed,
+               qPrintable(settingsPath));
     readSettingsFile();
     QCoreApplication::postEvent(this, new QEvent(CustomEventTypes::kLockedStart));
     if (m_handler)
@@ -177,7 +179,8 @@ void MainWindow::readSettingsFile()
         return;
     const std::optional<QByteArray> content = SceneMemory::readDocument(path);
     if (!content) {
-        qWarning("settings file refused (unreadable, too large or malformed): %s", qPrintable(path));
+        qCWarning(lcSettings, "settings file refused (unreadable, too large or malformed): %s",
+                  qPrintable(path));
         return;
     }
     QXmlStreamReader reader(*content);
@@ -198,7 +201,7 @@ bool MainWindow::writeSettingsFile(QString *error)
     }
     if (!file.commit()) {
         *error = file.errorString();
-        qWarning("settings not saved: %s", qPrintable(*error));
+        qCWarning(lcSettings, "settings not saved: %s", qPrintable(*error));
         return false;
     }
     return true;

@@ -6,7 +6,6 @@
 
 #include <QFile>
 
-Q_LOGGING_CATEGORY(lcInstance, "kx460.instance", QtWarningMsg)
 
 namespace SceneNameChannel {
 

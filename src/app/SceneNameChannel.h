@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QLoggingCategory>
-#include <QString>
+#include "device/LogCategories.h"
 
-Q_DECLARE_LOGGING_CATEGORY(lcInstance)
+#include <QString>
 
 // The local socket on which a second start hands its scene-file path to the
 // running instance of the same installation. The server lives at an absolute

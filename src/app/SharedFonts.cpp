@@ -1,5 +1,6 @@
 #include "app/SharedFonts.h"
 
+#include "device/LogCategories.h"
 #include "platform/FontFiles.h"
 
 #include <QFontDatabase>
@@ -8,8 +9,6 @@
 #include <array>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcFonts, "kx460.fonts")
 
 struct FontSpec {
     const char *productFamily;

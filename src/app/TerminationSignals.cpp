@@ -1,5 +1,7 @@
 #include "app/TerminationSignals.h"
 
+#include "device/LogCategories.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -28,7 +30,8 @@ void onSignal(int signalNumber)
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        qWarning("termination signals not handled: %s", g_pipe[0] >= 0 ? "already installed" : "no pipe");
+        qCWarning(lcApp, "termination signals not handled: %s",
+                  g_pipe[0] >= 0 ? "already installed" : "no pipe");
         return;
     }
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);

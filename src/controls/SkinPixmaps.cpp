@@ -1,9 +1,8 @@
 #include "controls/SkinPixmaps.h"
 
-#include <QHash>
-#include <QLoggingCategory>
+#include "device/LogCategories.h"
 
-Q_LOGGING_CATEGORY(lcSkin, "kx.controls.skin")
+#include <QHash>
 
 namespace {
 

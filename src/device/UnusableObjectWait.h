@@ -1,18 +1,19 @@
 #pragma once
 
+#include "device/LogCategories.h"
+
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
 // What a hand-over object that could not be made or opened does: it says so
-// once on stderr, and a wait on it lasts its time-out instead of failing at
+// once in the log, and a wait on it lasts its time-out instead of failing at
 // once, so that the arbitration's wait loops idle instead of spinning.
 namespace UnusableObjectWait {
 
 inline void report(const std::string &what)
 {
-    std::fprintf(stderr, "kx460: device hand-over unavailable: %s\n", what.c_str());
+    qCWarning(lcHandOver, "device hand-over unavailable: %s", what.c_str());
 }
 
 // Sleeps `milliseconds` (nothing for a negative time-out, which would never

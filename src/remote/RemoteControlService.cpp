@@ -2,14 +2,12 @@
 
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
+#include "device/LogCategories.h"
 #include "remote/OscRemoteServer.h"
 #include "remote/RemoteHub.h"
 #include "remote/WebRemoteServer.h"
 
-#include <QLoggingCategory>
 #include <QNetworkInterface>
-
-Q_LOGGING_CATEGORY(lcRemote, "kx460.remote")
 
 namespace {
 

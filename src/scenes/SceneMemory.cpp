@@ -3,6 +3,7 @@
 #include "app/AppFolders.h"
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
+#include "device/LogCategories.h"
 #include "device/DriverTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
@@ -343,7 +344,7 @@ void SceneMemory::tellUser(QObject *parent, const QString &text) const
     if (m_fileUi)
         m_fileUi->warning(parent, text);
     else
-        qWarning("%s", qPrintable(text));
+        qCWarning(lcScenes, "%s", qPrintable(text));
 }
 
 std::optional<QByteArray> SceneMemory::readDocument(const QString &path)

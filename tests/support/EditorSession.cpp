@@ -30,7 +30,7 @@ void EditorSession::startEditor(const QStringList &arguments)
 {
     m_editorErr.clear();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KX460_DEBUG_STATE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx460.state.info=true"));
     env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
     m_editor.setProcessEnvironment(env);
     m_editor.start(binary(QStringLiteral("ctrldesk-kx460")), arguments);
