@@ -54,6 +54,9 @@ private slots:
     void insertPointMovesTheUnit();
     void masterButtonOpensAndClosesReverbEditor();
     void deviceLossClosesEditors();
+    void reportedEditStateOnlyShows_data();
+    void reportedEditStateOnlyShows();
+    void moduleWithoutChannelIgnoresReports();
 };
 
 void TestEffectAssignment::fullPoolRefusesOnce_data()
@@ -363,6 +366,56 @@ void TestEffectAssignment::deviceLossClosesEditors()
     QCOMPARE(fx.manager()->editedChannel(0), -1);
     QVERIFY(!fx.module(0)->editButton()->isChecked());
     QVERIFY(!master.effectButton()->isChecked());
+}
+
+void TestEffectAssignment::reportedEditStateOnlyShows_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("0") << 0 << false << false;
+    QTest::newRow("1") << 1 << true << false;
+    QTest::newRow("2") << 2 << true << true;
+    QTest::newRow("other") << 7 << true << true;
+}
+
+void TestEffectAssignment::reportedEditStateOnlyShows()
+{
+    QFETCH(int, state);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    Effects fx;
+    fx.switchOn(2);
+    ToggleButtonController *edit = fx.module(2)->editButton();
+    QSignalSpy toggled(edit, &ToggleButtonController::toggled);
+    emit fx.manager()->effectEditValueChanged(2, state);
+    QCOMPARE(edit->isEnabled(), enabled);
+    QCOMPARE(edit->isChecked(), checked);
+    // Shown only: nothing opened, nothing asked of the assignment.
+    QCOMPARE(toggled.count(), 0);
+    QVERIFY(Effects::windows().isEmpty());
+    QCOMPARE(fx.manager()->editedChannel(0), -1);
+    // Another channel's state leaves this module alone.
+    emit fx.manager()->effectEditValueChanged(3, state == 0 ? 2 : 0);
+    QCOMPARE(edit->isEnabled(), enabled);
+    QCOMPARE(edit->isChecked(), checked);
+}
+
+void TestEffectAssignment::moduleWithoutChannelIgnoresReports()
+{
+    Effects fx;
+    fx.setLayout(4); // 96 kHz: 16 strips show channels, the others none
+    EffectModule *module = fx.module(20);
+    QCOMPARE(module->channelIndex(), -1);
+    module->slotChFxInsPrePatchChanged(3);
+    QVERIFY(!module->onButton()->isChecked());
+    QVERIFY(!module->editButton()->isEnabled());
+    // Its on button asks nothing of the device.
+    click(module->onButton());
+    settle();
+    for (int channel = 0; channel < MixerParamMap::kInputChannels; ++channel)
+        QCOMPARE(patchOf(fx, channel), 0);
+    QVERIFY(fx.warnings.isEmpty());
 }
 
 QTEST_MAIN(TestEffectAssignment)
