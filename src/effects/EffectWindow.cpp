@@ -300,6 +300,8 @@ void EffectWindow::loadPlugins()
 
 void EffectWindow::layOutView(EffectPlugin *plugin)
 {
+    if (!plugin->view)
+        return;
     const QSize editor = plugin->effect->editorSize();
     m_contentSize = QSize(qMax(kMinContentWidth, editor.width()),
                           qMax(kMinContentHeight, editor.height()));
@@ -331,10 +333,10 @@ void EffectWindow::setReverbType(int value)
     if (value < 0 || value > 2)
         return;
     m_reverbType = value;
-    if (m_currentPlugin)
+    if (m_currentPlugin && m_currentPlugin->view)
         m_currentPlugin->view->hide();
     for (const auto &record : m_plugins) {
-        if (record->orbZ && record->orbZ->typeId() == value) {
+        if (record->view && record->orbZ && record->orbZ->typeId() == value) {
             m_currentPlugin = record.get();
             record->view->show();
             layOutView(record.get());
