@@ -15,7 +15,10 @@
 #include <QDragEnterEvent>
 #include <QSignalSpy>
 #include <QFile>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,8 @@ private slots:
     void screenThatFits();
     void positionIsRemembered();
     void samplingRateReachesPlugin();
+    void fileMenuOffersOpenAndSave();
+    void draggingMovesTheWindow();
 
 private:
     EffectWindow *openChannelWindow(Effects &fx, int slot);
@@ -453,6 +458,55 @@ void TestEffectWindow::samplingRateReachesPlugin()
     fx.device()->setRate(96000);
     fx.setup()->setSamplingFrequency(3);
     QCOMPARE(view(window)->property("sampleRate").toInt(), 96000);
+}
+
+void TestEffectWindow::fileMenuOffersOpenAndSave()
+{
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    QStringList texts;
+    QPoint shownAt;
+    QTimer::singleShot(0, window, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                texts.append(action->text());
+            shownAt = menu->pos();
+            menu->close();
+        }
+    });
+    window->clicked_menuButton();
+    QCOMPARE(texts, (QStringList{"&Open\tCtrl+O", "&Save\tCtrl+S"}));
+    QCOMPARE(shownAt, window->mapToGlobal(QPoint(66, 25)));
+}
+
+void TestEffectWindow::draggingMovesTheWindow()
+{
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    window->move(40, 50);
+    // A press on the tool bar outside its controls, then a move with the
+    // button held: the window follows the pointer.
+    const QPoint grab(480, 28);
+    const QPoint start = window->mapToGlobal(grab);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(grab), QPointF(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &press);
+    const QPoint to = start + QPoint(25, 35);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(window->mapFromGlobal(to)), QPointF(to),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drag);
+    QCOMPARE(window->pos(), QPoint(65, 85));
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(grab), QPointF(to), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &release);
+    // Released: moves no longer drag it.
+    const QPoint later = to + QPoint(50, 50);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(window->mapFromGlobal(later)), QPointF(later),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &hover);
+    QCOMPARE(window->pos(), QPoint(65, 85));
 }
 
 QTEST_MAIN(TestEffectWindow)
