@@ -463,15 +463,22 @@ void TestEffectPlugins::screenshots()
         {"chstrip", "fx-channel-strip.png"}, {"hall", "fx-orbz-hall.png"},
         {"room", "fx-orbz-room.png"}, {"plate", "fx-orbz-plate.png"}};
     for (const auto &[name, file] : shots) {
-        QWidget *view = open(name, name == "chstrip" ? 1 : 0);
+        QWidget *view = open(name, 0);
         QVERIFY(view);
         // Settings a musician might use, so the displays show something.
         if (name == "chstrip") {
+            // A loud signal through the unit, for the gain-reduction meter
+            // (a newly patched unit starts from the defaults: patch first).
+            m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -3.0});
+            m_device->api->AssignEffect(0, 18, 0);
             for (auto [id, v] : QList<QPair<int, int>> {{kChStripEqLowGain, 44}, {kChStripEqMidGain, 28},
                                                         {kChStripEqMidQ, 12}, {kChStripEqHighGain, 42},
                                                         {kChStripCompRatio, 4}, {kChStripBlend, 80}})
-                m_device->api->SetParam(uint16_t(id), 1, v, 0, 0, 1);
+                m_device->api->SetParam(uint16_t(id), 0, v, 0, 0, 1);
             find(name)->effect->setStereo(true);
+            m_device->api->Begin();
+            for (int i = 0; i < 32; ++i)
+                m_device->api->pumpMeters(1.0 / 30);
         }
         QCoreApplication::processEvents();
         const QImage image = view->grab().toImage();
