@@ -23,6 +23,7 @@ class FxPluginBase : public QObject, public IKXEffect
 public:
     ~FxPluginBase() override;
 
+    // Deleting the view detaches the plug-in from the driver.
     QWidget *createView(QWidget *parent, uint32_t hostConstant) override;
     void setDriver(kxdriver::IMemoryApi *driver) override;
     void setTarget(int target) override;

@@ -75,6 +75,8 @@ private slots:
     void foreignHostGetsNoView();
     void knobWritesTheDevice_data();
     void knobWritesTheDevice();
+    void knobKeysAndReset();
+    void closedViewStopsFollowing();
     void typedValueGoesThroughTheDevicesParser();
     void switchesToggle();
     void deviceChangeMovesTheKnob_data();
@@ -248,6 +250,44 @@ void TestEffectPlugins::knobWritesTheDevice()
     // Only the edited unit changed.
     if (name == "chstrip")
         QCOMPARE(m_device->get(uint16_t(id), otherUnit), otherBefore);
+}
+
+void TestEffectPlugins::knobKeysAndReset()
+{
+    QWidget *view = open("chstrip", 2);
+    QVERIFY(view);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(kChStripCompRatio));
+    QVERIFY(knob);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 3);
+    QTest::keyClick(knob, Qt::Key_Up);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 4);
+    QTest::keyClick(knob, Qt::Key_End);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 9);
+    QTest::keyClick(knob, Qt::Key_Right);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 9); // the top holds
+    // Ctrl alone with a click: the device's default.
+    QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier);
+    int32_t def = -1, flag = 0;
+    m_device->api->GetParamDefault(kChStripCompRatio, &def, &flag, 2);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), def);
+    // Ctrl with Shift is no reset: a plain press that does not move.
+    QTest::keyClick(knob, Qt::Key_Home);
+    QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 0);
+}
+
+void TestEffectPlugins::closedViewStopsFollowing()
+{
+    QWidget *view = open("room");
+    QVERIFY(view);
+    IKXEffect *effect = find("room")->effect;
+    delete view;
+    // The device may go now; writes after it reach no observer of the plug-in
+    // (a dangling one would crash here under the sanitizers, or below).
+    m_device->api->SetParam(kReverbDamping, 0, 7, 0, 0, 1);
+    QCoreApplication::processEvents();
+    m_device.reset();
+    QVERIFY(effect->createView(m_host.get(), kKXEffectHostConstant));
 }
 
 void TestEffectPlugins::typedValueGoesThroughTheDevicesParser()
@@ -427,11 +467,16 @@ void TestEffectPlugins::stateRoundTrips()
     QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path, effect->classId()));
     for (int i = 0; i < changes.size(); i += 2)
         QCOMPARE(m_device->get(uint16_t(changes[i]), uint16_t(target)), changes[i + 1]);
-    // And the panel shows it.
-    auto *knob = effect->createView(m_host.get(), kKXEffectHostConstant)->findChild<QWidget *>(
-        QStringLiteral("knob.%1").arg(changes[0]));
+    // And a new panel (a new window: the old view goes, the driver is handed
+    // again) shows it and follows the device.
+    QWidget *view = effect->createView(m_host.get(), kKXEffectHostConstant);
+    QVERIFY(view);
+    effect->setDriver(m_device->api);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(changes[0]));
     QVERIFY(knob);
-    QTRY_COMPARE(knob->property("value").toInt(), changes[1]);
+    QCOMPARE(knob->property("value").toInt(), changes[1]);
+    m_device->api->SetParam(uint16_t(changes[0]), uint16_t(target), changes[1] + 1, 0, 0, 1);
+    QTRY_COMPARE(knob->property("value").toInt(), changes[1] + 1);
 }
 
 void TestEffectPlugins::damagedStateChangesNothing_data()
