@@ -12,6 +12,7 @@
 #include "effects/IKXEffectOrbZ.h"
 #include "effects/MemoryStream.h"
 #include "effects/PresetFile.h"
+#include "effects/PresetListing.h"
 #include "effects/StreamRelease.h"
 
 #include <QLineEdit>
@@ -507,6 +508,9 @@ void TestEffectPlugins::screenshots()
     const QList<QPair<QString, QString>> shots = {
         {"chstrip", "fx-channel-strip.png"}, {"hall", "fx-orbz-hall.png"},
         {"room", "fx-orbz-room.png"}, {"plate", "fx-orbz-plate.png"}};
+    // The reverbs show one of their factory presets.
+    const QHash<QString, QPair<int, QString>> factory = {
+        {"hall", {0, "Concert Hall"}}, {"room", {1, "Drum Room"}}, {"plate", {2, "Vintage Gold"}}};
     for (const auto &[name, file] : shots) {
         QWidget *view = open(name, 0);
         QVERIFY(view);
@@ -524,6 +528,14 @@ void TestEffectPlugins::screenshots()
             m_device->api->Begin();
             for (int i = 0; i < 32; ++i)
                 m_device->api->pumpMeters(1.0 / 30);
+        } else {
+            const auto [type, preset] = factory.value(name);
+            const QString path = PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset";
+            IKXEffect *effect = find(name)->effect;
+            QVERIFY2(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(),
+                                                                  QFile::encodeName(path).toStdString(),
+                                                                  effect->classId()),
+                     qPrintable(path));
         }
         QCoreApplication::processEvents();
         const QImage image = view->grab().toImage();
