@@ -35,6 +35,7 @@ public:
     void setSampleRate(int hz) override;
 
     FxParamModel &model() { return *m_model; }
+    const FxParamModel &model() const { return *m_model; }
     QWidget *view() const { return m_view; }
     bool isStereo() const { return m_stereo; }
     int sampleRate() const { return m_sampleRate; }

@@ -83,6 +83,7 @@ private slots:
     void deviceChangeMovesTheKnob_data();
     void deviceChangeMovesTheKnob();
     void targetPicksTheUnit();
+    void stereoEditsBothUnits();
     void displaysFollowTheParameters();
     void gainReductionMeterFollowsTheDevice();
     void stateRoundTrips_data();
@@ -381,6 +382,50 @@ void TestEffectPlugins::targetPicksTheUnit()
     wheel(knob, -1);
     QCOMPARE(m_device->get(kChStripInputGain, 6), 49);
     QCOMPARE(m_device->get(kChStripInputGain, 0), 36);
+}
+
+void TestEffectPlugins::stereoEditsBothUnits()
+{
+    QWidget *view = open("chstrip", 0);
+    QVERIFY(view);
+    // Units on a linked pair (device channels 2 and 3), and one elsewhere.
+    QCOMPARE(m_device->api->AssignEffect(0, 9, 0), 0);
+    QCOMPARE(m_device->api->AssignEffect(0, 2, 1), 0);
+    QCOMPARE(m_device->api->AssignEffect(0, 3, 0), 0);
+    const int left = m_device->get(6, 2) - 1, right = m_device->get(5, 3) - 1, other = m_device->get(5, 9) - 1;
+    QVERIFY(left >= 0 && right >= 0 && other >= 0 && left != right);
+    IKXEffect *effect = find("chstrip")->effect;
+    effect->setStereo(true);
+    effect->setTarget(left);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(kChStripEqHighGain));
+    QVERIFY(knob);
+    wheel(knob, 4);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(other)), 36);
+
+    // A preset loaded in stereo lands on both sides too.
+    auto *stream = new Quellmar::Plx::MemoryStream;
+    Quellmar::StreamRelease hold(stream);
+    QCOMPARE(effect->component()->getState(stream), Quellmar::kResultOk);
+    wheel(knob, -8);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 32);
+    QCOMPARE(stream->seek(0, Quellmar::IBStream::kSeekSet, nullptr), Quellmar::kResultOk);
+    QCOMPARE(effect->component()->setState(stream), Quellmar::kResultOk);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+
+    // Unlinked: only the edited unit.
+    effect->setStereo(false);
+    wheel(knob, 1);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 41);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    // Linked, but the partner has no unit: nothing else is written.
+    effect->setStereo(true);
+    effect->setTarget(other);
+    wheel(knob, 1);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(other)), 37);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 41);
 }
 
 void TestEffectPlugins::displaysFollowTheParameters()
