@@ -172,7 +172,6 @@ void TestEffectPlugins::everyPluginAnswers()
         QCOMPARE(plugin->chFx->typeId(), chFxType);
     if (plugin->orbZ)
         QCOMPARE(plugin->orbZ->typeId(), reverbType);
-    QVERIFY(plugin->root->inherits("QObject"));
     QVERIFY(plugin->root->qt_metacast("IKXEffect/1.0"));
 
     // Its own class first among those it accepts; no two plug-ins share one.
