@@ -112,6 +112,8 @@ bool FxParamModel::setValue(uint16_t id, int value)
     const int clamped = std::clamp(value, r.min, std::max(r.min, r.max));
     if (m_driver->SetParam(id, uint16_t(m_channel), clamped, 0, 0, 1) < 0)
         return false;
+    if (m_mirrorChannel >= 0 && m_mirrorChannel != m_channel)
+        m_driver->SetParam(id, uint16_t(m_mirrorChannel), clamped, 0, 0, 1);
     // Read after write: the driver's mirror already holds what the device took.
     int32_t now = clamped;
     m_driver->GetParam(id, uint16_t(m_channel), &now, 0);

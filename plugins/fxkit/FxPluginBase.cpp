@@ -25,8 +25,13 @@ QWidget *FxPluginBase::createView(QWidget *parent, uint32_t hostConstant)
     // panel and the old one goes.
     delete m_view;
     m_view = makePanel(parent);
-    if (m_view)
-        m_view->setFixedSize(m_editorSize);
+    if (!m_view)
+        return nullptr;
+    m_view->setFixedSize(m_editorSize);
+    // Without its panel the plug-in stops following the device: the host
+    // deletes the view with its window and may release the driver after it.
+    // The next host hands the driver again after createView.
+    connect(m_view, &QObject::destroyed, this, [this] { m_model->setDriver(nullptr); });
     return m_view;
 }
 

@@ -23,8 +23,5 @@ protected:
     void paintSections(QPainter &p) override;
 
 private:
-    void updateSubtitle();
-
-    FxPluginBase &m_plugin;
     DecayView *m_decay;
 };

@@ -12,6 +12,7 @@
 #include "effects/IKXEffectOrbZ.h"
 #include "effects/MemoryStream.h"
 #include "effects/PresetFile.h"
+#include "effects/PresetListing.h"
 #include "effects/StreamRelease.h"
 
 #include <QLineEdit>
@@ -75,11 +76,14 @@ private slots:
     void foreignHostGetsNoView();
     void knobWritesTheDevice_data();
     void knobWritesTheDevice();
+    void knobKeysAndReset();
+    void closedViewStopsFollowing();
     void typedValueGoesThroughTheDevicesParser();
     void switchesToggle();
     void deviceChangeMovesTheKnob_data();
     void deviceChangeMovesTheKnob();
     void targetPicksTheUnit();
+    void stereoEditsBothUnits();
     void displaysFollowTheParameters();
     void gainReductionMeterFollowsTheDevice();
     void stateRoundTrips_data();
@@ -168,7 +172,6 @@ void TestEffectPlugins::everyPluginAnswers()
         QCOMPARE(plugin->chFx->typeId(), chFxType);
     if (plugin->orbZ)
         QCOMPARE(plugin->orbZ->typeId(), reverbType);
-    QVERIFY(plugin->root->inherits("QObject"));
     QVERIFY(plugin->root->qt_metacast("IKXEffect/1.0"));
 
     // Its own class first among those it accepts; no two plug-ins share one.
@@ -248,6 +251,44 @@ void TestEffectPlugins::knobWritesTheDevice()
     // Only the edited unit changed.
     if (name == "chstrip")
         QCOMPARE(m_device->get(uint16_t(id), otherUnit), otherBefore);
+}
+
+void TestEffectPlugins::knobKeysAndReset()
+{
+    QWidget *view = open("chstrip", 2);
+    QVERIFY(view);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(kChStripCompRatio));
+    QVERIFY(knob);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 3);
+    QTest::keyClick(knob, Qt::Key_Up);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 4);
+    QTest::keyClick(knob, Qt::Key_End);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 9);
+    QTest::keyClick(knob, Qt::Key_Right);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 9); // the top holds
+    // Ctrl alone with a click: the device's default.
+    QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier);
+    int32_t def = -1, flag = 0;
+    m_device->api->GetParamDefault(kChStripCompRatio, &def, &flag, 2);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), def);
+    // Ctrl with Shift is no reset: a plain press that does not move.
+    QTest::keyClick(knob, Qt::Key_Home);
+    QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 0);
+}
+
+void TestEffectPlugins::closedViewStopsFollowing()
+{
+    QWidget *view = open("room");
+    QVERIFY(view);
+    IKXEffect *effect = find("room")->effect;
+    delete view;
+    // The device may go now; writes after it reach no observer of the plug-in
+    // (a dangling one would crash here under the sanitizers, or below).
+    m_device->api->SetParam(kReverbDamping, 0, 7, 0, 0, 1);
+    QCoreApplication::processEvents();
+    m_device.reset();
+    QVERIFY(effect->createView(m_host.get(), kKXEffectHostConstant));
 }
 
 void TestEffectPlugins::typedValueGoesThroughTheDevicesParser()
@@ -342,6 +383,50 @@ void TestEffectPlugins::targetPicksTheUnit()
     QCOMPARE(m_device->get(kChStripInputGain, 0), 36);
 }
 
+void TestEffectPlugins::stereoEditsBothUnits()
+{
+    QWidget *view = open("chstrip", 0);
+    QVERIFY(view);
+    // Units on a linked pair (device channels 2 and 3), and one elsewhere.
+    QCOMPARE(m_device->api->AssignEffect(0, 9, 0), 0);
+    QCOMPARE(m_device->api->AssignEffect(0, 2, 1), 0);
+    QCOMPARE(m_device->api->AssignEffect(0, 3, 0), 0);
+    const int left = m_device->get(6, 2) - 1, right = m_device->get(5, 3) - 1, other = m_device->get(5, 9) - 1;
+    QVERIFY(left >= 0 && right >= 0 && other >= 0 && left != right);
+    IKXEffect *effect = find("chstrip")->effect;
+    effect->setStereo(true);
+    effect->setTarget(left);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(kChStripEqHighGain));
+    QVERIFY(knob);
+    wheel(knob, 4);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(other)), 36);
+
+    // A preset loaded in stereo lands on both sides too.
+    auto *stream = new Quellmar::Plx::MemoryStream;
+    Quellmar::StreamRelease hold(stream);
+    QCOMPARE(effect->component()->getState(stream), Quellmar::kResultOk);
+    wheel(knob, -8);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 32);
+    QCOMPARE(stream->seek(0, Quellmar::IBStream::kSeekSet, nullptr), Quellmar::kResultOk);
+    QCOMPARE(effect->component()->setState(stream), Quellmar::kResultOk);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+
+    // Unlinked: only the edited unit.
+    effect->setStereo(false);
+    wheel(knob, 1);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 41);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    // Linked, but the partner has no unit: nothing else is written.
+    effect->setStereo(true);
+    effect->setTarget(other);
+    wheel(knob, 1);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(other)), 37);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 41);
+}
+
 void TestEffectPlugins::displaysFollowTheParameters()
 {
     QWidget *view = open("chstrip", 2);
@@ -427,11 +512,16 @@ void TestEffectPlugins::stateRoundTrips()
     QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path, effect->classId()));
     for (int i = 0; i < changes.size(); i += 2)
         QCOMPARE(m_device->get(uint16_t(changes[i]), uint16_t(target)), changes[i + 1]);
-    // And the panel shows it.
-    auto *knob = effect->createView(m_host.get(), kKXEffectHostConstant)->findChild<QWidget *>(
-        QStringLiteral("knob.%1").arg(changes[0]));
+    // And a new panel (a new window: the old view goes, the driver is handed
+    // again) shows it and follows the device.
+    QWidget *view = effect->createView(m_host.get(), kKXEffectHostConstant);
+    QVERIFY(view);
+    effect->setDriver(m_device->api);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(changes[0]));
     QVERIFY(knob);
-    QTRY_COMPARE(knob->property("value").toInt(), changes[1]);
+    QCOMPARE(knob->property("value").toInt(), changes[1]);
+    m_device->api->SetParam(uint16_t(changes[0]), uint16_t(target), changes[1] + 1, 0, 0, 1);
+    QTRY_COMPARE(knob->property("value").toInt(), changes[1] + 1);
 }
 
 void TestEffectPlugins::damagedStateChangesNothing_data()
@@ -462,16 +552,34 @@ void TestEffectPlugins::screenshots()
     const QList<QPair<QString, QString>> shots = {
         {"chstrip", "fx-channel-strip.png"}, {"hall", "fx-orbz-hall.png"},
         {"room", "fx-orbz-room.png"}, {"plate", "fx-orbz-plate.png"}};
+    // The reverbs show one of their factory presets.
+    const QHash<QString, QPair<int, QString>> factory = {
+        {"hall", {0, "Concert Hall"}}, {"room", {1, "Drum Room"}}, {"plate", {2, "Vintage Gold"}}};
     for (const auto &[name, file] : shots) {
-        QWidget *view = open(name, name == "chstrip" ? 1 : 0);
+        QWidget *view = open(name, 0);
         QVERIFY(view);
         // Settings a musician might use, so the displays show something.
         if (name == "chstrip") {
+            // A loud signal through the unit, for the gain-reduction meter
+            // (a newly patched unit starts from the defaults: patch first).
+            m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -3.0});
+            m_device->api->AssignEffect(0, 18, 0);
             for (auto [id, v] : QList<QPair<int, int>> {{kChStripEqLowGain, 44}, {kChStripEqMidGain, 28},
                                                         {kChStripEqMidQ, 12}, {kChStripEqHighGain, 42},
                                                         {kChStripCompRatio, 4}, {kChStripBlend, 80}})
-                m_device->api->SetParam(uint16_t(id), 1, v, 0, 0, 1);
+                m_device->api->SetParam(uint16_t(id), 0, v, 0, 0, 1);
             find(name)->effect->setStereo(true);
+            m_device->api->Begin();
+            for (int i = 0; i < 32; ++i)
+                m_device->api->pumpMeters(1.0 / 30);
+        } else {
+            const auto [type, preset] = factory.value(name);
+            const QString path = PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset";
+            IKXEffect *effect = find(name)->effect;
+            QVERIFY2(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(),
+                                                                  QFile::encodeName(path).toStdString(),
+                                                                  effect->classId()),
+                     qPrintable(path));
         }
         QCoreApplication::processEvents();
         const QImage image = view->grab().toImage();

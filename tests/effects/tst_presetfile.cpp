@@ -415,6 +415,7 @@ void TestPresetFile::failedSaveKeepsTheOldFile()
     BlobComponent any({1});
     QVERIFY(!PresetFile::savePresetToFile(QFile::encodeName(dir.filePath("none/x.plxpreset")).toStdString(),
                                           countingId(), any));
+    QCOMPARE(errno, ENOENT);
 }
 
 void TestPresetFile::missingFile()
