@@ -68,6 +68,7 @@ private slots:
     void screenThatFits();
     void positionIsRemembered();
     void samplingRateReachesPlugin();
+    void fileMenuOffersOpenAndSave_data();
     void fileMenuOffersOpenAndSave();
     void draggingMovesTheWindow();
 
@@ -460,11 +461,21 @@ void TestEffectWindow::samplingRateReachesPlugin()
     QCOMPARE(view(window)->property("sampleRate").toInt(), 96000);
 }
 
+void TestEffectWindow::fileMenuOffersOpenAndSave_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("menu button") << false;
+    QTest::newRow("Alt+F") << true;
+}
+
 void TestEffectWindow::fileMenuOffersOpenAndSave()
 {
+    QFETCH(bool, byKey);
     Effects fx;
     EffectWindow *window = openChannelWindow(fx, 0);
     QVERIFY(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     QStringList texts;
     QPoint shownAt;
     QTimer::singleShot(0, window, [&] {
@@ -475,9 +486,19 @@ void TestEffectWindow::fileMenuOffersOpenAndSave()
             menu->close();
         }
     });
-    window->clicked_menuButton();
+    if (byKey)
+        QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+    else
+        window->clicked_menuButton();
     QCOMPARE(texts, (QStringList{"&Open\tCtrl+O", "&Save\tCtrl+S"}));
     QCOMPARE(shownAt, window->mapToGlobal(QPoint(66, 25)));
+    if (!byKey)
+        return;
+    // The two entries' keys work on the window itself.
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_ui->saveDialogs.size(), 1);
+    QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_ui->openDialogs.size(), 1);
 }
 
 void TestEffectWindow::draggingMovesTheWindow()
