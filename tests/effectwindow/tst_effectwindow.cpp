@@ -495,6 +495,8 @@ void TestEffectWindow::fileMenuOffersOpenAndSave()
     if (!byKey)
         return;
     // The two entries' keys work on the window itself.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_ui->saveDialogs.size(), 1);
     QTest::keyClick(window, Qt::Key_O, Qt::ControlModifier);
