@@ -85,6 +85,8 @@ private slots:
     void targetPicksTheUnit();
     void stereoEditsBothUnits();
     void displaysFollowTheParameters();
+    void dynamicsCurve_data();
+    void dynamicsCurve();
     void gainReductionMeterFollowsTheDevice();
     void stateRoundTrips_data();
     void stateRoundTrips();
@@ -462,6 +464,41 @@ void TestEffectPlugins::displaysFollowTheParameters()
     QCOMPARE(m_device->api->SetParam(106, 0, 27, 0, 0, 1), 0); // 3.0 s
     QTRY_VERIFY((QMetaObject::invokeMethod(decay, "timeSeconds", Q_RETURN_ARG(double, seconds)),
         std::abs(seconds - 3.0) < 1e-9));
+}
+
+void TestEffectPlugins::dynamicsCurve_data()
+{
+    QTest::addColumn<QList<int>>("settings"); // id, value pairs on unit 0
+    QTest::addColumn<double>("inputDb");
+    QTest::addColumn<double>("outputDb");
+    // Defaults: compressor on, -20 dB threshold, 3:1, no make-up; gate off.
+    QTest::newRow("below the threshold") << QList<int> {} << -30.0 << -30.0;
+    QTest::newRow("over at 3:1") << QList<int> {} << -5.0 << -15.0;
+    QTest::newRow("make-up") << QList<int> { kChStripCompMakeup, 12 } << -5.0 << -9.0;
+    QTest::newRow("limiter") << QList<int> { kChStripCompRatio, 9 } << -2.0 << -20.0;
+    QTest::newRow("threshold -40")
+        << QList<int> { kChStripCompThreshold, 20 } << -20.0 << -33.33333333333333;
+    QTest::newRow("compressor off") << QList<int> { kChStripCompOn, 0 } << -5.0 << -5.0;
+    QTest::newRow("gate closes") << QList<int> { kChStripGateOn, 1 } << -70.0 << -1000.0;
+    QTest::newRow("gate open") << QList<int> { kChStripGateOn, 1 } << -50.0 << -50.0;
+}
+
+void TestEffectPlugins::dynamicsCurve()
+{
+    QFETCH(QList<int>, settings);
+    QFETCH(double, inputDb);
+    QFETCH(double, outputDb);
+    QWidget *view = open("chstrip", 0);
+    QVERIFY(view);
+    for (int i = 0; i < settings.size(); i += 2)
+        QCOMPARE(m_device->api->SetParam(uint16_t(settings[i]), 0, settings[i + 1], 0, 0, 1), 0);
+    QCoreApplication::processEvents();
+    QObject *curve = view->findChild<QWidget *>("dynamicsCurve");
+    QVERIFY(curve);
+    double out = 0;
+    QVERIFY(QMetaObject::invokeMethod(
+        curve, "outputDb", Q_RETURN_ARG(double, out), Q_ARG(double, inputDb)));
+    QVERIFY2(std::abs(out - outputDb) < 1e-6, qPrintable(QString::number(out)));
 }
 
 void TestEffectPlugins::gainReductionMeterFollowsTheDevice()
