@@ -42,8 +42,8 @@ struct DeviceRef
 void wheel(QWidget *w, int notches)
 {
     const QPointF centre(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent event(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &event);
 }
 
@@ -85,6 +85,8 @@ private slots:
     void targetPicksTheUnit();
     void stereoEditsBothUnits();
     void displaysFollowTheParameters();
+    void dynamicsCurve_data();
+    void dynamicsCurve();
     void gainReductionMeterFollowsTheDevice();
     void stateRoundTrips_data();
     void stateRoundTrips();
@@ -122,7 +124,7 @@ const LoadedEffectPlugin *TestEffectPlugins::find(const QString &name) const
         if (name == "chstrip" && p.editsChannelEffect(0))
             return &p;
         for (int type = 0; type < 3; ++type)
-            if (name == QStringList {"hall", "room", "plate"}.at(type) && p.editsReverb(type))
+            if (name == QStringList { "hall", "room", "plate" }.at(type) && p.editsReverb(type))
                 return &p;
     }
     return nullptr;
@@ -149,7 +151,7 @@ QWidget *TestEffectPlugins::open(const QString &name, int target)
 void TestEffectPlugins::everyPluginAnswers_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("chFxType");  // -1: not a channel-strip plug-in
+    QTest::addColumn<int>("chFxType"); // -1: not a channel-strip plug-in
     QTest::addColumn<int>("reverbType"); // -1: not a reverb
     QTest::addColumn<int>("acceptedCount");
     QTest::newRow("channel strip") << "chstrip" << 0 << -1 << 1;
@@ -206,12 +208,17 @@ void TestEffectPlugins::knobWritesTheDevice_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<int>("change"); // expected change of the device's value
-    QTest::newRow("EQ low gain, wheel up") << "chstrip" << 2 << int(kChStripEqLowGain) << "wheel+2" << 2;
-    QTest::newRow("threshold, drag down") << "chstrip" << 5 << int(kChStripCompThreshold) << "drag+30" << -30;
-    QTest::newRow("blend at its top stays") << "chstrip" << 0 << int(kChStripBlend) << "wheel+3" << 0;
-    QTest::newRow("reverb pre-delay, drag up") << "hall" << 0 << int(kReverbPreDelay) << "drag-60" << 60;
+    QTest::newRow("EQ low gain, wheel up")
+        << "chstrip" << 2 << int(kChStripEqLowGain) << "wheel+2" << 2;
+    QTest::newRow("threshold, drag down")
+        << "chstrip" << 5 << int(kChStripCompThreshold) << "drag+30" << -30;
+    QTest::newRow("blend at its top stays")
+        << "chstrip" << 0 << int(kChStripBlend) << "wheel+3" << 0;
+    QTest::newRow("reverb pre-delay, drag up")
+        << "hall" << 0 << int(kReverbPreDelay) << "drag-60" << 60;
     QTest::newRow("reverb time, wheel down") << "plate" << 0 << 106 << "wheel-1" << -1;
-    QTest::newRow("reverb named another target") << "hall" << 3 << int(kReverbDamping) << "wheel+1" << 1;
+    QTest::newRow("reverb named another target")
+        << "hall" << 3 << int(kReverbDamping) << "wheel+1" << 1;
     QTest::newRow("room width, fine drag") << "room" << 0 << int(kReverbWidth) << "fine+64" << 0;
 }
 
@@ -363,7 +370,8 @@ void TestEffectPlugins::deviceChangeMovesTheKnob()
 
     // A change of another unit does not.
     if (name == "chstrip") {
-        QCOMPARE(m_device->api->SetParam(uint16_t(id), uint16_t(target + 1), value + 5, 0, 0, 1), 0);
+        QCOMPARE(
+            m_device->api->SetParam(uint16_t(id), uint16_t(target + 1), value + 5, 0, 0, 1), 0);
         QTest::qWait(20);
         QCOMPARE(knob->property("value").toInt(), value);
     }
@@ -391,7 +399,8 @@ void TestEffectPlugins::stereoEditsBothUnits()
     QCOMPARE(m_device->api->AssignEffect(0, 9, 0), 0);
     QCOMPARE(m_device->api->AssignEffect(0, 2, 1), 0);
     QCOMPARE(m_device->api->AssignEffect(0, 3, 0), 0);
-    const int left = m_device->get(6, 2) - 1, right = m_device->get(5, 3) - 1, other = m_device->get(5, 9) - 1;
+    const int left = m_device->get(6, 2) - 1, right = m_device->get(5, 3) - 1,
+              other = m_device->get(5, 9) - 1;
     QVERIFY(left >= 0 && right >= 0 && other >= 0 && left != right);
     IKXEffect *effect = find("chstrip")->effect;
     effect->setStereo(true);
@@ -453,7 +462,43 @@ void TestEffectPlugins::displaysFollowTheParameters()
     QVERIFY(decay);
     double seconds = 0;
     QCOMPARE(m_device->api->SetParam(106, 0, 27, 0, 0, 1), 0); // 3.0 s
-    QTRY_VERIFY((QMetaObject::invokeMethod(decay, "timeSeconds", Q_RETURN_ARG(double, seconds)), std::abs(seconds - 3.0) < 1e-9));
+    QTRY_VERIFY((QMetaObject::invokeMethod(decay, "timeSeconds", Q_RETURN_ARG(double, seconds)),
+        std::abs(seconds - 3.0) < 1e-9));
+}
+
+void TestEffectPlugins::dynamicsCurve_data()
+{
+    QTest::addColumn<QList<int>>("settings"); // id, value pairs on unit 0
+    QTest::addColumn<double>("inputDb");
+    QTest::addColumn<double>("outputDb");
+    // Defaults: compressor on, -20 dB threshold, 3:1, no make-up; gate off.
+    QTest::newRow("below the threshold") << QList<int> {} << -30.0 << -30.0;
+    QTest::newRow("over at 3:1") << QList<int> {} << -5.0 << -15.0;
+    QTest::newRow("make-up") << QList<int> { kChStripCompMakeup, 12 } << -5.0 << -9.0;
+    QTest::newRow("limiter") << QList<int> { kChStripCompRatio, 9 } << -2.0 << -20.0;
+    QTest::newRow("threshold -40")
+        << QList<int> { kChStripCompThreshold, 20 } << -20.0 << -33.33333333333333;
+    QTest::newRow("compressor off") << QList<int> { kChStripCompOn, 0 } << -5.0 << -5.0;
+    QTest::newRow("gate closes") << QList<int> { kChStripGateOn, 1 } << -70.0 << -1000.0;
+    QTest::newRow("gate open") << QList<int> { kChStripGateOn, 1 } << -50.0 << -50.0;
+}
+
+void TestEffectPlugins::dynamicsCurve()
+{
+    QFETCH(QList<int>, settings);
+    QFETCH(double, inputDb);
+    QFETCH(double, outputDb);
+    QWidget *view = open("chstrip", 0);
+    QVERIFY(view);
+    for (int i = 0; i < settings.size(); i += 2)
+        QCOMPARE(m_device->api->SetParam(uint16_t(settings[i]), 0, settings[i + 1], 0, 0, 1), 0);
+    QCoreApplication::processEvents();
+    QObject *curve = view->findChild<QWidget *>("dynamicsCurve");
+    QVERIFY(curve);
+    double out = 0;
+    QVERIFY(QMetaObject::invokeMethod(
+        curve, "outputDb", Q_RETURN_ARG(double, out), Q_ARG(double, inputDb)));
+    QVERIFY2(std::abs(out - outputDb) < 1e-6, qPrintable(QString::number(out)));
 }
 
 void TestEffectPlugins::gainReductionMeterFollowsTheDevice()
@@ -465,7 +510,7 @@ void TestEffectPlugins::gainReductionMeterFollowsTheDevice()
     QCOMPARE(meter->property("reductionDb").toDouble(), 0.0);
     // A sine 15 dB over the default -20 dB threshold at 3:1 on the channel
     // the unit is patched into: 10 dB of reduction.
-    QCOMPARE(m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -5.0}), 0);
+    QCOMPARE(m_device->api->setSignal(18, { kxvdev::SignalKind::Sine, -5.0 }), 0);
     QCOMPARE(m_device->api->AssignEffect(0, 18, 0), 0);
     QCOMPARE(m_device->api->Begin(), 0);
     for (int i = 0; i < 32; ++i)
@@ -483,11 +528,14 @@ void TestEffectPlugins::stateRoundTrips_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("target");
     QTest::addColumn<QList<int>>("changes"); // id, value pairs
-    QTest::newRow("channel strip") << "chstrip" << 3
-                                   << QList<int> {kChStripEqLowGain, 20, kChStripCompRatio, 7, kChStripGateOn, 1,
-                                                  kChStripBlend, 40, kChStripOutputGain, 30};
-    QTest::newRow("hall") << "hall" << 0 << QList<int> {106, 40, kReverbPreDelay, 55, kReverbWidth, 60};
-    QTest::newRow("plate") << "plate" << 0 << QList<int> {kReverbDiffusion, 90, kReverbLowCut, 20};
+    QTest::newRow("channel strip")
+        << "chstrip" << 3
+        << QList<int> { kChStripEqLowGain, 20, kChStripCompRatio, 7, kChStripGateOn, 1,
+               kChStripBlend, 40, kChStripOutputGain, 30 };
+    QTest::newRow("hall") << "hall" << 0
+                          << QList<int> { 106, 40, kReverbPreDelay, 55, kReverbWidth, 60 };
+    QTest::newRow("plate") << "plate" << 0
+                           << QList<int> { kReverbDiffusion, 90, kReverbLowCut, 20 };
 }
 
 void TestEffectPlugins::stateRoundTrips()
@@ -498,18 +546,22 @@ void TestEffectPlugins::stateRoundTrips()
     QVERIFY(open(name, target));
     IKXEffect *effect = find(name)->effect;
     for (int i = 0; i < changes.size(); i += 2)
-        QCOMPARE(m_device->api->SetParam(uint16_t(changes[i]), uint16_t(target), changes[i + 1], 0, 0, 1), 0);
+        QCOMPARE(m_device->api->SetParam(
+                     uint16_t(changes[i]), uint16_t(target), changes[i + 1], 0, 0, 1),
+            0);
     QCoreApplication::processEvents();
 
     QTemporaryDir dir;
     const std::string path = QFile::encodeName(dir.filePath("My sound.plxpreset")).toStdString();
-    QVERIFY(Quellmar::Plx::PresetFile::savePresetToFile(path, effect->classId(), *effect->component()));
+    QVERIFY(
+        Quellmar::Plx::PresetFile::savePresetToFile(path, effect->classId(), *effect->component()));
     QCOMPARE(Quellmar::Plx::PresetFile::presetClassMatch(path, effect->classId()), 1);
 
     // Turn everything elsewhere, then load: the device holds the preset again.
     for (int i = 0; i < changes.size(); i += 2)
         m_device->api->SetParam(uint16_t(changes[i]), uint16_t(target), 0, 0, 0, 1);
-    QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path, effect->classId()));
+    QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(
+        *effect->component(), path, effect->classId()));
     for (int i = 0; i < changes.size(); i += 2)
         QCOMPARE(m_device->get(uint16_t(changes[i]), uint16_t(target)), changes[i + 1]);
     // And a new panel (a new window: the old view goes, the driver is handed
@@ -538,7 +590,8 @@ void TestEffectPlugins::damagedStateChangesNothing()
 {
     QFETCH(QByteArray, block);
     QVERIFY(open("chstrip", 0));
-    auto *stream = new Quellmar::Plx::MemoryStream(std::vector<uint8_t>(block.begin(), block.end()));
+    auto *stream
+        = new Quellmar::Plx::MemoryStream(std::vector<uint8_t>(block.begin(), block.end()));
     Quellmar::StreamRelease hold(stream);
     QVERIFY(find("chstrip")->effect->component()->setState(stream) != Quellmar::kResultOk);
     QCOMPARE(m_device->get(kChStripEqLowGain, 0), 36);
@@ -549,12 +602,12 @@ void TestEffectPlugins::screenshots()
 {
     QDir out(QStringLiteral(KX_SCREENSHOT_DIR));
     QVERIFY(out.mkpath("."));
-    const QList<QPair<QString, QString>> shots = {
-        {"chstrip", "fx-channel-strip.png"}, {"hall", "fx-orbz-hall.png"},
-        {"room", "fx-orbz-room.png"}, {"plate", "fx-orbz-plate.png"}};
+    const QList<QPair<QString, QString>> shots
+        = { { "chstrip", "fx-channel-strip.png" }, { "hall", "fx-orbz-hall.png" },
+              { "room", "fx-orbz-room.png" }, { "plate", "fx-orbz-plate.png" } };
     // The reverbs show one of their factory presets.
-    const QHash<QString, QPair<int, QString>> factory = {
-        {"hall", {0, "Concert Hall"}}, {"room", {1, "Drum Room"}}, {"plate", {2, "Vintage Gold"}}};
+    const QHash<QString, QPair<int, QString>> factory = { { "hall", { 0, "Concert Hall" } },
+        { "room", { 1, "Drum Room" } }, { "plate", { 2, "Vintage Gold" } } };
     for (const auto &[name, file] : shots) {
         QWidget *view = open(name, 0);
         QVERIFY(view);
@@ -562,11 +615,11 @@ void TestEffectPlugins::screenshots()
         if (name == "chstrip") {
             // A loud signal through the unit, for the gain-reduction meter
             // (a newly patched unit starts from the defaults: patch first).
-            m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -3.0});
+            m_device->api->setSignal(18, { kxvdev::SignalKind::Sine, -3.0 });
             m_device->api->AssignEffect(0, 18, 0);
-            for (auto [id, v] : QList<QPair<int, int>> {{kChStripEqLowGain, 44}, {kChStripEqMidGain, 28},
-                                                        {kChStripEqMidQ, 12}, {kChStripEqHighGain, 42},
-                                                        {kChStripCompRatio, 4}, {kChStripBlend, 80}})
+            for (auto [id, v] : QList<QPair<int, int>> { { kChStripEqLowGain, 44 },
+                     { kChStripEqMidGain, 28 }, { kChStripEqMidQ, 12 }, { kChStripEqHighGain, 42 },
+                     { kChStripCompRatio, 4 }, { kChStripBlend, 80 } })
                 m_device->api->SetParam(uint16_t(id), 0, v, 0, 0, 1);
             find(name)->effect->setStereo(true);
             m_device->api->Begin();
@@ -574,12 +627,12 @@ void TestEffectPlugins::screenshots()
                 m_device->api->pumpMeters(1.0 / 30);
         } else {
             const auto [type, preset] = factory.value(name);
-            const QString path = PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset";
+            const QString path
+                = PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset";
             IKXEffect *effect = find(name)->effect;
             QVERIFY2(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(),
-                                                                  QFile::encodeName(path).toStdString(),
-                                                                  effect->classId()),
-                     qPrintable(path));
+                         QFile::encodeName(path).toStdString(), effect->classId()),
+                qPrintable(path));
         }
         QCoreApplication::processEvents();
         const QImage image = view->grab().toImage();

@@ -35,17 +35,27 @@ void TestFxDisplays::eqBands_data()
     QTest::addColumn<double>("expectedDb");
     QTest::addColumn<double>("tolerance");
     // A peak gives its full gain at its centre and nothing far away.
-    QTest::newRow("peak at its centre") << int(EqResponse::Peak) << 6.0 << 1000.0 << 1.4 << 1000.0 << 6.0 << 0.01;
-    QTest::newRow("peak cut at its centre") << int(EqResponse::Peak) << -12.0 << 2500.0 << 4.0 << 2500.0 << -12.0 << 0.01;
-    QTest::newRow("narrow peak an octave away") << int(EqResponse::Peak) << 12.0 << 1000.0 << 8.0 << 2000.0 << 0.0 << 0.5;
-    QTest::newRow("peak two decades away") << int(EqResponse::Peak) << 12.0 << 1000.0 << 1.0 << 20.0 << 0.0 << 0.1;
+    QTest::newRow("peak at its centre")
+        << int(EqResponse::Peak) << 6.0 << 1000.0 << 1.4 << 1000.0 << 6.0 << 0.01;
+    QTest::newRow("peak cut at its centre")
+        << int(EqResponse::Peak) << -12.0 << 2500.0 << 4.0 << 2500.0 << -12.0 << 0.01;
+    QTest::newRow("narrow peak an octave away")
+        << int(EqResponse::Peak) << 12.0 << 1000.0 << 8.0 << 2000.0 << 0.0 << 0.5;
+    QTest::newRow("peak two decades away")
+        << int(EqResponse::Peak) << 12.0 << 1000.0 << 1.0 << 20.0 << 0.0 << 0.1;
     // A shelf gives its gain well past its corner, half of it at the corner.
-    QTest::newRow("low shelf below") << int(EqResponse::LowShelf) << 9.0 << 200.0 << 0.71 << 20.0 << 9.0 << 0.2;
-    QTest::newRow("low shelf at the corner") << int(EqResponse::LowShelf) << 9.0 << 200.0 << 0.71 << 200.0 << 4.5 << 0.05;
-    QTest::newRow("low shelf above") << int(EqResponse::LowShelf) << 9.0 << 200.0 << 0.71 << 10000.0 << 0.0 << 0.05;
-    QTest::newRow("high shelf above") << int(EqResponse::HighShelf) << -6.0 << 2000.0 << 0.71 << 18000.0 << -6.0 << 0.3;
-    QTest::newRow("high shelf below") << int(EqResponse::HighShelf) << -6.0 << 2000.0 << 0.71 << 50.0 << 0.0 << 0.05;
-    QTest::newRow("flat band") << int(EqResponse::Peak) << 0.0 << 1000.0 << 0.71 << 1000.0 << 0.0 << 1e-9;
+    QTest::newRow("low shelf below")
+        << int(EqResponse::LowShelf) << 9.0 << 200.0 << 0.71 << 20.0 << 9.0 << 0.2;
+    QTest::newRow("low shelf at the corner")
+        << int(EqResponse::LowShelf) << 9.0 << 200.0 << 0.71 << 200.0 << 4.5 << 0.05;
+    QTest::newRow("low shelf above")
+        << int(EqResponse::LowShelf) << 9.0 << 200.0 << 0.71 << 10000.0 << 0.0 << 0.05;
+    QTest::newRow("high shelf above")
+        << int(EqResponse::HighShelf) << -6.0 << 2000.0 << 0.71 << 18000.0 << -6.0 << 0.3;
+    QTest::newRow("high shelf below")
+        << int(EqResponse::HighShelf) << -6.0 << 2000.0 << 0.71 << 50.0 << 0.0 << 0.05;
+    QTest::newRow("flat band") << int(EqResponse::Peak) << 0.0 << 1000.0 << 0.71 << 1000.0 << 0.0
+                               << 1e-9;
 }
 
 void TestFxDisplays::eqBands()
@@ -57,7 +67,8 @@ void TestFxDisplays::eqBands()
     QFETCH(double, atHz);
     QFETCH(double, expectedDb);
     QFETCH(double, tolerance);
-    const double db = EqResponse::bandDb(EqResponse::Shape(shape), {gainDb, frequency, q}, atHz, 48000);
+    const double db
+        = EqResponse::bandDb(EqResponse::Shape(shape), { gainDb, frequency, q }, atHz, 48000);
     QVERIFY2(std::abs(db - expectedDb) <= tolerance, qPrintable(QString::number(db)));
 }
 
@@ -65,22 +76,22 @@ void TestFxDisplays::eqFollowsTheSampleRate()
 {
     // Near the top of the band the digital section depends on the rate: a
     // high shelf at 16 kHz reads differently at 20 kHz for 44.1 and 96 kHz.
-    const EqResponse::Band shelf {12.0, 16000.0, 0.71};
+    const EqResponse::Band shelf { 12.0, 16000.0, 0.71 };
     const double at44 = EqResponse::bandDb(EqResponse::HighShelf, shelf, 20000, 44100);
     const double at96 = EqResponse::bandDb(EqResponse::HighShelf, shelf, 20000, 96000);
     QVERIFY2(std::abs(at44 - at96) > 0.5, qPrintable(QString("%1 %2").arg(at44).arg(at96)));
     // A corner above Nyquist is held below it instead of breaking the curve.
-    const double high = EqResponse::bandDb(EqResponse::Peak, {6.0, 30000.0, 1.0}, 20000, 44100);
+    const double high = EqResponse::bandDb(EqResponse::Peak, { 6.0, 30000.0, 1.0 }, 20000, 44100);
     QVERIFY(std::isfinite(high));
 }
 
 void TestFxDisplays::eqSumsItsBands()
 {
     EqResponse eq;
-    eq.low = {6.0, 100.0, 0.71};
-    eq.mid = {-4.0, 1000.0, 2.0};
-    eq.high = {3.0, 8000.0, 0.71};
-    for (double hz : {30.0, 300.0, 1000.0, 5000.0, 15000.0}) {
+    eq.low = { 6.0, 100.0, 0.71 };
+    eq.mid = { -4.0, 1000.0, 2.0 };
+    eq.high = { 3.0, 8000.0, 0.71 };
+    for (double hz : { 30.0, 300.0, 1000.0, 5000.0, 15000.0 }) {
         const double sum = EqResponse::bandDb(EqResponse::LowShelf, eq.low, hz, eq.sampleRate)
             + EqResponse::bandDb(EqResponse::Peak, eq.mid, hz, eq.sampleRate)
             + EqResponse::bandDb(EqResponse::HighShelf, eq.high, hz, eq.sampleRate);
