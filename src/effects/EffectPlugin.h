@@ -14,7 +14,10 @@ class IKXEffectOrbZ;
 struct EffectPlugin
 {
     EffectPlugin(QWidget *view, IKXEffect *effect, IKXEffectChFx *chFx, IKXEffectOrbZ *orbZ)
-        : view(view), effect(effect), chFx(chFx), orbZ(orbZ)
+        : view(view)
+        , effect(effect)
+        , chFx(chFx)
+        , orbZ(orbZ)
     {
     }
     ~EffectPlugin();
