@@ -1,12 +1,14 @@
 #include "ChannelStripPlugin.h"
 
 #include "ChannelStripPanel.h"
+#include "FxParamModel.h"
 #include "device/EffectParamIds.h"
+#include "device/IMemoryApi.h"
 
 using namespace kxdriver;
 
-const Quellmar::FUID ChannelStripPlugin::kClassId = Quellmar::FUID::fromBytes(
-    {0x6B, 0x2E, 0x41, 0xD0, 0x91, 0x7C, 0x4A, 0x3F, 0xA8, 0x52, 0x19, 0xE4, 0xC7, 0x0B, 0x66, 0x01});
+const Quellmar::FUID ChannelStripPlugin::kClassId = Quellmar::FUID::fromBytes({ 0x6B, 0x2E, 0x41,
+    0xD0, 0x91, 0x7C, 0x4A, 0x3F, 0xA8, 0x52, 0x19, 0xE4, 0xC7, 0x0B, 0x66, 0x01 });
 
 namespace {
 
@@ -29,8 +31,52 @@ QList<uint16_t> storedIds()
 } // namespace
 
 ChannelStripPlugin::ChannelStripPlugin()
-    : FxPluginBase(allIds(), storedIds(), kClassId, {kClassId}, ChannelStripPanel::kSize)
+    : FxPluginBase(allIds(), storedIds(), kClassId, { kClassId }, ChannelStripPanel::kSize)
 {
+}
+
+void ChannelStripPlugin::setDriver(kxdriver::IMemoryApi *driver)
+{
+    FxPluginBase::setDriver(driver);
+    updateMirror();
+}
+
+void ChannelStripPlugin::setTarget(int target)
+{
+    FxPluginBase::setTarget(target);
+    updateMirror();
+}
+
+void ChannelStripPlugin::setStereo(bool stereo)
+{
+    FxPluginBase::setStereo(stereo);
+    updateMirror();
+}
+
+void ChannelStripPlugin::updateMirror()
+{
+    model().setMirrorChannel(isStereo() ? partnerUnit(model().channel()) : -1);
+}
+
+int ChannelStripPlugin::partnerUnit(int unit) const
+{
+    kxdriver::IMemoryApi *driver = model().driver();
+    if (!driver || unit < 0)
+        return -1;
+    // The unit a device channel holds: its post patch when set, else its pre
+    // patch; patch value n is unit n - 1 (units 1..8 are channel strips).
+    auto unitOf = [driver](uint16_t channel) {
+        int32_t post = 0, pre = 0;
+        driver->GetParam(6, channel, &post, 0);
+        driver->GetParam(5, channel, &pre, 0);
+        const int32_t n = post != 0 ? post : pre;
+        return n >= 1 && n <= int32_t(kChStripUnits) ? int(n - 1) : -1;
+    };
+    // Stereo pairs are even/odd device channels, as they are channel indices.
+    for (uint16_t channel = 0; channel < 28; ++channel)
+        if (unitOf(channel) == unit)
+            return unitOf(uint16_t(channel ^ 1));
+    return -1;
 }
 
 QWidget *ChannelStripPlugin::makePanel(QWidget *parent)

@@ -9,12 +9,12 @@
 class DecayShape
 {
 public:
-    double timeSeconds = 2.0;   // 60 dB decay of the low band
+    double timeSeconds = 2.0; // 60 dB decay of the low band
     double preDelayMs = 20;
-    double earlyLevelDb = -6;   // -1000 for none
-    double roomSize = 0.5;      // 0..1
-    double diffusion = 0.7;     // 0..1
-    double damping = 0.5;       // 0..1
+    double earlyLevelDb = -6; // -1000 for none
+    double roomSize = 0.5; // 0..1
+    double diffusion = 0.7; // 0..1
+    double damping = 0.5; // 0..1
 
     // Start of the diffuse tail after the impulse, in seconds.
     double tailStart() const;
@@ -26,7 +26,7 @@ public:
 
     struct Reflection
     {
-        double time;    // seconds after the impulse
+        double time; // seconds after the impulse
         double levelDb;
     };
     std::vector<Reflection> earlyReflections() const;

@@ -13,7 +13,7 @@ public:
     DynamicsView(FxParamModel &model, const QColor &accent, QWidget *parent);
 
     // Output level for an input level (dB), by the unit's settings.
-    double outputDb(double inputDb) const;
+    Q_INVOKABLE double outputDb(double inputDb) const;
 
 protected:
     void paintContent(QPainter &p) override;

@@ -10,7 +10,9 @@
 #include <algorithm>
 
 FxParamModel::FxParamModel(QList<uint16_t> ids, QObject *parent)
-    : QObject(parent), m_ids(std::move(ids)), m_observer(std::make_unique<FxParamObserver>(this))
+    : QObject(parent)
+    , m_ids(std::move(ids))
+    , m_observer(std::make_unique<FxParamObserver>(this))
 {
     for (uint16_t id : m_ids)
         m_values.insert(id, 0);
@@ -77,20 +79,11 @@ void FxParamModel::reload()
     emit reloaded();
 }
 
-int FxParamModel::minimum(uint16_t id) const
-{
-    return m_ranges.value(id).min;
-}
+int FxParamModel::minimum(uint16_t id) const { return m_ranges.value(id).min; }
 
-int FxParamModel::maximum(uint16_t id) const
-{
-    return m_ranges.value(id).max;
-}
+int FxParamModel::maximum(uint16_t id) const { return m_ranges.value(id).max; }
 
-int FxParamModel::defaultValue(uint16_t id) const
-{
-    return m_ranges.value(id).def;
-}
+int FxParamModel::defaultValue(uint16_t id) const { return m_ranges.value(id).def; }
 
 QString FxParamModel::text(uint16_t id, int value) const
 {
@@ -112,6 +105,8 @@ bool FxParamModel::setValue(uint16_t id, int value)
     const int clamped = std::clamp(value, r.min, std::max(r.min, r.max));
     if (m_driver->SetParam(id, uint16_t(m_channel), clamped, 0, 0, 1) < 0)
         return false;
+    if (m_mirrorChannel >= 0 && m_mirrorChannel != m_channel)
+        m_driver->SetParam(id, uint16_t(m_mirrorChannel), clamped, 0, 0, 1);
     // Read after write: the driver's mirror already holds what the device took.
     int32_t now = clamped;
     m_driver->GetParam(id, uint16_t(m_channel), &now, 0);

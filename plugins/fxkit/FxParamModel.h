@@ -37,6 +37,10 @@ public:
     kxdriver::IMemoryApi *driver() const { return m_driver; }
     void setChannel(int channel);
     int channel() const { return m_channel; }
+    // A second channel that every write is copied to (-1 for none): the
+    // partner's unit of a linked stereo pair. Reports of it are not shown.
+    void setMirrorChannel(int channel) { m_mirrorChannel = channel; }
+    int mirrorChannel() const { return m_mirrorChannel; }
 
     int value(uint16_t id) const { return m_values.value(id); }
     int minimum(uint16_t id) const;
@@ -77,5 +81,6 @@ private:
     QHash<uint16_t, Range> m_ranges;
     kxdriver::IMemoryApi *m_driver = nullptr;
     int m_channel = 0;
+    int m_mirrorChannel = -1;
     std::unique_ptr<FxParamObserver> m_observer;
 };

@@ -14,7 +14,10 @@ class FxParamEvent : public QEvent
 public:
     static QEvent::Type eventType();
     FxParamEvent(uint16_t id, uint16_t channel, int32_t value)
-        : QEvent(eventType()), id(id), channel(channel), value(value)
+        : QEvent(eventType())
+        , id(id)
+        , channel(channel)
+        , value(value)
     {
     }
     const uint16_t id;
@@ -26,7 +29,10 @@ public:
 class FxParamObserver final : public UncountedObserver<kxdriver::IMemObserver>
 {
 public:
-    explicit FxParamObserver(QObject *receiver) : m_receiver(receiver) {}
+    explicit FxParamObserver(QObject *receiver)
+        : m_receiver(receiver)
+    {
+    }
     ~FxParamObserver() = default;
     int32_t Notify(uint16_t id, uint16_t channel, int32_t value, const char16_t *text) override;
 

@@ -4,18 +4,17 @@
 #include "FxStateComponent.h"
 #include "effects/EffectHost.h"
 
-FxPluginBase::FxPluginBase(QList<uint16_t> ids, QList<uint16_t> stored, const Quellmar::FUID &classId,
-                           QList<Quellmar::FUID> accepted, QSize editorSize)
-    : m_model(std::make_unique<FxParamModel>(std::move(ids))),
-      m_component(std::make_unique<FxStateComponent>(*m_model, std::move(stored))), m_classId(classId),
-      m_accepted(std::move(accepted)), m_editorSize(editorSize)
+FxPluginBase::FxPluginBase(QList<uint16_t> ids, QList<uint16_t> stored,
+    const Quellmar::FUID &classId, QList<Quellmar::FUID> accepted, QSize editorSize)
+    : m_model(std::make_unique<FxParamModel>(std::move(ids)))
+    , m_component(std::make_unique<FxStateComponent>(*m_model, std::move(stored)))
+    , m_classId(classId)
+    , m_accepted(std::move(accepted))
+    , m_editorSize(editorSize)
 {
 }
 
-FxPluginBase::~FxPluginBase()
-{
-    delete m_view;
-}
+FxPluginBase::~FxPluginBase() { delete m_view; }
 
 QWidget *FxPluginBase::createView(QWidget *parent, uint32_t hostConstant)
 {
@@ -25,15 +24,17 @@ QWidget *FxPluginBase::createView(QWidget *parent, uint32_t hostConstant)
     // panel and the old one goes.
     delete m_view;
     m_view = makePanel(parent);
-    if (m_view)
-        m_view->setFixedSize(m_editorSize);
+    if (!m_view)
+        return nullptr;
+    m_view->setFixedSize(m_editorSize);
+    // Without its panel the plug-in stops following the device: the host
+    // deletes the view with its window and may release the driver after it.
+    // The next host hands the driver again after createView.
+    connect(m_view, &QObject::destroyed, this, [this] { m_model->setDriver(nullptr); });
     return m_view;
 }
 
-void FxPluginBase::setDriver(kxdriver::IMemoryApi *driver)
-{
-    m_model->setDriver(driver);
-}
+void FxPluginBase::setDriver(kxdriver::IMemoryApi *driver) { m_model->setDriver(driver); }
 
 void FxPluginBase::setTarget(int target)
 {
@@ -51,10 +52,7 @@ void FxPluginBase::setStereo(bool stereo)
     emit stereoChanged(stereo);
 }
 
-Quellmar::IStateComponent *FxPluginBase::component()
-{
-    return m_component.get();
-}
+Quellmar::IStateComponent *FxPluginBase::component() { return m_component.get(); }
 
 void FxPluginBase::setSampleRate(int hz)
 {

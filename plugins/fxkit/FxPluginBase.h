@@ -23,6 +23,7 @@ class FxPluginBase : public QObject, public IKXEffect
 public:
     ~FxPluginBase() override;
 
+    // Deleting the view detaches the plug-in from the driver.
     QWidget *createView(QWidget *parent, uint32_t hostConstant) override;
     void setDriver(kxdriver::IMemoryApi *driver) override;
     void setTarget(int target) override;
@@ -34,6 +35,7 @@ public:
     void setSampleRate(int hz) override;
 
     FxParamModel &model() { return *m_model; }
+    const FxParamModel &model() const { return *m_model; }
     QWidget *view() const { return m_view; }
     bool isStereo() const { return m_stereo; }
     int sampleRate() const { return m_sampleRate; }
@@ -46,7 +48,7 @@ signals:
 protected:
     // `stored`: the parameters a preset holds (a read-only meter is left out).
     FxPluginBase(QList<uint16_t> ids, QList<uint16_t> stored, const Quellmar::FUID &classId,
-                 QList<Quellmar::FUID> accepted, QSize editorSize);
+        QList<Quellmar::FUID> accepted, QSize editorSize);
     virtual QWidget *makePanel(QWidget *parent) = 0;
 
 private:

@@ -43,8 +43,8 @@ void paintSection(QPainter &p, const QRect &rect, const QString &caption, const 
     p.fillRect(QRect(rect.left() + 1, rect.top() + 1, rect.width() - 2, 2), accent);
     p.setFont(captionFont(10));
     p.setPen(SkinColours::kCaption);
-    p.drawText(QRect(rect.left() + 6, rect.top() + 4, rect.width() - 12, 14), Qt::AlignLeft | Qt::AlignVCenter,
-               caption);
+    p.drawText(QRect(rect.left() + 6, rect.top() + 4, rect.width() - 12, 14),
+        Qt::AlignLeft | Qt::AlignVCenter, caption);
     p.restore();
 }
 
@@ -62,7 +62,8 @@ void paintWell(QPainter &p, const QRect &rect)
     p.restore();
 }
 
-void paintTitle(QPainter &p, const QRect &rect, const QString &name, const QString &subtitle, const QColor &accent)
+void paintTitle(QPainter &p, const QRect &rect, const QString &name, const QString &subtitle,
+    const QColor &accent)
 {
     p.save();
     p.setFont(captionFont(17));
@@ -71,8 +72,9 @@ void paintTitle(QPainter &p, const QRect &rect, const QString &name, const QStri
     p.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter, name);
     p.setFont(captionFont(10, false));
     p.setPen(accent);
-    p.drawText(QRect(nameRect.right() + 10, rect.top(), rect.width() - nameRect.width() - 10, rect.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    p.drawText(QRect(nameRect.right() + 10, rect.top(), rect.width() - nameRect.width() - 10,
+                   rect.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     p.restore();
 }
 

@@ -20,6 +20,7 @@ void paintSection(QPainter &p, const QRect &rect, const QString &caption, const 
 // A black display well.
 void paintWell(QPainter &p, const QRect &rect);
 // The product title plate: `name` in large letters, `maker` small beside it.
-void paintTitle(QPainter &p, const QRect &rect, const QString &name, const QString &subtitle, const QColor &accent);
+void paintTitle(QPainter &p, const QRect &rect, const QString &name, const QString &subtitle,
+    const QColor &accent);
 
 } // namespace FxStyle

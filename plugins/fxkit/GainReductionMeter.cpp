@@ -31,12 +31,15 @@ double GainReductionMeter::yOf(double db) const
 void GainReductionMeter::paintContent(QPainter &p)
 {
     const QRectF a = plotArea();
-    drawLabel(p, QPointF(a.center().x(), a.top() + 1), QStringLiteral("GR"), Qt::AlignHCenter | Qt::AlignTop);
+    drawLabel(p, QPointF(a.center().x(), a.top() + 1), QStringLiteral("GR"),
+        Qt::AlignHCenter | Qt::AlignTop);
     const double barLeft = a.left() + 3, barWidth = a.width() * 0.45;
-    for (double db : {0.0, 3.0, 6.0, 10.0, 20.0, 30.0}) {
+    for (double db : { 0.0, 6.0, 12.0, 20.0, 30.0 }) {
         p.setPen(SkinColours::kScaleMark);
-        p.drawLine(QPointF(barLeft + barWidth + 1, yOf(db)), QPointF(barLeft + barWidth + 4, yOf(db)));
-        drawLabel(p, QPointF(a.right(), yOf(db)), QString::number(-db), Qt::AlignRight | Qt::AlignVCenter);
+        p.drawLine(
+            QPointF(barLeft + barWidth + 1, yOf(db)), QPointF(barLeft + barWidth + 4, yOf(db)));
+        drawLabel(p, QPointF(a.right(), yOf(db)), QString::number(-db),
+            Qt::AlignRight | Qt::AlignVCenter);
     }
     // Segments as on the hardware's meters, lit down to the reduction.
     const double reduction = reductionDb();

@@ -2,6 +2,7 @@
 
 #include "SkinColours.h"
 
-HallReverbPlugin::HallReverbPlugin() : ReverbPlugin(0, SkinColours::kAccent)
+HallReverbPlugin::HallReverbPlugin()
+    : ReverbPlugin(0, SkinColours::kAccent)
 {
 }

@@ -2,6 +2,7 @@
 
 #include "SkinColours.h"
 
-PlateReverbPlugin::PlateReverbPlugin() : ReverbPlugin(2, QColor(178, 132, 238))
+PlateReverbPlugin::PlateReverbPlugin()
+    : ReverbPlugin(2, QColor(178, 132, 238))
 {
 }

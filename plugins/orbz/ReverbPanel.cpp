@@ -16,8 +16,9 @@ const QRect kSpace(6, 158, 300, 138);
 const QRect kTone(310, 158, 204, 138);
 } // namespace
 
-ReverbPanel::ReverbPanel(FxPluginBase &plugin, const QString &title, const QColor &accent, QWidget *parent)
-    : FxPanel(plugin.model(), title, accent, parent), m_plugin(plugin)
+ReverbPanel::ReverbPanel(
+    FxPluginBase &plugin, const QString &title, const QColor &accent, QWidget *parent)
+    : FxPanel(plugin.model(), title, accent, parent)
 {
     setObjectName(QStringLiteral("reverbPanel"));
     resize(kSize);
@@ -37,13 +38,8 @@ ReverbPanel::ReverbPanel(FxPluginBase &plugin, const QString &title, const QColo
     addKnob(kReverbHighCut, tr("HIGH CUT"), 414, y, 50, 60);
     addKnob(kReverbWidth, tr("WIDTH"), 464, y, 48, 60);
 
-    connect(&m_plugin, &FxPluginBase::sampleRateChanged, this, &ReverbPanel::updateSubtitle);
-    updateSubtitle();
-}
-
-void ReverbPanel::updateSubtitle()
-{
-    setSubtitle(tr("REVERB   %1 kHz").arg(m_plugin.sampleRate() / 1000.0, 0, 'f', 1));
+    // No sampling rate here: the reverb window does not pass it on.
+    setSubtitle(tr("REVERB"));
 }
 
 void ReverbPanel::paintSections(QPainter &p)

@@ -2,6 +2,7 @@
 
 #include "SkinColours.h"
 
-RoomReverbPlugin::RoomReverbPlugin() : ReverbPlugin(1, SkinColours::lamp(QStringLiteral("amber")))
+RoomReverbPlugin::RoomReverbPlugin()
+    : ReverbPlugin(1, SkinColours::lamp(QStringLiteral("amber")))
 {
 }

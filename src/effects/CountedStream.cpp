@@ -13,10 +13,7 @@ tresult CountedStream::queryInterface(const FUID &iid, void **object)
     return kNoInterface;
 }
 
-uint32_t CountedStream::addRef()
-{
-    return ++m_refCount;
-}
+uint32_t CountedStream::addRef() { return ++m_refCount; }
 
 uint32_t CountedStream::release()
 {

@@ -11,7 +11,8 @@ class EditorHandle
 public:
     EditorHandle() = default;
     explicit EditorHandle(EffectEditor *editor)
-        : m_object(editor ? editor->editorObject() : nullptr), m_editor(editor)
+        : m_object(editor ? editor->editorObject() : nullptr)
+        , m_editor(editor)
     {
     }
 

@@ -1,8 +1,10 @@
 #include "effects/EffectPlugin.h"
 
-#include <QWidget>
+#include "effects/IKXEffect.h"
 
 EffectPlugin::~EffectPlugin()
 {
-    delete view;
+    if (effect)
+        effect->setDriver(nullptr);
+    delete view.data();
 }

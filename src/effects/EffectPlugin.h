@@ -1,23 +1,30 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 class IKXEffect;
 class IKXEffectChFx;
 class IKXEffectOrbZ;
-class QWidget;
 
 // One plug-in instance in use by an effect window: its editor view (a child
-// of the window, deleted with the record) and its interfaces.
+// of the window, deleted with the record unless the plug-in replaced it
+// first) and its interfaces. A plug-in's root object outlives the window, so
+// the record detaches it from the driver when it goes.
 struct EffectPlugin
 {
     EffectPlugin(QWidget *view, IKXEffect *effect, IKXEffectChFx *chFx, IKXEffectOrbZ *orbZ)
-        : view(view), effect(effect), chFx(chFx), orbZ(orbZ)
+        : view(view)
+        , effect(effect)
+        , chFx(chFx)
+        , orbZ(orbZ)
     {
     }
     ~EffectPlugin();
     EffectPlugin(const EffectPlugin &) = delete;
     EffectPlugin &operator=(const EffectPlugin &) = delete;
 
-    QWidget *view;
+    QPointer<QWidget> view;
     IKXEffect *effect;
     IKXEffectChFx *chFx;
     IKXEffectOrbZ *orbZ;

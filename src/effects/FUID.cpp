@@ -62,8 +62,8 @@ bool FUID::isZero() const
 std::string FUID::toString() const
 {
     char text[kTextLength + 1];
-    std::snprintf(text, sizeof text, "%08X%04X%04X", unsigned(word32(m_bytes)), unsigned(word16(m_bytes, 4)),
-                  unsigned(word16(m_bytes, 6)));
+    std::snprintf(text, sizeof text, "%08X%04X%04X", unsigned(word32(m_bytes)),
+        unsigned(word16(m_bytes, 4)), unsigned(word16(m_bytes, 6)));
     for (int i = 0; i < 8; ++i)
         std::snprintf(text + 16 + 2 * i, 3, "%02X", unsigned(m_bytes[8 + i]));
     return std::string(text, kTextLength);

@@ -22,7 +22,10 @@ public:
     tresult tell(int64_t *pos) override;
 
 private:
-    explicit FileStream(std::FILE *file) : m_file(file) {}
+    explicit FileStream(std::FILE *file)
+        : m_file(file)
+    {
+    }
     ~FileStream() override;
 
     std::FILE *m_file;

@@ -14,8 +14,8 @@ struct LoadedEffectPlugin
     QString path;
     QObject *root = nullptr;
     IKXEffect *effect = nullptr;
-    IKXEffectChFx *chFx = nullptr;   // null for a reverb
-    IKXEffectOrbZ *orbZ = nullptr;   // null for a channel-strip effect
+    IKXEffectChFx *chFx = nullptr; // null for a reverb
+    IKXEffectOrbZ *orbZ = nullptr; // null for a channel-strip effect
 
     // The plug-in edits channel effect type `type`.
     bool editsChannelEffect(int type) const;

@@ -12,17 +12,16 @@ namespace Quellmar::Plx {
 
 namespace {
 
-const std::array<PresetFile::ChunkId, 6> kChunkIds = {{
-    {'P', 'L', 'X', '3'},
-    {'C', 'o', 'm', 'p'},
-    {'C', 'o', 'n', 't'},
-    {'P', 'r', 'o', 'g'},
-    {'I', 'n', 'f', 'o'},
-    {'L', 'i', 's', 't'},
-}};
+const std::array<PresetFile::ChunkId, 6> kChunkIds = { {
+    { 'P', 'L', 'X', '3' },
+    { 'C', 'o', 'm', 'p' },
+    { 'C', 'o', 'n', 't' },
+    { 'P', 'r', 'o', 'g' },
+    { 'I', 'n', 'f', 'o' },
+    { 'L', 'i', 's', 't' },
+} };
 
-template <typename T>
-void toLittleEndian(T value, uint8_t *out)
+template <typename T> void toLittleEndian(T value, uint8_t *out)
 {
     using U = std::make_unsigned_t<T>;
     const U u = U(value);
@@ -30,8 +29,7 @@ void toLittleEndian(T value, uint8_t *out)
         out[i] = uint8_t(u >> (8 * i));
 }
 
-template <typename T>
-T fromLittleEndian(const uint8_t *in)
+template <typename T> T fromLittleEndian(const uint8_t *in)
 {
     using U = std::make_unsigned_t<T>;
     U u = 0;
@@ -40,19 +38,14 @@ T fromLittleEndian(const uint8_t *in)
     return T(u);
 }
 
-bool acceptable(tresult result)
-{
-    return result == kResultOk || result == kNotImplemented;
-}
+bool acceptable(tresult result) { return result == kResultOk || result == kNotImplemented; }
 
 } // namespace
 
-const PresetFile::ChunkId &PresetFile::chunkId(ChunkType type)
-{
-    return kChunkIds[size_t(type)];
-}
+const PresetFile::ChunkId &PresetFile::chunkId(ChunkType type) { return kChunkIds[size_t(type)]; }
 
-PresetFile::PresetFile(IBStream *stream) : m_stream(stream)
+PresetFile::PresetFile(IBStream *stream)
+    : m_stream(stream)
 {
     if (m_stream)
         m_stream->addRef();
@@ -88,7 +81,7 @@ bool PresetFile::addEntry(ChunkType type, int64_t offset, int64_t size)
 {
     if (m_entryCount >= kMaxEntries)
         return false;
-    m_entries[size_t(m_entryCount++)] = Entry {chunkId(type), offset, size};
+    m_entries[size_t(m_entryCount++)] = Entry { chunkId(type), offset, size };
     return true;
 }
 
@@ -142,7 +135,8 @@ bool PresetFile::writeChunkList()
     uint8_t word[8];
     toLittleEndian<int64_t>(listAt, word);
     int64_t at = -1;
-    if (m_stream->seek(40, IBStream::kSeekSet, &at) != kResultOk || at != 40 || !writeBytes(word, 8))
+    if (m_stream->seek(40, IBStream::kSeekSet, &at) != kResultOk || at != 40
+        || !writeBytes(word, 8))
         return false;
     if (m_stream->seek(listAt, IBStream::kSeekSet, &at) != kResultOk || at != listAt)
         return false;
@@ -177,7 +171,8 @@ bool PresetFile::readChunkList()
 
     char id[4];
     uint8_t version[4];
-    if (!readBytes(id, 4) || std::memcmp(id, chunkId(kHeader).data(), 4) != 0 || !readBytes(version, 4))
+    if (!readBytes(id, 4) || std::memcmp(id, chunkId(kHeader).data(), 4) != 0
+        || !readBytes(version, 4))
         return false;
     char classText[FUID::kTextLength + 1] = {};
     int32_t got = 0;
@@ -197,7 +192,8 @@ bool PresetFile::readChunkList()
     m_classId = FUID();
     m_classId.fromString(classText);
 
-    if (!readBytes(id, 4) || std::memcmp(id, chunkId(kChunkList).data(), 4) != 0 || !readBytes(word, 4))
+    if (!readBytes(id, 4) || std::memcmp(id, chunkId(kChunkList).data(), 4) != 0
+        || !readBytes(word, 4))
         return false;
     const int32_t declared = fromLittleEndian<int32_t>(word);
     const int count = declared < 0 ? 0 : declared > kMaxEntries ? kMaxEntries : int(declared);
@@ -219,13 +215,14 @@ bool PresetFile::readChunkList()
     return m_entryCount > 0;
 }
 
-bool PresetFile::restoreFrom(const Entry &chunk, IStateComponent &state, bool asComponentOfController)
+bool PresetFile::restoreFrom(
+    const Entry &chunk, IStateComponent &state, bool asComponentOfController)
 {
     auto *section = new ReadOnlyBStream(m_stream, chunk.offset, chunk.size);
     StreamRelease hold(section);
     const tresult result = asComponentOfController
-                               ? static_cast<IStateController &>(state).setComponentState(section)
-                               : state.setState(section);
+        ? static_cast<IStateController &>(state).setComponentState(section)
+        : state.setState(section);
     return acceptable(result);
 }
 
@@ -244,8 +241,8 @@ bool PresetFile::restoreControllerState(IStateController &controller)
     return !own || restoreFrom(*own, controller, false);
 }
 
-bool PresetFile::writePreset(IBStream *stream, const FUID &classId, IStateComponent &component,
-                             IStateController *controller)
+bool PresetFile::writePreset(
+    IBStream *stream, const FUID &classId, IStateComponent &component, IStateController *controller)
 {
     PresetFile file(stream);
     file.setClassId(classId);
@@ -256,8 +253,8 @@ bool PresetFile::writePreset(IBStream *stream, const FUID &classId, IStateCompon
     return file.writeChunkList();
 }
 
-bool PresetFile::readPreset(IBStream *stream, const FUID &classId, IStateComponent &component,
-                            IStateController *controller)
+bool PresetFile::readPreset(
+    IBStream *stream, const FUID &classId, IStateComponent &component, IStateController *controller)
 {
     PresetFile file(stream);
     if (!file.readChunkList() || !(file.classId() == classId))
@@ -267,7 +264,8 @@ bool PresetFile::readPreset(IBStream *stream, const FUID &classId, IStateCompone
     return !controller || file.restoreControllerState(*controller);
 }
 
-bool PresetFile::loadPresetFromFile(IStateComponent &component, const std::string &path, const FUID &classId)
+bool PresetFile::loadPresetFromFile(
+    IStateComponent &component, const std::string &path, const FUID &classId)
 {
     errno = 0;
     FileStream *stream = FileStream::open(path.c_str(), "rb");

@@ -21,7 +21,14 @@ namespace Quellmar::Plx {
 class PresetFile
 {
 public:
-    enum ChunkType { kHeader, kComponentState, kControllerState, kProgramData, kMetaInfo, kChunkList };
+    enum ChunkType {
+        kHeader,
+        kComponentState,
+        kControllerState,
+        kProgramData,
+        kMetaInfo,
+        kChunkList
+    };
     using ChunkId = std::array<char, 4>;
     static const ChunkId &chunkId(ChunkType type);
 
@@ -68,16 +75,18 @@ public:
     //
     // A save composes the file in memory and replaces the target in one
     // atomic step: on failure the old file stays as it was.
-    static bool savePresetToFile(const std::string &path, const FUID &classId, IStateComponent &component);
-    static bool loadPresetFromFile(IStateComponent &component, const std::string &path, const FUID &classId);
+    static bool savePresetToFile(
+        const std::string &path, const FUID &classId, IStateComponent &component);
+    static bool loadPresetFromFile(
+        IStateComponent &component, const std::string &path, const FUID &classId);
     // 1 when the file's class is `classId`, 0 when it is another class, -1
     // when the file cannot be opened or has no valid chunk table.
     static int presetClassMatch(const std::string &path, const FUID &classId);
 
     static bool writePreset(IBStream *stream, const FUID &classId, IStateComponent &component,
-                            IStateController *controller = nullptr);
+        IStateController *controller = nullptr);
     static bool readPreset(IBStream *stream, const FUID &classId, IStateComponent &component,
-                           IStateController *controller = nullptr);
+        IStateController *controller = nullptr);
 
 private:
     bool addEntry(ChunkType type, int64_t offset, int64_t size);

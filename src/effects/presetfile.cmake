@@ -12,7 +12,9 @@ set(kx_presetfile_sources
   ${CMAKE_CURRENT_LIST_DIR}/PresetFile.cpp ${CMAKE_CURRENT_LIST_DIR}/PresetFile.h)
 set(KX_PRESETFILE_SOURCES ${kx_presetfile_sources} CACHE INTERNAL "preset file sources")
 add_library(kxpresetfile STATIC ${kx_presetfile_sources})
-set_target_properties(kxpresetfile PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+# Hidden: a plug-in that links it keeps its copy to itself.
+set_target_properties(kxpresetfile PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
+                      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(kxpresetfile PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(kxcore PUBLIC kxpresetfile)
 target_sources(kxcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/PresetFileSave.cpp)

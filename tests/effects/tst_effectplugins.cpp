@@ -12,6 +12,7 @@
 #include "effects/IKXEffectOrbZ.h"
 #include "effects/MemoryStream.h"
 #include "effects/PresetFile.h"
+#include "effects/PresetListing.h"
 #include "effects/StreamRelease.h"
 
 #include <QLineEdit>
@@ -41,8 +42,8 @@ struct DeviceRef
 void wheel(QWidget *w, int notches)
 {
     const QPointF centre(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent event(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &event);
 }
 
@@ -75,12 +76,17 @@ private slots:
     void foreignHostGetsNoView();
     void knobWritesTheDevice_data();
     void knobWritesTheDevice();
+    void knobKeysAndReset();
+    void closedViewStopsFollowing();
     void typedValueGoesThroughTheDevicesParser();
     void switchesToggle();
     void deviceChangeMovesTheKnob_data();
     void deviceChangeMovesTheKnob();
     void targetPicksTheUnit();
+    void stereoEditsBothUnits();
     void displaysFollowTheParameters();
+    void dynamicsCurve_data();
+    void dynamicsCurve();
     void gainReductionMeterFollowsTheDevice();
     void stateRoundTrips_data();
     void stateRoundTrips();
@@ -118,7 +124,7 @@ const LoadedEffectPlugin *TestEffectPlugins::find(const QString &name) const
         if (name == "chstrip" && p.editsChannelEffect(0))
             return &p;
         for (int type = 0; type < 3; ++type)
-            if (name == QStringList {"hall", "room", "plate"}.at(type) && p.editsReverb(type))
+            if (name == QStringList { "hall", "room", "plate" }.at(type) && p.editsReverb(type))
                 return &p;
     }
     return nullptr;
@@ -145,7 +151,7 @@ QWidget *TestEffectPlugins::open(const QString &name, int target)
 void TestEffectPlugins::everyPluginAnswers_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("chFxType");  // -1: not a channel-strip plug-in
+    QTest::addColumn<int>("chFxType"); // -1: not a channel-strip plug-in
     QTest::addColumn<int>("reverbType"); // -1: not a reverb
     QTest::addColumn<int>("acceptedCount");
     QTest::newRow("channel strip") << "chstrip" << 0 << -1 << 1;
@@ -168,7 +174,6 @@ void TestEffectPlugins::everyPluginAnswers()
         QCOMPARE(plugin->chFx->typeId(), chFxType);
     if (plugin->orbZ)
         QCOMPARE(plugin->orbZ->typeId(), reverbType);
-    QVERIFY(plugin->root->inherits("QObject"));
     QVERIFY(plugin->root->qt_metacast("IKXEffect/1.0"));
 
     // Its own class first among those it accepts; no two plug-ins share one.
@@ -203,12 +208,17 @@ void TestEffectPlugins::knobWritesTheDevice_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<int>("change"); // expected change of the device's value
-    QTest::newRow("EQ low gain, wheel up") << "chstrip" << 2 << int(kChStripEqLowGain) << "wheel+2" << 2;
-    QTest::newRow("threshold, drag down") << "chstrip" << 5 << int(kChStripCompThreshold) << "drag+30" << -30;
-    QTest::newRow("blend at its top stays") << "chstrip" << 0 << int(kChStripBlend) << "wheel+3" << 0;
-    QTest::newRow("reverb pre-delay, drag up") << "hall" << 0 << int(kReverbPreDelay) << "drag-60" << 60;
+    QTest::newRow("EQ low gain, wheel up")
+        << "chstrip" << 2 << int(kChStripEqLowGain) << "wheel+2" << 2;
+    QTest::newRow("threshold, drag down")
+        << "chstrip" << 5 << int(kChStripCompThreshold) << "drag+30" << -30;
+    QTest::newRow("blend at its top stays")
+        << "chstrip" << 0 << int(kChStripBlend) << "wheel+3" << 0;
+    QTest::newRow("reverb pre-delay, drag up")
+        << "hall" << 0 << int(kReverbPreDelay) << "drag-60" << 60;
     QTest::newRow("reverb time, wheel down") << "plate" << 0 << 106 << "wheel-1" << -1;
-    QTest::newRow("reverb named another target") << "hall" << 3 << int(kReverbDamping) << "wheel+1" << 1;
+    QTest::newRow("reverb named another target")
+        << "hall" << 3 << int(kReverbDamping) << "wheel+1" << 1;
     QTest::newRow("room width, fine drag") << "room" << 0 << int(kReverbWidth) << "fine+64" << 0;
 }
 
@@ -248,6 +258,44 @@ void TestEffectPlugins::knobWritesTheDevice()
     // Only the edited unit changed.
     if (name == "chstrip")
         QCOMPARE(m_device->get(uint16_t(id), otherUnit), otherBefore);
+}
+
+void TestEffectPlugins::knobKeysAndReset()
+{
+    QWidget *view = open("chstrip", 2);
+    QVERIFY(view);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(kChStripCompRatio));
+    QVERIFY(knob);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 3);
+    QTest::keyClick(knob, Qt::Key_Up);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 4);
+    QTest::keyClick(knob, Qt::Key_End);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 9);
+    QTest::keyClick(knob, Qt::Key_Right);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 9); // the top holds
+    // Ctrl alone with a click: the device's default.
+    QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier);
+    int32_t def = -1, flag = 0;
+    m_device->api->GetParamDefault(kChStripCompRatio, &def, &flag, 2);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), def);
+    // Ctrl with Shift is no reset: a plain press that does not move.
+    QTest::keyClick(knob, Qt::Key_Home);
+    QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_device->get(kChStripCompRatio, 2), 0);
+}
+
+void TestEffectPlugins::closedViewStopsFollowing()
+{
+    QWidget *view = open("room");
+    QVERIFY(view);
+    IKXEffect *effect = find("room")->effect;
+    delete view;
+    // The device may go now; writes after it reach no observer of the plug-in
+    // (a dangling one would crash here under the sanitizers, or below).
+    m_device->api->SetParam(kReverbDamping, 0, 7, 0, 0, 1);
+    QCoreApplication::processEvents();
+    m_device.reset();
+    QVERIFY(effect->createView(m_host.get(), kKXEffectHostConstant));
 }
 
 void TestEffectPlugins::typedValueGoesThroughTheDevicesParser()
@@ -322,7 +370,8 @@ void TestEffectPlugins::deviceChangeMovesTheKnob()
 
     // A change of another unit does not.
     if (name == "chstrip") {
-        QCOMPARE(m_device->api->SetParam(uint16_t(id), uint16_t(target + 1), value + 5, 0, 0, 1), 0);
+        QCOMPARE(
+            m_device->api->SetParam(uint16_t(id), uint16_t(target + 1), value + 5, 0, 0, 1), 0);
         QTest::qWait(20);
         QCOMPARE(knob->property("value").toInt(), value);
     }
@@ -340,6 +389,51 @@ void TestEffectPlugins::targetPicksTheUnit()
     wheel(knob, -1);
     QCOMPARE(m_device->get(kChStripInputGain, 6), 49);
     QCOMPARE(m_device->get(kChStripInputGain, 0), 36);
+}
+
+void TestEffectPlugins::stereoEditsBothUnits()
+{
+    QWidget *view = open("chstrip", 0);
+    QVERIFY(view);
+    // Units on a linked pair (device channels 2 and 3), and one elsewhere.
+    QCOMPARE(m_device->api->AssignEffect(0, 9, 0), 0);
+    QCOMPARE(m_device->api->AssignEffect(0, 2, 1), 0);
+    QCOMPARE(m_device->api->AssignEffect(0, 3, 0), 0);
+    const int left = m_device->get(6, 2) - 1, right = m_device->get(5, 3) - 1,
+              other = m_device->get(5, 9) - 1;
+    QVERIFY(left >= 0 && right >= 0 && other >= 0 && left != right);
+    IKXEffect *effect = find("chstrip")->effect;
+    effect->setStereo(true);
+    effect->setTarget(left);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(kChStripEqHighGain));
+    QVERIFY(knob);
+    wheel(knob, 4);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(other)), 36);
+
+    // A preset loaded in stereo lands on both sides too.
+    auto *stream = new Quellmar::Plx::MemoryStream;
+    Quellmar::StreamRelease hold(stream);
+    QCOMPARE(effect->component()->getState(stream), Quellmar::kResultOk);
+    wheel(knob, -8);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 32);
+    QCOMPARE(stream->seek(0, Quellmar::IBStream::kSeekSet, nullptr), Quellmar::kResultOk);
+    QCOMPARE(effect->component()->setState(stream), Quellmar::kResultOk);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+
+    // Unlinked: only the edited unit.
+    effect->setStereo(false);
+    wheel(knob, 1);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 41);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    // Linked, but the partner has no unit: nothing else is written.
+    effect->setStereo(true);
+    effect->setTarget(other);
+    wheel(knob, 1);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(other)), 37);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(right)), 40);
+    QCOMPARE(m_device->get(kChStripEqHighGain, uint16_t(left)), 41);
 }
 
 void TestEffectPlugins::displaysFollowTheParameters()
@@ -368,7 +462,43 @@ void TestEffectPlugins::displaysFollowTheParameters()
     QVERIFY(decay);
     double seconds = 0;
     QCOMPARE(m_device->api->SetParam(106, 0, 27, 0, 0, 1), 0); // 3.0 s
-    QTRY_VERIFY((QMetaObject::invokeMethod(decay, "timeSeconds", Q_RETURN_ARG(double, seconds)), std::abs(seconds - 3.0) < 1e-9));
+    QTRY_VERIFY((QMetaObject::invokeMethod(decay, "timeSeconds", Q_RETURN_ARG(double, seconds)),
+        std::abs(seconds - 3.0) < 1e-9));
+}
+
+void TestEffectPlugins::dynamicsCurve_data()
+{
+    QTest::addColumn<QList<int>>("settings"); // id, value pairs on unit 0
+    QTest::addColumn<double>("inputDb");
+    QTest::addColumn<double>("outputDb");
+    // Defaults: compressor on, -20 dB threshold, 3:1, no make-up; gate off.
+    QTest::newRow("below the threshold") << QList<int> {} << -30.0 << -30.0;
+    QTest::newRow("over at 3:1") << QList<int> {} << -5.0 << -15.0;
+    QTest::newRow("make-up") << QList<int> { kChStripCompMakeup, 12 } << -5.0 << -9.0;
+    QTest::newRow("limiter") << QList<int> { kChStripCompRatio, 9 } << -2.0 << -20.0;
+    QTest::newRow("threshold -40")
+        << QList<int> { kChStripCompThreshold, 20 } << -20.0 << -33.33333333333333;
+    QTest::newRow("compressor off") << QList<int> { kChStripCompOn, 0 } << -5.0 << -5.0;
+    QTest::newRow("gate closes") << QList<int> { kChStripGateOn, 1 } << -70.0 << -1000.0;
+    QTest::newRow("gate open") << QList<int> { kChStripGateOn, 1 } << -50.0 << -50.0;
+}
+
+void TestEffectPlugins::dynamicsCurve()
+{
+    QFETCH(QList<int>, settings);
+    QFETCH(double, inputDb);
+    QFETCH(double, outputDb);
+    QWidget *view = open("chstrip", 0);
+    QVERIFY(view);
+    for (int i = 0; i < settings.size(); i += 2)
+        QCOMPARE(m_device->api->SetParam(uint16_t(settings[i]), 0, settings[i + 1], 0, 0, 1), 0);
+    QCoreApplication::processEvents();
+    QObject *curve = view->findChild<QWidget *>("dynamicsCurve");
+    QVERIFY(curve);
+    double out = 0;
+    QVERIFY(QMetaObject::invokeMethod(
+        curve, "outputDb", Q_RETURN_ARG(double, out), Q_ARG(double, inputDb)));
+    QVERIFY2(std::abs(out - outputDb) < 1e-6, qPrintable(QString::number(out)));
 }
 
 void TestEffectPlugins::gainReductionMeterFollowsTheDevice()
@@ -380,7 +510,7 @@ void TestEffectPlugins::gainReductionMeterFollowsTheDevice()
     QCOMPARE(meter->property("reductionDb").toDouble(), 0.0);
     // A sine 15 dB over the default -20 dB threshold at 3:1 on the channel
     // the unit is patched into: 10 dB of reduction.
-    QCOMPARE(m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -5.0}), 0);
+    QCOMPARE(m_device->api->setSignal(18, { kxvdev::SignalKind::Sine, -5.0 }), 0);
     QCOMPARE(m_device->api->AssignEffect(0, 18, 0), 0);
     QCOMPARE(m_device->api->Begin(), 0);
     for (int i = 0; i < 32; ++i)
@@ -398,11 +528,14 @@ void TestEffectPlugins::stateRoundTrips_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("target");
     QTest::addColumn<QList<int>>("changes"); // id, value pairs
-    QTest::newRow("channel strip") << "chstrip" << 3
-                                   << QList<int> {kChStripEqLowGain, 20, kChStripCompRatio, 7, kChStripGateOn, 1,
-                                                  kChStripBlend, 40, kChStripOutputGain, 30};
-    QTest::newRow("hall") << "hall" << 0 << QList<int> {106, 40, kReverbPreDelay, 55, kReverbWidth, 60};
-    QTest::newRow("plate") << "plate" << 0 << QList<int> {kReverbDiffusion, 90, kReverbLowCut, 20};
+    QTest::newRow("channel strip")
+        << "chstrip" << 3
+        << QList<int> { kChStripEqLowGain, 20, kChStripCompRatio, 7, kChStripGateOn, 1,
+               kChStripBlend, 40, kChStripOutputGain, 30 };
+    QTest::newRow("hall") << "hall" << 0
+                          << QList<int> { 106, 40, kReverbPreDelay, 55, kReverbWidth, 60 };
+    QTest::newRow("plate") << "plate" << 0
+                           << QList<int> { kReverbDiffusion, 90, kReverbLowCut, 20 };
 }
 
 void TestEffectPlugins::stateRoundTrips()
@@ -413,25 +546,34 @@ void TestEffectPlugins::stateRoundTrips()
     QVERIFY(open(name, target));
     IKXEffect *effect = find(name)->effect;
     for (int i = 0; i < changes.size(); i += 2)
-        QCOMPARE(m_device->api->SetParam(uint16_t(changes[i]), uint16_t(target), changes[i + 1], 0, 0, 1), 0);
+        QCOMPARE(m_device->api->SetParam(
+                     uint16_t(changes[i]), uint16_t(target), changes[i + 1], 0, 0, 1),
+            0);
     QCoreApplication::processEvents();
 
     QTemporaryDir dir;
     const std::string path = QFile::encodeName(dir.filePath("My sound.plxpreset")).toStdString();
-    QVERIFY(Quellmar::Plx::PresetFile::savePresetToFile(path, effect->classId(), *effect->component()));
+    QVERIFY(
+        Quellmar::Plx::PresetFile::savePresetToFile(path, effect->classId(), *effect->component()));
     QCOMPARE(Quellmar::Plx::PresetFile::presetClassMatch(path, effect->classId()), 1);
 
     // Turn everything elsewhere, then load: the device holds the preset again.
     for (int i = 0; i < changes.size(); i += 2)
         m_device->api->SetParam(uint16_t(changes[i]), uint16_t(target), 0, 0, 0, 1);
-    QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path, effect->classId()));
+    QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(
+        *effect->component(), path, effect->classId()));
     for (int i = 0; i < changes.size(); i += 2)
         QCOMPARE(m_device->get(uint16_t(changes[i]), uint16_t(target)), changes[i + 1]);
-    // And the panel shows it.
-    auto *knob = effect->createView(m_host.get(), kKXEffectHostConstant)->findChild<QWidget *>(
-        QStringLiteral("knob.%1").arg(changes[0]));
+    // And a new panel (a new window: the old view goes, the driver is handed
+    // again) shows it and follows the device.
+    QWidget *view = effect->createView(m_host.get(), kKXEffectHostConstant);
+    QVERIFY(view);
+    effect->setDriver(m_device->api);
+    auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(changes[0]));
     QVERIFY(knob);
-    QTRY_COMPARE(knob->property("value").toInt(), changes[1]);
+    QCOMPARE(knob->property("value").toInt(), changes[1]);
+    m_device->api->SetParam(uint16_t(changes[0]), uint16_t(target), changes[1] + 1, 0, 0, 1);
+    QTRY_COMPARE(knob->property("value").toInt(), changes[1] + 1);
 }
 
 void TestEffectPlugins::damagedStateChangesNothing_data()
@@ -448,7 +590,8 @@ void TestEffectPlugins::damagedStateChangesNothing()
 {
     QFETCH(QByteArray, block);
     QVERIFY(open("chstrip", 0));
-    auto *stream = new Quellmar::Plx::MemoryStream(std::vector<uint8_t>(block.begin(), block.end()));
+    auto *stream
+        = new Quellmar::Plx::MemoryStream(std::vector<uint8_t>(block.begin(), block.end()));
     Quellmar::StreamRelease hold(stream);
     QVERIFY(find("chstrip")->effect->component()->setState(stream) != Quellmar::kResultOk);
     QCOMPARE(m_device->get(kChStripEqLowGain, 0), 36);
@@ -459,19 +602,37 @@ void TestEffectPlugins::screenshots()
 {
     QDir out(QStringLiteral(KX_SCREENSHOT_DIR));
     QVERIFY(out.mkpath("."));
-    const QList<QPair<QString, QString>> shots = {
-        {"chstrip", "fx-channel-strip.png"}, {"hall", "fx-orbz-hall.png"},
-        {"room", "fx-orbz-room.png"}, {"plate", "fx-orbz-plate.png"}};
+    const QList<QPair<QString, QString>> shots
+        = { { "chstrip", "fx-channel-strip.png" }, { "hall", "fx-orbz-hall.png" },
+              { "room", "fx-orbz-room.png" }, { "plate", "fx-orbz-plate.png" } };
+    // The reverbs show one of their factory presets.
+    const QHash<QString, QPair<int, QString>> factory = { { "hall", { 0, "Concert Hall" } },
+        { "room", { 1, "Drum Room" } }, { "plate", { 2, "Vintage Gold" } } };
     for (const auto &[name, file] : shots) {
-        QWidget *view = open(name, name == "chstrip" ? 1 : 0);
+        QWidget *view = open(name, 0);
         QVERIFY(view);
         // Settings a musician might use, so the displays show something.
         if (name == "chstrip") {
-            for (auto [id, v] : QList<QPair<int, int>> {{kChStripEqLowGain, 44}, {kChStripEqMidGain, 28},
-                                                        {kChStripEqMidQ, 12}, {kChStripEqHighGain, 42},
-                                                        {kChStripCompRatio, 4}, {kChStripBlend, 80}})
-                m_device->api->SetParam(uint16_t(id), 1, v, 0, 0, 1);
+            // A loud signal through the unit, for the gain-reduction meter
+            // (a newly patched unit starts from the defaults: patch first).
+            m_device->api->setSignal(18, { kxvdev::SignalKind::Sine, -3.0 });
+            m_device->api->AssignEffect(0, 18, 0);
+            for (auto [id, v] : QList<QPair<int, int>> { { kChStripEqLowGain, 44 },
+                     { kChStripEqMidGain, 28 }, { kChStripEqMidQ, 12 }, { kChStripEqHighGain, 42 },
+                     { kChStripCompRatio, 4 }, { kChStripBlend, 80 } })
+                m_device->api->SetParam(uint16_t(id), 0, v, 0, 0, 1);
             find(name)->effect->setStereo(true);
+            m_device->api->Begin();
+            for (int i = 0; i < 32; ++i)
+                m_device->api->pumpMeters(1.0 / 30);
+        } else {
+            const auto [type, preset] = factory.value(name);
+            const QString path
+                = PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset";
+            IKXEffect *effect = find(name)->effect;
+            QVERIFY2(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(),
+                         QFile::encodeName(path).toStdString(), effect->classId()),
+                qPrintable(path));
         }
         QCoreApplication::processEvents();
         const QImage image = view->grab().toImage();

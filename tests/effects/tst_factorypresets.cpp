@@ -24,7 +24,7 @@ QStringList namesInTable(int type)
     QFile table(qEnvironmentVariable("KX460_SOURCE_DIR") + "/plugins/orbz/factory-presets.table");
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    const QString kind = QStringList {"Hall", "Room", "Plate"}.at(type);
+    const QString kind = QStringList { "Hall", "Room", "Plate" }.at(type);
     QStringList names;
     for (const QString &line : QString::fromUtf8(table.readAll()).split('\n')) {
         const QStringList columns = line.split('|');
@@ -115,7 +115,8 @@ void TestFactoryPresets::listsWhatTheReverbLoads()
     // A Hall preset, a copy of it under a capitalised extension, a channel
     // strip's preset, a damaged file and a text file.
     QVERIFY(QFile::copy(hallFolder + "/Cathedral.plxpreset", dir.filePath("Cathedral.plxpreset")));
-    QVERIFY(QFile::copy(hallFolder + "/Vocal Hall.plxpreset", dir.filePath("Loud Vocal.PLXPRESET")));
+    QVERIFY(
+        QFile::copy(hallFolder + "/Vocal Hall.plxpreset", dir.filePath("Loud Vocal.PLXPRESET")));
     Quellmar::FUID strip;
     for (const LoadedEffectPlugin &p : m_plugins)
         if (p.editsChannelEffect(0))
@@ -133,15 +134,19 @@ void TestFactoryPresets::listsWhatTheReverbLoads()
 
     QList<Quellmar::FUID> room;
     reverb(1)->acceptedClassIds(room);
-    QCOMPARE(texts(PresetListing::presetsIn(dir.path(), room)), (QStringList {"Cathedral", "Loud Vocal"}));
-    QList<Quellmar::FUID> onlyStrip {strip};
-    QCOMPARE(texts(PresetListing::presetsIn(dir.path(), onlyStrip)), QStringList {"Strip"});
+    QCOMPARE(texts(PresetListing::presetsIn(dir.path(), room)),
+        (QStringList { "Cathedral", "Loud Vocal" }));
+    QList<Quellmar::FUID> onlyStrip { strip };
+    QCOMPARE(texts(PresetListing::presetsIn(dir.path(), onlyStrip)), QStringList { "Strip" });
 
     // Files already in the list are not added twice, whatever the letter case
     // of the path that names them.
-    const QList<PresetListing::Item> present {{"Cathedral", dir.filePath("Cathedral.plxpreset")}};
-    QCOMPARE(texts(PresetListing::presetsIn(dir.path(), room, present)), QStringList {"Loud Vocal"});
-    QVERIFY(PresetListing::sameFile(dir.filePath("x/../Cathedral.plxpreset"), dir.filePath("Cathedral.plxpreset")));
+    const QList<PresetListing::Item> present { { "Cathedral",
+        dir.filePath("Cathedral.plxpreset") } };
+    QCOMPARE(
+        texts(PresetListing::presetsIn(dir.path(), room, present)), QStringList { "Loud Vocal" });
+    QVERIFY(PresetListing::sameFile(
+        dir.filePath("x/../Cathedral.plxpreset"), dir.filePath("Cathedral.plxpreset")));
     QVERIFY(PresetListing::sameFile("/no/such/A.plxpreset", "/no/such/a.PLXPRESET"));
     QVERIFY(PresetListing::presetsIn(dir.filePath("missing"), room).isEmpty());
 }
@@ -156,7 +161,8 @@ void TestFactoryPresets::presetLoadsItsSettings_data()
     QTest::newRow("cathedral pre-delay") << 0 << "Cathedral" << 300 << "45ms";
     QTest::newRow("drum room size") << 1 << "Drum Room" << 306 << "35%";
     QTest::newRow("vocal booth low cut") << 1 << "Vocal Booth" << 302 << "200Hz";
-    QTest::newRow("bright plate without early reflections") << 2 << "Bright Vocal Plate" << 305 << "-inf";
+    QTest::newRow("bright plate without early reflections")
+        << 2 << "Bright Vocal Plate" << 305 << "-inf";
     QTest::newRow("long shimmer high cut") << 2 << "Long Shimmer" << 303 << "16kHz";
 }
 
@@ -171,9 +177,11 @@ void TestFactoryPresets::presetLoadsItsSettings()
     QVERIFY(effect);
     effect->setDriver(device);
     effect->setTarget(0);
-    const std::string path =
-        QFile::encodeName(PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset").toStdString();
-    const bool loaded = Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path, effect->classId());
+    const std::string path
+        = QFile::encodeName(PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset")
+              .toStdString();
+    const bool loaded = Quellmar::Plx::PresetFile::loadPresetFromFile(
+        *effect->component(), path, effect->classId());
     int32_t value = -1;
     device->GetParam(uint16_t(id), 0, &value, 0);
     char16_t *shown = nullptr;

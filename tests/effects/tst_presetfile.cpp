@@ -33,7 +33,7 @@ FUID countingId()
 
 FUID otherId()
 {
-    return FUID::fromBytes({0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    return FUID::fromBytes({ 0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 });
 }
 
 QByteArray le32(qint32 v)
@@ -60,7 +60,7 @@ QByteArray entry(const char *id, qint64 offset, qint64 size)
 // A file put together by hand: header, `data` at 48, then `list` at the
 // offset the header names (by default right after the data).
 QByteArray handMade(const QByteArray &classText, const QByteArray &data, const QByteArray &list,
-                    qint64 listOffset = -1)
+    qint64 listOffset = -1)
 {
     if (listOffset == -1)
         listOffset = 48 + data.size();
@@ -74,7 +74,8 @@ QByteArray written(const FUID &id, const std::vector<uint8_t> &state)
     BlobComponent component(state);
     if (!PresetFile::writePreset(stream, id, component))
         return {};
-    return QByteArray(reinterpret_cast<const char *>(stream->bytes().data()), qsizetype(stream->bytes().size()));
+    return QByteArray(
+        reinterpret_cast<const char *>(stream->bytes().data()), qsizetype(stream->bytes().size()));
 }
 
 struct ReadResult
@@ -140,10 +141,12 @@ private slots:
 
 void TestPresetFile::writesTheDocumentedBytes()
 {
-    const std::vector<uint8_t> state = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B};
+    const std::vector<uint8_t> state
+        = { 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B };
     const QByteArray file = written(countingId(), state);
     const QByteArray expected = QByteArray("PLX3") + le32(1) + kCountingText + le64(60)
-        + QByteArray::fromHex("101112131415161718191A1B") + "List" + le32(1) + entry("Comp", 48, 12);
+        + QByteArray::fromHex("101112131415161718191A1B") + "List" + le32(1)
+        + entry("Comp", 48, 12);
     QCOMPARE(file.size(), 88);
     QCOMPARE(file.toHex(), expected.toHex());
 }
@@ -190,17 +193,27 @@ void TestPresetFile::damagedFilesAreRefused_data()
     const QByteArray good = handMade(kCountingText, state, list);
     QTest::newRow("list offset 0") << handMade(kCountingText, state, list, 0);
     QTest::newRow("list offset negative") << handMade(kCountingText, state, list, -52);
-    QTest::newRow("list offset far beyond the end") << handMade(kCountingText, state, list, 1LL << 40);
-    QTest::newRow("list offset on the last bytes") << handMade(kCountingText, state, list, good.size() - 4);
-    QTest::newRow("list offset with only the low word valid") << handMade(kCountingText, state, list, (1LL << 32) + 52);
-    QTest::newRow("list not starting with List") << handMade(kCountingText, state, QByteArray("Lost") + list.mid(4));
+    QTest::newRow("list offset far beyond the end")
+        << handMade(kCountingText, state, list, 1LL << 40);
+    QTest::newRow("list offset on the last bytes")
+        << handMade(kCountingText, state, list, good.size() - 4);
+    QTest::newRow("list offset with only the low word valid")
+        << handMade(kCountingText, state, list, (1LL << 32) + 52);
+    QTest::newRow("list not starting with List")
+        << handMade(kCountingText, state, QByteArray("Lost") + list.mid(4));
     QTest::newRow("no entries") << handMade(kCountingText, state, QByteArray("List") + le32(0));
-    QTest::newRow("negative entry count") << handMade(kCountingText, state, QByteArray("List") + le32(-1) + entry("Comp", 48, 4));
-    QTest::newRow("entry cut short") << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, 4).left(12));
-    QTest::newRow("chunk beyond the end") << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, 4000));
-    QTest::newRow("chunk size overflowing") << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, std::numeric_limits<qint64>::max()));
-    QTest::newRow("chunk offset negative") << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", -8, 4));
-    QTest::newRow("chunk size negative") << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, -4));
+    QTest::newRow("negative entry count")
+        << handMade(kCountingText, state, QByteArray("List") + le32(-1) + entry("Comp", 48, 4));
+    QTest::newRow("entry cut short") << handMade(
+        kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, 4).left(12));
+    QTest::newRow("chunk beyond the end")
+        << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, 4000));
+    QTest::newRow("chunk size overflowing") << handMade(kCountingText, state,
+        QByteArray("List") + le32(1) + entry("Comp", 48, std::numeric_limits<qint64>::max()));
+    QTest::newRow("chunk offset negative")
+        << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", -8, 4));
+    QTest::newRow("chunk size negative")
+        << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, -4));
     QTest::newRow("wrong header id") << QByteArray("PLX4") + good.mid(4);
     QTest::newRow("header cut in the identifier") << good.left(20);
     QTest::newRow("header cut before the list offset") << good.left(44);
@@ -229,7 +242,8 @@ void TestPresetFile::longChunkListIsCutAt128()
     for (int i = 0; i < 199; ++i)
         entries += entry(i == 5 ? "Comp" : "Info", 48, 4);
     entries += entry("Prog", 1LL << 40, 4);
-    const QByteArray file = handMade(kCountingText, "WXYZ", QByteArray("List") + le32(200) + entries);
+    const QByteArray file
+        = handMade(kCountingText, "WXYZ", QByteArray("List") + le32(200) + entries);
     auto *stream = new MemoryStream(std::vector<uint8_t>(file.begin(), file.end()));
     StreamRelease hold(stream);
     PresetFile preset(stream);
@@ -240,11 +254,12 @@ void TestPresetFile::longChunkListIsCutAt128()
 
     // Declared 200, only three there: the three are read.
     const QByteArray shortList = handMade(kCountingText, "WXYZ",
-        QByteArray("List") + le32(200) + entry("Info", 48, 1) + entry("Comp", 48, 4) + entry("Cont", 50, 2));
+        QByteArray("List") + le32(200) + entry("Info", 48, 1) + entry("Comp", 48, 4)
+            + entry("Cont", 50, 2));
     const ReadResult r = readBack(shortList, countingId());
     QCOMPARE(r.entries, 3);
     QVERIFY(r.read);
-    QVERIFY(r.state == std::vector<uint8_t>({'W', 'X', 'Y', 'Z'}));
+    QVERIFY(r.state == std::vector<uint8_t>({ 'W', 'X', 'Y', 'Z' }));
 }
 
 void TestPresetFile::shortIdentifierFieldReadsAsZero()
@@ -267,7 +282,7 @@ void TestPresetFile::shortIdentifierFieldReadsAsZero()
 
 void TestPresetFile::foreignClassIsNotRead()
 {
-    const QByteArray file = written(otherId(), {1, 2, 3});
+    const QByteArray file = written(otherId(), { 1, 2, 3 });
     const ReadResult r = readBack(file, countingId());
     QVERIFY(r.tableValid);
     QVERIFY(!r.read);
@@ -286,10 +301,11 @@ void TestPresetFile::componentSeesOnlyItsChunk()
     // A "Comp" chunk in the middle of other data: the component reads its 3
     // bytes and nothing of what lies around them.
     const QByteArray data("before|abc|after");
-    const QByteArray list = QByteArray("List") + le32(2) + entry("Info", 48, 6) + entry("Comp", 48 + 7, 3);
+    const QByteArray list
+        = QByteArray("List") + le32(2) + entry("Info", 48, 6) + entry("Comp", 48 + 7, 3);
     const ReadResult r = readBack(handMade(kCountingText, data, list), countingId());
     QVERIFY(r.read);
-    QVERIFY(r.state == std::vector<uint8_t>({'a', 'b', 'c'}));
+    QVERIFY(r.state == std::vector<uint8_t>({ 'a', 'b', 'c' }));
 }
 
 void TestPresetFile::identifierText_data()
@@ -297,13 +313,16 @@ void TestPresetFile::identifierText_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("parses");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("counting") << kCountingText << true << QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    QTest::newRow("counting") << kCountingText << true
+                              << QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
     QTest::newRow("lower case digits") << QByteArray("efbeadde0100020003040506070809aa") << true
                                        << QByteArray::fromHex("deadbeef0001000203040506070809aa");
     QTest::newRow("31 characters") << kCountingText.left(31) << false << QByteArray();
     QTest::newRow("33 characters") << kCountingText + "0" << false << QByteArray();
-    QTest::newRow("sign in a word") << QByteArray("-30201000504070608090A0B0C0D0E0F") << false << QByteArray();
-    QTest::newRow("space in the bytes") << QByteArray("030201000504070608090A0B0C0D0E F") << false << QByteArray();
+    QTest::newRow("sign in a word")
+        << QByteArray("-30201000504070608090A0B0C0D0E0F") << false << QByteArray();
+    QTest::newRow("space in the bytes")
+        << QByteArray("030201000504070608090A0B0C0D0E F") << false << QByteArray();
 }
 
 void TestPresetFile::identifierText()
@@ -317,14 +336,16 @@ void TestPresetFile::identifierText()
         QVERIFY(id == otherId()); // left as it was
         return;
     }
-    QCOMPARE(QByteArray(reinterpret_cast<const char *>(id.bytes().data()), 16).toHex(), bytes.toHex());
+    QCOMPARE(
+        QByteArray(reinterpret_cast<const char *>(id.bytes().data()), 16).toHex(), bytes.toHex());
     // The text form is upper case, whatever was parsed.
     QCOMPARE(QByteArray::fromStdString(id.toString()), text.toUpper());
 }
 
 void TestPresetFile::sectionStream()
 {
-    auto *source = new MemoryStream(std::vector<uint8_t>({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+    auto *source = new MemoryStream(
+        std::vector<uint8_t>({ '0', '1', '2', '3', '4', '5', '6', '7', '8', '9' }));
     StreamRelease holdSource(source);
     auto *section = new ReadOnlyBStream(source, 3, 4); // "3456"
     StreamRelease holdSection(section);
@@ -344,7 +365,8 @@ void TestPresetFile::sectionStream()
     QCOMPARE(buffer[0], '6');
     QCOMPARE(section->seek(-100, IBStream::kSeekCur, &at), kResultOk);
     QCOMPARE(at, 0);
-    QCOMPARE(section->seek(std::numeric_limits<int64_t>::max(), IBStream::kSeekCur, &at), kResultOk);
+    QCOMPARE(
+        section->seek(std::numeric_limits<int64_t>::max(), IBStream::kSeekCur, &at), kResultOk);
     QCOMPARE(at, 4);
     QCOMPARE(section->write("x", 1, &got), kNotImplemented);
 
@@ -364,7 +386,7 @@ void TestPresetFile::saveAndLoadFiles()
 {
     QTemporaryDir dir;
     const std::string path = QFile::encodeName(dir.filePath("Vocal plate.plxpreset")).toStdString();
-    BlobComponent out({9, 8, 7, 6, 5});
+    BlobComponent out({ 9, 8, 7, 6, 5 });
     QVERIFY(PresetFile::savePresetToFile(path, countingId(), out));
     QCOMPARE(QFileInfo(QString::fromStdString(path)).size(), 81);
     QCOMPARE(PresetFile::presetClassMatch(path, countingId()), 1);
@@ -395,26 +417,29 @@ void TestPresetFile::failedSaveKeepsTheOldFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("keep.plxpreset");
-    BlobComponent first({1, 2, 3});
-    QVERIFY(PresetFile::savePresetToFile(QFile::encodeName(path).toStdString(), countingId(), first));
+    BlobComponent first({ 1, 2, 3 });
+    QVERIFY(
+        PresetFile::savePresetToFile(QFile::encodeName(path).toStdString(), countingId(), first));
     QFile before(path);
     QVERIFY(before.open(QIODevice::ReadOnly));
     const QByteArray old = before.readAll();
     before.close();
 
-    BlobComponent failing({4, 5, 6, 7});
+    BlobComponent failing({ 4, 5, 6, 7 });
     failing.failWrite = true;
-    QVERIFY(!PresetFile::savePresetToFile(QFile::encodeName(path).toStdString(), countingId(), failing));
+    QVERIFY(!PresetFile::savePresetToFile(
+        QFile::encodeName(path).toStdString(), countingId(), failing));
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), old);
     // No half-written neighbour is left behind either.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"keep.plxpreset"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "keep.plxpreset" });
 
     // A folder that does not exist: failure with the system's reason.
-    BlobComponent any({1});
-    QVERIFY(!PresetFile::savePresetToFile(QFile::encodeName(dir.filePath("none/x.plxpreset")).toStdString(),
-                                          countingId(), any));
+    BlobComponent any({ 1 });
+    QVERIFY(!PresetFile::savePresetToFile(
+        QFile::encodeName(dir.filePath("none/x.plxpreset")).toStdString(), countingId(), any));
+    QCOMPARE(errno, ENOENT);
 }
 
 void TestPresetFile::missingFile()

@@ -7,8 +7,8 @@
 
 #include "effects/EffectHost.h"
 #include "effects/FUID.h"
-#include "effects/IKXEffect.h"
 #include "effects/IBStream.h"
+#include "effects/IKXEffect.h"
 #include "effects/IStateComponent.h"
 
 #include <QPointer>
@@ -17,7 +17,11 @@
 class TestPluginCore : public Quellmar::IStateComponent
 {
 public:
-    TestPluginCore(QSize size, uint8_t classByte) : m_size(size), m_classByte(classByte) {}
+    TestPluginCore(QSize size, uint8_t classByte)
+        : m_size(size)
+        , m_classByte(classByte)
+    {
+    }
 
     QWidget *makeView(QWidget *parent, const QString &name)
     {
@@ -36,7 +40,7 @@ public:
 
     Quellmar::FUID classId() const
     {
-        std::array<uint8_t, 16> bytes{};
+        std::array<uint8_t, 16> bytes {};
         bytes.fill(m_classByte);
         return Quellmar::FUID::fromBytes(bytes);
     }
@@ -74,7 +78,8 @@ class TestEffect : public IKXEffect
 {
 public:
     TestEffect(QSize size, uint8_t classByte, QString viewName)
-        : m_core(size, classByte), m_viewName(std::move(viewName))
+        : m_core(size, classByte)
+        , m_viewName(std::move(viewName))
     {
     }
 
@@ -84,13 +89,19 @@ public:
             return nullptr;
         return m_core.makeView(parent, m_viewName);
     }
-    void setDriver(kxdriver::IMemoryApi *driver) override { m_core.note("driverSet", driver != nullptr); }
+    void setDriver(kxdriver::IMemoryApi *driver) override
+    {
+        m_core.note("driverSet", driver != nullptr);
+    }
     void setTarget(int target) override { m_core.note("target", target); }
     QSize editorSize() const override { return m_core.size(); }
     void setStereo(bool stereo) override { m_core.note("stereo", stereo); }
     Quellmar::IStateComponent *component() override { return &m_core; }
     Quellmar::FUID classId() const override { return m_core.classId(); }
-    void acceptedClassIds(QList<Quellmar::FUID> &ids) const override { ids.append(m_core.classId()); }
+    void acceptedClassIds(QList<Quellmar::FUID> &ids) const override
+    {
+        ids.append(m_core.classId());
+    }
     void setSampleRate(int hz) override { m_core.note("sampleRate", hz); }
 
 private:

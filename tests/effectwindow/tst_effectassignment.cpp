@@ -2,9 +2,9 @@
 // the unit pool and its shortage, the edit states of linked pairs, patch
 // reports, links, layout changes and the reverb editor of the master section.
 
-#include "EffectFixture.h"
 #include "../binding/LocalDeviceFixture.h"
 #include "../binding/RecordingMemoryApi.h"
+#include "EffectFixture.h"
 
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/ToggleButtonController.h"
@@ -23,7 +23,7 @@ QList<EditState> editStates(const QSignalSpy &spy)
 {
     QList<EditState> states;
     for (const QList<QVariant> &args : spy)
-        states.append({args.at(0).toInt(), args.at(1).toInt()});
+        states.append({ args.at(0).toInt(), args.at(1).toInt() });
     return states;
 }
 
@@ -54,6 +54,9 @@ private slots:
     void insertPointMovesTheUnit();
     void masterButtonOpensAndClosesReverbEditor();
     void deviceLossClosesEditors();
+    void reportedEditStateOnlyShows_data();
+    void reportedEditStateOnlyShows();
+    void moduleWithoutChannelIgnoresReports();
 };
 
 void TestEffectAssignment::fullPoolRefusesOnce_data()
@@ -73,7 +76,8 @@ void TestEffectAssignment::fullPoolRefusesOnce()
 
     for (int slot = 0; slot < units; ++slot) {
         fx.switchOn(slot);
-        QVERIFY2(fx.manager()->hasEffect(fx.strip(slot)->channelIndex()), qPrintable(QString::number(slot)));
+        QVERIFY2(fx.manager()->hasEffect(fx.strip(slot)->channelIndex()),
+            qPrintable(QString::number(slot)));
         QVERIFY(fx.module(slot)->onButton()->isChecked());
         QVERIFY(fx.module(slot)->editButton()->isEnabled());
     }
@@ -82,7 +86,7 @@ void TestEffectAssignment::fullPoolRefusesOnce()
     const int refused = units;
     QSignalSpy onOff(fx.manager(), &EffectManager::effectOnOffValueChanged);
     fx.switchOn(refused);
-    QCOMPARE(fx.warnings, QStringList{QStringLiteral("Not enough FX resources.")});
+    QCOMPARE(fx.warnings, QStringList { QStringLiteral("Not enough FX resources.") });
     QCOMPARE(onOff.count(), 1);
     QCOMPARE(onOff.at(0).at(0).toInt(), fx.strip(refused)->channelIndex());
     QCOMPARE(onOff.at(0).at(1).toBool(), false);
@@ -135,7 +139,7 @@ void TestEffectAssignment::switchingOffDisablesTheEditButton()
 void TestEffectAssignment::editorMovesToAnotherChannel()
 {
     Effects fx;
-    for (int slot : {0, 1, 3})
+    for (int slot : { 0, 1, 3 })
         fx.switchOn(slot);
     fx.link(0);
     QVERIFY(fx.setup()->isLinked(0));
@@ -150,10 +154,10 @@ void TestEffectAssignment::editorMovesToAnotherChannel()
     click(fx.module(3)->editButton());
     settle();
 
-    QCOMPARE(editStates(editState), (QList<EditState>{{0, 1}, {1, 1}}));
+    QCOMPARE(editStates(editState), (QList<EditState> { { 0, 1 }, { 1, 1 } }));
     QCOMPARE(fx.manager()->editedChannel(0), 3);
     QCOMPARE(fx.channelWindow(), window);
-    QCOMPARE(Effects::windows(), QList<EffectWindow *>{window});
+    QCOMPARE(Effects::windows(), QList<EffectWindow *> { window });
     QCOMPARE(window->currentChannel(), 3);
     QVERIFY(!fx.module(0)->editButton()->isChecked());
     QVERIFY(!fx.module(1)->editButton()->isChecked());
@@ -184,7 +188,7 @@ void TestEffectAssignment::closingLinkedPairReturnsBothToState1()
         QCOMPARE(state.second, 1);
     QTRY_VERIFY(Effects::windows().isEmpty());
     QCOMPARE(fx.manager()->editedChannel(0), -1);
-    for (int slot : {4, 5}) {
+    for (int slot : { 4, 5 }) {
         QVERIFY(!fx.module(slot)->editButton()->isChecked());
         QVERIFY(fx.module(slot)->editButton()->isEnabled());
     }
@@ -237,7 +241,7 @@ void TestEffectAssignment::patchReportSetsPointAndType()
     QCOMPARE(types.count(), reported ? 1 : 0);
     QCOMPARE(setup.effectManager()->hasEffect(channel), reported);
     QCOMPARE(setup.effectManager()->effectUnitIndex(channel),
-             reported ? (post != 0 ? post : pre) - 1 : 0);
+        reported ? (post != 0 ? post : pre) - 1 : 0);
 }
 
 void TestEffectAssignment::linkingEditedOddChannelClosesEditor()
@@ -260,9 +264,10 @@ void TestEffectAssignment::linkingWithoutUnitForOddReleasesEven()
 {
     Effects fx;
     fx.setLayout(4); // 96 kHz: four units
-    for (int slot : {0, 2, 4, 6})
+    for (int slot : { 0, 2, 4, 6 })
         fx.switchOn(slot);
-    QVERIFY(fx.api()->IsEffectUnavailable(0, MixerParamMap::paramChannel(fx.strip(7)->channelIndex())));
+    QVERIFY(
+        fx.api()->IsEffectUnavailable(0, MixerParamMap::paramChannel(fx.strip(7)->channelIndex())));
 
     fx.link(6);
     const int even = fx.strip(6)->channelIndex();
@@ -363,6 +368,56 @@ void TestEffectAssignment::deviceLossClosesEditors()
     QCOMPARE(fx.manager()->editedChannel(0), -1);
     QVERIFY(!fx.module(0)->editButton()->isChecked());
     QVERIFY(!master.effectButton()->isChecked());
+}
+
+void TestEffectAssignment::reportedEditStateOnlyShows_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("0") << 0 << false << false;
+    QTest::newRow("1") << 1 << true << false;
+    QTest::newRow("2") << 2 << true << true;
+    QTest::newRow("other") << 7 << true << true;
+}
+
+void TestEffectAssignment::reportedEditStateOnlyShows()
+{
+    QFETCH(int, state);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checked);
+    Effects fx;
+    fx.switchOn(2);
+    ToggleButtonController *edit = fx.module(2)->editButton();
+    QSignalSpy toggled(edit, &ToggleButtonController::toggled);
+    emit fx.manager()->effectEditValueChanged(2, state);
+    QCOMPARE(edit->isEnabled(), enabled);
+    QCOMPARE(edit->isChecked(), checked);
+    // Shown only: nothing opened, nothing asked of the assignment.
+    QCOMPARE(toggled.count(), 0);
+    QVERIFY(Effects::windows().isEmpty());
+    QCOMPARE(fx.manager()->editedChannel(0), -1);
+    // Another channel's state leaves this module alone.
+    emit fx.manager()->effectEditValueChanged(3, state == 0 ? 2 : 0);
+    QCOMPARE(edit->isEnabled(), enabled);
+    QCOMPARE(edit->isChecked(), checked);
+}
+
+void TestEffectAssignment::moduleWithoutChannelIgnoresReports()
+{
+    Effects fx;
+    fx.setLayout(4); // 96 kHz: 16 strips show channels, the others none
+    EffectModule *module = fx.module(20);
+    QCOMPARE(module->channelIndex(), -1);
+    module->slotChFxInsPrePatchChanged(3);
+    QVERIFY(!module->onButton()->isChecked());
+    QVERIFY(!module->editButton()->isEnabled());
+    // Its on button asks nothing of the device.
+    click(module->onButton());
+    settle();
+    for (int channel = 0; channel < MixerParamMap::kInputChannels; ++channel)
+        QCOMPARE(patchOf(fx, channel), 0);
+    QVERIFY(fx.warnings.isEmpty());
 }
 
 QTEST_MAIN(TestEffectAssignment)

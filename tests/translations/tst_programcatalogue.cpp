@@ -51,6 +51,12 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("scene file") << "SceneMemory" << "Invalid file." << "無効なファイルです。";
     QTest::newRow("menu") << "ToolArea" << "&Import Scene" << "シーンのインポート(&I)";
     QTest::newRow("namespaced class") << "NS_KXUtilities::CustomLineEdit" << "&Paste" << "貼り付け(&P)";
+    QTest::newRow("effect shortage") << "EffectManager" << "Not enough FX resources."
+                                     << "エフェクトのリソースが不足しています。";
+    QTest::newRow("effect on button") << "EffectModule" << "Activate Effect"
+                                      << "エフェクトを有効にする";
+    QTest::newRow("preset overwrite") << "EffectWindow" << " already exists.\nDo you want to overwrite it?"
+                                      << " は既に存在します。\n上書きしますか？";
     QTest::newRow("message box title") << "" << "ctrlDesk KX460" << "ctrlDesk KX460";
     // Not a text of that class: stays English.
     QTest::newRow("other context") << "MixerArea" << "No device found." << "No device found.";

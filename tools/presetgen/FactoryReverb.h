@@ -7,5 +7,8 @@
 class FactoryReverb final : public ReverbPlugin
 {
 public:
-    explicit FactoryReverb(int reverbType) : ReverbPlugin(reverbType, QColor()) {}
+    explicit FactoryReverb(int reverbType)
+        : ReverbPlugin(reverbType, QColor())
+    {
+    }
 };

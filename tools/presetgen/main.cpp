@@ -24,8 +24,15 @@
 namespace {
 
 const QHash<QString, uint16_t> kKeys = {
-    {"time", 106},       {"pre-delay", 300}, {"damping", 301}, {"low-cut", 302}, {"high-cut", 303},
-    {"diffusion", 304},  {"early", 305},     {"size", 306},    {"width", 307},
+    { "time", 106 },
+    { "pre-delay", 300 },
+    { "damping", 301 },
+    { "low-cut", 302 },
+    { "high-cut", 303 },
+    { "diffusion", 304 },
+    { "early", 305 },
+    { "size", 306 },
+    { "width", 307 },
 };
 
 int fail(const QString &message)
@@ -40,8 +47,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({"table", "preset table", "file"});
-    parser.addOption({"out", "output folder", "dir"});
+    parser.addOption({ "table", "preset table", "file" });
+    parser.addOption({ "out", "output folder", "dir" });
     parser.process(app);
     QFile table(parser.value("table"));
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -59,9 +66,10 @@ int main(int argc, char **argv)
         const QStringList columns = row.split('|');
         if (columns.size() != 3)
             return fail(QStringLiteral("line %1: three columns expected").arg(line));
-        const int type = QStringList {"Hall", "Room", "Plate"}.indexOf(columns[0].trimmed());
+        const int type = QStringList { "Hall", "Room", "Plate" }.indexOf(columns[0].trimmed());
         if (type < 0)
-            return fail(QStringLiteral("line %1: unknown reverb %2").arg(line).arg(columns[0].trimmed()));
+            return fail(
+                QStringLiteral("line %1: unknown reverb %2").arg(line).arg(columns[0].trimmed()));
         const QString name = columns[1].trimmed();
 
         FactoryReverb reverb(type);
@@ -73,15 +81,16 @@ int main(int argc, char **argv)
             const QString key = setting.section('=', 0, 0);
             const QString text = setting.section('=', 1);
             if (!kKeys.contains(key) || !model.setText(kKeys.value(key), text))
-                return fail(QStringLiteral("line %1: the device does not take %2").arg(line).arg(setting));
+                return fail(
+                    QStringLiteral("line %1: the device does not take %2").arg(line).arg(setting));
         }
 
         const QString folder = out + '/' + QString::fromLatin1(reverbTypeName(type));
         if (!QDir().mkpath(folder))
             return fail("cannot create " + folder);
         const QString path = folder + '/' + name + ".plxpreset";
-        if (!Quellmar::Plx::PresetFile::savePresetToFile(QFile::encodeName(path).toStdString(), reverb.classId(),
-                                                         *reverb.component()))
+        if (!Quellmar::Plx::PresetFile::savePresetToFile(
+                QFile::encodeName(path).toStdString(), reverb.classId(), *reverb.component()))
             return fail("cannot write " + path);
         model.setDriver(nullptr);
         ++written;

@@ -223,7 +223,26 @@ Do you want to overwrite it?</source>
     </message>
 </context>
 <context>
+    <name>EffectModule</name>
+    <message>
+        <source>Activate Effect</source>
+        <translation>エフェクトを有効にする</translation>
+    </message>
+</context>
+<context>
     <name>EffectWindow</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>ファイル</translation>
+    </message>
     <message>
         <source>&amp;Open</source>
         <translation>開く(&amp;O)</translation>

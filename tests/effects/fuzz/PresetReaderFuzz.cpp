@@ -72,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             broken("entry count out of bounds");
         for (int i = 0; i < file.entryCount(); ++i) {
             const PresetFile::Entry &e = file.entryAt(i);
-            if (e.offset < 0 || e.size < 0 || e.offset > int64_t(size) || e.size > int64_t(size) - e.offset)
+            if (e.offset < 0 || e.size < 0 || e.offset > int64_t(size)
+                || e.size > int64_t(size) - e.offset)
                 broken("an entry outside the file");
         }
         classId = file.classId();
