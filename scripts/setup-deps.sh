@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxcb1-dev libxkbcommon-dev
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
   fonts-dejavu-core fonts-ipafont-gothic
-  xvfb xauth openbox x11-utils xdotool imagemagick
+  xvfb xauth openbox x11-utils xdotool imagemagick weston qt6-wayland
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
 )
 
