@@ -19,26 +19,25 @@ void BaseArea::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
-    m_pressPos = mapTo(window(), event->position().toPoint());
-    m_dragging = true;
+    m_drag.press(window(), mapTo(window(), event->position().toPoint()));
     event->accept();
 }
 
 void BaseArea::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton)) {
+    if (!m_drag.isFollowing() || !(event->buttons() & Qt::LeftButton)) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    // Keep the pressed point under the cursor. The global position comes from
-    // the event, not from QCursor, so synthetic drags move the window too.
-    window()->move(event->globalPosition().toPoint() - m_pressPos);
+    // The global position comes from the event, not from QCursor, so synthetic
+    // drags move the window too.
+    m_drag.follow(window(), event->globalPosition().toPoint());
     event->accept();
 }
 
 void BaseArea::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_dragging = false;
+        m_drag.release();
     QWidget::mouseReleaseEvent(event);
 }

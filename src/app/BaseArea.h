@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowDrag.h"
+
 #include <QPoint>
 #include <QWidget>
 
@@ -24,6 +26,5 @@ protected:
 
 private:
     SetupData *m_setupData = nullptr;
-    QPoint m_pressPos; // in the top-level window's coordinates
-    bool m_dragging = false;
+    WindowDrag m_drag;
 };

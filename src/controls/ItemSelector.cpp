@@ -140,6 +140,7 @@ void ItemSelector::openList()
     placement.listSize = m_listSize;
     placement.background = m_listBackground;
     placement.itemImage = m_itemImage;
+    placement.alignment = m_listAlignment;
     adoptList(ListPopup::open(this, m_items, m_currentIndex, m_colours, placement));
 }
 

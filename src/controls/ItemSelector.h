@@ -36,6 +36,8 @@ public:
 
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return m_alignment; }
+    // How the open list sets its items' text (left and vertically centred unless set).
+    void setListAlignment(Qt::Alignment alignment) { m_listAlignment = alignment; }
     void setListOffset(const QPoint &offset) { m_listOffset = offset; }
     void setListSize(const QSize &size) { m_listSize = size; }
     void setListBackgroundImage(const QString &path);
@@ -84,6 +86,7 @@ protected:
     QPixmap m_itemImage;
     QPoint m_listOffset;
     QSize m_listSize;
+    Qt::Alignment m_listAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
 private:
     int m_currentIndex = -1;

@@ -27,6 +27,7 @@ MenuBox *ListPopup::open(QWidget *control, const ItemList &items, int currentInd
     list->setItemTextColour(colours.itemText);
     list->setPressedHighlightTextColour(colours.pressedHighlightText);
     list->setItemImage(placement.itemImage);
+    list->setAlignment(placement.alignment);
     list->setFirstItemNumber(items.firstItemNumber);
 
     const int widening = items.widening();

@@ -22,6 +22,7 @@ public:
         QSize listSize;        // invalid: as wide as the control, as tall as the items
         QPixmap background;    // optional picture behind the items
         QPixmap itemImage;     // optional two-row item picture
+        Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // of the items' text
     };
 
     static MenuBox *open(QWidget *control, const ItemList &items, int currentIndex,

@@ -42,6 +42,7 @@ public:
     void setItemTextColour(const QColor &colour) { m_itemText = colour; }
     void setPressedHighlightTextColour(const QColor &colour) { m_pressedHighlightText = colour; }
     void setAlignment(Qt::Alignment alignment) { m_alignment = alignment; }
+    Qt::Alignment alignment() const { return m_alignment; }
     void setFirstItemNumber(int number) { m_firstItemNumber = number; }
     int firstItemNumber() const { return m_firstItemNumber; }
 

@@ -16,4 +16,7 @@ void StripMenuLook::apply(ItemSelector *menu)
     menu->setListOffset(QPoint(0, 1));
     menu->setFont(SharedFonts::regular8());
     menu->setAlignment(Qt::AlignCenter);
+    // The open list sets its entries as the field does, so that the current entry opens
+    // right under the text it replaces.
+    menu->setListAlignment(Qt::AlignCenter);
 }

@@ -56,21 +56,21 @@ ListBox *SkinnedDialog::createSlotList(const QRect &geometry, const QString &ite
 
 void SkinnedDialog::mousePressEvent(QMouseEvent *event)
 {
-    m_pressPos = event->position().toPoint();
-    if (m_dragStrip.contains(m_pressPos))
-        m_dragging = true;
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_dragStrip.contains(point))
+        m_drag.press(this, point);
     QDialog::mousePressEvent(event);
 }
 
 void SkinnedDialog::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_pressPos);
+    if (event->buttons() & Qt::LeftButton)
+        m_drag.follow(this, event->globalPosition().toPoint());
     QDialog::mouseMoveEvent(event);
 }
 
 void SkinnedDialog::mouseReleaseEvent(QMouseEvent *event)
 {
-    m_dragging = false;
+    m_drag.release();
     QDialog::mouseReleaseEvent(event);
 }

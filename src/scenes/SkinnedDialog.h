@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WindowDrag.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QRect>
@@ -20,7 +22,7 @@ class SkinnedDialog : public QDialog
 public:
     SkinnedDialog(const QSize &size, const QString &backgroundPath, const QRect &dragStrip);
 
-    bool isDragging() const { return m_dragging; }
+    bool isDragging() const { return m_drag.isFollowing(); }
 
 protected:
     // A push button with a disabled row.
@@ -36,6 +38,5 @@ protected:
 
 private:
     QRect m_dragStrip;
-    QPoint m_pressPos;
-    bool m_dragging = false;
+    WindowDrag m_drag;
 };

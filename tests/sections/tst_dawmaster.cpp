@@ -9,6 +9,7 @@
 #include "controls/FaderController.h"
 #include "controls/KeyboardState.h"
 #include "controls/LabelController.h"
+#include "controls/MenuBox.h"
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/SimpleToggleButtonController.h"
 #include "controls/TextSliderController.h"
@@ -41,6 +42,7 @@ private slots:
     void viewTypes();
     void effectButtonFollowsEditorState_data();
     void effectButtonFollowsEditorState();
+    void reverbTypeListOpensOnItsField();
 };
 
 void TstDawMaster::cleanup()
@@ -313,6 +315,27 @@ void TstDawMaster::effectButtonFollowsEditorState()
     QCOMPARE(master.effectButton()->isEnabled(), enabled);
     QCOMPARE(master.effectButton()->isChecked(), checked);
     QCOMPARE(toggled.count(), 0);
+}
+
+void TstDawMaster::reverbTypeListOpensOnItsField()
+{
+    SectionsFixture fixture;
+    DawMasterArea area(nullptr, fixture.setup());
+    area.move(300, 200);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    PopupMenuBoxController2 *menu = area.masterUnit()->reverbTypeMenu();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 5));
+    MenuBox *list = menu->menuBox();
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    // Just below the field, as wide as it, its entries set as the field sets its text.
+    const QRect field(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    QCOMPARE(list->geometry().topLeft(), field.bottomLeft() + QPoint(0, 1));
+    QCOMPARE(list->width(), field.width());
+    QCOMPARE(list->alignment(), menu->alignment());
+    QCOMPARE(menu->alignment(), Qt::Alignment(Qt::AlignCenter));
+    list->close();
 }
 
 QTEST_MAIN(TstDawMaster)

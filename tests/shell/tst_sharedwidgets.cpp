@@ -6,6 +6,7 @@
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
 #include "platform/FontFiles.h"
+#include "app/WindowDrag.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -33,6 +34,7 @@ private slots:
     void maskTakesPressesMeantForWidgetsBelow();
 
     void dragMovesTheWindow();
+    void compositorThatDeclinesTheMoveLeavesItToTheWindow();
     void onlyALeftDragMovesTheWindow();
 
     void scaledPointSize_data();
@@ -207,6 +209,26 @@ void TestSharedWidgets::dragMovesTheWindow()
     // After the release, moves no longer drag.
     sendMouse(&area, QEvent::MouseMove, {0, 0}, QPoint(500, 500), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(window.pos(), QPoint(50, 105));
+}
+
+void TestSharedWidgets::compositorThatDeclinesTheMoveLeavesItToTheWindow()
+{
+    // Where the compositor moves windows the press asks it to; the offscreen platform
+    // declines (as a compositor without the request would), and the window follows the
+    // pointer itself.
+    WindowDrag::setCompositorMovesForTest(1);
+    QWidget window;
+    window.resize(400, 300);
+    window.move(100, 100);
+    window.winId(); // a platform window to ask
+    BaseArea area(&window, nullptr);
+    area.setGeometry(2, 40, 300, 100);
+    const QPoint start = window.pos() + QPoint(12, 50);
+    sendMouse(&area, QEvent::MouseButtonPress, {10, 10}, start, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(&area, QEvent::MouseMove, {40, 30}, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    WindowDrag::setCompositorMovesForTest(-1);
+    QVERIFY(window.windowHandle());
+    QCOMPARE(window.pos(), QPoint(130, 120));
 }
 
 void TestSharedWidgets::onlyALeftDragMovesTheWindow()

@@ -65,6 +65,12 @@ void EditorSession::stopAll()
     }
 }
 
+QByteArray EditorSession::errorOutput()
+{
+    m_editorErr += m_editor.readAllStandardError();
+    return m_editorErr;
+}
+
 QString EditorSession::lastState()
 {
     m_editorErr += m_editor.readAllStandardError();

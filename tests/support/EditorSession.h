@@ -29,6 +29,8 @@ public:
 
     // The editor's last "kx460-state" line ("mask=... blind=..."), or empty.
     QString lastState();
+    // Everything the editor wrote on its error output since it was started.
+    QByteArray errorOutput();
     // Whether that line says no mask.
     bool ready() { return lastState() == QLatin1String("mask=none blind=0"); }
 
