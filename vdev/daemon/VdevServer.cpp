@@ -193,6 +193,7 @@ void VdevServer::run()
                 m_clients[i]->drop();
             } else if (revents & POLLIN) {
                 readClient(*m_clients[i]);
+                boundTotalOutput(); // within the turn: many clients may answer at once
                 handled = true;
             }
         }
@@ -203,7 +204,7 @@ void VdevServer::run()
         if (m_stateSaver) {
             if (handled)
                 m_stateSaver->touch(now);
-            m_stateSaver->saveIfDue(now);
+            m_stateSaver->takeIfDue(now);
         }
         flushAndReap();
         updateMeterTimer();
