@@ -4,6 +4,8 @@
 // after is handled at once, the device is then reported gone ("No device
 // found."), and when the daemon runs again the views come back with the
 // device's own values: the writes it never answered are not applied later.
+// A burst of fast unplug/plug cycles ends in the device's state, without a
+// communication warning.
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
@@ -38,6 +40,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void stoppedDeviceNeverFreezesTheViews();
+    void fastUnplugPlugEndsReadyWithoutABox();
 
 private:
     QImage screenshot(const QString &name);
@@ -131,6 +134,23 @@ void TestEndToEndStall::stoppedDeviceNeverFreezesTheViews()
     QTRY_VERIFY_WITH_TIMEOUT(mainWindow().rect.size() == setupSize, 5000);
     m_window = mainWindow();
     QTRY_COMPARE_WITH_TIMEOUT(screenshot(QStringLiteral("stall-5-setup")).copy(kHpfList), listChosen, 5000);
+}
+
+void TestEndToEndStall::fastUnplugPlugEndsReadyWithoutABox()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
+    const qint64 editor = m_session.editor().processId();
+    QCOMPARE(windowsOf(editor).size(), 1);
+    for (int i = 0; i < 50; ++i) {
+        QVERIFY(!vdevctl({QStringLiteral("unplug")}).isNull());
+        QVERIFY(!vdevctl({QStringLiteral("plug")}).isNull());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
+    QTest::qWait(500); // well past the warning's delay
+    QCOMPARE(m_session.lastState(), QStringLiteral("mask=none blind=0"));
+    // The main window alone: no warning box over it.
+    QCOMPARE(windowsOf(editor).size(), 1);
+    screenshot(QStringLiteral("stall-6-after-unplug-burst"));
 }
 
 QTEST_MAIN(TestEndToEndStall)
