@@ -35,6 +35,8 @@ public:
     bool ready() { return lastState() == QLatin1String("mask=none blind=0"); }
 
     QProcess &editor() { return m_editor; }
+    // The daemon's process id (0 while it is not running).
+    qint64 devicePid() const { return m_vdev.processId(); }
 
 private:
     QProcess m_vdev;

@@ -171,6 +171,22 @@ void TestVdevCtl::stateFileRoundTrip()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"kx460.state"});
 }
 
+// The value a state file holds for an address, or INT32_MIN when the file
+// cannot be read as a device state.
+static int storedValue(const QString &path, uint16_t id, uint16_t channel)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return INT32_MIN;
+    const QByteArray data = f.readAll();
+    kxvdev::DeviceModel model;
+    int32_t value = 0;
+    if (!model.loadState(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()))
+        || model.get(id, channel, &value) < 0)
+        return INT32_MIN;
+    return value;
+}
+
 void TestVdevCtl::stateFileFollowsChangesThroughAKill()
 {
     QTemporaryDir dir;
@@ -191,8 +207,10 @@ void TestVdevCtl::stateFileFollowsChangesThroughAKill()
             QCOMPARE(client.memory()->SetParam(16, 5, 20 + round, 0, 0, 1), kOk);
             QTRY_COMPARE(runCtl({"get", "16", "5"}).out.trimmed().toInt(), 20 + round);
         }
-        QTest::qWait(600); // a little more than the save delay
-        daemon.kill();     // SIGKILL: no chance to save on the way out
+        // Both reach the file shortly, while the daemon runs on.
+        QTRY_VERIFY_WITH_TIMEOUT(storedValue(state, 48, 0) == 70 + round
+                                     && storedValue(state, 16, 5) == 20 + round, 3000);
+        daemon.kill(); // SIGKILL: no chance to save on the way out
     }
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
     QCOMPARE(left, QStringList {"kx460.state"});

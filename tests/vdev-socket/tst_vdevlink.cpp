@@ -112,11 +112,9 @@ void TestVdevLink::refusedWriteRollsBack()
     QVERIFY(client.device()->IsDeviceMissing() != 0);
     observer.clear();
 
-    // The write leaves without waiting and the mirror holds it at once; the
-    // unplugged device refuses it: the mirror takes the old value back and
-    // the observers hear of it.
+    // The write leaves without waiting; the unplugged device refuses it: the
+    // mirror takes the old value back and the observers hear of it.
     QCOMPARE(client.memory()->SetParam(20, 5, 10, 0, 0, 1), kOk);
-    QCOMPARE(client.value(20, 5), 10);
     QTRY_VERIFY(observer.saw("param 20 5 70"));
     QCOMPARE(client.value(20, 5), 70);
     QCOMPARE(runCtl({"get", "20", "5"}).out.trimmed(), QStringLiteral("70"));

@@ -308,21 +308,35 @@ void TestVdevRobust::clientsThatNeverReadAreBoundedAndDelayNoOne()
     QTest::qWait(500);
     const QList<qint64> besideStuck = echoTimes(client, observer, 40);
     QVERIFY(!besideStuck.isEmpty());
-
-    // Each stuck client is disconnected once far behind: what it has not read
-    // ends with the end of the connection.
-    for (int fd : stuck)
-        QVERIFY(peerClosed(fd, 20000));
-    const qint64 peakAfter = statusKb(daemonPid, "VmHWM");
-    QVERIFY(peakBefore > 0 && peakAfter > 0);
-    QVERIFY2(peakAfter - peakBefore < 128 * 1024,
-             qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(peakAfter - peakBefore)));
-    // The reading client was served as quickly as when it was alone (p95,
-    // with a floor for a busy machine).
+    // The reading client is served as quickly as when it was alone (p95, with
+    // a floor for a busy machine).
     const qint64 p95Alone = alone.at(alone.size() * 95 / 100);
     const qint64 p95Beside = besideStuck.at(besideStuck.size() * 95 / 100);
     QVERIFY2(p95Beside <= qMax<qint64>(50, 4 * p95Alone),
              qPrintable(QStringLiteral("p95 %1 ms beside the stuck clients, %2 ms alone").arg(p95Beside).arg(p95Alone)));
+
+    // Changes keep coming; every stuck client falls further behind until it
+    // is disconnected (its end of the socket says so without being read).
+    const auto allClosed = [&stuck] {
+        for (int fd : stuck) {
+            pollfd p {fd, POLLRDHUP, 0};
+            if (::poll(&p, 1, 0) <= 0 || !(p.revents & (POLLRDHUP | POLLHUP)))
+                return false;
+        }
+        return true;
+    };
+    QElapsedTimer flooding;
+    flooding.start();
+    for (int i = 0; !allClosed() && flooding.elapsed() < 30000; ++i) {
+        QCOMPARE(client.memory()->SetParamAllChannels(16, i % 128, 1), kOk);
+        if (i % 500 == 499)
+            QTest::qWait(20); // let the daemon and the reader keep up
+    }
+    QVERIFY2(allClosed(), "a client that never reads was never disconnected");
+    const qint64 peakAfter = statusKb(daemonPid, "VmHWM");
+    QVERIFY(peakBefore > 0 && peakAfter > 0);
+    QVERIFY2(peakAfter - peakBefore < 96 * 1024,
+             qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(peakAfter - peakBefore)));
     for (int fd : stuck)
         ::close(fd);
     verifyStillServing(client, observer, 88);

@@ -109,20 +109,20 @@ void TestVdevStall::writesReturnAtOnceAndTheDeviceComesBackWithItsValues()
     // Refused while the device is gone, and never applied later.
     QCOMPARE(client.memory()->SetParam(16, 27, 5, 0, 0, 1), kErrNoService);
 
-    observer.clear();
     resumeDaemon();
     QTRY_VERIFY_WITH_TIMEOUT(observer.saw("status 2 1"), 5000);
     QCOMPARE(client.device()->IsDeviceMissing(), 0);
 
-    // Whatever the device did with the writes it never answered, the mirror
-    // and the observers now hold the device's values.
+    // Whatever the device did with the writes it never answered (a daemon
+    // may take them in just before it stops), the mirror and the last report
+    // of every address now hold the device's values: rolled back when the
+    // link closed, or reported as different when it came back.
     const auto after = deviceValues();
     QCOMPARE(after.at({16, 27}), before.at({16, 27}));
     for (int ch = 0; ch < kWrites; ++ch) {
         const int device = after.at({16, ch});
         QCOMPARE(client.value(16, uint16_t(ch)), device);
-        if (device != 10 + ch) // reported back only where the mirror differed
-            QTRY_COMPARE(lastReport(observer, 16, ch), device);
+        QTRY_COMPARE(lastReport(observer, 16, ch), device);
     }
 
     // And the link works as before.

@@ -24,6 +24,10 @@ public:
     static constexpr size_t kMaxPendingOutput = 4u << 20;
     // Meter frames are skipped for a client that has this much still unsent.
     static constexpr size_t kMeterBacklog = 64u << 10;
+    // Beyond this much unsent output the client's requests are left in its
+    // socket until it reads: a client that asks and never reads costs no more
+    // work than that.
+    static constexpr size_t kPauseReadingAbove = 256u << 10;
 
     ClientConnection(int fd, uint32_t id);
     ~ClientConnection();
@@ -37,11 +41,13 @@ public:
     // Reads what the socket holds. False when the peer closed or failed.
     bool readAvailable();
     kxproto::FrameDecoder &decoder() { return m_decoder; }
+    const kxproto::FrameDecoder &decoder() const { return m_decoder; }
 
     void queue(const std::vector<uint8_t> &frame);
     // Sends as much as the socket takes. False when the peer is gone.
     bool flush();
     bool wantsWrite() const { return !m_out.empty(); }
+    bool wantsRead() const { return pendingOutput() < kPauseReadingAbove; }
     size_t pendingOutput() const { return m_out.pending(); }
 
     // Marks the connection for closing after this turn of the loop.

@@ -3,7 +3,11 @@
 #include "StateFile.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace kxvdev {
@@ -11,9 +15,12 @@ namespace kxvdev {
 class DeviceModel;
 
 // Keeps the --state file close behind the device: after a change the state is
-// written (atomically, by StateFile) kDelayMs later, so a burst of changes
-// costs one write and a daemon killed outright loses at most the last
-// kDelayMs. A state equal to the one on disk is not written again.
+// taken kDelayMs later, so a burst of changes costs one write and a daemon
+// killed outright loses at most the last moments. The file is written
+// (atomically, by StateFile, synced) on a thread of its own: a slow disk never
+// holds up the event loop and the clients waiting for their answers. A state
+// equal to the one last written is not written again; of states that pile up
+// while the disk is slow only the newest is written.
 class StateSaver
 {
 public:
@@ -21,25 +28,33 @@ public:
     static constexpr int kDelayMs = 200;
 
     StateSaver(StateFile *file, const DeviceModel *model);
+    ~StateSaver();
+    StateSaver(const StateSaver &) = delete;
+    StateSaver &operator=(const StateSaver &) = delete;
 
     // Something that may have changed the state happened now.
     void touch(Clock::time_point now);
-    // Milliseconds until a save is due, -1 when none is pending.
+    // Milliseconds until the state is due to be taken, -1 when nothing is pending.
     int msUntilDue(Clock::time_point now) const;
-    // Saves when due. False when a save failed (errorText of the file);
-    // the save is tried again kDelayMs later.
-    bool saveIfDue(Clock::time_point now);
-    // Saves now if the state differs from the file's.
-    bool flush();
+    // Hands the state to the writer when due.
+    void takeIfDue(Clock::time_point now);
+    // Waits until everything handed over is written and stops the writer.
+    void finish();
 
 private:
-    bool save();
+    void run();
 
     StateFile *m_file;
     const DeviceModel *m_model;
-    std::vector<uint8_t> m_saved;
+    std::vector<uint8_t> m_taken; // the last state handed to the writer
     bool m_pending = false;
     Clock::time_point m_due {};
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::optional<std::vector<uint8_t>> m_next; // guarded by m_mutex
+    bool m_stop = false;                        // guarded by m_mutex
+    std::thread m_writer;
 };
 
 } // namespace kxvdev

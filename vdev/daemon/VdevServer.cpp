@@ -56,11 +56,12 @@ void VdevServer::acceptClients()
     }
 }
 
-void VdevServer::readClient(ClientConnection &client)
+void VdevServer::readClient(ClientConnection &client, bool readSocket)
 {
-    const bool open = client.readAvailable();
+    const bool open = !readSocket || client.readAvailable();
     kxproto::Message message;
-    for (;;) {
+    // Requests wait in the decoder while the client's answers pile up.
+    while (client.wantsRead()) {
         const auto result = client.decoder().next(&message);
         if (result == kxproto::FrameDecoder::Result::NeedMore)
             break;
@@ -74,6 +75,15 @@ void VdevServer::readClient(ClientConnection &client)
     }
     if (!open)
         client.drop();
+}
+
+bool VdevServer::hasRequestsToServe() const
+{
+    for (const auto &c : m_clients) {
+        if (c->wantsRead() && c->decoder().hasBuffered())
+            return true;
+    }
+    return false;
 }
 
 void VdevServer::onMeterTimer()
@@ -130,6 +140,8 @@ void VdevServer::boundTotalOutput()
 
 int VdevServer::pollTimeoutMs(ClientConnection::Clock::time_point now) const
 {
+    if (hasRequestsToServe())
+        return 0; // a client that read its answers has requests waiting
     int timeout = m_stateSaver ? m_stateSaver->msUntilDue(now) : -1;
     for (const auto &c : m_clients) {
         if (c->introduced)
@@ -166,7 +178,7 @@ void VdevServer::run()
         fds.push_back({m_signalFd, POLLIN, 0});
         fds.push_back({m_timerFd, short(m_timerArmed ? POLLIN : 0), 0});
         for (const auto &c : m_clients)
-            fds.push_back({c->fd(), short(POLLIN | (c->wantsWrite() ? POLLOUT : 0)), 0});
+            fds.push_back({c->fd(), short((c->wantsRead() ? POLLIN : 0) | (c->wantsWrite() ? POLLOUT : 0)), 0});
         const int rc = ::poll(fds.data(), nfds_t(fds.size()), pollTimeoutMs(ClientConnection::Clock::now()));
         if (rc < 0) {
             if (errno == EINTR)
@@ -191,8 +203,10 @@ void VdevServer::run()
                 // driver that gave up waiting has reported its requests
                 // failed, so none of them may take effect now.
                 m_clients[i]->drop();
-            } else if (revents & POLLIN) {
-                readClient(*m_clients[i]);
+            } else if ((revents & POLLIN)
+                       || (m_clients[i]->wantsRead() && m_clients[i]->decoder().hasBuffered())) {
+                readClient(*m_clients[i], (revents & POLLIN) != 0);
+                boundTotalOutput(); // within the turn: many clients may answer at once
                 handled = true;
             }
         }
@@ -203,7 +217,7 @@ void VdevServer::run()
         if (m_stateSaver) {
             if (handled)
                 m_stateSaver->touch(now);
-            m_stateSaver->saveIfDue(now);
+            m_stateSaver->takeIfDue(now);
         }
         flushAndReap();
         updateMeterTimer();

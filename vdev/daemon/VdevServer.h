@@ -15,7 +15,9 @@ namespace kxvdev {
 // poll(). A client that sends something malformed, stops reading or goes away
 // is closed; the others are not affected.
 //
-// Hostile or stuck clients are bounded: a connection of another user is
+// Hostile or stuck clients are bounded: a client with much unsent output is
+// not read from until it reads (ClientConnection::kPauseReadingAbove); a
+// connection of another user is
 // refused at once; one that has not said hello within kHelloDeadlineMs is
 // closed, and when the table is full the oldest such connection makes room
 // for a new one; a client whose unsent output passes its own limit, or the
@@ -42,7 +44,10 @@ public:
 
 private:
     void acceptClients();
-    void readClient(ClientConnection &client);
+    // Reads what the socket holds (when `readSocket`) and serves the requests
+    // buffered, as long as the client's unsent output allows.
+    void readClient(ClientConnection &client, bool readSocket);
+    bool hasRequestsToServe() const;
     void onMeterTimer();
     void updateMeterTimer();
     void flushAndReap();

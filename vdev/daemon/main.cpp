@@ -100,6 +100,8 @@ int main(int argc, char **argv)
             saver = std::make_unique<kxvdev::StateSaver>(stateFile.get(), model.get());
         kxvdev::VdevServer server(model.get(), listener.fd(), signalFd, saver.get());
         server.run();
+        if (saver)
+            saver->finish(); // the last word on the file is the save below
         // Saved before the clients are disconnected: a client that waits for the
         // end of its connection after "quit" finds the file complete.
         if (stateFile && !stateFile->save(model->saveState())) {

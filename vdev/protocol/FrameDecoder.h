@@ -21,6 +21,8 @@ public:
     bool malformed() const { return m_malformed; }
     // Bytes that a read may append without exceeding one maximal message.
     size_t room() const;
+    // Whether bytes wait to be cut (a whole message may be among them).
+    bool hasBuffered() const { return m_start < m_buffer.size(); }
 
 private:
     std::vector<uint8_t> m_buffer;
