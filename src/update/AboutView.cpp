@@ -16,6 +16,7 @@
 #include "update/InstalledVersions.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -163,6 +164,7 @@ void AboutView::customEvent(QEvent *event)
     m_timer.stop();
     m_updateButton->setEnabled(true);
     showFirmwareTexts();
+    reportState();
 }
 
 void AboutView::showFirmwareTexts()
@@ -187,6 +189,7 @@ void AboutView::slotTimeOut()
         m_nameLabels[row]->setText(QLatin1String(kPartNames[row]));
         m_versionLabels[row]->setText(tr("cannot get version."));
     }
+    reportState();
 }
 
 // --- update check ---------------------------------------------------------
@@ -199,6 +202,7 @@ void AboutView::slotUpdateButtonClicked(bool)
     setupData()->setBlindLock(true);
     m_mask->show();
     m_mask->raise();
+    reportState();
 
     // The check ends through ConfirmUpdate::finish() -> slotProcessFinished().
     m_confirmUpdate->check(InstalledVersions::collect(firmwareTexts()));
@@ -214,6 +218,22 @@ void AboutView::slotProcessFinished()
     m_mask->hide();
     const QSignalBlocker block(m_updateButton);
     m_updateButton->setChecked(false);
+    reportState();
+}
+
+// A line on stderr per change of the rows, the button or the mask when
+// KX460_DEBUG_STATE is set, for end-to-end checks and field diagnosis.
+void AboutView::reportState() const
+{
+    static const bool enabled = qEnvironmentVariableIsSet("KX460_DEBUG_STATE");
+    if (!enabled)
+        return;
+    QStringList rows;
+    for (int row = 0; row < kFirmwareRows; ++row)
+        rows << m_nameLabels[row]->text() + QLatin1Char('=') + m_versionLabels[row]->text();
+    std::fprintf(stderr, "kx460-about %s|button=%d|mask=%d\n", qPrintable(rows.join(QLatin1Char('|'))),
+                 m_updateButton->isEnabled() ? 1 : 0, m_mask->isVisible() ? 1 : 0);
+    std::fflush(stderr);
 }
 
 // --- credits and window dragging ------------------------------------------

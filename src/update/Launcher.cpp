@@ -7,6 +7,8 @@
 
 #include <QPushButton>
 
+#include <cstdio>
+
 Launcher::Launcher(QWidget *parent, const QString &program, const QMap<int, int> &groups)
     : m_parent(parent), m_program(program), m_groups(groups)
 {
@@ -18,6 +20,12 @@ bool Launcher::confirm(const QString &text)
                      QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(tr("Continue"));
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    // For end-to-end checks and field diagnosis, as the about view's lines.
+    static const bool trace = qEnvironmentVariableIsSet("KX460_DEBUG_STATE");
+    if (trace) {
+        std::fprintf(stderr, "kx460-update confirm %s\n", qPrintable(m_program));
+        std::fflush(stderr);
+    }
     if (box.run() == QMessageBox::Ok)
         return true;
     report(false);

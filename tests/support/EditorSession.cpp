@@ -67,6 +67,11 @@ void EditorSession::stopAll()
 
 QString EditorSession::lastState()
 {
+    return lastStateIn(editorErrors());
+}
+
+QByteArray EditorSession::editorErrors()
+{
     m_editorErr += m_editor.readAllStandardError();
-    return lastStateIn(m_editorErr);
+    return m_editorErr;
 }

@@ -33,6 +33,9 @@ public:
     bool ready() { return lastState() == QLatin1String("mask=none blind=0"); }
 
     QProcess &editor() { return m_editor; }
+    QProcess &device() { return m_vdev; }
+    // Everything the editor has written to its error output so far.
+    QByteArray editorErrors();
 
 private:
     QProcess m_vdev;
