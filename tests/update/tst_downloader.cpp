@@ -7,6 +7,7 @@
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
 #include "update/Downloader.h"
+#include "update/ShowPDF.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
 
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 class TestDownloader : public QObject
 {
@@ -36,11 +38,14 @@ private slots:
     void existingFile_data();
     void existingFile();
     void autoRenameNeverOverwrites();
+    void releaseNotesOpenFromTheTemporaryFolder_data();
+    void releaseNotesOpenFromTheTemporaryFolder();
 
 private:
     // Runs one download to its end; the saved paths.
     QStringList fetch(Downloader &downloader, const QString &url, const QString &folder);
 
+    QTemporaryDir m_temp;
     QTemporaryDir m_root; // what the servers serve
     PythonServer m_http;
     PythonServer m_ftp;
@@ -50,6 +55,9 @@ private:
 
 void TestDownloader::initTestCase()
 {
+    // Release notes go to the temporary folder: this test's own.
+    QVERIFY(m_temp.isValid());
+    qputenv("TMPDIR", m_temp.path().toLocal8Bit());
     writeFile(m_root.filePath("pkg/firmware.zip"), QByteArray(300000, 'z'));
     writeFile(m_root.filePath("notes.pdf"), "%PDF-1.4 notes");
     QVERIFY2(m_http.startHttp(m_root.path()), m_http.log().constData());
@@ -245,6 +253,57 @@ void TestDownloader::autoRenameNeverOverwrites()
     QCOMPARE(readAll(target.filePath("notes2.pdf")), QByteArray("%PDF-1.4 notes"));
     QVERIFY(m_messages.isEmpty());
     QVERIFY(!Downloader::sharedProgress());
+}
+
+void TestDownloader::releaseNotesOpenFromTheTemporaryFolder_data()
+{
+    QTest::addColumn<QString>("path");  // on the server; empty: no address
+    QTest::addColumn<bool>("opens");    // what the desktop's opener answers
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("opened");   // the opener was asked
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("pdf opened") << "/notes.pdf" << true << true << true << false;
+    QTest::newRow("viewer fails") << "/notes.pdf" << false << false << true << true;
+    QTest::newRow("not a pdf") << "/pkg/firmware.zip" << true << false << false << false;
+    QTest::newRow("no address") << "" << true << false << false << false;
+}
+
+void TestDownloader::releaseNotesOpenFromTheTemporaryFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, opens);
+    QFETCH(bool, ok);
+    QFETCH(bool, opened);
+    QFETCH(bool, warned);
+    // A file of the same name in the temporary folder is never overwritten.
+    const QString existing = QDir::temp().filePath(QFileInfo(path).fileName());
+    if (!path.isEmpty())
+        writeFile(existing, "old");
+    QList<QUrl> asked;
+    ShowPDF::setOpener([&](const QUrl &url) {
+        asked << url;
+        return opens;
+    });
+
+    ShowPDF document(nullptr, path.isEmpty() ? QString() : m_http.url(path));
+    QSignalSpy finished(&document, &UpdateAction::finished);
+    document.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(finished.first().first().toBool(), ok);
+    QCOMPARE(asked.size(), opened ? 1 : 0);
+    if (opened) {
+        const QString saved = asked.first().toLocalFile();
+        QVERIFY(saved != existing);
+        QCOMPARE(QFileInfo(saved).path(), QDir::tempPath());
+        QCOMPARE(readAll(saved), QByteArray("%PDF-1.4 notes"));
+        QFile::remove(saved);
+    }
+    if (!path.isEmpty())
+        QCOMPARE(readAll(existing), QByteArray("old"));
+    QCOMPARE(m_messages.size(), warned ? 1 : 0);
+    if (warned)
+        QVERIFY(m_messages.first().startsWith("Failed to load \""));
+    ShowPDF::setOpener({});
 }
 
 QTEST_MAIN(TestDownloader)
