@@ -50,6 +50,8 @@ ConfirmUpdate::~ConfirmUpdate()
         delete m_reply;
     }
     clearActions();
+    for (const QPointer<UpdateAction> &download : std::as_const(m_running))
+        delete download.data();
     delete m_busy;
 }
 
@@ -171,6 +173,9 @@ void ConfirmUpdate::hostCheckFinished(bool ok)
     // The downloads run at the same time; each is disposed of as it reports.
     const QList<UpdateAction *> downloads = m_actions;
     m_actions.clear();
+    m_running.clear();
+    for (UpdateAction *action : downloads)
+        m_running.append(action);
     for (UpdateAction *action : downloads) {
         connect(action, &UpdateAction::finished, this, &ConfirmUpdate::downloadFinished);
         action->start();
