@@ -2,7 +2,8 @@
 
 #include <QUrl>
 
-HostCheck::HostCheck(QObject *parent) : QObject(parent)
+HostCheck::HostCheck(QObject *parent)
+    : QObject(parent)
 {
     connect(&m_socket, &QTcpSocket::hostFound, this, &HostCheck::slotSocketHostFound);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &HostCheck::slotSocketError);
@@ -16,8 +17,9 @@ bool HostCheck::check(const QUrl &url)
     if (url.host().isEmpty()) {
         // Nothing to look up: answered as a failed lookup, after the caller
         // has connected.
-        QMetaObject::invokeMethod(this, [this] { slotSocketError(QAbstractSocket::HostNotFoundError); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { slotSocketError(QAbstractSocket::HostNotFoundError); },
+            Qt::QueuedConnection);
         return false;
     }
     m_socket.connectToHost(url.host(), quint16(url.port(21)));

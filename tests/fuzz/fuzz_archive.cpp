@@ -20,7 +20,8 @@ void checkName(const QByteArray &name)
     const ArchiveEntry entry = ArchiveEntry::inspect(name, (3u << 8) | 20, 0100644u << 16);
     if (entry.isRefused())
         return;
-    if (entry.path.isEmpty() || entry.path.startsWith(QLatin1Char('/')) || entry.path.contains(QChar(0)))
+    if (entry.path.isEmpty() || entry.path.startsWith(QLatin1Char('/'))
+        || entry.path.contains(QChar(0)))
         std::abort();
     for (const QString &part : entry.path.split(QLatin1Char('/')))
         if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))
@@ -54,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     if (!ok && !files.isEmpty())
         std::abort();
-    const QStringList beside = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    if (beside != QStringList({QStringLiteral("in.zip"), QStringLiteral("out")}))
+    const QStringList beside
+        = QDir(root.path())
+              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (beside != QStringList({ QStringLiteral("in.zip"), QStringLiteral("out") }))
         std::abort();
     return 0;
 }

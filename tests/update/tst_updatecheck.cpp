@@ -83,7 +83,7 @@ void TestUpdateCheck::init()
     settings.setValue(UpdateSettings::kServerKey, m_http.url());
     // The host check asks the server's own port.
     settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
-    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList{m_signer.publicKeyBase64()});
+    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList { m_signer.publicKeyBase64() });
     settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
     QFile::remove(m_log);
 }
@@ -105,7 +105,9 @@ void TestUpdateCheck::serveDocument(const QByteArray &body)
 
 QByteArray TestUpdateCheck::firmwareUpdater(const QString &name) const
 {
-    return QStringLiteral("#!/bin/sh\n[ \"$1\" = -r ] || exit 0\necho %1 >> '%2'\nexit 1\n").arg(name, m_log).toUtf8();
+    return QStringLiteral("#!/bin/sh\n[ \"$1\" = -r ] || exit 0\necho %1 >> '%2'\nexit 1\n")
+        .arg(name, m_log)
+        .toUtf8();
 }
 
 void TestUpdateCheck::serveFirmware(const QString &file, const QString &name, bool sign)
@@ -120,7 +122,8 @@ void TestUpdateCheck::serveFirmware(const QString &file, const QString &name, bo
     QVERIFY(zip.write(m_root.filePath(file)));
 }
 
-bool TestUpdateCheck::runCheck(ConfirmUpdate &check, const InstalledVersions &versions, int timeoutMs)
+bool TestUpdateCheck::runCheck(
+    ConfirmUpdate &check, const InstalledVersions &versions, int timeoutMs)
 {
     QSignalSpy finish(&check, &ConfirmUpdate::finish);
     check.check(versions);
@@ -136,11 +139,12 @@ void TestUpdateCheck::withoutNewerPackages_data()
     QTest::addColumn<QByteArray>("document"); // null: the server has none
     QTest::addColumn<bool>("serverUp");
     QTest::addColumn<QString>("message");
-    QTest::newRow("404 is not a connection error") << QByteArray() << true << UpdateMessages::latestVersion();
-    QTest::newRow("only equal versions")
-        << QByteArray("<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01020000\">"
-                      "<file>x.zip</file></updater></os></r>")
-        << true << UpdateMessages::latestVersion();
+    QTest::newRow("404 is not a connection error")
+        << QByteArray() << true << UpdateMessages::latestVersion();
+    QTest::newRow("only equal versions") << QByteArray(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01020000\">"
+        "<file>x.zip</file></updater></os></r>")
+                                         << true << UpdateMessages::latestVersion();
     QTest::newRow("not a document") << QByteArray("<<<") << true << UpdateMessages::latestVersion();
     QTest::newRow("nothing listening") << QByteArray() << false << UpdateMessages::internetError();
 }
@@ -152,10 +156,11 @@ void TestUpdateCheck::withoutNewerPackages()
     QFETCH(QString, message);
     serveDocument(document);
     if (!serverUp)
-        MySettings().setValue(UpdateSettings::kServerKey, QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort()));
+        MySettings().setValue(UpdateSettings::kServerKey,
+            QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort()));
     ConfirmUpdate check(nullptr);
     QVERIFY(runCheck(check, firmwareAt(0x01020000)));
-    QCOMPARE(m_messages, QStringList{message});
+    QCOMPARE(m_messages, QStringList { message });
     QVERIFY(check.busyDialog()->isHidden());
 }
 
@@ -191,12 +196,13 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
 {
     // Main must wait for Sub (group 1: Sub order 1, Main order 2), though
     // Main is listed first.
-    serveDocument(QStringLiteral("<r><os type=\"linux64\">"
-                                 "<updater type=\"firmware\" key=\"Main\" ver=\"01030000\"><file>%1/main.zip</file>"
-                                 "<flag><group><no>1</no><order>2</order></group></flag></updater>"
-                                 "<updater type=\"firmware\" key=\"Sub\" ver=\"01030000\"><file>%1/sub.zip</file>"
-                                 "<flag><group><no>1</no><order>1</order></group></flag></updater>"
-                                 "</os></r>")
+    serveDocument(QStringLiteral(
+        "<r><os type=\"linux64\">"
+        "<updater type=\"firmware\" key=\"Main\" ver=\"01030000\"><file>%1/main.zip</file>"
+        "<flag><group><no>1</no><order>2</order></group></flag></updater>"
+        "<updater type=\"firmware\" key=\"Sub\" ver=\"01030000\"><file>%1/sub.zip</file>"
+        "<flag><group><no>1</no><order>1</order></group></flag></updater>"
+        "</os></r>")
                       .arg(m_http.url("/fw"))
                       .toUtf8());
     serveFirmware("fw/main.zip", "Main", true);
@@ -206,16 +212,20 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
     ConfirmUpdate::setDialogHook([&shown](ConfirmUpdateDlg &dialog) {
         MyTableWidget *table = dialog.table();
         for (int row = 0; row < table->rowCount(); ++row)
-            shown << table->item(row, ConfirmUpdateDlg::NameColumn)->data(Qt::UserRole).toString() + ":"
-                         + QString::number(table->item(row, ConfirmUpdateDlg::DownloadColumn)->checkState()) + ":"
-                         + QString::number(table->item(row, ConfirmUpdateDlg::UpdateColumn)->checkState());
+            shown << table->item(row, ConfirmUpdateDlg::NameColumn)->data(Qt::UserRole).toString()
+                    + ":"
+                    + QString::number(
+                        table->item(row, ConfirmUpdateDlg::DownloadColumn)->checkState())
+                    + ":"
+                    + QString::number(
+                        table->item(row, ConfirmUpdateDlg::UpdateColumn)->checkState());
         dialog.onStart();
         return dialog.result();
     });
 
     ConfirmUpdate check(nullptr);
     QVERIFY(runCheck(check, firmwareAt(0x01020000)));
-    QCOMPARE(shown, (QStringList{"Main:0:0", "Sub:2:2"}));
+    QCOMPARE(shown, (QStringList { "Main:0:0", "Sub:2:2" }));
     QCOMPARE(readAll(m_log), QByteArray("Sub\n"));
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().contains("firmware update"));
@@ -230,14 +240,15 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
     InstalledVersions after = firmwareAt(0x01020000);
     after[InstalledVersions::Sub] = 0x01030000;
     QVERIFY(runCheck(check, after));
-    QCOMPARE(shown, QStringList{"Main:2:2"});
+    QCOMPARE(shown, QStringList { "Main:2:2" });
     QCOMPARE(readAll(m_log), QByteArray("Sub\nMain\n"));
 }
 
 void TestUpdateCheck::unsignedUpdaterIsNotStarted()
 {
-    serveDocument(QStringLiteral("<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
-                                 "<file>%1</file></updater></os></r>")
+    serveDocument(QStringLiteral(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
+        "<file>%1</file></updater></os></r>")
                       .arg(m_http.url("/fw/boot.zip"))
                       .toUtf8());
     serveFirmware("fw/boot.zip", "Boot", false);
