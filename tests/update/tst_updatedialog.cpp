@@ -10,6 +10,7 @@
 #include "update/MyTableWidget.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -356,6 +357,17 @@ void TestUpdateDialog::checkBoxesToggleInTheirCentre()
     QCOMPARE(rowState(dialog, 0).left(2), QStringLiteral("du"));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(rowState(dialog, 0).left(2), QStringLiteral("DU"));
+
+    // Space toggles the box of the current cell; other keys do not.
+    QStyleOptionViewItem option;
+    option.initFrom(t);
+    option.rect = cell;
+    const QModelIndex index = t->model()->index(0, ConfirmUpdateDlg::DownloadColumn);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QVERIFY(!t->itemDelegate()->editorEvent(&other, t->model(), option, index));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QVERIFY(t->itemDelegate()->editorEvent(&space, t->model(), option, index));
+    QCOMPARE(rowState(dialog, 0).left(2), QStringLiteral("du"));
 }
 
 void TestUpdateDialog::releaseNotesButtonPopsUpWhenLeft()
