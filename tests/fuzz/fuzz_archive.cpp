@@ -35,9 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     checkName(bytes.left(600));
 
-    QTemporaryDir root;
+    // One folder for the whole run, emptied before each input.
+    static QTemporaryDir root;
     if (!root.isValid())
         return 0;
+    QDir(root.path()).removeRecursively();
+    QDir().mkpath(root.path());
     const QString archive = root.filePath(QStringLiteral("in.zip"));
     {
         QFile file(archive);
