@@ -146,6 +146,10 @@ void TestUpdateCheck::withoutNewerPackages_data()
         "<file>x.zip</file></updater></os></r>")
                                          << true << UpdateMessages::latestVersion();
     QTest::newRow("not a document") << QByteArray("<<<") << true << UpdateMessages::latestVersion();
+    QTest::newRow("download host not found")
+        << QByteArray("<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01030000\">"
+                      "<file>no-host.zip</file></updater></os></r>")
+        << true << UpdateMessages::internetError();
     QTest::newRow("nothing listening") << QByteArray() << false << UpdateMessages::internetError();
 }
 
