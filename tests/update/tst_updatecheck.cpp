@@ -12,6 +12,7 @@
 #include "app/PreferenceKeys.h"
 #include "update/ConfirmUpdate.h"
 #include "update/ConfirmUpdateDlg.h"
+#include "update/Decompress.h"
 #include "update/MyTableWidget.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
@@ -50,6 +51,7 @@ private slots:
     void cancelWhileFetchingEndsSilently();
     void groupDecidesWhatIsInstalledFirst();
     void unsignedUpdaterIsNotStarted();
+    void archiveReachingOutsideIsRefused();
 
 private:
     void serveDocument(const QByteArray &body);
@@ -146,10 +148,10 @@ void TestUpdateCheck::withoutNewerPackages_data()
         "<file>x.zip</file></updater></os></r>")
                                          << true << UpdateMessages::latestVersion();
     QTest::newRow("not a document") << QByteArray("<<<") << true << UpdateMessages::latestVersion();
-    QTest::newRow("download host not found")
-        << QByteArray("<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01030000\">"
-                      "<file>no-host.zip</file></updater></os></r>")
-        << true << UpdateMessages::internetError();
+    QTest::newRow("download host not found") << QByteArray(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01030000\">"
+        "<file>no-host.zip</file></updater></os></r>")
+                                             << true << UpdateMessages::internetError();
     QTest::newRow("nothing listening") << QByteArray() << false << UpdateMessages::internetError();
 }
 
@@ -267,6 +269,45 @@ void TestUpdateCheck::unsignedUpdaterIsNotStarted()
     QVERIFY(m_messages.last().contains("updater.exe was not started: it has no signature."));
     // The failed step stays until the next check.
     QCOMPARE(check.actions().size(), 1);
+}
+
+void TestUpdateCheck::archiveReachingOutsideIsRefused()
+{
+    // The downloads go one folder down, so "../evil" from the extraction
+    // folder would land beside the archive's folder.
+    QTemporaryDir downloads;
+    const QString folder = downloads.filePath("inner");
+    QVERIFY(QDir().mkpath(folder));
+    MySettings().setValue(PreferenceKeys::kDownload, folder);
+    serveDocument(QStringLiteral(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
+        "<file>%1</file></updater></os></r>")
+                      .arg(m_http.url("/fw/evil.zip"))
+                      .toUtf8());
+    const QByteArray program = firmwareUpdater("Boot");
+    QVERIFY(QDir().mkpath(m_root.filePath("fw")));
+    QVERIFY(ZipBuilder()
+                .add("updater.exe", program)
+                .add("updater.exe.sig", m_signer.sign(program))
+                .add("../evil", "written outside")
+                .add("../../evil2", "written further out")
+                .write(m_root.filePath("fw/evil.zip")));
+    ConfirmUpdate::setDialogHook([](ConfirmUpdateDlg &dialog) {
+        dialog.onStart();
+        return dialog.result();
+    });
+
+    ConfirmUpdate check(nullptr);
+    QVERIFY(runCheck(check, firmwareAt(0x01020000)));
+    const QString archive = QDir(folder).filePath("evil.zip");
+    QCOMPARE(m_messages, QStringList { Decompress::corruptedMessage(archive) });
+    QCOMPARE(readAll(m_log), QByteArray());
+    // Only the downloaded archive: no extraction folder, nothing beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { "evil.zip" });
+    QCOMPARE(QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { "inner" });
+    QVERIFY(check.actions().isEmpty());
 }
 
 QTEST_MAIN(TestUpdateCheck)
