@@ -12,6 +12,7 @@
 #include "device/FirmVersionObserver.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
+#include "device/LogCategories.h"
 #include "device/SetupData.h"
 #include "update/ConfirmUpdate.h"
 #include "update/EasterEgg.h"
@@ -166,6 +167,7 @@ void AboutView::customEvent(QEvent *event)
     m_timer.stop();
     m_updateButton->setEnabled(true);
     showFirmwareTexts();
+    reportState();
 }
 
 void AboutView::showFirmwareTexts()
@@ -190,6 +192,7 @@ void AboutView::slotTimeOut()
         m_nameLabels[row]->setText(QLatin1String(kPartNames[row]));
         m_versionLabels[row]->setText(tr("cannot get version."));
     }
+    reportState();
 }
 
 // --- update check ---------------------------------------------------------
@@ -202,6 +205,7 @@ void AboutView::slotUpdateButtonClicked(bool)
     setupData()->setBlindLock(true);
     m_mask->show();
     m_mask->raise();
+    reportState();
 
     // The check ends through ConfirmUpdate::finish() -> slotProcessFinished().
     m_confirmUpdate->check(InstalledVersions::collect(firmwareTexts()));
@@ -217,6 +221,20 @@ void AboutView::slotProcessFinished()
     m_mask->hide();
     const QSignalBlocker block(m_updateButton);
     m_updateButton->setChecked(false);
+    reportState();
+}
+
+// A line per change of the rows, the button or the mask in the log category
+// kx460.state, for end-to-end checks and field diagnosis.
+void AboutView::reportState() const
+{
+    if (!lcState().isInfoEnabled())
+        return;
+    QStringList rows;
+    for (int row = 0; row < kFirmwareRows; ++row)
+        rows << m_nameLabels[row]->text() + QLatin1Char('=') + m_versionLabels[row]->text();
+    qCInfo(lcState, "kx460-about %s|button=%d|mask=%d", qPrintable(rows.join(QLatin1Char('|'))),
+           m_updateButton->isEnabled() ? 1 : 0, m_mask->isVisible() ? 1 : 0);
 }
 
 // --- credits and window dragging ------------------------------------------

@@ -76,6 +76,7 @@ private:
     QLabel *createLabel(const QRect &geometry, Qt::Alignment alignment);
     void showFirmwareTexts();
     void closeCredits();
+    void reportState() const;
 
     IgnoreMouseWidget *m_mask = nullptr;
     ToggleButtonController *m_updateButton = nullptr;

@@ -61,7 +61,8 @@ constexpr uint32_t kSymlinkType = 0120000;
 
 } // namespace
 
-ArchiveEntry ArchiveEntry::inspect(const QByteArray &rawName, uint32_t versionMadeBy, uint32_t externalAttributes)
+ArchiveEntry ArchiveEntry::inspect(
+    const QByteArray &rawName, uint32_t versionMadeBy, uint32_t externalAttributes)
 {
     if (rawName.isEmpty())
         return refused("empty name");
@@ -69,7 +70,8 @@ ArchiveEntry ArchiveEntry::inspect(const QByteArray &rawName, uint32_t versionMa
         return refused("name too long");
     if (rawName.contains('\0'))
         return refused("NUL in name");
-    if ((versionMadeBy >> 8) == kUnixHost && ((externalAttributes >> 16) & kFileTypeMask) == kSymlinkType)
+    if ((versionMadeBy >> 8) == kUnixHost
+        && ((externalAttributes >> 16) & kFileTypeMask) == kSymlinkType)
         return refused("symbolic link");
 
     // Backslashes are separators, except the second byte of a Shift-JIS

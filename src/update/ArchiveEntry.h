@@ -15,7 +15,7 @@ struct ArchiveEntry
     static constexpr int kMaxNameBytes = 511; // the name buffer holds 512 bytes with its terminator
 
     Kind kind = Kind::Refused;
-    QString path;    // relative, "/"-separated, without "." parts; a folder's without the trailing "/"
+    QString path; // relative, "/"-separated, without "." parts; a folder's without the trailing "/"
     QString refusal; // why a refused name is refused
 
     bool isRefused() const { return kind == Kind::Refused; }
@@ -23,9 +23,12 @@ struct ArchiveEntry
     // `rawName` is the name as stored (any bytes, its declared length);
     // `versionMadeBy` and `externalAttributes` are the entry's fields of the
     // central directory, which carry the Unix file type.
-    static ArchiveEntry inspect(const QByteArray &rawName, uint32_t versionMadeBy = 0,
-                                uint32_t externalAttributes = 0);
+    static ArchiveEntry inspect(
+        const QByteArray &rawName, uint32_t versionMadeBy = 0, uint32_t externalAttributes = 0);
 
     // Shift-JIS lead bytes: the byte after one belongs to the same character.
-    static bool isShiftJisLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+    static bool isShiftJisLead(unsigned char byte)
+    {
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    }
 };

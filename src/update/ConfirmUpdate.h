@@ -70,4 +70,7 @@ private:
     HostCheck *m_hostCheck;
     QProgressDialog *m_busy;
     QList<DownloadedItem *> m_items;
+    // Downloads still running: they go with the check when it is destroyed
+    // before they report.
+    QList<QPointer<UpdateAction>> m_running;
 };

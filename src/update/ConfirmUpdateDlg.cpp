@@ -1,7 +1,7 @@
 #include "update/ConfirmUpdateDlg.h"
 
-#include "app/MySettings.h"
 #include "app/MyMessageBox.h"
+#include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
 #include "update/DownloadPrg.h"
 #include "update/ItemDelegate.h"
@@ -24,20 +24,16 @@
 
 namespace {
 
-QString form(const char *text)
-{
-    return QCoreApplication::translate("ConfirmUpdateDialog", text);
-}
-
 constexpr int kNameWidth = 150;
 constexpr int kReleaseNotesWidth = 150;
 
 } // namespace
 
-ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent) : QDialog(parent)
+ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("ConfirmUpdateDialog"));
-    setWindowTitle(form("Confirm Update"));
+    setWindowTitle(QCoreApplication::translate("ConfirmUpdateDialog", "Confirm Update"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowModality(Qt::ApplicationModal);
     setSizeGripEnabled(true);
@@ -46,7 +42,8 @@ ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent) : QDialog(parent)
     auto *grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
 
-    m_found = new QLabel(form("Found new version !"), this);
+    m_found = new QLabel(
+        QCoreApplication::translate("ConfirmUpdateDialog", "Found new version !"), this);
     m_found->setObjectName(QStringLiteral("label_found"));
     QFont bold = m_found->font();
     bold.setPointSize(12);
@@ -63,23 +60,32 @@ ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent) : QDialog(parent)
     m_table->verticalHeader()->setHighlightSections(false);
     m_table->verticalHeader()->hide();
     m_table->setMouseTracking(true);
-    m_table->setHorizontalHeaderLabels({form("Download"), form("Update"), form("Name"), form("Version"),
-                                        form("Release Notes"), form("Remarks")});
+    m_table->setHorizontalHeaderLabels(
+        { QCoreApplication::translate("ConfirmUpdateDialog", "Download"),
+            QCoreApplication::translate("ConfirmUpdateDialog", "Update"),
+            QCoreApplication::translate("ConfirmUpdateDialog", "Name"),
+            QCoreApplication::translate("ConfirmUpdateDialog", "Version"),
+            QCoreApplication::translate("ConfirmUpdateDialog", "Release Notes"),
+            QCoreApplication::translate("ConfirmUpdateDialog", "Remarks") });
     grid->addWidget(m_table, 1, 0, 1, 3);
 
-    auto *toDownload = new QLabel(form("Download to"), this);
+    auto *toDownload
+        = new QLabel(QCoreApplication::translate("ConfirmUpdateDialog", "Download to"), this);
     toDownload->setObjectName(QStringLiteral("label_to_download"));
     grid->addWidget(toDownload, 2, 0);
     m_folder = new QLineEdit(this);
     m_folder->setObjectName(QStringLiteral("lineEdit_download"));
     grid->addWidget(m_folder, 3, 0, 1, 2);
-    m_browse = new QPushButton(form("Browse..."), this);
+    m_browse
+        = new QPushButton(QCoreApplication::translate("ConfirmUpdateDialog", "Browse..."), this);
     m_browse->setObjectName(QStringLiteral("pushButton_browse"));
     grid->addWidget(m_browse, 3, 2);
 
-    auto *warning = new QLabel(form("Before updating, refer to the release notes to check that your computer "
-                                    "satisfies the system requirements. "),
-                               this);
+    auto *warning
+        = new QLabel(QCoreApplication::translate("ConfirmUpdateDialog",
+                         "Before updating, refer to the release notes to check that your computer "
+                         "satisfies the system requirements. "),
+            this);
     warning->setObjectName(QStringLiteral("label_warning"));
     warning->setTextFormat(Qt::PlainText);
     warning->setWordWrap(true);
@@ -87,10 +93,10 @@ ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent) : QDialog(parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
-    m_start = new QPushButton(form("Start"), this);
+    m_start = new QPushButton(QCoreApplication::translate("ConfirmUpdateDialog", "Start"), this);
     m_start->setObjectName(QStringLiteral("pushButton_start"));
     m_start->setDefault(true);
-    m_cancel = new QPushButton(form("Cancel"), this);
+    m_cancel = new QPushButton(QCoreApplication::translate("ConfirmUpdateDialog", "Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("pushButton_cancel"));
     buttons->addWidget(m_start);
     buttons->addWidget(m_cancel);
@@ -155,8 +161,8 @@ void ConfirmUpdateDlg::appendRemark(int row, const QString &line)
 
 void ConfirmUpdateDlg::addPackage(const UpdatePackage &package)
 {
-    PackageRecord record{package.flags.mask, package.flags.packNumbers, package.flags.groups, package.isFirmware,
-                         package.name};
+    PackageRecord record { package.flags.mask, package.flags.packNumbers, package.flags.groups,
+        package.isFirmware, package.name };
     m_records.append(record);
     const int row = m_table->rowCount();
     m_table->insertRow(row);
@@ -165,14 +171,15 @@ void ConfirmUpdateDlg::addPackage(const UpdatePackage &package)
     // Remarks: the manual text, or one line per earlier package of the same pack.
     QStringList lines;
     if (flags.isManual()) {
-        lines << form("The %1 cannot be updated automatically. Refer to the installation guide or release notes "
-                      "to update the %1 manually")
+        lines << tr("The %1 cannot be updated automatically. Refer to the installation guide or "
+                    "release notes "
+                    "to update the %1 manually")
                      .arg(package.name);
     } else if (flags.hasPackNumbers()) {
         for (int earlier = 0; earlier < row; ++earlier) {
             const PackageFlags other = m_records.at(earlier).flags();
             if (other.hasPackNumbers() && flags.sharesPackNumberWith(other))
-                lines << form("The %1 also needs to be updated.").arg(m_records.at(earlier).name);
+                lines << tr("The %1 also needs to be updated.").arg(m_records.at(earlier).name);
         }
     }
     for (int i = 1; i < lines.size(); ++i)
@@ -199,10 +206,12 @@ void ConfirmUpdateDlg::addPackage(const UpdatePackage &package)
             applyGroupRule(row, it.key());
     }
 
-    auto *name = new QTableWidgetItem(package.name + QLatin1Char('\n') + QUrl(package.file).fileName());
+    auto *name
+        = new QTableWidgetItem(package.name + QLatin1Char('\n') + QUrl(package.file).fileName());
     name->setData(Qt::UserRole, package.name);
     m_table->setItem(row, NameColumn, name);
-    m_table->setItem(row, VersionColumn, new QTableWidgetItem(versionText(package.version, package.isFirmware)));
+    m_table->setItem(
+        row, VersionColumn, new QTableWidgetItem(versionText(package.version, package.isFirmware)));
 
     auto *notes = new QTableWidgetItem;
     notes->setData(Qt::DisplayRole, 0); // the button's press state
@@ -220,7 +229,7 @@ void ConfirmUpdateDlg::applyGroupRule(int row, int group)
         const QTableWidgetItem *update = m_table->item(r, UpdateColumn);
         const uint32_t mask = update ? uint32_t(update->data(Qt::UserRole).toInt()) : 0;
         return !(mask & PackageFlags::kManual) && (mask & PackageFlags::kInGroup)
-               && m_records.at(r).groups.contains(group);
+            && m_records.at(r).groups.contains(group);
     };
     auto orderOf = [this, group](int r) { return m_records.at(r).groups.value(group); };
 
@@ -228,7 +237,8 @@ void ConfirmUpdateDlg::applyGroupRule(int row, int group)
     // order below this one's, else this one.
     int lead = row;
     for (int r = 0; r < row; ++r) {
-        if (groupMember(r) && orderOf(r) < orderOf(row) && (lead == row || orderOf(r) < orderOf(lead)))
+        if (groupMember(r) && orderOf(r) < orderOf(row)
+            && (lead == row || orderOf(r) < orderOf(lead)))
             lead = r;
     }
     for (int r = 0; r <= row; ++r) {
@@ -238,9 +248,10 @@ void ConfirmUpdateDlg::applyGroupRule(int row, int group)
         update->setFlags(update->flags() & ~Qt::ItemIsEnabled);
         update->setCheckState(Qt::Unchecked);
         setChecked(r, DownloadColumn, false);
-        appendRemark(r, form("The %1 needs to be updated in advance. After the update, the %2 can be updated by "
-                             "opening this screen.")
-                            .arg(m_records.at(lead).name, m_records.at(r).name));
+        appendRemark(r,
+            tr("The %1 needs to be updated in advance. After the update, the %2 can be updated by "
+               "opening this screen.")
+                .arg(m_records.at(lead).name, m_records.at(r).name));
     }
 }
 
@@ -275,7 +286,8 @@ void ConfirmUpdateDlg::itemChanged(QTableWidgetItem *item)
         return;
     for (int r = 0; r < m_records.size(); ++r) {
         const PackageRecord &other = m_records.at(r);
-        if (r == row || (other.mask & PackageFlags::kManual) || !(other.mask & PackageFlags::kHasPackNumbers)
+        if (r == row || (other.mask & PackageFlags::kManual)
+            || !(other.mask & PackageFlags::kHasPackNumbers)
             || !record.flags().sharesPackNumberWith(other.flags()))
             continue;
         QTableWidgetItem *update = m_table->item(r, UpdateColumn);
@@ -306,7 +318,7 @@ void ConfirmUpdateDlg::finish_showPDF(bool)
 void ConfirmUpdateDlg::onBrowse()
 {
     const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_folder->text(),
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!folder.isEmpty())
         m_folder->setText(folder);
 }
@@ -317,8 +329,8 @@ void ConfirmUpdateDlg::onStart()
         accept();
         return;
     }
-    MyMessageBox box(this, QMessageBox::Warning, QStringLiteral("The folder %1 \ndoesn't exist.").arg(m_folder->text()),
-                     QMessageBox::Ok);
+    MyMessageBox box(this, QMessageBox::Warning,
+        tr("The folder %1 \ndoesn't exist.").arg(m_folder->text()), QMessageBox::Ok);
     box.run();
     m_folder->setFocus();
 }
@@ -336,8 +348,8 @@ void ConfirmUpdateDlg::appendDownloads(QList<UpdateAction *> &actions)
             continue;
         const QTableWidgetItem *download = m_table->item(row, DownloadColumn);
         const QTableWidgetItem *name = m_table->item(row, NameColumn);
-        actions.append(new DownloadPrg(parentWidget(), download->data(Qt::UserRole).toString(), m_folder->text(),
-                                       isChecked(row, UpdateColumn), &m_records[row],
-                                       name ? name->data(Qt::UserRole).toString() : QString()));
+        actions.append(new DownloadPrg(parentWidget(), download->data(Qt::UserRole).toString(),
+            m_folder->text(), isChecked(row, UpdateColumn), &m_records[row],
+            name ? name->data(Qt::UserRole).toString() : QString()));
     }
 }

@@ -23,7 +23,14 @@ class ConfirmUpdateDlg : public QDialog
     Q_OBJECT
 
 public:
-    enum Column { DownloadColumn, UpdateColumn, NameColumn, VersionColumn, ReleaseNotesColumn, RemarksColumn };
+    enum Column {
+        DownloadColumn,
+        UpdateColumn,
+        NameColumn,
+        VersionColumn,
+        ReleaseNotesColumn,
+        RemarksColumn
+    };
 
     explicit ConfirmUpdateDlg(QWidget *parent);
     ~ConfirmUpdateDlg() override;

@@ -41,26 +41,21 @@ int transferInfo(void *user, curl_off_t total, curl_off_t received, curl_off_t, 
         work->lastReceived = qint64(received);
         const qint64 got = qint64(received);
         const qint64 size = qint64(total);
-        QMetaObject::invokeMethod(work->owner, [owner = work->owner, got, size] {
-            emit owner->progress(got, size);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            work->owner, [owner = work->owner, got, size] { emit owner->progress(got, size); },
+            Qt::QueuedConnection);
     }
     return 0;
 }
 
 } // namespace
 
-CurlTransfer::Library::Library()
-{
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+CurlTransfer::Library::Library() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
-CurlTransfer::Library::~Library()
-{
-    curl_global_cleanup();
-}
+CurlTransfer::Library::~Library() { curl_global_cleanup(); }
 
-CurlTransfer::CurlTransfer(QObject *parent) : QObject(parent)
+CurlTransfer::CurlTransfer(QObject *parent)
+    : QObject(parent)
 {
     qRegisterMetaType<CurlTransfer::Result>();
 }
@@ -93,7 +88,7 @@ void CurlTransfer::start(const QUrl &url, QIODevice *sink, int port)
 void CurlTransfer::run(std::shared_ptr<Work> work)
 {
     Result result;
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
+    char errorBuffer[CURL_ERROR_SIZE] = { 0 };
     CURL *curl = curl_easy_init();
     if (!curl) {
         result.curlCode = CURLE_FAILED_INIT;
@@ -124,15 +119,19 @@ void CurlTransfer::run(std::shared_ptr<Work> work)
         result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
         result.hostNotFound = code == CURLE_COULDNT_RESOLVE_HOST;
         if (code != CURLE_OK)
-            result.errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+            result.errorText
+                = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         curl_easy_cleanup(curl);
     }
     if (result.effectiveUrl.isEmpty())
         result.effectiveUrl = QString::fromUtf8(work->url);
 
-    QMetaObject::invokeMethod(this, [this, work, result] {
-        m_body = std::move(work->body);
-        m_running = false;
-        emit finished(result);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, work, result] {
+            m_body = std::move(work->body);
+            m_running = false;
+            emit finished(result);
+        },
+        Qt::QueuedConnection);
 }

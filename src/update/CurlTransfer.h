@@ -22,9 +22,9 @@ class CurlTransfer : public QObject
 public:
     struct Result
     {
-        int curlCode = 0;     // CURLcode
+        int curlCode = 0; // CURLcode
         long responseCode = 0; // HTTP status or FTP reply code
-        QString errorText;    // libcurl's description, empty on success
+        QString errorText; // libcurl's description, empty on success
         QString effectiveUrl; // the address after redirects
         bool cancelled = false;
         bool hostNotFound = false;
@@ -73,7 +73,7 @@ private:
     void run(std::shared_ptr<Work> work);
 
     std::thread m_worker;
-    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_cancel { false };
     bool m_running = false;
     QByteArray m_body;
 };

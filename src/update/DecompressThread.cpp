@@ -4,9 +4,11 @@
 #include <QFileInfo>
 
 DecompressThread::DecompressThread(const QString &archive, QObject *parent)
-    : QThread(parent), m_archive(archive)
+    : QThread(parent)
+    , m_archive(archive)
 {
-    connect(&m_decompress, &Decompress::progress, this, &DecompressThread::unzipProgress, Qt::QueuedConnection);
+    connect(&m_decompress, &Decompress::progress, this, &DecompressThread::unzipProgress,
+        Qt::QueuedConnection);
 }
 
 DecompressThread::~DecompressThread()
@@ -25,10 +27,7 @@ QString DecompressThread::destinationFor(const QString &archive)
     return folder + QLatin1Char('/');
 }
 
-void DecompressThread::unzipProgress(int unzipped, int total)
-{
-    emit progress(unzipped, total);
-}
+void DecompressThread::unzipProgress(int unzipped, int total) { emit progress(unzipped, total); }
 
 void DecompressThread::run()
 {

@@ -43,7 +43,9 @@ QString fileNameOf(const QUrl &url)
 } // namespace
 
 Downloader::Downloader(QWidget *parent, bool showProgress)
-    : QObject(parent), m_parent(parent), m_showProgress(showProgress)
+    : QObject(parent)
+    , m_parent(parent)
+    , m_showProgress(showProgress)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(UpdateSettings::stallTimeoutMs());
@@ -62,15 +64,9 @@ Downloader::~Downloader()
     closeProgress();
 }
 
-QProgressDialog *Downloader::sharedProgress()
-{
-    return sharedDialog();
-}
+QProgressDialog *Downloader::sharedProgress() { return sharedDialog(); }
 
-void Downloader::setSaveDialog(SaveDialog dialog)
-{
-    saveDialogHook() = std::move(dialog);
-}
+void Downloader::setSaveDialog(SaveDialog dialog) { saveDialogHook() = std::move(dialog); }
 
 void Downloader::download(const QString &url, const QString &folder)
 {
@@ -148,7 +144,8 @@ void Downloader::downloadedProgress(qint64 received, qint64 total)
             dialog->setMaximum(int(qMin<qint64>(dialog->maximum() + total, INT_MAX)));
             m_firstProgress = false;
         }
-        dialog->setValue(int(qMin<qint64>(dialog->value() + received - m_lastReceived, dialog->maximum())));
+        dialog->setValue(
+            int(qMin<qint64>(dialog->value() + received - m_lastReceived, dialog->maximum())));
     }
     m_lastReceived = received;
     m_timer.start();
@@ -197,7 +194,7 @@ void Downloader::finishHttp(const CurlTransfer::Result &result)
         report({});
         return;
     }
-    report({path});
+    report({ path });
 }
 
 void Downloader::finishFtp(const CurlTransfer::Result &result)
@@ -213,8 +210,8 @@ void Downloader::finishFtp(const CurlTransfer::Result &result)
             if (result.hostNotFound)
                 UpdateMessages::warning(m_parent, UpdateMessages::internetError());
             else
-                UpdateMessages::warning(m_parent, result.errorText.isEmpty() ? UpdateMessages::networkError()
-                                                                             : result.errorText);
+                UpdateMessages::warning(m_parent,
+                    result.errorText.isEmpty() ? UpdateMessages::networkError() : result.errorText);
         }
         report({});
         return;
@@ -230,13 +227,10 @@ void Downloader::finishFtp(const CurlTransfer::Result &result)
         }
     }
     m_target.reset();
-    report(written ? QStringList{path} : QStringList{});
+    report(written ? QStringList { path } : QStringList {});
 }
 
-void Downloader::report(const QStringList &files)
-{
-    emit finished(files);
-}
+void Downloader::report(const QStringList &files) { emit finished(files); }
 
 QString Downloader::targetPath()
 {
@@ -247,17 +241,19 @@ QString Downloader::targetPath()
 
     const QFileInfo name(m_fileName);
     if (m_autoRename) {
-        const QString suffix = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
+        const QString suffix
+            = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
         for (int n = 1;; ++n) {
-            const QString candidate = m_folder + name.completeBaseName() + QString::number(n) + suffix;
+            const QString candidate
+                = m_folder + name.completeBaseName() + QString::number(n) + suffix;
             if (!QFileInfo::exists(candidate))
                 return candidate;
         }
     }
     if (existing.isFile() && existing.isWritable()) {
         MyMessageBox box(m_parent, QMessageBox::Question,
-                         m_fileName + tr(" already exists.\nDo you want to overwrite it?"),
-                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+            m_fileName + tr(" already exists.\nDo you want to overwrite it?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         const QMessageBox::StandardButton answer = box.run();
         if (m_parent)
             m_parent->repaint();
@@ -275,8 +271,9 @@ QString Downloader::targetPath()
 
 QString Downloader::askSavePath(const QString &suggested)
 {
-    QString chosen = saveDialogHook() ? saveDialogHook()(m_parent, suggested)
-                                      : QFileDialog::getSaveFileName(m_parent, QString(), suggested);
+    QString chosen = saveDialogHook()
+        ? saveDialogHook()(m_parent, suggested)
+        : QFileDialog::getSaveFileName(m_parent, QString(), suggested);
     if (chosen.isEmpty())
         return {};
     const QString suffix = QFileInfo(m_fileName).suffix();

@@ -2,7 +2,8 @@
 
 #include <QUrl>
 
-HostCheck::HostCheck(QObject *parent) : QObject(parent)
+HostCheck::HostCheck(QObject *parent)
+    : QObject(parent)
 {
     connect(&m_socket, &QTcpSocket::hostFound, this, &HostCheck::slotSocketHostFound);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &HostCheck::slotSocketError);
@@ -14,10 +15,8 @@ bool HostCheck::check(const QUrl &url)
         m_socket.abort();
     m_answered = false;
     if (url.host().isEmpty()) {
-        // Nothing to look up: answered as a failed lookup, after the caller
-        // has connected.
-        QMetaObject::invokeMethod(this, [this] { slotSocketError(QAbstractSocket::HostNotFoundError); },
-                                  Qt::QueuedConnection);
+        // Nothing to look up: answered (queued) as a failed lookup.
+        slotSocketError(QAbstractSocket::HostNotFoundError);
         return false;
     }
     m_socket.connectToHost(url.host(), quint16(url.port(21)));
@@ -29,10 +28,15 @@ void HostCheck::slotSocketHostFound()
     if (m_answered)
         return;
     m_answered = true;
-    // The name resolved: that is all the check asks. The connection itself
-    // is not needed.
-    QMetaObject::invokeMethod(&m_socket, &QTcpSocket::abort, Qt::QueuedConnection);
-    emit finished(true);
+    // The name resolved: that is all the check asks. The answer leaves the
+    // socket's own call first, because the receiver may run a dialog.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_socket.abort();
+            emit finished(true);
+        },
+        Qt::QueuedConnection);
 }
 
 void HostCheck::slotSocketError(QAbstractSocket::SocketError)
@@ -40,6 +44,11 @@ void HostCheck::slotSocketError(QAbstractSocket::SocketError)
     if (m_answered)
         return;
     m_answered = true;
-    m_socket.abort();
-    emit finished(false);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_socket.abort();
+            emit finished(false);
+        },
+        Qt::QueuedConnection);
 }

@@ -14,9 +14,12 @@ struct InstalledVersions
 {
     enum Part { Boot = 0, Main = 1, Sub = 2, Driver = 3, Application = 4, kPartCount = 5 };
 
-    std::array<uint32_t, kPartCount> values{};
+    std::array<uint32_t, kPartCount> values {};
 
-    uint32_t operator[](int part) const { return part >= 0 && part < kPartCount ? values[size_t(part)] : 0; }
+    uint32_t operator[](int part) const
+    {
+        return part >= 0 && part < kPartCount ? values[size_t(part)] : 0;
+    }
     uint32_t &operator[](int part) { return values[size_t(part)]; }
 
     // Packs `components` numbers of a version text such as "V1.02",

@@ -10,10 +10,7 @@
 
 namespace {
 
-bool isCheckColumn(const QModelIndex &index)
-{
-    return index.column() == 0 || index.column() == 1;
-}
+bool isCheckColumn(const QModelIndex &index) { return index.column() == 0 || index.column() == 1; }
 
 int margin(const QStyleOptionViewItem &option)
 {
@@ -28,15 +25,17 @@ QRect centred(const QSize &size, const QRect &within)
 
 } // namespace
 
-void ItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ItemDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (index.column() == MyTableWidget::kReleaseNotesColumn) {
         QStyleOptionButton button;
         button.rect = option.rect;
         button.text = tr("Release Notes");
         const bool enabled = index.flags() & Qt::ItemIsEnabled;
-        button.state = (index.data(Qt::DisplayRole).toInt() != 0 ? QStyle::State_Sunken : QStyle::State_Raised)
-                       | (enabled ? QStyle::State_Enabled : QStyle::State_None);
+        button.state = (index.data(Qt::DisplayRole).toInt() != 0 ? QStyle::State_Sunken
+                                                                 : QStyle::State_Raised)
+            | (enabled ? QStyle::State_Enabled : QStyle::State_None);
         const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
         return;
@@ -52,8 +51,8 @@ void ItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     QStyledItemDelegate::paint(painter, option, index);
 }
 
-bool ItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                               const QModelIndex &index)
+bool ItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+    const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         m_pressed = false;
@@ -87,7 +86,7 @@ bool ItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
     if (event->type() == QEvent::MouseButtonRelease) {
         const int m = margin(option);
         const QRect within(option.rect.x() + 2 * m, option.rect.y(), option.rect.width() - 2 * m,
-                           option.rect.height());
+            option.rect.height());
         const QRect box = centred(option.decorationSize, within);
         if (!box.contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
             return false;
@@ -97,7 +96,8 @@ bool ItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
             return false;
     } else {
         // Presses and double-clicks are taken so the view does not act on them.
-        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        return event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick;
     }
     const auto checked = Qt::CheckState(state.toInt()) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
     return model->setData(index, checked, Qt::CheckStateRole);

@@ -1,6 +1,7 @@
 #include "update/Launcher.h"
 
 #include "app/MyMessageBox.h"
+#include "device/LogCategories.h"
 #include "update/SignatureCheck.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
@@ -8,16 +9,20 @@
 #include <QPushButton>
 
 Launcher::Launcher(QWidget *parent, const QString &program, const QMap<int, int> &groups)
-    : m_parent(parent), m_program(program), m_groups(groups)
+    : m_parent(parent)
+    , m_program(program)
+    , m_groups(groups)
 {
 }
 
 bool Launcher::confirm(const QString &text)
 {
     MyMessageBox box(m_parent, QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel,
-                     QMessageBox::Ok);
+        QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(tr("Continue"));
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    // For end-to-end checks and field diagnosis, as the about view's lines.
+    qCInfo(lcState, "kx460-update confirm %s", qPrintable(m_program));
     if (box.run() == QMessageBox::Ok)
         return true;
     report(false);
@@ -26,7 +31,8 @@ bool Launcher::confirm(const QString &text)
 
 bool Launcher::verify()
 {
-    const SignatureCheck::Result result = SignatureCheck::verifyFile(m_program, UpdateSettings::signingKeys());
+    const SignatureCheck::Result result
+        = SignatureCheck::verifyFile(m_program, UpdateSettings::signingKeys());
     if (result == SignatureCheck::Result::Valid)
         return true;
     UpdateMessages::critical(m_parent, SignatureCheck::describe(result, m_program));

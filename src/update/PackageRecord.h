@@ -14,5 +14,5 @@ struct PackageRecord
     bool isFirmware = false;
     QString name;
 
-    PackageFlags flags() const { return {mask, packNumbers, groups}; }
+    PackageFlags flags() const { return { mask, packNumbers, groups }; }
 };

@@ -25,10 +25,7 @@ ShowPDF::ShowPDF(QWidget *parent, const QString &address)
     downloader()->setAutoRename(true);
 }
 
-void ShowPDF::setOpener(Opener hook)
-{
-    opener() = std::move(hook);
-}
+void ShowPDF::setOpener(Opener hook) { opener() = std::move(hook); }
 
 bool ShowPDF::afterDownload()
 {
@@ -39,8 +36,9 @@ bool ShowPDF::afterDownload()
     // file that is not there: the file is checked first.
     const QUrl url = QUrl::fromLocalFile(path);
     const bool opened = !path.isEmpty() && QFileInfo(path).isFile()
-                        && (opener() ? opener()(url) : QDesktopServices::openUrl(url));
+        && (opener() ? opener()(url) : QDesktopServices::openUrl(url));
     if (!opened)
-        UpdateMessages::warning(nullptr, QCoreApplication::translate("ShowPDF", "Failed to load \"%1\" document.").arg(path));
+        UpdateMessages::warning(nullptr,
+            QCoreApplication::translate("ShowPDF", "Failed to load \"%1\" document.").arg(path));
     return opened;
 }

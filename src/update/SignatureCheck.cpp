@@ -8,10 +8,7 @@
 
 namespace SignatureCheck {
 
-QString signaturePath(const QString &program)
-{
-    return program + QStringLiteral(".sig");
-}
+QString signaturePath(const QString &program) { return program + QStringLiteral(".sig"); }
 
 Result verifyFile(const QString &program, const QList<QByteArray> &publicKeys)
 {
@@ -43,9 +40,9 @@ Result verifyFile(const QString &program, const QList<QByteArray> &publicKeys)
     for (const QByteArray &key : publicKeys) {
         if (key.size() != crypto_sign_PUBLICKEYBYTES)
             continue;
-        if (crypto_sign_verify_detached(reinterpret_cast<const uchar *>(signature.constData()), data,
-                                        static_cast<unsigned long long>(size),
-                                        reinterpret_cast<const uchar *>(key.constData()))
+        if (crypto_sign_verify_detached(reinterpret_cast<const uchar *>(signature.constData()),
+                data, static_cast<unsigned long long>(size),
+                reinterpret_cast<const uchar *>(key.constData()))
             == 0)
             return Result::Valid;
     }
@@ -59,18 +56,22 @@ QString describe(Result result, const QString &program)
     case Result::Valid:
         return {};
     case Result::NoKeys:
-        return QCoreApplication::translate("SignatureCheck",
-                                           "%1 was not started: no signing key is configured to verify it.")
+        return QCoreApplication::translate(
+            "SignatureCheck", "%1 was not started: no signing key is configured to verify it.")
             .arg(name);
     case Result::MissingProgram:
-        return QCoreApplication::translate("SignatureCheck", "%1 was not started: the file cannot be read.").arg(name);
+        return QCoreApplication::translate(
+            "SignatureCheck", "%1 was not started: the file cannot be read.")
+            .arg(name);
     case Result::MissingSignature:
-        return QCoreApplication::translate("SignatureCheck", "%1 was not started: it has no signature.").arg(name);
+        return QCoreApplication::translate(
+            "SignatureCheck", "%1 was not started: it has no signature.")
+            .arg(name);
     case Result::Invalid:
         break;
     }
-    return QCoreApplication::translate("SignatureCheck",
-                                       "%1 was not started: its signature is not valid.")
+    return QCoreApplication::translate(
+        "SignatureCheck", "%1 was not started: its signature is not valid.")
         .arg(name);
 }
 

@@ -9,9 +9,10 @@
 
 #include <unistd.h>
 
-ToolsUpdater::ToolsUpdater(QWidget *parent, const QString &program, const QMap<int, int> &groups,
-                           const QString &name)
-    : Launcher(parent, program, groups), m_name(name)
+ToolsUpdater::ToolsUpdater(
+    QWidget *parent, const QString &program, const QMap<int, int> &groups, const QString &name)
+    : Launcher(parent, program, groups)
+    , m_name(name)
 {
 }
 
@@ -21,9 +22,12 @@ QStringList ToolsUpdater::command(const QString &installer, bool elevate, const 
     QStringList command;
     if (suffix == QLatin1String("msi")) {
         QString path = installer;
-        command << QStringLiteral("msiexec.exe") << QStringLiteral("/i") << path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        command << QStringLiteral("msiexec.exe") << QStringLiteral("/i")
+                << path.replace(QLatin1Char('/'), QLatin1Char('\\'));
     } else if (suffix == QLatin1String("mpkg") || suffix == QLatin1String("pkg")) {
-        command << QStringLiteral("/System/Library/CoreServices/Installer.app/Contents/MacOS/Installer") << installer;
+        command << QStringLiteral(
+            "/System/Library/CoreServices/Installer.app/Contents/MacOS/Installer")
+                << installer;
     } else {
         command << installer;
     }
@@ -34,10 +38,11 @@ QStringList ToolsUpdater::command(const QString &installer, bool elevate, const 
 
 void ToolsUpdater::start()
 {
-    const QString text = tr("This application will terminate after the %1 installer launches.\n\nFollow the "
-                            "on-screen instructions to install.\n(For details, refer to the installation guide "
-                            "included in the compressed file. )")
-                             .arg(m_name);
+    const QString text
+        = tr("This application will terminate after the %1 installer launches.\n\nFollow the "
+             "on-screen instructions to install.\n(For details, refer to the installation guide "
+             "included in the compressed file. )")
+              .arg(m_name);
     if (!confirm(text) || !verify())
         return;
     // The elevation program asks for the password itself; root needs none.

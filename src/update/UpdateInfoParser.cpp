@@ -8,10 +8,7 @@ namespace {
 
 enum class Mode { Firmware, Software };
 
-bool sameWord(QStringView a, QLatin1StringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameWord(QStringView a, QLatin1StringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // A version or condition value: hexadecimal, 0 when missing or not a number.
 uint32_t hexValue(QStringView text)
@@ -24,7 +21,7 @@ uint32_t hexValue(QStringView text)
 // Boot, Main, Sub in any case -> 0, 1, 2; anything else -> -1.
 int firmwarePart(QStringView name)
 {
-    static const char *const names[] = {"boot", "main", "sub"};
+    static const char *const names[] = { "boot", "main", "sub" };
     for (int i = 0; i < 3; ++i)
         if (sameWord(name, QLatin1StringView(names[i])))
             return i;
@@ -34,8 +31,11 @@ int firmwarePart(QStringView name)
 class Parser
 {
 public:
-    Parser(const QByteArray &document, const InstalledVersions &installed, const UpdateEnvironment &env)
-        : m_reader(document), m_installed(installed), m_env(env)
+    Parser(const QByteArray &document, const InstalledVersions &installed,
+        const UpdateEnvironment &env)
+        : m_reader(document)
+        , m_installed(installed)
+        , m_env(env)
     {
     }
 
@@ -46,7 +46,10 @@ public:
         while (!m_reader.atEnd()) {
             m_reader.readNext();
             if (m_reader.isStartElement() && m_reader.name() == QLatin1StringView("os")) {
-                if (m_reader.attributes().value(QLatin1StringView("type")).compare(m_env.osType, Qt::CaseInsensitive) == 0)
+                if (m_reader.attributes()
+                        .value(QLatin1StringView("type"))
+                        .compare(m_env.osType, Qt::CaseInsensitive)
+                    == 0)
                     readOs();
                 else
                     m_reader.skipCurrentElement();
@@ -107,7 +110,8 @@ private:
                     m_reader.skipCurrentElement();
                     return;
                 }
-                defaultName = QStringLiteral("Firmware (") + newerNames.join(QLatin1Char('/')) + QLatin1Char(')');
+                defaultName = QStringLiteral("Firmware (") + newerNames.join(QLatin1Char('/'))
+                    + QLatin1Char(')');
                 package.version = newerValues.join(QLatin1Char('/'));
             }
         } else if (sameWord(type, QLatin1StringView("software"))) {
@@ -117,9 +121,11 @@ private:
             if (sameWord(key, QLatin1StringView("driver"))) {
                 newer = hexValue(ver) > m_installed[InstalledVersions::Driver];
             } else if (sameWord(key, QLatin1StringView("tools"))) {
-                if (hexValue(attributes.value(QLatin1StringView("ver1"))) > m_installed[InstalledVersions::Driver])
+                if (hexValue(attributes.value(QLatin1StringView("ver1")))
+                    > m_installed[InstalledVersions::Driver])
                     perPart << QStringLiteral("ver1");
-                if (hexValue(attributes.value(QLatin1StringView("ver2"))) > m_installed[InstalledVersions::Application])
+                if (hexValue(attributes.value(QLatin1StringView("ver2")))
+                    > m_installed[InstalledVersions::Application])
                     perPart << QStringLiteral("ver2");
                 newer = !perPart.isEmpty();
             }
@@ -284,7 +290,7 @@ UpdateEnvironment UpdateEnvironment::current()
 }
 
 UpdatePackageList parseUpdateInfo(const QByteArray &document, const InstalledVersions &installed,
-                                  const UpdateEnvironment &environment)
+    const UpdateEnvironment &environment)
 {
     return Parser(document, installed, environment).run();
 }

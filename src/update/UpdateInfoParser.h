@@ -10,7 +10,7 @@
 // system language that picks a package's files.
 struct UpdateEnvironment
 {
-    QString osType;   // "linux64" or "linux32"
+    QString osType; // "linux64" or "linux32"
     QString language; // the system locale's name cut before its first "_"
 
     static UpdateEnvironment current();
@@ -20,4 +20,4 @@ struct UpdateEnvironment
 // document order. A malformed document is read as far as the reader gets:
 // packages completed before the fault stay in the list.
 UpdatePackageList parseUpdateInfo(const QByteArray &document, const InstalledVersions &installed,
-                                  const UpdateEnvironment &environment = UpdateEnvironment::current());
+    const UpdateEnvironment &environment = UpdateEnvironment::current());

@@ -9,14 +9,15 @@ namespace UpdateMessages {
 QString internetError()
 {
     return QCoreApplication::translate("ConfirmUpdate",
-                                       "Internet connection error. Check that your computer is correctly "
-                                       "connected to the Internet, or try again after a while.");
+        "Internet connection error. Check that your computer is correctly "
+        "connected to the Internet, or try again after a while.");
 }
 
 QString networkError()
 {
-    return QCoreApplication::translate("Downloader", "Network error.\nCheck that your computer is correctly "
-                                                     "connected to the Internet, or try again after a while.");
+    return QCoreApplication::translate("Downloader",
+        "Network error.\nCheck that your computer is correctly "
+        "connected to the Internet, or try again after a while.");
 }
 
 QString latestVersion()
@@ -37,7 +38,10 @@ void show(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 }
 } // namespace
 
-void information(QWidget *parent, const QString &text) { show(parent, QMessageBox::Information, text); }
+void information(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Information, text);
+}
 void warning(QWidget *parent, const QString &text) { show(parent, QMessageBox::Warning, text); }
 void critical(QWidget *parent, const QString &text) { show(parent, QMessageBox::Critical, text); }
 

@@ -25,8 +25,8 @@ QList<QByteArray> signingKeys()
     QList<QByteArray> keys;
     const QStringList texts = MySettings().value(QLatin1String(kSigningKeysKey)).toStringList();
     for (const QString &text : texts) {
-        const auto decoded = QByteArray::fromBase64Encoding(text.trimmed().toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            text.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (decoded && decoded.decoded.size() == 32)
             keys.append(decoded.decoded);
     }

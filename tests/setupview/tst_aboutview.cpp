@@ -12,6 +12,10 @@
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "update/AboutView.h"
+#include "LoopbackServers.h"
+#include "app/PreferenceKeys.h"
+#include "update/ConfirmUpdate.h"
+#include "update/ConfirmUpdateDlg.h"
 #include "update/EasterEgg.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
@@ -19,6 +23,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -109,7 +114,8 @@ public:
     int32_t IsUnchanged() override { return 1; }
     int32_t Attach() override { return 0; }
     int32_t QueryCount() override { return 1; }
-    int32_t QueryState() override { return 1; }
+    std::atomic<int32_t> state{1};
+    int32_t QueryState() override { return state; }
     int32_t ClearChanged() override { return 0; }
     int32_t SetParamAllChannels(uint16_t, int32_t, int32_t) override { return 0; }
     int32_t SetParamAllMixes(uint16_t, uint16_t, int32_t, int32_t) override { return 0; }
@@ -141,7 +147,8 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        MySettings().setValue(UpdateSettings::kServerKey, QStringLiteral("http://127.0.0.1:%1").arg(port));
+        m_closedServer = QStringLiteral("http://127.0.0.1:%1").arg(port);
+        MySettings().setValue(UpdateSettings::kServerKey, m_closedServer);
         MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
             m_messages << box.text();
             return QMessageBox::Ok;
@@ -159,9 +166,12 @@ private slots:
     void creditsComeAndGo();
     void creditsScrollAndFade();
     void goingAwayDuringAReportDoesNotDeadlock();
+    void updateGoesOnOnlyWhileTheDeviceLinkIsUp_data();
+    void updateGoesOnOnlyWhileTheDeviceLinkIsUp();
 
 private:
     QStringList m_messages;
+    QString m_closedServer;
 
     std::unique_ptr<AboutView> openView(SetupViewFixture &f, int timeoutMs = 60000)
     {
@@ -404,6 +414,63 @@ void TestAboutView::goingAwayDuringAReportDoesNotDeadlock()
     driver.join();
     QVERIFY(!device.unadviseTimedOut);
     QVERIFY(!device.observer.load());
+}
+
+void TestAboutView::updateGoesOnOnlyWhileTheDeviceLinkIsUp_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("messages");
+    // Up: the chosen package is downloaded (and is missing on the server).
+    QTest::newRow("link up") << 1 << QStringList{UpdateMessages::networkError()};
+    QTest::newRow("link down: ends silently after the dialog") << 0 << QStringList{};
+}
+
+void TestAboutView::updateGoesOnOnlyWhileTheDeviceLinkIsUp()
+{
+    QFETCH(int, state);
+    QFETCH(QStringList, messages);
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(root.filePath("shared/xml")));
+    PythonServer http;
+    QVERIFY2(http.startHttp(root.path()), http.log().constData());
+    QFile document(root.filePath("shared/xml/KX460.xml"));
+    QVERIFY(document.open(QIODevice::WriteOnly));
+    document.write(QStringLiteral("<u><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01000000\">"
+                                  "<file>%1</file></updater></os></u>")
+                       .arg(http.url("/missing.zip"))
+                       .toUtf8());
+    document.close();
+    QTemporaryDir downloads;
+    MySettings settings;
+    settings.setValue(UpdateSettings::kServerKey, http.url());
+    settings.setValue(UpdateSettings::kFtpPortKey, http.port());
+    settings.setValue(PreferenceKeys::kDownload, downloads.path());
+    int dialogs = 0;
+    ConfirmUpdate::setDialogHook([&dialogs](ConfirmUpdateDlg &dialog) {
+        ++dialogs;
+        dialog.onStart();
+        return dialog.result();
+    });
+
+    ReportingDevice device;
+    device.state = state;
+    SetupData setup([&device]() -> kxdriver::IDriverUnknown * {
+        return static_cast<kxdriver::IMemoryApi *>(&device);
+    });
+    AboutView view(nullptr, &setup, nullptr);
+    view.setAttribute(Qt::WA_DeleteOnClose, false);
+    view.show();
+    m_messages.clear();
+    QSignalSpy finish(view.confirmUpdate(), &ConfirmUpdate::finish);
+    view.slotUpdateButtonClicked(true);
+    QVERIFY(view.updateMask()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(finish.size(), 1, 20000);
+    QVERIFY(!view.updateMask()->isVisible());
+    QVERIFY2(dialogs == 1, qPrintable(m_messages.join(';')));
+    QCOMPARE(m_messages, messages);
+
+    ConfirmUpdate::setDialogHook({});
+    settings.setValue(UpdateSettings::kServerKey, m_closedServer);
 }
 
 QTEST_MAIN(TestAboutView)

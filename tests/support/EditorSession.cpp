@@ -65,14 +65,13 @@ void EditorSession::stopAll()
     }
 }
 
-QByteArray EditorSession::errorOutput()
+QString EditorSession::lastState()
+{
+    return lastStateIn(editorErrors());
+}
+
+QByteArray EditorSession::editorErrors()
 {
     m_editorErr += m_editor.readAllStandardError();
     return m_editorErr;
-}
-
-QString EditorSession::lastState()
-{
-    m_editorErr += m_editor.readAllStandardError();
-    return lastStateIn(m_editorErr);
 }

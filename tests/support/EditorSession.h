@@ -29,14 +29,15 @@ public:
 
     // The editor's last "kx460-state" line ("mask=... blind=..."), or empty.
     QString lastState();
-    // Everything the editor wrote on its error output since it was started.
-    QByteArray errorOutput();
     // Whether that line says no mask.
     bool ready() { return lastState() == QLatin1String("mask=none blind=0"); }
 
     QProcess &editor() { return m_editor; }
     // The daemon's process id (0 while it is not running).
     qint64 devicePid() const { return m_vdev.processId(); }
+    QProcess &device() { return m_vdev; }
+    // Everything the editor wrote on its error output since it was started.
+    QByteArray editorErrors();
 
 private:
     QProcess m_vdev;

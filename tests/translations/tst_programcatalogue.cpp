@@ -58,6 +58,14 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("preset overwrite") << "EffectWindow" << " already exists.\nDo you want to overwrite it?"
                                       << " は既に存在します。\n上書きしますか？";
     QTest::newRow("message box title") << "" << "ctrlDesk KX460" << "ctrlDesk KX460";
+    QTest::newRow("update check") << "ConfirmUpdate" << "Your software is the latest version."
+                                  << "お使いのソフトウェアは最新のバージョンです。";
+    QTest::newRow("update dialog form") << "ConfirmUpdateDialog" << "Found new version !"
+                                        << "新しいバージョンが見つかりました！";
+    QTest::newRow("update dialog remark") << "ConfirmUpdateDlg" << "The %1 also needs to be updated."
+                                          << "%1もアップデートする必要があります。";
+    QTest::newRow("signature") << "SignatureCheck" << "%1 was not started: it has no signature."
+                               << "%1は起動されませんでした。署名がありません。";
     // Not a text of that class: stays English.
     QTest::newRow("other context") << "MixerArea" << "No device found." << "No device found.";
 }

@@ -45,13 +45,15 @@ bool PythonServer::start(const QStringList &arguments)
 bool PythonServer::startHttp(const QString &root)
 {
     m_port = freeLoopbackPort();
-    return start({"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", root, QString::number(m_port)});
+    return start({ "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", root,
+        QString::number(m_port) });
 }
 
 bool PythonServer::startFtp(const QString &root)
 {
     m_port = freeLoopbackPort();
-    return start({"-u", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(m_port), "-d", root});
+    return start(
+        { "-u", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(m_port), "-d", root });
 }
 
 QString PythonServer::url(const QString &path) const
@@ -64,15 +66,9 @@ QString PythonServer::ftpUrl(const QString &path) const
     return QStringLiteral("ftp://127.0.0.1%1").arg(path);
 }
 
-QByteArray PythonServer::log()
-{
-    return m_process.readAll();
-}
+QByteArray PythonServer::log() { return m_process.readAll(); }
 
-bool StallingServer::start()
-{
-    return listen(QHostAddress::LocalHost);
-}
+bool StallingServer::start() { return listen(QHostAddress::LocalHost); }
 
 QString StallingServer::url(const QString &path) const
 {
@@ -88,6 +84,7 @@ void StallingServer::incomingConnection(qintptr descriptor)
     // Once the request has come, a header and three bytes of a thousand.
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
         socket->readAll();
-        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: 1000\r\n\r\nabc");
+        socket->write(
+            "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: 1000\r\n\r\nabc");
     });
 }

@@ -13,7 +13,10 @@ inline bool writeRecordingProgram(const QString &path, int exitCode, const QStri
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\nexit %2\n").arg(record).arg(exitCode).toUtf8());
+    file.write(QStringLiteral("#!/bin/sh\necho \"$@\" > '%1'\nexit %2\n")
+                   .arg(record)
+                   .arg(exitCode)
+                   .toUtf8());
     file.close();
     return file.setPermissions(file.permissions() | QFile::ExeOwner);
 }

@@ -24,10 +24,10 @@ public:
         int method = Z_DEFLATED;
     };
 
-    ZipBuilder &add(const QByteArray &name, const QByteArray &data = {}, unsigned unixMode = 0100644,
-                    int method = Z_DEFLATED)
+    ZipBuilder &add(const QByteArray &name, const QByteArray &data = {},
+        unsigned unixMode = 0100644, int method = Z_DEFLATED)
     {
-        m_entries.append({name, data, unixMode, method});
+        m_entries.append({ name, data, unixMode, method });
         return *this;
     }
 
@@ -39,15 +39,16 @@ public:
         if (!zip)
             return false;
         for (const Entry &e : m_entries) {
-            zip_fileinfo info{};
+            zip_fileinfo info {};
             info.external_fa = uLong(e.unixMode) << 16;
             const int versionMadeBy = (3 << 8) | 20; // Unix host
-            if (zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
-                                        e.method ? Z_DEFAULT_COMPRESSION : 0, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                        Z_DEFAULT_STRATEGY, nullptr, 0, versionMadeBy, 0, 0)
+            if (zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0,
+                    nullptr, e.method, e.method ? Z_DEFAULT_COMPRESSION : 0, 0, -MAX_WBITS,
+                    DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, versionMadeBy, 0, 0)
                 != ZIP_OK)
                 return false;
-            if (!e.data.isEmpty() && zipWriteInFileInZip(zip, e.data.constData(), unsigned(e.data.size())) != ZIP_OK)
+            if (!e.data.isEmpty()
+                && zipWriteInFileInZip(zip, e.data.constData(), unsigned(e.data.size())) != ZIP_OK)
                 return false;
             zipCloseFileInZip(zip);
         }

@@ -18,8 +18,9 @@ namespace {
 QStringList filesBelow(const QString &root)
 {
     QStringList found;
-    QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(root,
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
     while (it.hasNext())
         found << QDir(root).relativeFilePath(it.next());
     found.sort();
@@ -52,30 +53,41 @@ void TestArchive::entryNames_data()
     QTest::addColumn<QString>("kind"); // file, folder, refused
     QTest::addColumn<QString>("path");
 
-    QTest::newRow("plain file") << QByteArray("setup.exe") << 0100755u << "file" << "setup.exe";
-    QTest::newRow("file in folder") << QByteArray("bin/tool") << 0100644u << "file" << "bin/tool";
-    QTest::newRow("folder") << QByteArray("docs/") << 040755u << "folder" << "docs";
-    QTest::newRow("backslashes are separators") << QByteArray("bin\\tool.exe") << 0100644u << "file" << "bin/tool.exe";
-    QTest::newRow("dot parts dropped") << QByteArray("./a/./b") << 0100644u << "file" << "a/b";
+    QTest::newRow("plain file") << QByteArray("setup.exe") << 0100755u << "file"
+                                << "setup.exe";
+    QTest::newRow("file in folder") << QByteArray("bin/tool") << 0100644u << "file"
+                                    << "bin/tool";
+    QTest::newRow("folder") << QByteArray("docs/") << 040755u << "folder"
+                            << "docs";
+    QTest::newRow("backslashes are separators") << QByteArray("bin\\tool.exe") << 0100644u << "file"
+                                                << "bin/tool.exe";
+    QTest::newRow("dot parts dropped") << QByteArray("./a/./b") << 0100644u << "file"
+                                       << "a/b";
     QTest::newRow("utf-8 folder ending in a byte that looks like a lead byte")
         << QByteArray("\xc4\x81/") << 040755u << "folder" << QString::fromUtf8("\xc4\x81");
     QTest::newRow("shift-jis character with 0x5c is not a folder")
         << QByteArray("\x95\x5c") << 0100644u << "file" << QString();
-    QTest::newRow("shift-jis trail 0x5c is not a separator")
-        << QByteArray("a\x95\x5c" "b") << 0100644u << "file" << QString();
+    QTest::newRow("shift-jis trail 0x5c is not a separator") << QByteArray("a\x95\x5c"
+                                                                           "b")
+                                                             << 0100644u << "file" << QString();
     QTest::newRow("parent folder") << QByteArray("../evil") << 0100644u << "refused" << QString();
-    QTest::newRow("parent folder inside") << QByteArray("a/../../evil") << 0100644u << "refused" << QString();
-    QTest::newRow("backslash traversal") << QByteArray("..\\evil") << 0100644u << "refused" << QString();
-    QTest::newRow("backslash traversal inside") << QByteArray("a\\..\\..\\evil") << 0100644u << "refused" << QString();
+    QTest::newRow("parent folder inside")
+        << QByteArray("a/../../evil") << 0100644u << "refused" << QString();
+    QTest::newRow("backslash traversal")
+        << QByteArray("..\\evil") << 0100644u << "refused" << QString();
+    QTest::newRow("backslash traversal inside")
+        << QByteArray("a\\..\\..\\evil") << 0100644u << "refused" << QString();
     QTest::newRow("absolute") << QByteArray("/etc/evil") << 0100644u << "refused" << QString();
-    QTest::newRow("absolute with backslash") << QByteArray("\\etc\\evil") << 0100644u << "refused" << QString();
+    QTest::newRow("absolute with backslash")
+        << QByteArray("\\etc\\evil") << 0100644u << "refused" << QString();
     QTest::newRow("drive letter") << QByteArray("C:evil") << 0100644u << "refused" << QString();
     QTest::newRow("NUL byte") << QByteArray("ok\0evil", 7) << 0100644u << "refused" << QString();
     QTest::newRow("symbolic link") << QByteArray("link") << 0120777u << "refused" << QString();
     QTest::newRow("empty") << QByteArray() << 0100644u << "refused" << QString();
     QTest::newRow("only dots") << QByteArray("./.") << 0100644u << "refused" << QString();
     QTest::newRow("too long") << QByteArray(512, 'a') << 0100644u << "refused" << QString();
-    QTest::newRow("longest allowed") << QByteArray(511, 'a') << 0100644u << "file" << QString(511, 'a');
+    QTest::newRow("longest allowed")
+        << QByteArray(511, 'a') << 0100644u << "file" << QString(511, 'a');
 }
 
 void TestArchive::entryNames()
@@ -85,9 +97,9 @@ void TestArchive::entryNames()
     QFETCH(QString, kind);
     QFETCH(QString, path);
     const ArchiveEntry entry = ArchiveEntry::inspect(name, (3 << 8) | 20, uint32_t(mode) << 16);
-    const QString got = entry.kind == ArchiveEntry::Kind::File     ? "file"
-                        : entry.kind == ArchiveEntry::Kind::Folder ? "folder"
-                                                                   : "refused";
+    const QString got = entry.kind == ArchiveEntry::Kind::File ? "file"
+        : entry.kind == ArchiveEntry::Kind::Folder             ? "folder"
+                                                               : "refused";
     QCOMPARE(got, kind);
     if (entry.isRefused()) {
         QVERIFY(!entry.refusal.isEmpty());
@@ -117,9 +129,13 @@ void TestArchive::extractsFoldersAndFiles()
     Decompress decompress;
     QSignalSpy progress(&decompress, &Decompress::progress);
     QStringList files;
-    QVERIFY2(decompress.extract(archive, destination, &files), qPrintable(decompress.errorMessage()));
-    QCOMPARE(files, (QStringList{destination + "setup.exe", destination + "bin/tool", destination + "stored.txt"}));
-    QCOMPARE(filesBelow(destination), (QStringList{"bin", "bin/tool", "docs", "setup.exe", "stored.txt"}));
+    QVERIFY2(
+        decompress.extract(archive, destination, &files), qPrintable(decompress.errorMessage()));
+    QCOMPARE(files,
+        (QStringList {
+            destination + "setup.exe", destination + "bin/tool", destination + "stored.txt" }));
+    QCOMPARE(filesBelow(destination),
+        (QStringList { "bin", "bin/tool", "docs", "setup.exe", "stored.txt" }));
     QFile tool(destination + "bin/tool");
     QVERIFY(tool.open(QIODevice::ReadOnly));
     QCOMPARE(tool.readAll(), QByteArray(100000, 'x'));
@@ -128,8 +144,8 @@ void TestArchive::extractsFoldersAndFiles()
 
     // progress(0, 4) first, then one per entry.
     QCOMPARE(progress.size(), 5);
-    QCOMPARE(progress.first(), (QVariantList{0, 4}));
-    QCOMPARE(progress.last(), (QVariantList{4, 4}));
+    QCOMPARE(progress.first(), (QVariantList { 0, 4 }));
+    QCOMPARE(progress.last(), (QVariantList { 4, 4 }));
 }
 
 void TestArchive::refusedArchivesWriteNothing_data()
@@ -150,7 +166,11 @@ void TestArchive::refusedArchivesWriteNothing()
     QTemporaryDir dir;
     const QString archive = dir.filePath("bad.zip");
     // A harmless entry first: it must not be written either.
-    QVERIFY(ZipBuilder().add("first.txt", "first").add(badName, "/etc", mode).add("last.txt", "x").write(archive));
+    QVERIFY(ZipBuilder()
+                .add("first.txt", "first")
+                .add(badName, "/etc", mode)
+                .add("last.txt", "x")
+                .write(archive));
     const QString destination = dir.filePath("inner/out/");
     QVERIFY(QDir().mkpath(destination));
 
@@ -159,7 +179,7 @@ void TestArchive::refusedArchivesWriteNothing()
     QVERIFY(!decompress.extract(archive, destination, &files));
     QVERIFY(files.isEmpty());
     QCOMPARE(decompress.errorMessage(), Decompress::corruptedMessage(archive));
-    QCOMPARE(filesBelow(dir.path()), (QStringList{"bad.zip", "inner", "inner/out"}));
+    QCOMPARE(filesBelow(dir.path()), (QStringList { "bad.zip", "inner", "inner/out" }));
 }
 
 void TestArchive::capsCountWhatIsInflated()
@@ -172,15 +192,22 @@ void TestArchive::capsCountWhatIsInflated()
     const QString destination = dir.filePath("out/");
     QVERIFY(QDir().mkpath(destination));
 
-    struct Case { int entries; qint64 bytes; bool ok; };
-    for (const Case c : {Case{2, 5001, true}, Case{2, 5000, false}, Case{1, 1000000, false}}) {
+    struct Case
+    {
+        int entries;
+        qint64 bytes;
+        bool ok;
+    };
+    for (const Case c :
+        { Case { 2, 5001, true }, Case { 2, 5000, false }, Case { 1, 1000000, false } }) {
         Decompress decompress;
         decompress.setLimits(c.entries, c.bytes);
         QStringList files;
         QCOMPARE(decompress.extract(archive, destination, &files), c.ok);
         QCOMPARE(files.isEmpty(), !c.ok);
         if (!c.ok)
-            QVERIFY(!QFileInfo::exists(destination + "zeros") || QFileInfo(destination + "zeros").size() == 5000);
+            QVERIFY(!QFileInfo::exists(destination + "zeros")
+                || QFileInfo(destination + "zeros").size() == 5000);
     }
 }
 
@@ -188,7 +215,10 @@ void TestArchive::damagedDataFailsAndRemovesTheFile()
 {
     QTemporaryDir dir;
     const QString archive = dir.filePath("damaged.zip");
-    QVERIFY(ZipBuilder().add("good.txt", "fine").add("data.bin", "PAYLOAD-PAYLOAD", 0100644, 0).write(archive));
+    QVERIFY(ZipBuilder()
+                .add("good.txt", "fine")
+                .add("data.bin", "PAYLOAD-PAYLOAD", 0100644, 0)
+                .write(archive));
     QVERIFY(ZipBuilder::patch(archive, "PAYLOAD-PAYLOAD", "PAYLOAD-TAMPERD"));
     const QString destination = dir.filePath("out/");
     QVERIFY(QDir().mkpath(destination));
@@ -237,7 +267,7 @@ void TestArchive::cancelStopsAfterTheCurrentEntry()
     QStringList files;
     QVERIFY(!decompress.extract(archive, destination, &files));
     QVERIFY(files.isEmpty());
-    QCOMPARE(filesBelow(destination), (QStringList{"f0", "f1"}));
+    QCOMPARE(filesBelow(destination), (QStringList { "f0", "f1" }));
 }
 
 void TestArchive::threadPicksAFreeFolder()
@@ -253,7 +283,7 @@ void TestArchive::threadPicksAFreeFolder()
     thread.start();
     QVERIFY(thread.wait(10000));
     QCOMPARE(thread.destination(), dir.filePath("pkg.tar2/"));
-    QCOMPARE(thread.extractedFiles(), QStringList{dir.filePath("pkg.tar2/setup.exe")});
+    QCOMPARE(thread.extractedFiles(), QStringList { dir.filePath("pkg.tar2/setup.exe") });
     QVERIFY(thread.errorMessage().isEmpty());
     // Progress is queued to this thread.
     QTRY_COMPARE(progress.size(), 2);

@@ -7,6 +7,7 @@
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
 #include "update/Downloader.h"
+#include "update/ShowPDF.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
 
@@ -16,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 class TestDownloader : public QObject
 {
@@ -36,11 +38,14 @@ private slots:
     void existingFile_data();
     void existingFile();
     void autoRenameNeverOverwrites();
+    void releaseNotesOpenFromTheTemporaryFolder_data();
+    void releaseNotesOpenFromTheTemporaryFolder();
 
 private:
     // Runs one download to its end; the saved paths.
     QStringList fetch(Downloader &downloader, const QString &url, const QString &folder);
 
+    QTemporaryDir m_temp;
     QTemporaryDir m_root; // what the servers serve
     PythonServer m_http;
     PythonServer m_ftp;
@@ -50,6 +55,9 @@ private:
 
 void TestDownloader::initTestCase()
 {
+    // Release notes go to the temporary folder: this test's own.
+    QVERIFY(m_temp.isValid());
+    qputenv("TMPDIR", m_temp.path().toLocal8Bit());
     writeFile(m_root.filePath("pkg/firmware.zip"), QByteArray(300000, 'z'));
     writeFile(m_root.filePath("notes.pdf"), "%PDF-1.4 notes");
     QVERIFY2(m_http.startHttp(m_root.path()), m_http.log().constData());
@@ -81,7 +89,7 @@ QStringList TestDownloader::fetch(Downloader &downloader, const QString &url, co
     downloader.download(url, folder);
     // FTP may end inside download(), before the transfer starts.
     if (finished.isEmpty() && !finished.wait(20000))
-        return {"<no answer>"};
+        return { "<no answer>" };
     return finished.first().first().toStringList();
 }
 
@@ -89,8 +97,9 @@ void TestDownloader::httpSavesTheFile()
 {
     QTemporaryDir target;
     Downloader downloader(nullptr, true);
-    const QStringList saved = fetch(downloader, m_http.url("/pkg/firmware.zip"), target.path() + "/");
-    QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
+    const QStringList saved
+        = fetch(downloader, m_http.url("/pkg/firmware.zip"), target.path() + "/");
+    QCOMPARE(saved, QStringList { target.filePath("firmware.zip") });
     QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
     QVERIFY(m_messages.isEmpty());
     // The shared bar counted the file against 1 plus its size.
@@ -112,7 +121,7 @@ void TestDownloader::httpErrorStatusShowsTheNetworkWarning()
     QTemporaryDir target;
     Downloader downloader(nullptr, true);
     QCOMPARE(fetch(downloader, m_http.url("/pkg/missing.zip"), target.path()), QStringList());
-    QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
+    QCOMPARE(m_messages, QStringList { UpdateMessages::networkError() });
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -161,7 +170,7 @@ void TestDownloader::stalledTransferTimesOut()
     QTemporaryDir target;
     Downloader downloader(nullptr, true);
     QCOMPARE(fetch(downloader, stalling.url("/slow.zip"), target.path()), QStringList());
-    QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
+    QCOMPARE(m_messages, QStringList { UpdateMessages::networkError() });
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -172,7 +181,7 @@ void TestDownloader::ftpUsesTheConfiguredPortNotTheAddresses()
     // A scheme in capitals is FTP all the same; port 9 of the address is not used.
     const QString url = QStringLiteral("FTP://127.0.0.1:9/pkg/firmware.zip");
     const QStringList saved = fetch(downloader, url, target.path());
-    QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
+    QCOMPARE(saved, QStringList { target.filePath("firmware.zip") });
     QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(Downloader::sharedProgress()->value(), 300000);
@@ -193,16 +202,21 @@ void TestDownloader::existingFile_data()
 {
     QTest::addColumn<bool>("ftp");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("typed");  // the save dialog's answer
-    QTest::addColumn<QString>("saved");  // file name saved, empty: nothing
-    QTest::addColumn<bool>("replaced");  // the old file now holds the new data
-    for (bool ftp : {false, true}) {
+    QTest::addColumn<QString>("typed"); // the save dialog's answer
+    QTest::addColumn<QString>("saved"); // file name saved, empty: nothing
+    QTest::addColumn<bool>("replaced"); // the old file now holds the new data
+    for (bool ftp : { false, true }) {
         const char *p = ftp ? "ftp: " : "http: ";
-        QTest::newRow(QByteArray(p) + "yes replaces") << ftp << int(QMessageBox::Yes) << "" << "firmware.zip" << true;
+        QTest::newRow(QByteArray(p) + "yes replaces") << ftp << int(QMessageBox::Yes) << ""
+                                                      << "firmware.zip" << true;
         QTest::newRow(QByteArray(p) + "no asks for a name, suffix added")
-            << ftp << int(QMessageBox::No) << "other" << "other.zip" << false;
-        QTest::newRow(QByteArray(p) + "no, then no name") << ftp << int(QMessageBox::No) << "" << "" << false;
-        QTest::newRow(QByteArray(p) + "cancel saves nothing") << ftp << int(QMessageBox::Cancel) << "" << "" << false;
+            << ftp << int(QMessageBox::No) << "other"
+            << "other.zip" << false;
+        QTest::newRow(QByteArray(p) + "no, then no name") << ftp << int(QMessageBox::No) << ""
+                                                          << "" << false;
+        QTest::newRow(QByteArray(p) + "cancel saves nothing")
+            << ftp << int(QMessageBox::Cancel) << ""
+            << "" << false;
     }
 }
 
@@ -225,10 +239,14 @@ void TestDownloader::existingFile()
     Downloader downloader(nullptr, true);
     const QString url = ftp ? m_ftp.ftpUrl("/pkg/firmware.zip") : m_http.url("/pkg/firmware.zip");
     const QStringList files = fetch(downloader, url, target.path());
-    QCOMPARE(m_messages, QStringList{"firmware.zip already exists.\nDo you want to overwrite it?"});
-    QCOMPARE(files, saved.isEmpty() ? QStringList() : QStringList{target.filePath(saved)});
-    QCOMPARE(readAll(target.filePath("firmware.zip")), replaced ? QByteArray(300000, 'z') : QByteArray("old"));
-    QCOMPARE(asked, answer == QMessageBox::No ? QStringList{target.filePath("firmware.zip")} : QStringList());
+    QCOMPARE(
+        m_messages, QStringList { "firmware.zip already exists.\nDo you want to overwrite it?" });
+    QCOMPARE(files, saved.isEmpty() ? QStringList() : QStringList { target.filePath(saved) });
+    QCOMPARE(readAll(target.filePath("firmware.zip")),
+        replaced ? QByteArray(300000, 'z') : QByteArray("old"));
+    QCOMPARE(asked,
+        answer == QMessageBox::No ? QStringList { target.filePath("firmware.zip") }
+                                  : QStringList());
     if (!saved.isEmpty())
         QCOMPARE(readAll(files.first()), QByteArray(300000, 'z'));
 }
@@ -240,11 +258,63 @@ void TestDownloader::autoRenameNeverOverwrites()
     writeFile(target.filePath("notes1.pdf"), "older");
     Downloader downloader(nullptr, false);
     downloader.setAutoRename(true);
-    QCOMPARE(fetch(downloader, m_http.url("/notes.pdf"), target.path()), QStringList{target.filePath("notes2.pdf")});
+    QCOMPARE(fetch(downloader, m_http.url("/notes.pdf"), target.path()),
+        QStringList { target.filePath("notes2.pdf") });
     QCOMPARE(readAll(target.filePath("notes.pdf")), QByteArray("old"));
     QCOMPARE(readAll(target.filePath("notes2.pdf")), QByteArray("%PDF-1.4 notes"));
     QVERIFY(m_messages.isEmpty());
     QVERIFY(!Downloader::sharedProgress());
+}
+
+void TestDownloader::releaseNotesOpenFromTheTemporaryFolder_data()
+{
+    QTest::addColumn<QString>("path"); // on the server; empty: no address
+    QTest::addColumn<bool>("opens"); // what the desktop's opener answers
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("opened"); // the opener was asked
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("pdf opened") << "/notes.pdf" << true << true << true << false;
+    QTest::newRow("viewer fails") << "/notes.pdf" << false << false << true << true;
+    QTest::newRow("not a pdf") << "/pkg/firmware.zip" << true << false << false << false;
+    QTest::newRow("no address") << "" << true << false << false << false;
+}
+
+void TestDownloader::releaseNotesOpenFromTheTemporaryFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, opens);
+    QFETCH(bool, ok);
+    QFETCH(bool, opened);
+    QFETCH(bool, warned);
+    // A file of the same name in the temporary folder is never overwritten.
+    const QString existing = QDir::temp().filePath(QFileInfo(path).fileName());
+    if (!path.isEmpty())
+        writeFile(existing, "old");
+    QList<QUrl> asked;
+    ShowPDF::setOpener([&](const QUrl &url) {
+        asked << url;
+        return opens;
+    });
+
+    ShowPDF document(nullptr, path.isEmpty() ? QString() : m_http.url(path));
+    QSignalSpy finished(&document, &UpdateAction::finished);
+    document.start();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+    QCOMPARE(finished.first().first().toBool(), ok);
+    QCOMPARE(asked.size(), opened ? 1 : 0);
+    if (opened) {
+        const QString saved = asked.first().toLocalFile();
+        QVERIFY(saved != existing);
+        QCOMPARE(QFileInfo(saved).path(), QDir::tempPath());
+        QCOMPARE(readAll(saved), QByteArray("%PDF-1.4 notes"));
+        QFile::remove(saved);
+    }
+    if (!path.isEmpty())
+        QCOMPARE(readAll(existing), QByteArray("old"));
+    QCOMPARE(m_messages.size(), warned ? 1 : 0);
+    if (warned)
+        QVERIFY(m_messages.first().startsWith("Failed to load \""));
+    ShowPDF::setOpener({});
 }
 
 QTEST_MAIN(TestDownloader)

@@ -12,6 +12,7 @@
 #include "app/PreferenceKeys.h"
 #include "update/ConfirmUpdate.h"
 #include "update/ConfirmUpdateDlg.h"
+#include "update/Decompress.h"
 #include "update/MyTableWidget.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
@@ -50,6 +51,7 @@ private slots:
     void cancelWhileFetchingEndsSilently();
     void groupDecidesWhatIsInstalledFirst();
     void unsignedUpdaterIsNotStarted();
+    void archiveReachingOutsideIsRefused();
 
 private:
     void serveDocument(const QByteArray &body);
@@ -83,7 +85,7 @@ void TestUpdateCheck::init()
     settings.setValue(UpdateSettings::kServerKey, m_http.url());
     // The host check asks the server's own port.
     settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
-    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList{m_signer.publicKeyBase64()});
+    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList { m_signer.publicKeyBase64() });
     settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
     QFile::remove(m_log);
 }
@@ -105,7 +107,9 @@ void TestUpdateCheck::serveDocument(const QByteArray &body)
 
 QByteArray TestUpdateCheck::firmwareUpdater(const QString &name) const
 {
-    return QStringLiteral("#!/bin/sh\n[ \"$1\" = -r ] || exit 0\necho %1 >> '%2'\nexit 1\n").arg(name, m_log).toUtf8();
+    return QStringLiteral("#!/bin/sh\n[ \"$1\" = -r ] || exit 0\necho %1 >> '%2'\nexit 1\n")
+        .arg(name, m_log)
+        .toUtf8();
 }
 
 void TestUpdateCheck::serveFirmware(const QString &file, const QString &name, bool sign)
@@ -120,7 +124,8 @@ void TestUpdateCheck::serveFirmware(const QString &file, const QString &name, bo
     QVERIFY(zip.write(m_root.filePath(file)));
 }
 
-bool TestUpdateCheck::runCheck(ConfirmUpdate &check, const InstalledVersions &versions, int timeoutMs)
+bool TestUpdateCheck::runCheck(
+    ConfirmUpdate &check, const InstalledVersions &versions, int timeoutMs)
 {
     QSignalSpy finish(&check, &ConfirmUpdate::finish);
     check.check(versions);
@@ -136,12 +141,17 @@ void TestUpdateCheck::withoutNewerPackages_data()
     QTest::addColumn<QByteArray>("document"); // null: the server has none
     QTest::addColumn<bool>("serverUp");
     QTest::addColumn<QString>("message");
-    QTest::newRow("404 is not a connection error") << QByteArray() << true << UpdateMessages::latestVersion();
-    QTest::newRow("only equal versions")
-        << QByteArray("<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01020000\">"
-                      "<file>x.zip</file></updater></os></r>")
-        << true << UpdateMessages::latestVersion();
+    QTest::newRow("404 is not a connection error")
+        << QByteArray() << true << UpdateMessages::latestVersion();
+    QTest::newRow("only equal versions") << QByteArray(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01020000\">"
+        "<file>x.zip</file></updater></os></r>")
+                                         << true << UpdateMessages::latestVersion();
     QTest::newRow("not a document") << QByteArray("<<<") << true << UpdateMessages::latestVersion();
+    QTest::newRow("download host not found") << QByteArray(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01030000\">"
+        "<file>no-host.zip</file></updater></os></r>")
+                                             << true << UpdateMessages::internetError();
     QTest::newRow("nothing listening") << QByteArray() << false << UpdateMessages::internetError();
 }
 
@@ -152,10 +162,11 @@ void TestUpdateCheck::withoutNewerPackages()
     QFETCH(QString, message);
     serveDocument(document);
     if (!serverUp)
-        MySettings().setValue(UpdateSettings::kServerKey, QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort()));
+        MySettings().setValue(UpdateSettings::kServerKey,
+            QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort()));
     ConfirmUpdate check(nullptr);
     QVERIFY(runCheck(check, firmwareAt(0x01020000)));
-    QCOMPARE(m_messages, QStringList{message});
+    QCOMPARE(m_messages, QStringList { message });
     QVERIFY(check.busyDialog()->isHidden());
 }
 
@@ -191,12 +202,13 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
 {
     // Main must wait for Sub (group 1: Sub order 1, Main order 2), though
     // Main is listed first.
-    serveDocument(QStringLiteral("<r><os type=\"linux64\">"
-                                 "<updater type=\"firmware\" key=\"Main\" ver=\"01030000\"><file>%1/main.zip</file>"
-                                 "<flag><group><no>1</no><order>2</order></group></flag></updater>"
-                                 "<updater type=\"firmware\" key=\"Sub\" ver=\"01030000\"><file>%1/sub.zip</file>"
-                                 "<flag><group><no>1</no><order>1</order></group></flag></updater>"
-                                 "</os></r>")
+    serveDocument(QStringLiteral(
+        "<r><os type=\"linux64\">"
+        "<updater type=\"firmware\" key=\"Main\" ver=\"01030000\"><file>%1/main.zip</file>"
+        "<flag><group><no>1</no><order>2</order></group></flag></updater>"
+        "<updater type=\"firmware\" key=\"Sub\" ver=\"01030000\"><file>%1/sub.zip</file>"
+        "<flag><group><no>1</no><order>1</order></group></flag></updater>"
+        "</os></r>")
                       .arg(m_http.url("/fw"))
                       .toUtf8());
     serveFirmware("fw/main.zip", "Main", true);
@@ -206,16 +218,20 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
     ConfirmUpdate::setDialogHook([&shown](ConfirmUpdateDlg &dialog) {
         MyTableWidget *table = dialog.table();
         for (int row = 0; row < table->rowCount(); ++row)
-            shown << table->item(row, ConfirmUpdateDlg::NameColumn)->data(Qt::UserRole).toString() + ":"
-                         + QString::number(table->item(row, ConfirmUpdateDlg::DownloadColumn)->checkState()) + ":"
-                         + QString::number(table->item(row, ConfirmUpdateDlg::UpdateColumn)->checkState());
+            shown << table->item(row, ConfirmUpdateDlg::NameColumn)->data(Qt::UserRole).toString()
+                    + ":"
+                    + QString::number(
+                        table->item(row, ConfirmUpdateDlg::DownloadColumn)->checkState())
+                    + ":"
+                    + QString::number(
+                        table->item(row, ConfirmUpdateDlg::UpdateColumn)->checkState());
         dialog.onStart();
         return dialog.result();
     });
 
     ConfirmUpdate check(nullptr);
     QVERIFY(runCheck(check, firmwareAt(0x01020000)));
-    QCOMPARE(shown, (QStringList{"Main:0:0", "Sub:2:2"}));
+    QCOMPARE(shown, (QStringList { "Main:0:0", "Sub:2:2" }));
     QCOMPARE(readAll(m_log), QByteArray("Sub\n"));
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().contains("firmware update"));
@@ -230,14 +246,15 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
     InstalledVersions after = firmwareAt(0x01020000);
     after[InstalledVersions::Sub] = 0x01030000;
     QVERIFY(runCheck(check, after));
-    QCOMPARE(shown, QStringList{"Main:2:2"});
+    QCOMPARE(shown, QStringList { "Main:2:2" });
     QCOMPARE(readAll(m_log), QByteArray("Sub\nMain\n"));
 }
 
 void TestUpdateCheck::unsignedUpdaterIsNotStarted()
 {
-    serveDocument(QStringLiteral("<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
-                                 "<file>%1</file></updater></os></r>")
+    serveDocument(QStringLiteral(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
+        "<file>%1</file></updater></os></r>")
                       .arg(m_http.url("/fw/boot.zip"))
                       .toUtf8());
     serveFirmware("fw/boot.zip", "Boot", false);
@@ -252,6 +269,45 @@ void TestUpdateCheck::unsignedUpdaterIsNotStarted()
     QVERIFY(m_messages.last().contains("updater.exe was not started: it has no signature."));
     // The failed step stays until the next check.
     QCOMPARE(check.actions().size(), 1);
+}
+
+void TestUpdateCheck::archiveReachingOutsideIsRefused()
+{
+    // The downloads go one folder down, so "../evil" from the extraction
+    // folder would land beside the archive's folder.
+    QTemporaryDir downloads;
+    const QString folder = downloads.filePath("inner");
+    QVERIFY(QDir().mkpath(folder));
+    MySettings().setValue(PreferenceKeys::kDownload, folder);
+    serveDocument(QStringLiteral(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
+        "<file>%1</file></updater></os></r>")
+                      .arg(m_http.url("/fw/evil.zip"))
+                      .toUtf8());
+    const QByteArray program = firmwareUpdater("Boot");
+    QVERIFY(QDir().mkpath(m_root.filePath("fw")));
+    QVERIFY(ZipBuilder()
+                .add("updater.exe", program)
+                .add("updater.exe.sig", m_signer.sign(program))
+                .add("../evil", "written outside")
+                .add("../../evil2", "written further out")
+                .write(m_root.filePath("fw/evil.zip")));
+    ConfirmUpdate::setDialogHook([](ConfirmUpdateDlg &dialog) {
+        dialog.onStart();
+        return dialog.result();
+    });
+
+    ConfirmUpdate check(nullptr);
+    QVERIFY(runCheck(check, firmwareAt(0x01020000)));
+    const QString archive = QDir(folder).filePath("evil.zip");
+    QCOMPARE(m_messages, QStringList { Decompress::corruptedMessage(archive) });
+    QCOMPARE(readAll(m_log), QByteArray());
+    // Only the downloaded archive: no extraction folder, nothing beside it.
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { "evil.zip" });
+    QCOMPARE(QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList { "inner" });
+    QVERIFY(check.actions().isEmpty());
 }
 
 QTEST_MAIN(TestUpdateCheck)

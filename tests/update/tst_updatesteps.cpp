@@ -61,16 +61,14 @@ void TestUpdateSteps::init()
     m_answer = QMessageBox::Ok;
     MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
         m_messages << box.text();
-        return box.text().contains("firmware update") || box.text().contains("installer") ? m_answer
-                                                                                           : QMessageBox::Ok;
+        return box.text().contains("firmware update") || box.text().contains("installer")
+            ? m_answer
+            : QMessageBox::Ok;
     });
-    trustOnly({&m_signer});
+    trustOnly({ &m_signer });
 }
 
-void TestUpdateSteps::cleanup()
-{
-    MyMessageBox::setAnswerHook({});
-}
+void TestUpdateSteps::cleanup() { MyMessageBox::setAnswerHook({}); }
 
 void TestUpdateSteps::trustOnly(const QList<TestSigner *> &signers)
 {
@@ -83,7 +81,8 @@ void TestUpdateSteps::trustOnly(const QList<TestSigner *> &signers)
 void TestUpdateSteps::signatures_data()
 {
     QTest::addColumn<QString>("change"); // what happens after signing
-    QTest::addColumn<int>("trusted");    // 0 none, 1 the signer, 2 another key then the signer, 3 another only
+    QTest::addColumn<int>(
+        "trusted"); // 0 none, 1 the signer, 2 another key then the signer, 3 another only
     QTest::addColumn<int>("result");
     QTest::newRow("valid") << "" << 1 << int(Result::Valid);
     QTest::newRow("valid with a second pinned key") << "" << 2 << int(Result::Valid);
@@ -126,11 +125,11 @@ void TestUpdateSteps::signatures()
     TestSigner other;
     QList<QByteArray> keys;
     if (trusted == 1)
-        keys = {m_signer.publicKey()};
+        keys = { m_signer.publicKey() };
     else if (trusted == 2)
-        keys = {other.publicKey(), m_signer.publicKey()};
+        keys = { other.publicKey(), m_signer.publicKey() };
     else if (trusted == 3)
-        keys = {other.publicKey()};
+        keys = { other.publicKey() };
     QCOMPARE(int(SignatureCheck::verifyFile(program, keys)), result);
 }
 
@@ -142,10 +141,13 @@ void TestUpdateSteps::firmwareUpdater_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<bool>("runs");
     QTest::addColumn<bool>("ok");
-    QTest::newRow("signed, updater reports success with a nonzero code") << true << false << true << 3 << true << true;
-    QTest::newRow("signed, exit code 0 is a failure") << true << false << true << 0 << true << false;
+    QTest::newRow("signed, updater reports success with a nonzero code")
+        << true << false << true << 3 << true << true;
+    QTest::newRow("signed, exit code 0 is a failure")
+        << true << false << true << 0 << true << false;
     QTest::newRow("unsigned is not started") << false << false << true << 3 << false << false;
-    QTest::newRow("tampered after signing is not started") << true << true << true << 3 << false << false;
+    QTest::newRow("tampered after signing is not started")
+        << true << true << true << 3 << false << false;
     QTest::newRow("cancel at the confirmation") << true << false << false << 3 << false << false;
 }
 
@@ -188,13 +190,15 @@ void TestUpdateSteps::installerCommand_data()
     QTest::addColumn<QString>("installer");
     QTest::addColumn<bool>("elevate");
     QTest::addColumn<QStringList>("command");
-    QTest::newRow("plain") << "/d/setup.run" << false << QStringList{"/d/setup.run"};
-    QTest::newRow("elevated") << "/d/setup.exe" << true << QStringList{"/usr/bin/elevate", "/d/setup.exe"};
-    QTest::newRow("windows installer package") << "/d/x/Setup.MSI" << false
-                                               << QStringList{"msiexec.exe", "/i", "\\d\\x\\Setup.MSI"};
-    QTest::newRow("package bundle") << "/d/a.pkg" << false
-                                    << QStringList{"/System/Library/CoreServices/Installer.app/Contents/MacOS/Installer",
-                                                   "/d/a.pkg"};
+    QTest::newRow("plain") << "/d/setup.run" << false << QStringList { "/d/setup.run" };
+    QTest::newRow("elevated") << "/d/setup.exe" << true
+                              << QStringList { "/usr/bin/elevate", "/d/setup.exe" };
+    QTest::newRow("windows installer package")
+        << "/d/x/Setup.MSI" << false << QStringList { "msiexec.exe", "/i", "\\d\\x\\Setup.MSI" };
+    QTest::newRow("package bundle")
+        << "/d/a.pkg" << false
+        << QStringList { "/System/Library/CoreServices/Installer.app/Contents/MacOS/Installer",
+               "/d/a.pkg" };
 }
 
 void TestUpdateSteps::installerCommand()
@@ -226,7 +230,9 @@ void TestUpdateSteps::installerNeedsItsSignature()
     const QString elevate = dir.filePath("elevate");
     QFile script(elevate);
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\necho elevated > '%1.elevated'\nexec \"$@\"\n").arg(record).toUtf8());
+    script.write(QStringLiteral("#!/bin/sh\necho elevated > '%1.elevated'\nexec \"$@\"\n")
+                     .arg(record)
+                     .toUtf8());
     script.close();
     QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
     MySettings().setValue(UpdateSettings::kElevationKey, elevate);
@@ -252,11 +258,13 @@ void TestUpdateSteps::launchTarget_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("target");
-    QTest::newRow("top level wins over a subfolder")
-        << QStringList{"/x/pkg/sub/tool.exe", "/x/pkg/readme.txt", "/x/pkg/setup.exe"} << "/x/pkg/setup.exe";
-    QTest::newRow("equal lengths: the earlier") << QStringList{"/x/b.msi", "/x/a.exe"} << "/x/b.msi";
-    QTest::newRow("suffix in any case") << QStringList{"/x/doc.pdf", "/x/SETUP.PKG"} << "/x/SETUP.PKG";
-    QTest::newRow("nothing to start") << QStringList{"/x/doc.pdf", "/x/exe"} << QString();
+    QTest::newRow("top level wins over a subfolder") << QStringList { "/x/pkg/sub/tool.exe",
+        "/x/pkg/readme.txt", "/x/pkg/setup.exe" } << "/x/pkg/setup.exe";
+    QTest::newRow("equal lengths: the earlier")
+        << QStringList { "/x/b.msi", "/x/a.exe" } << "/x/b.msi";
+    QTest::newRow("suffix in any case")
+        << QStringList { "/x/doc.pdf", "/x/SETUP.PKG" } << "/x/SETUP.PKG";
+    QTest::newRow("nothing to start") << QStringList { "/x/doc.pdf", "/x/exe" } << QString();
 }
 
 void TestUpdateSteps::launchTarget()
@@ -282,7 +290,7 @@ void TestUpdateSteps::groupOrdersTheInstallSteps()
     QFETCH(bool, orderOneFirst);
     QTemporaryDir dir;
     QList<DownloadedItem *> items;
-    for (int order : orderOneFirst ? QList<int>{1, 2} : QList<int>{2, 1}) {
+    for (int order : orderOneFirst ? QList<int> { 1, 2 } : QList<int> { 2, 1 }) {
         const QString archive = dir.filePath(QStringLiteral("order%1.zip").arg(order));
         const bool large = (items.isEmpty() == firstIsLarge);
         ZipBuilder builder;
@@ -293,10 +301,10 @@ void TestUpdateSteps::groupOrdersTheInstallSteps()
         QVERIFY(builder.write(archive));
         PackageRecord record;
         record.mask = PackageFlags::kInGroup;
-        record.groups = {{1, order}, {5, 3 - order}};
+        record.groups = { { 1, order }, { 5, 3 - order } };
         record.isFirmware = order == 1;
         record.name = QStringLiteral("Package %1").arg(order);
-        items << new DownloadedItem{archive, record};
+        items << new DownloadedItem { archive, record };
     }
 
     QList<UpdateAction *> actions;
@@ -330,7 +338,7 @@ void TestUpdateSteps::evilArchiveIsRefused()
     QVERIFY(ZipBuilder().add("updater.exe", "x").add("../evil", "owned").write(archive));
     PackageRecord record;
     record.isFirmware = true;
-    QList<DownloadedItem *> items{new DownloadedItem{archive, record}};
+    QList<DownloadedItem *> items { new DownloadedItem { archive, record } };
     QList<UpdateAction *> actions;
     auto *unzip = new UnzipAction(nullptr, items, actions);
     actions << unzip;
@@ -340,7 +348,7 @@ void TestUpdateSteps::evilArchiveIsRefused()
     // No other extraction was running: the step itself succeeds, with
     // nothing to install and the failure told.
     QCOMPARE(actions.size(), 1);
-    QCOMPARE(m_messages, QStringList{Decompress::corruptedMessage(archive)});
+    QCOMPARE(m_messages, QStringList { Decompress::corruptedMessage(archive) });
     QVERIFY(!QFileInfo::exists(dir.filePath("evil")));
     QVERIFY(!QFileInfo::exists(dir.filePath("downloads/evil")));
     QVERIFY(!QFileInfo::exists(dir.filePath("downloads/firmware")));
@@ -351,7 +359,7 @@ void TestUpdateSteps::evilArchiveIsRefused()
 void TestUpdateSteps::withoutArchivesTheStepStillReports()
 {
     QTemporaryDir dir;
-    QList<DownloadedItem *> items{new DownloadedItem{dir.filePath("manual.pdf"), {}}};
+    QList<DownloadedItem *> items { new DownloadedItem { dir.filePath("manual.pdf"), {} } };
     QList<UpdateAction *> actions;
     UnzipAction unzip(nullptr, items, actions);
     QSignalSpy finished(&unzip, &UpdateAction::finished);

@@ -71,16 +71,16 @@ void TestEndToEndWayland::firstFramePaintedAndDeviceFollowed()
 {
     // The trace reports the first frame once the window system has it: with the
     // platform forced to wayland and no X display, only weston can have taken it.
-    QTRY_VERIFY2_WITH_TIMEOUT(m_session.errorOutput().contains("kx460-startup first-frame"),
-                              m_session.errorOutput().constData(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(m_session.editorErrors().contains("kx460-startup first-frame"),
+                              m_session.editorErrors().constData(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_session.errorOutput().contains("kx460-startup first-notification"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.editorErrors().contains("kx460-startup first-notification"), 10000);
 
     QVERIFY(!vdevctl({QStringLiteral("unplug")}).isNull());
     QTRY_VERIFY_WITH_TIMEOUT(m_session.lastState() != QLatin1String("mask=none blind=0"), 10000);
     QVERIFY(!vdevctl({QStringLiteral("plug")}).isNull());
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 15000);
-    QVERIFY2(!m_session.errorOutput().contains("xcb"), m_session.errorOutput().constData());
+    QVERIFY2(!m_session.editorErrors().contains("xcb"), m_session.editorErrors().constData());
 }
 
 QTEST_GUILESS_MAIN(TestEndToEndWayland)

@@ -534,6 +534,25 @@ Do you want to overwrite it?</source>
     </message>
 </context>
 <context>
+    <name>SignatureCheck</name>
+    <message>
+        <source>%1 was not started: no signing key is configured to verify it.</source>
+        <translation>%1は起動されませんでした。検証に使う署名鍵が設定されていません。</translation>
+    </message>
+    <message>
+        <source>%1 was not started: the file cannot be read.</source>
+        <translation>%1は起動されませんでした。ファイルを読み込めません。</translation>
+    </message>
+    <message>
+        <source>%1 was not started: it has no signature.</source>
+        <translation>%1は起動されませんでした。署名がありません。</translation>
+    </message>
+    <message>
+        <source>%1 was not started: its signature is not valid.</source>
+        <translation>%1は起動されませんでした。署名が正しくありません。</translation>
+    </message>
+</context>
+<context>
     <name>ShowPDF</name>
     <message>
         <source>Failed to load &quot;%1&quot; document.</source>

@@ -1,0 +1,224 @@
+// End to end on an X display: the about page shows the three firmware rows
+// the virtual KX460 reports; a whole online update runs against an HTTP
+// server on 127.0.0.1 (the update dialog, the download, the unpacking, the
+// confirmation and the signed firmware updater started with "-r"); and a
+// device that stops answering leaves "cannot get version." in every row.
+
+#include "EditorSession.h"
+#include "EndToEnd.h"
+#include "LoopbackServers.h"
+#include "TestPrograms.h"
+#include "TestSigner.h"
+#include "ZipBuilder.h"
+#include "app/MySettings.h"
+#include "app/PreferenceKeys.h"
+#include "model/DeviceModel.h"
+#include "update/UpdateSettings.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+
+using namespace EndToEnd;
+
+namespace {
+
+const QPoint kToolOrigin(2, 2);
+const QPoint kViewOrigin(2, 29);
+const QPoint kAboutButton(474 + 10, 6 + 8);
+const QPoint kMixerButton(369 + 10, 6 + 8);
+const QPoint kUpdateButton(35 + 72, 195 + 10);
+
+QString screenshotPath(const QString &name)
+{
+    QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+    return QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name);
+}
+
+// A dialog's rectangle with room for its title bar and frame.
+QRect framed(const QRect &client) { return client.adjusted(-8, -40, 8, 8); }
+
+} // namespace
+
+class TestEndToEndUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void aboutShowsTheDevicesFirmwareRows();
+    void wholeUpdateRun();
+    void silentDeviceLeavesCannotGetVersion();
+
+private:
+    // The last "kx460-about ..." line of the editor, without its prefix.
+    QString lastAbout();
+    QString expectedRows() const;
+    void clickTool(QPoint point) { clickAt(m_window.topLeft() + kToolOrigin + point); }
+    // The newest window of `title` that is not the main window, or empty.
+    QString dialogTitled(const QString &title);
+    void pressReturnIn(const QString &windowId);
+
+    EditorSession m_session;
+    QRect m_window;
+    QTemporaryDir m_root;
+    QTemporaryDir m_downloads;
+    PythonServer m_http;
+    TestSigner m_signer;
+    QString m_log;
+};
+
+void TestEndToEndUpdate::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X display (run through ctest)");
+
+    // The server: the update document with one newer main firmware, and its
+    // archive holding a signed updater that records its arguments.
+    m_log = m_root.filePath("updater.log");
+    const QByteArray updater
+        = QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit 1\n").arg(m_log).toUtf8();
+    QVERIFY2(m_http.startHttp(m_root.path()), m_http.log().constData());
+    writeFile(m_root.filePath("shared/xml/KX460.xml"),
+        QStringLiteral(
+            "<update><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01140000\">"
+            "<file>%1</file><releaseNotes>%2</releaseNotes></updater></os></update>")
+            .arg(m_http.url("/fw/KX460_Main_V120.zip"), m_http.url("/fw/notes.pdf"))
+            .toUtf8());
+    QVERIFY(QDir().mkpath(m_root.filePath("fw")));
+    QVERIFY(ZipBuilder()
+                .add("KX460_Main_V120/updater.exe", updater)
+                .add("KX460_Main_V120/updater.exe.sig", m_signer.sign(updater))
+                .add("KX460_Main_V120/readme.txt", "Close other applications.")
+                .write(m_root.filePath("fw/KX460_Main_V120.zip")));
+
+    // The editor's preferences, in the sandbox the editor shares.
+    MySettings settings;
+    settings.setValue(UpdateSettings::kServerKey, m_http.url());
+    settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
+    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList { m_signer.publicKeyBase64() });
+    settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
+    settings.sync();
+
+    m_session.start();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(!(m_window = mainWindow().rect).isEmpty(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
+}
+
+void TestEndToEndUpdate::cleanupTestCase()
+{
+    if (m_session.device().state() == QProcess::Running)
+        ::kill(pid_t(m_session.device().processId()), SIGCONT);
+    m_session.stopAll();
+}
+
+QString TestEndToEndUpdate::lastAbout()
+{
+    const QByteArray errors = m_session.editorErrors();
+    const qsizetype at = errors.lastIndexOf("kx460-about ");
+    if (at < 0)
+        return {};
+    const qsizetype end = errors.indexOf('\n', at);
+    return QString::fromUtf8(errors.mid(at + 12, end < 0 ? -1 : end - at - 12));
+}
+
+QString TestEndToEndUpdate::expectedRows() const
+{
+    const auto versions = kxvdev::DeviceModel().firmwareVersions();
+    return QStringLiteral("Boot=%1|Main=%2|Sub=%3")
+        .arg(QString::fromStdString(versions[0]), QString::fromStdString(versions[1]),
+            QString::fromStdString(versions[2]));
+}
+
+QString TestEndToEndUpdate::dialogTitled(const QString &title)
+{
+    const QString ids = run(
+        QStringLiteral("xdotool"), { "search", "--onlyvisible", "--name", "^" + title + "$" });
+    for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
+        if (id.trimmed() != mainWindow().id)
+            return id.trimmed();
+    }
+    return {};
+}
+
+void TestEndToEndUpdate::pressReturnIn(const QString &windowId)
+{
+    xdotool({ "windowactivate", "--sync", windowId });
+    xdotool({ "key", "--clearmodifiers", "--window", windowId, "Return" });
+}
+
+void TestEndToEndUpdate::aboutShowsTheDevicesFirmwareRows()
+{
+    clickTool(kAboutButton);
+    QTRY_COMPARE_WITH_TIMEOUT(lastAbout(), expectedRows() + "|button=1|mask=0", 10000);
+    QTest::qWait(300);
+    QVERIFY(!grabScreen(screenshotPath("about-view.png"), m_window).isNull());
+}
+
+void TestEndToEndUpdate::wholeUpdateRun()
+{
+    if (!lastAbout().contains("button=1"))
+        QSKIP("the about page did not come up");
+    clickAt(m_window.topLeft() + kViewOrigin + kUpdateButton);
+    QTRY_VERIFY_WITH_TIMEOUT(lastAbout().endsWith("mask=1"), 5000);
+
+    // The update dialog lists the newer main firmware.
+    QString dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(!(dialog = dialogTitled("Confirm Update")).isEmpty(), 20000);
+    QTest::qWait(500);
+    // With the window manager's frame around it.
+    QVERIFY(!grabScreen(screenshotPath("update-dialog.png"), framed(geometryOf(dialog))).isNull());
+    // Start is the default button.
+    pressReturnIn(dialog);
+
+    // Downloaded and unpacked, the updater's signature is checked after the
+    // user agrees to the firmware update.
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.editorErrors().contains("kx460-update confirm"), 30000);
+    QString confirmation;
+    QTRY_VERIFY_WITH_TIMEOUT(!(confirmation = dialogTitled("ctrlDesk KX460")).isEmpty(), 10000);
+    QTest::qWait(500);
+    QVERIFY(
+        !grabScreen(screenshotPath("firmware-confirmation.png"), framed(geometryOf(confirmation)))
+             .isNull());
+    pressReturnIn(confirmation);
+
+    QTRY_VERIFY_WITH_TIMEOUT(lastAbout().endsWith("mask=0"), 20000);
+    QCOMPARE(readAll(m_log), QByteArray("-r\n"));
+    QVERIFY(QFileInfo::exists(m_downloads.filePath("KX460_Main_V120.zip")));
+    QVERIFY(QFileInfo::exists(m_downloads.filePath("KX460_Main_V120/KX460_Main_V120/updater.exe")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 5000);
+}
+
+void TestEndToEndUpdate::silentDeviceLeavesCannotGetVersion()
+{
+    // Away from the about page, the daemon stops answering, then the page is
+    // opened again and asks for the versions.
+    clickTool(kMixerButton);
+    QTest::qWait(500);
+    const pid_t daemon = pid_t(m_session.device().processId());
+    QVERIFY(daemon > 0);
+    QCOMPARE(::kill(daemon, SIGSTOP), 0);
+    QElapsedTimer timer;
+    timer.start();
+    clickTool(kAboutButton);
+    const QString cannot = QStringLiteral(
+        "Boot=cannot get version.|Main=cannot get version.|Sub=cannot get version.");
+    // The time-out ends the wait after 5 s, whether or not the driver has
+    // told the editor meanwhile that the device is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(lastAbout().startsWith(cannot), 15000);
+    QVERIFY2(timer.elapsed() >= 4500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(lastAbout().contains("button=0"));
+    QTest::qWait(300);
+    grabScreen(screenshotPath("about-cannot-get-version.png"), m_window);
+    QCOMPARE(::kill(daemon, SIGCONT), 0);
+}
+
+QTEST_MAIN(TestEndToEndUpdate)
+#include "tst_e2e_update.moc"
