@@ -46,6 +46,12 @@ void AccessibleGroup::mark(QWidget *widget, const QString &name, QAccessible::Ro
     widget->setAccessibleName(name);
 }
 
+void AccessibleGroup::unmark(QWidget *widget)
+{
+    widget->setProperty(kGroupRole, QVariant());
+    widget->setAccessibleName(QString());
+}
+
 void AccessibleGroup::setExposed(QWidget *widget, bool exposed)
 {
     if (widget->property(kNotExposed).toBool() == !exposed)

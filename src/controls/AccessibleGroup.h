@@ -16,6 +16,9 @@ public:
     // (Grouping for strips and sections, Window or Dialog for top levels).
     static void mark(QWidget *widget, const QString &name,
                      QAccessible::Role role = QAccessible::Grouping);
+    // Takes the mark away again: readers see the widget's controls directly
+    // in the enclosing group (a module that is part of a strip).
+    static void unmark(QWidget *widget);
     // A group that shows nothing (a strip slot without a channel) hides
     // itself and everything in it from readers.
     static void setExposed(QWidget *widget, bool exposed);

@@ -1,11 +1,13 @@
 #include "effects/EffectModule.h"
 
 #include "app/SharedFonts.h"
+#include "controls/AccessibleGroup.h"
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/SkinPixmaps.h"
 #include "controls/ToggleButtonController.h"
 #include "device/SetupData.h"
 #include "effects/EffectManager.h"
+#include "mixer/MixerParamMap.h"
 #include "mixer/StripMenuLook.h"
 
 #include <QSignalBlocker>
@@ -57,7 +59,17 @@ EffectModule::EffectModule(QWidget *parent, int slot, SetupData *setupData, cons
     }
     if (setupData)
         connect(setupData, &SetupData::chFxTypeChanged, this, &EffectModule::slotUpdateChFxType);
+    nameControls();
     refresh();
+}
+
+void EffectModule::nameControls()
+{
+    AccessibleGroup::unmark(this);
+    const QString channel = MixerParamMap::channelName(channelIndex());
+    m_onButton->setAccessibleName(tr("%1 effect").arg(channel));
+    m_editButton->setAccessibleName(tr("%1 effect editor").arg(channel));
+    m_typeSelector->setAccessibleName(tr("%1 effect type").arg(channel));
 }
 
 EffectManager *EffectModule::effectManager() const
@@ -74,6 +86,7 @@ void EffectModule::setQuietly(ToggleButtonController *button, bool checked)
 void EffectModule::remap()
 {
     BaseStrip::remap();
+    nameControls();
     refresh();
 }
 

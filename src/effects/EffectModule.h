@@ -43,6 +43,9 @@ public slots:
 private:
     EffectManager *effectManager() const;
     void refresh();
+    // The module is part of its strip for readers: its controls are named
+    // after the strip's channel and listed in the strip's group.
+    void nameControls();
     void patchChanged(UINT32 value);
     static void setQuietly(ToggleButtonController *button, bool checked);
 
