@@ -4,6 +4,7 @@
 #include "controls/ControlDescription.h"
 #include "controls/DialMath.h"
 #include "controls/KeyboardState.h"
+#include "controls/SkinPixmaps.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -159,11 +160,11 @@ void CDial::drawCurrentImage(QPainter *painter)
     const int row = currentRow();
     if (m_combinedImage.isNull() || row < 0 || row >= m_nSubImages)
         return;
-    const int rowHeight = m_combinedImage.height() / m_nSubImages;
-    const int columnWidth = m_combinedImage.width() / m_nImageCategories;
+    const int rowHeight = SkinPixmaps::size(m_combinedImage).height() / m_nSubImages;
+    const int columnWidth = SkinPixmaps::size(m_combinedImage).width() / m_nImageCategories;
     if (rowHeight < 1 || columnWidth < 1)
         return;
-    painter->drawPixmap(QPoint(0, 0), m_combinedImage,
+    SkinPixmaps::drawPart(painter, QPoint(0, 0), m_combinedImage,
                         QRect(m_currentImage * columnWidth, row * rowHeight, columnWidth,
                               rowHeight));
 }
