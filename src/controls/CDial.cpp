@@ -17,7 +17,8 @@ CDial::CDial(QWidget *parent) : QAbstractSlider(parent)
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("CDial"));
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it as a click does: keyboard users adjust it with the keys.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractSlider::valueChanged, this, &CDial::valueChange);
 }
 

@@ -22,7 +22,8 @@ FaderController::FaderController(QWidget *parent, const QRect &geometry,
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("FaderController"));
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it as a click does: keyboard users adjust it with the keys.
+    setFocusPolicy(Qt::StrongFocus);
     setGeometry(geometry);
     computeTravel();
     m_knobPosition = positionOfValue(m_value);

@@ -20,7 +20,8 @@ TextSliderController::TextSliderController(QWidget *parent, const QRect &geometr
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("TextSliderController"));
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it as a click does: keyboard users adjust it with the keys.
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setGeometry(geometry);
 }

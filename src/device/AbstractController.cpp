@@ -1,5 +1,6 @@
 #include "device/AbstractController.h"
 
+#include "controls/AccessibleControl.h"
 #include "controls/ControlAccessibility.h"
 #include "controls/ControlDescription.h"
 #include "mixer/ParameterNames.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 AbstractController::AbstractController(QWidget *parent) : QWidget(parent), m_parent(parent) {}
@@ -138,6 +140,19 @@ bool AbstractController::event(QEvent *event)
         && ControlDescription::showToolTip(this, static_cast<QHelpEvent *>(event)))
         return true;
     return QWidget::event(event);
+}
+
+void AbstractController::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    auto *control = dynamic_cast<AccessibleControl *>(this);
+    if (control && !control->hasAccessibleValue() && !event->isAutoRepeat()
+        && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && control->accessiblePress()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AbstractController::paintControl(QPainter *) {}

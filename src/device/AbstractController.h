@@ -68,6 +68,9 @@ protected:
     virtual void onAddressChanged();
 
     bool event(QEvent *event) override;
+    // Space, Return and Enter press a control without a value (a button, a
+    // list) as its accessible press action does.
+    void keyPressEvent(QKeyEvent *event) override;
     void customEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

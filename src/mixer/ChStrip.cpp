@@ -1,6 +1,11 @@
 #include "mixer/ChStrip.h"
 
 #include "controls/AccessibleGroup.h"
+#include "controls/CDial.h"
+#include "controls/DialController.h"
+#include "controls/FaderController.h"
+#include "controls/SimpleToggleButtonController.h"
+#include "controls/TextSliderController.h"
 #include "controls/LabelController.h"
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/SkinPixmaps.h"
@@ -90,6 +95,9 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
                                                          SLOT(slotUpdateReverbSend()));
     createPatchNotifications();
 
+    nameInsertPointMenu();
+    orderTabStops();
+
     connect(m_insertPointMenu, &ItemSelector::selected, this,
             &ChStrip::slotEffectInsertPointChanged);
     if (setupData) {
@@ -119,6 +127,31 @@ void ChStrip::createPatchNotifications()
         api, this, ParamId::kMonFxPatch, paramChannel(), SLOT(slotChFxInsPostPatchChanged(UINT32)));
 }
 
+void ChStrip::nameInsertPointMenu()
+{
+    const QString channel = MixerParamMap::channelName(channelIndex());
+    m_insertPointMenu->setAccessibleName(channel.isEmpty() ? channel
+                                                           : tr("%1 insert point").arg(channel));
+}
+
+void ChStrip::orderTabStops()
+{
+    // Top to bottom, as the strip reads: filter and phase, insert point,
+    // send, pan, mute, solo, fader. (Creation order put the base's controls
+    // first.)
+    QList<QWidget *> stops;
+    for (QWidget *stop : {static_cast<QWidget *>(m_hpfButton), static_cast<QWidget *>(m_phaseButton),
+                          static_cast<QWidget *>(m_insertPointMenu)})
+        if (stop)
+            stops << stop;
+    if (sendModule())
+        stops << sendModule()->knob()->dial() << sendModule()->field();
+    stops << panKnob()->dial() << panField() << muteButton() << soloButton() << fader()
+          << faderField();
+    for (int i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
 void ChStrip::showInputIcon()
 {
     const QPixmap icon = iconOfKind(MixerParamMap::channelKind(channelIndex()));
@@ -133,6 +166,7 @@ void ChStrip::slotDigitalLayoutChanged()
     showInputIcon();
     nameLabel()->setText(MixerParamMap::channelName(channelIndex()));
     nameLabel()->update();
+    nameInsertPointMenu();
     slotUpdateReverbSend();
 }
 

@@ -48,6 +48,9 @@ public slots:
     void slotUpdateEffectInsertPoint(int ch, int val);
 
 private:
+    // "ANLG 1 insert point", for the channel the strip shows now.
+    void nameInsertPointMenu();
+    void orderTabStops();
     void createPatchNotifications();
     void patchChanged(bool pre, UINT32 value);
     void showInputIcon();

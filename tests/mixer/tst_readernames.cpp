@@ -9,6 +9,7 @@
 #include "controls/FaderController.h"
 #include "controls/SimpleToggleButtonController.h"
 #include "controls/TextSliderController.h"
+#include "controls/ToggleButtonController.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/DawUnit.h"
 #include "mixer/MasterUnit.h"
@@ -49,6 +50,8 @@ private slots:
     void namesFollowTheLayout();
     void sectionsAndTabs();
     void toolTipTellsNameAndValue();
+    void tabWalksTheStripTopToBottom();
+    void keysOperateTheControls();
 };
 
 void TestReaderNames::namesOfAddresses_data()
@@ -196,6 +199,57 @@ void TestReaderNames::toolTipTellsNameAndValue()
     QCOMPARE(ControlDescription::toolTip(strip->panKnob()->dial()),
              QStringLiteral("ANLG 3 pan: %1").arg(reader(strip->panKnob()->dial())->text(QAccessible::Value)));
     QVERIFY(reader(strip->panKnob()->dial())->text(QAccessible::Value) != QStringLiteral("0"));
+}
+
+void TestReaderNames::tabWalksTheStripTopToBottom()
+{
+    Mixer m;
+    m.mixer()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m.mixer()));
+    m.mixer()->activateWindow();
+    ChStrip *strip = m.strip(0); // ANLG 1: every kind of control
+    strip->hpfButton()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(strip->hpfButton()->hasFocus());
+
+    QStringList heard;
+    for (int i = 0; i < 12; ++i) {
+        heard << reader(QApplication::focusWidget())->text(QAccessible::Name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const QStringList expected = {"ANLG 1 HPF", "ANLG 1 phase", "ANLG 1 insert point",
+                                  "ANLG 1 reverb send", "ANLG 1 reverb send value", "ANLG 1 pan",
+                                  "ANLG 1 pan value", "ANLG 1 mute", "ANLG 1 solo",
+                                  "ANLG 1 fader", "ANLG 1 fader value"};
+    QCOMPARE(heard.mid(0, expected.size()), expected);
+    // The next stop lies outside the strip.
+    QVERIFY(!heard.last().startsWith(QLatin1String("ANLG 1 ")));
+}
+
+void TestReaderNames::keysOperateTheControls()
+{
+    Mixer m;
+    m.mixer()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m.mixer()));
+    ChStrip *strip = m.strip(4); // ANLG 5
+    QCOMPARE(m.get(11, 4), 1);
+    strip->muteButton()->setFocus();
+    QTest::keyClick(strip->muteButton(), Qt::Key_Space);
+    settle();
+    QCOMPARE(m.get(11, 4), 0); // muted
+    QTest::keyClick(strip->muteButton(), Qt::Key_Return);
+    settle();
+    QCOMPARE(m.get(11, 4), 1);
+
+    const int before = m.get(16, 4);
+    strip->fader()->setFocus();
+    QTest::keyClick(strip->fader(), Qt::Key_Up);
+    settle();
+    QVERIFY(m.get(16, 4) > before);
+    // A value control takes no Space press.
+    const int level = m.get(16, 4);
+    QTest::keyClick(strip->fader(), Qt::Key_Space);
+    settle();
+    QCOMPARE(m.get(16, 4), level);
 }
 
 QTEST_MAIN(TestReaderNames)
