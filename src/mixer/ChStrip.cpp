@@ -136,20 +136,13 @@ void ChStrip::nameInsertPointMenu()
 
 void ChStrip::orderTabStops()
 {
-    // Top to bottom, as the strip reads: filter and phase, insert point,
-    // send, pan, mute, solo, fader. (Creation order put the base's controls
-    // first.)
+    // Filter and phase, then the insert point, above the base's controls.
     QList<QWidget *> stops;
     for (QWidget *stop : {static_cast<QWidget *>(m_hpfButton), static_cast<QWidget *>(m_phaseButton),
                           static_cast<QWidget *>(m_insertPointMenu)})
         if (stop)
             stops << stop;
-    if (sendModule())
-        stops << sendModule()->knob()->dial() << sendModule()->field();
-    stops << panKnob()->dial() << panField() << muteButton() << soloButton() << fader()
-          << faderField();
-    for (int i = 1; i < stops.size(); ++i)
-        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+    chainTabStops(stops + baseTabStops());
 }
 
 void ChStrip::showInputIcon()

@@ -140,6 +140,9 @@ void ChStripBase::build()
     connect(m_panField, &TextSliderController::valueChanged, this,
             &ChStripBase::slotPanValueChanged);
     attachGestureMenus();
+    // Top to bottom, as the strip reads (creation order put mute and solo
+    // first).
+    chainTabStops(baseTabStops());
 }
 
 void ChStripBase::bindMixControls(int mix)
@@ -286,6 +289,22 @@ void ChStripBase::attachGestureMenus()
     };
     switchMenu(m_muteButton, MuteSolo::Switch::Mute);
     switchMenu(m_soloButton, MuteSolo::Switch::Solo);
+}
+
+QList<QWidget *> ChStripBase::baseTabStops() const
+{
+    QList<QWidget *> stops;
+    if (m_sendModule)
+        stops << m_sendModule->knob()->dial() << m_sendModule->field();
+    stops << m_panKnob->dial() << m_panField << m_muteButton << m_soloButton << m_fader
+          << m_faderField;
+    return stops;
+}
+
+void ChStripBase::chainTabStops(const QList<QWidget *> &stops)
+{
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void ChStripBase::slotFaderDoubleClicked()

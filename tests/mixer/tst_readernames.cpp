@@ -29,6 +29,22 @@ QAccessibleInterface *reader(QWidget *widget)
     return QAccessible::queryAccessibleInterface(widget);
 }
 
+// What a reader hears tabbing `count` times from `start`.
+QStringList tabFrom(QWidget *start, int count)
+{
+    start->window()->show();
+    if (!QTest::qWaitForWindowExposed(start->window()))
+        return {};
+    start->window()->activateWindow();
+    start->setFocus(Qt::TabFocusReason);
+    QStringList heard;
+    for (int i = 0; i < count && QApplication::focusWidget(); ++i) {
+        heard << reader(QApplication::focusWidget())->text(QAccessible::Name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return heard;
+}
+
 QStringList childNames(QAccessibleInterface *group)
 {
     QStringList names;
@@ -204,18 +220,8 @@ void TestReaderNames::toolTipTellsNameAndValue()
 void TestReaderNames::tabWalksTheStripTopToBottom()
 {
     Mixer m;
-    m.mixer()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m.mixer()));
-    m.mixer()->activateWindow();
     ChStrip *strip = m.strip(0); // ANLG 1: every kind of control
-    strip->hpfButton()->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(strip->hpfButton()->hasFocus());
-
-    QStringList heard;
-    for (int i = 0; i < 12; ++i) {
-        heard << reader(QApplication::focusWidget())->text(QAccessible::Name);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
+    const QStringList heard = tabFrom(strip->hpfButton(), 12);
     const QStringList expected = {"ANLG 1 HPF", "ANLG 1 phase", "ANLG 1 insert point",
                                   "ANLG 1 reverb send", "ANLG 1 reverb send value", "ANLG 1 pan",
                                   "ANLG 1 pan value", "ANLG 1 mute", "ANLG 1 solo",
@@ -223,6 +229,13 @@ void TestReaderNames::tabWalksTheStripTopToBottom()
     QCOMPARE(heard.mid(0, expected.size()), expected);
     // The next stop lies outside the strip.
     QVERIFY(!heard.last().startsWith(QLatin1String("ANLG 1 ")));
+
+    // The DAW strip reads the same way, without a send.
+    DawMasterArea sections(nullptr, m.setup());
+    settle();
+    QCOMPARE(tabFrom(sections.dawUnit()->panKnob()->dial(), 6),
+             (QStringList{"DAW pan", "DAW pan value", "DAW mute", "DAW solo", "DAW fader",
+                          "DAW fader value"}));
 }
 
 void TestReaderNames::keysOperateTheControls()
