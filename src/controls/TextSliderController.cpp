@@ -140,6 +140,13 @@ void TextSliderController::paintControl(QPainter *painter)
     painter->drawText(rect(), int(m_alignment), m_text);
 }
 
+void TextSliderController::resetToDefault()
+{
+    int defaultValue = 0;
+    if (readDefault(defaultValue))
+        setValue(defaultValue);
+}
+
 void TextSliderController::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
@@ -147,9 +154,7 @@ void TextSliderController::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !isEnabled() || !rect().contains(point))
         return;
     if (KeyboardState::isExactly(KeyboardState::modifiers(event), Qt::ControlModifier)) {
-        int defaultValue = 0;
-        if (readDefault(defaultValue))
-            setValue(defaultValue);
+        resetToDefault();
         return;
     }
     m_dragging = true;

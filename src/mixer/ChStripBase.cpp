@@ -17,6 +17,8 @@
 #include "mixer/ParamId.h"
 #include "mixer/SendModule.h"
 
+#include <functional>
+
 namespace {
 
 const QColor kFieldBackground(38, 38, 38);
@@ -244,21 +246,31 @@ void ChStripBase::applyPanGesture(int val, Qt::KeyboardModifiers held)
 
 void ChStripBase::attachGestureMenus()
 {
-    GestureMenu::attach(m_fader, [this](GestureMenu *menu) {
-        menu->addEntry(GestureMenu::allMixesText(),
-                       [this] { applyFaderGesture(m_fader->value(), Qt::AltModifier); });
-        if (isInputOrEmpty(channelIndex()))
-            menu->addEntry(GestureMenu::allInputsText(), [this] {
-                applyFaderGesture(m_fader->value(), Qt::ShiftModifier | Qt::ControlModifier);
-            });
-        menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
-        menu->addEntry(GestureMenu::defaultText(), [this] { m_fader->resetToDefault(); });
-    });
-    GestureMenu::attach(m_panKnob, [this](GestureMenu *menu) {
-        menu->addEntry(GestureMenu::allMixesText(),
-                       [this] { applyPanGesture(m_panKnob->value(), Qt::AltModifier); });
-        menu->addEntry(GestureMenu::defaultText(), [this] { m_panKnob->slotResetToDefault(); });
-    });
+    // The value fields beside the fader and the pan knob offer what their
+    // control offers; only the reset is their own (Ctrl+click on either).
+    const auto faderMenu = [this](const std::function<void()> &reset) {
+        return [this, reset](GestureMenu *menu) {
+            menu->addEntry(GestureMenu::allMixesText(),
+                           [this] { applyFaderGesture(m_fader->value(), Qt::AltModifier); });
+            if (isInputOrEmpty(channelIndex()))
+                menu->addEntry(GestureMenu::allInputsText(), [this] {
+                    applyFaderGesture(m_fader->value(), Qt::ShiftModifier | Qt::ControlModifier);
+                });
+            menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
+            menu->addEntry(GestureMenu::defaultText(), reset);
+        };
+    };
+    GestureMenu::attach(m_fader, faderMenu([this] { m_fader->resetToDefault(); }));
+    GestureMenu::attach(m_faderField, faderMenu([this] { m_faderField->resetToDefault(); }));
+    const auto panMenu = [this](const std::function<void()> &reset) {
+        return [this, reset](GestureMenu *menu) {
+            menu->addEntry(GestureMenu::allMixesText(),
+                           [this] { applyPanGesture(m_panKnob->value(), Qt::AltModifier); });
+            menu->addEntry(GestureMenu::defaultText(), reset);
+        };
+    };
+    GestureMenu::attach(m_panKnob, panMenu([this] { m_panKnob->slotResetToDefault(); }));
+    GestureMenu::attach(m_panField, panMenu([this] { m_panField->resetToDefault(); }));
     if (m_sendModule) {
         DialController *send = m_sendModule->knob();
         GestureMenu::attach(send, [send](GestureMenu *menu) {
