@@ -130,6 +130,13 @@ void TestReaderNames::stripIsANamedGroupOfControls()
         QCOMPARE(child->parent()->object(), strip);
     }
 
+    // Readers list the controls as the strip reads, top to bottom.
+    QVERIFY(names.indexOf(QStringLiteral("ADAT B1 reverb send"))
+            < names.indexOf(QStringLiteral("ADAT B1 pan")));
+    QVERIFY(names.indexOf(QStringLiteral("ADAT B1 pan")) < names.indexOf(QStringLiteral("ADAT B1 mute")));
+    QVERIFY(names.indexOf(QStringLiteral("ADAT B1 solo"))
+            < names.indexOf(QStringLiteral("ADAT B1 fader")));
+
     // A knob is its dial; the reader reaches it from the strip and back.
     QAccessibleInterface *pan = reader(strip->panKnob()->dial());
     QCOMPARE(pan->role(), QAccessible::Dial);
