@@ -47,6 +47,9 @@ QString ControlAccessible::text(QAccessible::Text type) const
             return description;
         if (m_control->hasAccessibleValue())
             return m_control->accessibleValueText();
+        // A list's choice likewise ("INS.FX", "HALL").
+        if (m_control->accessibleRole() == QAccessible::ComboBox)
+            return m_control->accessibleText();
         return widget()->toolTip();
     }
     default:

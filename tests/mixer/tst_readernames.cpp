@@ -14,6 +14,7 @@
 #include "mixer/DawUnit.h"
 #include "mixer/MasterUnit.h"
 #include "mixer/OutputUnit.h"
+#include "controls/PopupMenuBoxController2.h"
 #include "mixer/ParameterNames.h"
 #include "device/TaskMemory.h"
 
@@ -186,6 +187,12 @@ void TestReaderNames::sectionsAndTabs()
                                  "Master reverb type"})
         QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(", ")));
     QCOMPARE(reader(sections.dawUnit())->text(QAccessible::Name), QStringLiteral("DAW strip"));
+    // A list tells its choice as value and, for the bus, as description.
+    QAccessibleInterface *type = reader(sections.masterUnit()->reverbTypeMenu());
+    QCOMPARE(type->text(QAccessible::Name), QStringLiteral("Master reverb type"));
+    m.set(105, 0, 2);
+    QCOMPARE(type->text(QAccessible::Value), QStringLiteral("PLATE"));
+    QCOMPARE(type->text(QAccessible::Description), QStringLiteral("PLATE"));
 
     QAccessibleInterface *mixes = reader(sections.outputUnit());
     QCOMPARE(mixes->text(QAccessible::Name), QStringLiteral("Mixes"));
