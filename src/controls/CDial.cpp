@@ -2,6 +2,7 @@
 
 #include "controls/ControlAccessibility.h"
 #include "controls/ControlDescription.h"
+#include "controls/KeyboardFocusMark.h"
 #include "controls/DialMath.h"
 #include "controls/KeyboardState.h"
 #include "controls/SkinPixmaps.h"
@@ -174,6 +175,19 @@ void CDial::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
+    KeyboardFocusMark::paint(this, &painter);
+}
+
+void CDial::focusInEvent(QFocusEvent *event)
+{
+    KeyboardFocusMark::track(this, event);
+    QAbstractSlider::focusInEvent(event);
+}
+
+void CDial::focusOutEvent(QFocusEvent *event)
+{
+    KeyboardFocusMark::track(this, event);
+    QAbstractSlider::focusOutEvent(event);
 }
 
 void CDial::resizeEvent(QResizeEvent *event)

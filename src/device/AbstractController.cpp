@@ -3,6 +3,7 @@
 #include "controls/AccessibleControl.h"
 #include "controls/ControlAccessibility.h"
 #include "controls/ControlDescription.h"
+#include "controls/KeyboardFocusMark.h"
 #include "mixer/ParameterNames.h"
 
 #include "device/IMemoryApi.h"
@@ -169,5 +170,18 @@ void AbstractController::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintControl(&painter);
+    KeyboardFocusMark::paint(this, &painter);
     painter.end();
+}
+
+void AbstractController::focusInEvent(QFocusEvent *event)
+{
+    KeyboardFocusMark::track(this, event);
+    QWidget::focusInEvent(event);
+}
+
+void AbstractController::focusOutEvent(QFocusEvent *event)
+{
+    KeyboardFocusMark::track(this, event);
+    QWidget::focusOutEvent(event);
 }

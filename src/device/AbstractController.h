@@ -73,6 +73,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void customEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Keep the keyboard focus mark (KeyboardFocusMark) up to date.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void unadvise();

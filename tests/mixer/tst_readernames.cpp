@@ -5,6 +5,7 @@
 
 #include "controls/CDial.h"
 #include "controls/ControlDescription.h"
+#include "controls/KeyboardFocusMark.h"
 #include "controls/DialController.h"
 #include "controls/FaderController.h"
 #include "controls/SimpleToggleButtonController.h"
@@ -243,6 +244,20 @@ void TestReaderNames::tabWalksTheStripTopToBottom()
     QCOMPARE(heard.mid(0, expected.size()), expected);
     // The next stop lies outside the strip.
     QVERIFY(!heard.last().startsWith(QLatin1String("ANLG 1 ")));
+
+    // What Tab reached shows a frame in the panel's blue; a click does not.
+    FaderController *fader = strip->fader();
+    fader->setFocus(Qt::TabFocusReason);
+    QVERIFY(KeyboardFocusMark::isShown(fader));
+    const QImage framed = fader->grab().toImage();
+    QCOMPARE(QColor(framed.pixel(0, 0)), QColor(16, 155, 190));
+    QCOMPARE(QColor(framed.pixel(framed.width() - 1, framed.height() / 2)), QColor(16, 155, 190));
+    strip->muteButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!KeyboardFocusMark::isShown(fader)); // it lost the focus
+    fader->setFocus(Qt::MouseFocusReason);
+    QVERIFY(fader->hasFocus());
+    QVERIFY(!KeyboardFocusMark::isShown(fader));
+    QVERIFY(QColor(fader->grab().toImage().pixel(0, 0)) != QColor(16, 155, 190));
 
     // The DAW strip reads the same way, without a send.
     DawMasterArea sections(nullptr, m.setup());
