@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs one test program in a sandbox of its own: private XDG folders, HOME,
 # device socket and device-family prefix. Tests marked as needing X get an Xvfb
-# display of their own with a small window manager.
+# display of their own with a small window manager (1600x1200, or
+# KX460_XVFB_SCREEN, for example 2400x1300x24).
 set -u
 sandbox=$(mktemp -d "${TMPDIR:-/tmp}/kx460-test.XXXXXX")
 chmod 700 "$sandbox"
@@ -50,7 +51,7 @@ if [ "${KX460_NEEDS_X:-0}" = 1 ]; then
   unset QT_QPA_PLATFORM
   for n in $(seq 100 400); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${KX460_XVFB_SCREEN:-1600x1200x24}" -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 1 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && break

@@ -8,7 +8,10 @@
 //   changing  - every meter's level and peak counts change on every frame;
 //   steady    - the words move but no LED count changes (no repaint may happen);
 //   device    - the in-process device's own frames from music-like signals.
-// Figures are printed; the program never fails on them.
+// Figures are printed; the program never fails on them. The whole run is made
+// twice, at 100 % and at 200 % (QT_SCALE_FACTOR=2, where the meters draw the
+// sharp twins of their LED rows), each in a process of its own; "--scale N"
+// runs one of them.
 
 // The device model uses `signals` as a name: include it before Qt.
 #include "local/LocalMixerApi.h"
@@ -21,11 +24,15 @@
 #include "mixer/MeterController.h"
 #include "mixer/MixerArea.h"
 
+#include "controls/SkinPixmaps.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <condition_variable>
 #include <cstdio>
@@ -152,7 +159,7 @@ void print(const char *name, Figures &f, int meters)
 
 } // namespace
 
-int main(int argc, char **argv)
+int runAtScale(int argc, char **argv)
 {
     QApplication app(argc, argv);
 
@@ -259,9 +266,11 @@ int main(int argc, char **argv)
     });
 
     const int count = int(meters.size());
-    std::printf("Meter frames at %d frames/s on platform \"%s\"; %d meters attached (24 strip, "
-                "4 DAW/master, 24 overview hidden)\n",
-                kFramesPerSecond, qPrintable(QGuiApplication::platformName()), count);
+    std::printf("Meter frames at %d frames/s on platform \"%s\" at device pixel ratio %.0f "
+                "(pictures for ratio %d); %d meters attached (24 strip, 4 DAW/master, 24 "
+                "overview hidden)\n",
+                kFramesPerSecond, qPrintable(QGuiApplication::platformName()),
+                window.devicePixelRatio(), SkinPixmaps::pictureRatio(), count);
     print("changing", changing, count);
     print("steady", steady, count);
     print("device", program, count);
@@ -275,5 +284,23 @@ int main(int argc, char **argv)
     delete overview;
     setup.reset();
     static_cast<kxdriver::IMemoryApi *>(device)->Release();
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--scale") == 0) {
+        qputenv("QT_SCALE_FACTOR", argv[2]);
+        return runAtScale(argc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    for (const char *scale : {"1", "2"}) {
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--scale"), QString::fromLatin1(scale)});
+        run.waitForFinished(-1);
+        std::fflush(stdout);
+    }
     return 0;
 }

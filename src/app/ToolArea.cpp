@@ -134,6 +134,7 @@ void ToolArea::createSceneSelector()
 {
     m_sceneNumber = new LabelController(this, QRect(85, kButtonY, 30, 20));
     m_sceneNumber->setObjectName(QStringLiteral("SceneNumber"));
+    m_sceneNumber->setAccessibleName(tr("Scene number"));
     m_sceneNumber->setTextColour(Qt::white);
     m_sceneNumber->setBackgroundColour(Qt::black);
     m_sceneNumber->setAlignment(Qt::AlignCenter);
@@ -145,6 +146,7 @@ void ToolArea::createSceneSelector()
         QStringLiteral(":/images/iom_bak_textbox_pulldown.png"), QRect(QPoint(6, 10), QPoint(26, 24)),
         QRect(QPoint(29, 10), QPoint(194, 24)), 1, true);
     m_sceneList->setObjectName(QStringLiteral("SceneList"));
+    m_sceneList->setAccessibleName(tr("Scene"));
     MenuColours &colours = m_sceneList->colours();
     colours.background = Qt::black;
     colours.text = Qt::white;

@@ -3,8 +3,11 @@
 #include "controls/AccessibleControl.h"
 #include "controls/ControlAccessibility.h"
 
+#include <QHash>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,19 @@ QList<QWidget *> AccessibleGroup::exposedChildren(const QWidget *group)
 {
     QList<QWidget *> children;
     collect(group, children);
+    if (children.size() < 2)
+        return children;
+    // Readers list the children in the order Tab visits them (a strip from
+    // top to bottom), not in the order they were made.
+    QHash<const QWidget *, int> place;
+    QWidget *window = group->window();
+    int index = 0;
+    for (QWidget *at = window->nextInFocusChain(); at && at != window; at = at->nextInFocusChain())
+        place.insert(at, index++);
+    const auto placeOf = [&place](const QWidget *widget) { return place.value(widget, -1); };
+    std::stable_sort(children.begin(), children.end(), [&](const QWidget *a, const QWidget *b) {
+        return placeOf(a) < placeOf(b);
+    });
     return children;
 }
 

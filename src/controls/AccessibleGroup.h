@@ -24,7 +24,8 @@ public:
     static void setExposed(QWidget *widget, bool exposed);
 
     static bool isGroup(const QObject *object);
-    // What readers see directly below a marked group, in child order.
+    // What readers see directly below a marked group, in the order Tab
+    // visits them.
     static QList<QWidget *> exposedChildren(const QWidget *group);
     // The group a widget is listed under: the nearest marked ancestor, or its
     // parent widget when no ancestor is marked.

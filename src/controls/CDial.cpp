@@ -2,8 +2,10 @@
 
 #include "controls/ControlAccessibility.h"
 #include "controls/ControlDescription.h"
+#include "controls/KeyboardFocusMark.h"
 #include "controls/DialMath.h"
 #include "controls/KeyboardState.h"
+#include "controls/SkinPixmaps.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -16,7 +18,8 @@ CDial::CDial(QWidget *parent) : QAbstractSlider(parent)
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("CDial"));
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it as a click does: keyboard users adjust it with the keys.
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QAbstractSlider::valueChanged, this, &CDial::valueChange);
 }
 
@@ -159,11 +162,11 @@ void CDial::drawCurrentImage(QPainter *painter)
     const int row = currentRow();
     if (m_combinedImage.isNull() || row < 0 || row >= m_nSubImages)
         return;
-    const int rowHeight = m_combinedImage.height() / m_nSubImages;
-    const int columnWidth = m_combinedImage.width() / m_nImageCategories;
+    const int rowHeight = SkinPixmaps::size(m_combinedImage).height() / m_nSubImages;
+    const int columnWidth = SkinPixmaps::size(m_combinedImage).width() / m_nImageCategories;
     if (rowHeight < 1 || columnWidth < 1)
         return;
-    painter->drawPixmap(QPoint(0, 0), m_combinedImage,
+    SkinPixmaps::drawPart(painter, QPoint(0, 0), m_combinedImage,
                         QRect(m_currentImage * columnWidth, row * rowHeight, columnWidth,
                               rowHeight));
 }
@@ -172,6 +175,19 @@ void CDial::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_cache);
+    KeyboardFocusMark::paint(this, &painter);
+}
+
+void CDial::focusInEvent(QFocusEvent *event)
+{
+    KeyboardFocusMark::track(this, event);
+    QAbstractSlider::focusInEvent(event);
+}
+
+void CDial::focusOutEvent(QFocusEvent *event)
+{
+    KeyboardFocusMark::track(this, event);
+    QAbstractSlider::focusOutEvent(event);
 }
 
 void CDial::resizeEvent(QResizeEvent *event)

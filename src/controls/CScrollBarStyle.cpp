@@ -1,4 +1,5 @@
 #include "controls/CScrollBarStyle.h"
+#include "controls/SkinPixmaps.h"
 
 #include <QPainter>
 #include <QStyleOptionSlider>
@@ -20,7 +21,7 @@ ScrollBarLayout CScrollBarStyle::layout(const QStyleOptionSlider *option) const
         return ScrollBarLayout();
     const QSize up = subLineButton().isNull() ? QSize() : subLineButton().size();
     const QSize down = addLineButton().isNull() ? QSize() : addLineButton().size();
-    const int pieces = m_handleTop.height() + m_handleBottom.height() + m_handleMiddle.height();
+    const int pieces = SkinPixmaps::size(m_handleTop).height() + SkinPixmaps::size(m_handleBottom).height() + SkinPixmaps::size(m_handleMiddle).height();
     return ScrollBarLayout::vertical(option->rect.size(), option->minimum, option->maximum,
                                      option->sliderPosition, option->pageStep, up, down, pieces);
 }
@@ -29,8 +30,8 @@ void CScrollBarStyle::drawHandle(QPainter *painter, const QRect &handle) const
 {
     if (handle.isEmpty())
         return;
-    const int top = handle.top() + m_handleTop.height();        // first row after the top piece
-    const int bottom = handle.bottom() + 1 - m_handleBottom.height(); // first row of the bottom piece
+    const int top = handle.top() + SkinPixmaps::size(m_handleTop).height();        // first row after the top piece
+    const int bottom = handle.bottom() + 1 - SkinPixmaps::size(m_handleBottom).height(); // first row of the bottom piece
     if (!m_handleTop.isNull())
         painter->drawPixmap(handle.left(), handle.top(), m_handleTop);
     if (!m_handleBottom.isNull())
@@ -43,8 +44,8 @@ void CScrollBarStyle::drawHandle(QPainter *painter, const QRect &handle) const
         fill(top, bottom);
         return;
     }
-    const int middleTop = top + (bottom - top - m_handleMiddle.height()) / 2;
+    const int middleTop = top + (bottom - top - SkinPixmaps::size(m_handleMiddle).height()) / 2;
     fill(top, middleTop);
     painter->drawPixmap(handle.left(), middleTop, m_handleMiddle);
-    fill(middleTop + m_handleMiddle.height(), bottom);
+    fill(middleTop + SkinPixmaps::size(m_handleMiddle).height(), bottom);
 }

@@ -37,6 +37,9 @@ void ControlAccessibility::notifyValueChanged(QWidget *widget, int value)
         return;
     QAccessibleValueChangeEvent event(widget, value);
     QAccessible::updateAccessibility(&event);
+    // The device's text of the value travels in the description.
+    QAccessibleEvent text(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&text);
 }
 
 void ControlAccessibility::notifyCheckedChanged(QWidget *widget)
@@ -55,4 +58,6 @@ void ControlAccessibility::notifyTextChanged(QWidget *widget)
         return;
     QAccessibleEvent event(widget, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+    QAccessibleEvent description(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
 }

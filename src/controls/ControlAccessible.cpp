@@ -4,6 +4,7 @@
 #include "controls/AccessibleGroup.h"
 #include "controls/ControlDescription.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -39,8 +40,17 @@ QString ControlAccessible::text(QAccessible::Text type) const
     case QAccessible::Value:
         return ControlDescription::value(widget());
     case QAccessible::Description: {
+        // The desktop's accessibility bus carries only a number as a value,
+        // so value controls tell the device's text here as well.
         const QString description = widget()->accessibleDescription();
-        return description.isEmpty() ? widget()->toolTip() : description;
+        if (!description.isEmpty())
+            return description;
+        if (m_control->hasAccessibleValue())
+            return m_control->accessibleValueText();
+        // A list's choice likewise ("INS.FX", "HALL").
+        if (m_control->accessibleRole() == QAccessible::ComboBox)
+            return m_control->accessibleText();
+        return widget()->toolTip();
     }
     default:
         return QAccessibleWidget::text(type);
@@ -77,7 +87,16 @@ void ControlAccessible::doAction(const QString &actionName)
     if (!widget()->isEnabled())
         return;
     if (actionName == toggleAction() || actionName == pressAction()) {
-        m_control->accessiblePress();
+        // A press may open a modal dialog; the reader's request must not wait
+        // for it to close.
+        QPointer<QWidget> target = widget();
+        AccessibleControl *control = m_control;
+        QMetaObject::invokeMethod(
+            target, [target, control] {
+                if (target && target->isEnabled())
+                    control->accessiblePress();
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (m_control->hasAccessibleValue()

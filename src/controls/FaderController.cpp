@@ -22,7 +22,8 @@ FaderController::FaderController(QWidget *parent, const QRect &geometry,
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("FaderController"));
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it as a click does: keyboard users adjust it with the keys.
+    setFocusPolicy(Qt::StrongFocus);
     setGeometry(geometry);
     computeTravel();
     m_knobPosition = positionOfValue(m_value);
@@ -31,7 +32,7 @@ FaderController::FaderController(QWidget *parent, const QRect &geometry,
 
 void FaderController::computeTravel()
 {
-    m_travel = std::max(0, height() - m_knob.height());
+    m_travel = std::max(0, height() - SkinPixmaps::size(m_knob).height());
 }
 
 void FaderController::resizeEvent(QResizeEvent *event)
@@ -82,7 +83,7 @@ QString FaderController::accessibleValueText() const
 
 QRect FaderController::knobRect() const
 {
-    return QRect(QPoint(0, m_knobPosition), m_knob.size());
+    return QRect(QPoint(0, m_knobPosition), SkinPixmaps::size(m_knob));
 }
 
 int FaderController::positionOfValue(int value)
@@ -145,13 +146,13 @@ void FaderController::onParameterChanged(ParamChangeEvent *event)
 void FaderController::paintControl(QPainter *painter)
 {
     if (!m_track.isNull()) {
-        const int below = m_knobPosition + m_knob.height();
+        const int below = m_knobPosition + SkinPixmaps::size(m_knob).height();
         if (m_knobPosition > 0)
-            painter->drawPixmap(QPoint(0, 0), m_track,
-                                QRect(0, 0, m_track.width(), m_knobPosition));
-        if (below < m_track.height())
-            painter->drawPixmap(QPoint(0, below), m_track,
-                                QRect(0, below, m_track.width(), m_track.height() - below));
+            SkinPixmaps::drawPart(painter, QPoint(0, 0), m_track,
+                                QRect(0, 0, SkinPixmaps::size(m_track).width(), m_knobPosition));
+        if (below < SkinPixmaps::size(m_track).height())
+            SkinPixmaps::drawPart(painter, QPoint(0, below), m_track,
+                                QRect(0, below, SkinPixmaps::size(m_track).width(), SkinPixmaps::size(m_track).height() - below));
     }
     if (!m_knob.isNull())
         painter->drawPixmap(QPoint(0, m_knobPosition), m_knob);
@@ -197,8 +198,8 @@ void FaderController::press(QMouseEvent *event)
     }
     // Jump mode, pressed on the track.
     if (!m_fineActive) {
-        setValue(valueOfPosition(point.y() - m_knob.height() / 2), true);
-        m_grabOffset = m_knob.height() / 2;
+        setValue(valueOfPosition(point.y() - SkinPixmaps::size(m_knob).height() / 2), true);
+        m_grabOffset = SkinPixmaps::size(m_knob).height() / 2;
     } else {
         m_fineValue = m_value;
         m_grabOffset = point.y() - m_knobPosition;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/AccessibleControl.h"
+#include "controls/SkinPixmaps.h"
 #include "controls/WheelAccumulator.h"
 #include "device/AbstractController.h"
 
@@ -38,7 +39,7 @@ public:
 
     int knobPosition() const { return m_knobPosition; }
     int travel() const { return m_travel; }
-    QSize knobSize() const { return m_knob.size(); }
+    QSize knobSize() const { return SkinPixmaps::size(m_knob); }
     QRect knobRect() const;
     bool isDragging() const { return m_dragging; }
     bool isFineActive() const { return m_fineActive; }

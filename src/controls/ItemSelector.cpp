@@ -18,6 +18,9 @@ const QString kNoItemText = QStringLiteral("---");
 ItemSelector::ItemSelector(QWidget *parent) : AbstractController(parent)
 {
     ControlAccessibility::install();
+    // A tab stop; Space or Return presses it (AbstractController). A click
+    // leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 ItemSelector::~ItemSelector()

@@ -23,7 +23,7 @@ void ListBox::setItemPicture(const QString &path, const QPoint &firstItemPositio
 {
     const QPixmap picture = SkinPixmaps::pixmap(path);
     setItemImage(picture);
-    m_layout.setItemPicture(QSize(picture.width(), picture.height() / 2), firstItemPosition,
+    m_layout.setItemPicture(QSize(SkinPixmaps::size(picture).width(), SkinPixmaps::size(picture).height() / 2), firstItemPosition,
                             numberRect, textRect, itemSpacing);
 }
 

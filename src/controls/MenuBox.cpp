@@ -2,6 +2,7 @@
 
 #include "controls/ControlAccessibility.h"
 #include "controls/WheelAccumulator.h"
+#include "controls/SkinPixmaps.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -264,9 +265,9 @@ void MenuBox::drawItem(QPainter *painter, int index)
     painter->setFont(font);
 
     if (!m_itemImage.isNull()) {
-        const int half = m_itemImage.height() / 2;
-        painter->drawPixmap(item.itemRect.topLeft(), m_itemImage,
-                            QRect(0, highlighted ? half : 0, m_itemImage.width(), half));
+        const int half = SkinPixmaps::size(m_itemImage).height() / 2;
+        SkinPixmaps::drawPart(painter, item.itemRect.topLeft(), m_itemImage,
+                            QRect(0, highlighted ? half : 0, SkinPixmaps::size(m_itemImage).width(), half));
     } else {
         const QColor &fill = highlighted ? m_highlightedBackground : m_itemBackground;
         if (fill.isValid())

@@ -11,6 +11,9 @@ PushButtonController::PushButtonController(QWidget *parent, const QPoint &topLef
     : AbstractController(parent), m_picture(SkinPixmaps::pixmap(imagePath), hasDisabledRow)
 {
     ControlAccessibility::install();
+    // A tab stop; Space or Return presses it (AbstractController). A click
+    // leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setObjectName(QStringLiteral("PushButtonController"));
     setGeometry(QRect(topLeft, m_picture.widgetSize()));
 }

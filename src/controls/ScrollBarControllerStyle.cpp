@@ -1,4 +1,5 @@
 #include "controls/ScrollBarControllerStyle.h"
+#include "controls/SkinPixmaps.h"
 
 #include <QPainter>
 #include <QStyleOptionSlider>
@@ -17,7 +18,7 @@ ScrollBarLayout ScrollBarControllerStyle::layout(const QStyleOptionSlider *optio
     const QSize left = subLineButton().isNull() ? QSize(0, 0) : subLineButton().size();
     const QSize right = addLineButton().isNull() ? QSize(0, 0) : addLineButton().size();
     return ScrollBarLayout::horizontal(option->rect.size(), option->minimum, option->maximum,
-                                       option->sliderPosition, left, right, m_handle.width());
+                                       option->sliderPosition, left, right, SkinPixmaps::size(m_handle).width());
 }
 
 void ScrollBarControllerStyle::drawHandle(QPainter *painter, const QRect &handle) const

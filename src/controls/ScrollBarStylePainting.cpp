@@ -1,4 +1,5 @@
 #include "controls/ScrollBarStylePainting.h"
+#include "controls/SkinPixmaps.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -9,11 +10,11 @@ void ScrollBarStylePainting::drawButton(QPainter *painter, const QPixmap &pictur
 {
     if (picture.isNull() || target.isEmpty())
         return;
-    const int rowHeight = picture.height() / 2;
+    const int rowHeight = SkinPixmaps::size(picture).height() / 2;
     if (rowHeight < 1)
         return;
-    const QRect source(0, pressed ? rowHeight : 0, picture.width(), rowHeight);
-    painter->drawPixmap(target.topLeft(), picture, source);
+    const QRect source(0, pressed ? rowHeight : 0, SkinPixmaps::size(picture).width(), rowHeight);
+    SkinPixmaps::drawPart(painter, target.topLeft(), picture, source);
 }
 
 bool ScrollBarStylePainting::isPressed(const QStyleOptionComplex *option,

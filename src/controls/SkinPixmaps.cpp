@@ -2,7 +2,13 @@
 
 #include "device/LogCategories.h"
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
 
 namespace {
 
@@ -12,7 +18,38 @@ QHash<QString, QPixmap> &cache()
     return pictures;
 }
 
+QRect toDevice(const QPixmap &picture, const QRect &logical)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    if (ratio == 1.0)
+        return logical;
+    return QRect(qRound(logical.x() * ratio), qRound(logical.y() * ratio),
+                 qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+}
+
 } // namespace
+
+int SkinPixmaps::pictureRatio()
+{
+    bool set = false;
+    const int forced = qEnvironmentVariableIntValue("KX460_PICTURE_RATIO", &set);
+    if (set)
+        return forced >= 2 ? 2 : 1;
+    qreal highest = 1.0;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        for (const QScreen *screen : QGuiApplication::screens())
+            highest = std::max(highest, screen->devicePixelRatio());
+    }
+    return highest > 1.0 ? 2 : 1;
+}
+
+QString SkinPixmaps::twinPath(const QString &path, int ratio)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (ratio <= 1 || dot <= path.lastIndexOf(QLatin1Char('/')))
+        return path;
+    return path.left(dot) + QStringLiteral("@%1x").arg(ratio) + path.mid(dot);
+}
 
 QPixmap SkinPixmaps::pixmap(const QString &path)
 {
@@ -22,7 +59,13 @@ QPixmap SkinPixmaps::pixmap(const QString &path)
     const auto found = pictures.constFind(path);
     if (found != pictures.constEnd())
         return *found;
-    QPixmap picture(path);
+    QPixmap picture;
+    const int ratio = pictureRatio();
+    const QString twin = twinPath(path, ratio);
+    if (ratio > 1 && QFile::exists(twin) && picture.load(twin))
+        picture.setDevicePixelRatio(ratio);
+    else
+        picture.load(path);
     if (picture.isNull())
         qCWarning(lcSkin) << "picture not found or unreadable:" << path;
     pictures.insert(path, picture);
@@ -32,4 +75,22 @@ QPixmap SkinPixmaps::pixmap(const QString &path)
 void SkinPixmaps::clear()
 {
     cache().clear();
+}
+
+QSize SkinPixmaps::size(const QPixmap &picture)
+{
+    return picture.deviceIndependentSize().toSize();
+}
+
+void SkinPixmaps::drawPart(QPainter *painter, const QPoint &at, const QPixmap &picture,
+                           const QRect &source)
+{
+    painter->drawPixmap(QRectF(at, source.size()), picture, QRectF(toDevice(picture, source)));
+}
+
+QPixmap SkinPixmaps::part(const QPixmap &picture, const QRect &source)
+{
+    QPixmap copy = picture.copy(toDevice(picture, source));
+    copy.setDevicePixelRatio(picture.devicePixelRatio());
+    return copy;
 }

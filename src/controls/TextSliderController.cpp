@@ -20,7 +20,8 @@ TextSliderController::TextSliderController(QWidget *parent, const QRect &geometr
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("TextSliderController"));
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches it as a click does: keyboard users adjust it with the keys.
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setGeometry(geometry);
 }
@@ -139,6 +140,13 @@ void TextSliderController::paintControl(QPainter *painter)
     painter->drawText(rect(), int(m_alignment), m_text);
 }
 
+void TextSliderController::resetToDefault()
+{
+    int defaultValue = 0;
+    if (readDefault(defaultValue))
+        setValue(defaultValue);
+}
+
 void TextSliderController::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
@@ -146,9 +154,7 @@ void TextSliderController::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !isEnabled() || !rect().contains(point))
         return;
     if (KeyboardState::isExactly(KeyboardState::modifiers(event), Qt::ControlModifier)) {
-        int defaultValue = 0;
-        if (readDefault(defaultValue))
-            setValue(defaultValue);
+        resetToDefault();
         return;
     }
     m_dragging = true;

@@ -27,6 +27,8 @@ public:
 
     // A value from the user interface (drag, wheel, keys, typing, reset).
     void setValue(int value);
+    // The driver's default, written (Ctrl+click); nothing without one.
+    void resetToDefault();
     int value() const { return m_value; }
     QString text() const { return m_text; }
 

@@ -12,6 +12,9 @@ ToggleButtonController::ToggleButtonController(QWidget *parent, const QPoint &to
     : AbstractController(parent), m_picture(SkinPixmaps::pixmap(imagePath), hasDisabledRow)
 {
     ControlAccessibility::install();
+    // A tab stop; Space or Return presses it (AbstractController). A click
+    // leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setObjectName(QStringLiteral("ToggleButtonController"));
     setGeometry(QRect(topLeft, m_picture.widgetSize()));
 }

@@ -4,7 +4,7 @@ set(kx_controls_sources
   AccessibleControl.h BoundInterface.h ListItem.h
   ButtonGroup.cpp ButtonPicture.cpp CDial.cpp CMenuStyle.cpp CScrollBar.cpp CScrollBarStyle.cpp
   AccessibleGroup.cpp ControlAccessibility.cpp ControlAccessible.cpp ControlDescription.cpp CustomLineEdit.cpp DialController.cpp
-  DialMath.cpp FaderController.cpp FaderMapping.cpp KeyboardState.cpp LevelControlSupport.cpp
+  DialMath.cpp FaderController.cpp FaderMapping.cpp KeyboardFocusMark.cpp KeyboardState.cpp LevelControlSupport.cpp
   LinearDragAccumulator.cpp ListItemLayout.cpp MenuBox.cpp PointerCapture.cpp
   PushButtonController.cpp ScrollBarController.cpp ScrollBarControllerStyle.cpp
   ScrollBarLayout.cpp ScrollBarStylePainting.cpp SkinnedScrollBarStyle.cpp SimpleToggleButtonController.cpp SkinPixmaps.cpp

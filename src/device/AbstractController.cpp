@@ -1,7 +1,9 @@
 #include "device/AbstractController.h"
 
+#include "controls/AccessibleControl.h"
 #include "controls/ControlAccessibility.h"
 #include "controls/ControlDescription.h"
+#include "controls/KeyboardFocusMark.h"
 #include "mixer/ParameterNames.h"
 
 #include "device/IMemoryApi.h"
@@ -11,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -142,6 +145,19 @@ bool AbstractController::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void AbstractController::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    auto *control = dynamic_cast<AccessibleControl *>(this);
+    if (control && !control->hasAccessibleValue() && !event->isAutoRepeat()
+        && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        && control->accessiblePress()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void AbstractController::paintControl(QPainter *) {}
 
 void AbstractController::onParameterChanged(ParamChangeEvent *) {}
@@ -171,5 +187,18 @@ void AbstractController::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     paintControl(&painter);
+    KeyboardFocusMark::paint(this, &painter);
     painter.end();
+}
+
+void AbstractController::focusInEvent(QFocusEvent *event)
+{
+    KeyboardFocusMark::track(this, event);
+    QWidget::focusInEvent(event);
+}
+
+void AbstractController::focusOutEvent(QFocusEvent *event)
+{
+    KeyboardFocusMark::track(this, event);
+    QWidget::focusOutEvent(event);
 }

@@ -68,8 +68,14 @@ protected:
     virtual void onAddressChanged();
 
     bool event(QEvent *event) override;
+    // Space, Return and Enter press a control without a value (a button, a
+    // list) as its accessible press action does.
+    void keyPressEvent(QKeyEvent *event) override;
     void customEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Keep the keyboard focus mark (KeyboardFocusMark) up to date.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void unadvise();

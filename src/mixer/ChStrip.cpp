@@ -1,6 +1,11 @@
 #include "mixer/ChStrip.h"
 
 #include "controls/AccessibleGroup.h"
+#include "controls/CDial.h"
+#include "controls/DialController.h"
+#include "controls/FaderController.h"
+#include "controls/SimpleToggleButtonController.h"
+#include "controls/TextSliderController.h"
 #include "controls/LabelController.h"
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/SkinPixmaps.h"
@@ -93,6 +98,9 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
                                                          SLOT(slotUpdateReverbSend()));
     createPatchNotifications();
 
+    nameInsertPointMenu();
+    orderTabStops();
+
     connect(m_insertPointMenu, &ItemSelector::selected, this,
             &ChStrip::slotEffectInsertPointChanged);
     if (setupData) {
@@ -122,6 +130,24 @@ void ChStrip::createPatchNotifications()
         api, this, ParamId::kMonFxPatch, paramChannel(), SLOT(slotChFxInsPostPatchChanged(UINT32)));
 }
 
+void ChStrip::nameInsertPointMenu()
+{
+    const QString channel = MixerParamMap::channelName(channelIndex());
+    m_insertPointMenu->setAccessibleName(channel.isEmpty() ? channel
+                                                           : tr("%1 insert point").arg(channel));
+}
+
+void ChStrip::orderTabStops()
+{
+    // Filter and phase, then the insert point, above the base's controls.
+    QList<QWidget *> stops;
+    for (QWidget *stop : {static_cast<QWidget *>(m_hpfButton), static_cast<QWidget *>(m_phaseButton),
+                          static_cast<QWidget *>(m_insertPointMenu)})
+        if (stop)
+            stops << stop;
+    chainTabStops(stops + baseTabStops());
+}
+
 void ChStrip::showInputIcon()
 {
     const QPixmap icon = iconOfKind(MixerParamMap::channelKind(channelIndex()));
@@ -136,6 +162,7 @@ void ChStrip::slotDigitalLayoutChanged()
     showInputIcon();
     nameLabel()->setText(MixerParamMap::channelName(channelIndex()));
     nameLabel()->update();
+    nameInsertPointMenu();
     slotUpdateReverbSend();
 }
 

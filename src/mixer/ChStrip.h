@@ -51,6 +51,9 @@ public slots:
 
 private:
     EffectManager *effectManager() const;
+    // "ANLG 1 insert point", for the channel the strip shows now.
+    void nameInsertPointMenu();
+    void orderTabStops();
     void createPatchNotifications();
     void patchChanged(bool pre, UINT32 value);
     void showInputIcon();

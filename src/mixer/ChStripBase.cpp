@@ -17,6 +17,8 @@
 #include "mixer/ParamId.h"
 #include "mixer/SendModule.h"
 
+#include <functional>
+
 namespace {
 
 const QColor kFieldBackground(38, 38, 38);
@@ -153,6 +155,9 @@ void ChStripBase::build()
     connect(m_panField, &TextSliderController::valueChanged, this,
             &ChStripBase::slotPanValueChanged);
     attachGestureMenus();
+    // Top to bottom, as the strip reads (creation order put mute and solo
+    // first).
+    chainTabStops(baseTabStops());
 }
 
 void ChStripBase::bindMixControls(int mix)
@@ -254,21 +259,31 @@ void ChStripBase::applyPanGesture(int val, Qt::KeyboardModifiers held)
 
 void ChStripBase::attachGestureMenus()
 {
-    GestureMenu::attach(m_fader, [this](GestureMenu *menu) {
-        menu->addEntry(GestureMenu::allMixesText(),
-                       [this] { applyFaderGesture(m_fader->value(), Qt::AltModifier); });
-        if (isInputOrEmpty(channelIndex()))
-            menu->addEntry(GestureMenu::allInputsText(), [this] {
-                applyFaderGesture(m_fader->value(), Qt::ShiftModifier | Qt::ControlModifier);
-            });
-        menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
-        menu->addEntry(GestureMenu::defaultText(), [this] { m_fader->resetToDefault(); });
-    });
-    GestureMenu::attach(m_panKnob, [this](GestureMenu *menu) {
-        menu->addEntry(GestureMenu::allMixesText(),
-                       [this] { applyPanGesture(m_panKnob->value(), Qt::AltModifier); });
-        menu->addEntry(GestureMenu::defaultText(), [this] { m_panKnob->slotResetToDefault(); });
-    });
+    // The value fields beside the fader and the pan knob offer what their
+    // control offers; only the reset is their own (Ctrl+click on either).
+    const auto faderMenu = [this](const std::function<void()> &reset) {
+        return [this, reset](GestureMenu *menu) {
+            menu->addEntry(GestureMenu::allMixesText(),
+                           [this] { applyFaderGesture(m_fader->value(), Qt::AltModifier); });
+            if (isInputOrEmpty(channelIndex()))
+                menu->addEntry(GestureMenu::allInputsText(), [this] {
+                    applyFaderGesture(m_fader->value(), Qt::ShiftModifier | Qt::ControlModifier);
+                });
+            menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
+            menu->addEntry(GestureMenu::defaultText(), reset);
+        };
+    };
+    GestureMenu::attach(m_fader, faderMenu([this] { m_fader->resetToDefault(); }));
+    GestureMenu::attach(m_faderField, faderMenu([this] { m_faderField->resetToDefault(); }));
+    const auto panMenu = [this](const std::function<void()> &reset) {
+        return [this, reset](GestureMenu *menu) {
+            menu->addEntry(GestureMenu::allMixesText(),
+                           [this] { applyPanGesture(m_panKnob->value(), Qt::AltModifier); });
+            menu->addEntry(GestureMenu::defaultText(), reset);
+        };
+    };
+    GestureMenu::attach(m_panKnob, panMenu([this] { m_panKnob->slotResetToDefault(); }));
+    GestureMenu::attach(m_panField, panMenu([this] { m_panField->resetToDefault(); }));
     if (m_sendModule) {
         DialController *send = m_sendModule->knob();
         GestureMenu::attach(send, [send](GestureMenu *menu) {
@@ -299,6 +314,22 @@ void ChStripBase::attachGestureMenus()
     };
     switchMenu(m_muteButton, MuteSolo::Switch::Mute);
     switchMenu(m_soloButton, MuteSolo::Switch::Solo);
+}
+
+QList<QWidget *> ChStripBase::baseTabStops() const
+{
+    QList<QWidget *> stops;
+    if (m_sendModule)
+        stops << m_sendModule->knob()->dial() << m_sendModule->field();
+    stops << m_panKnob->dial() << m_panField << m_muteButton << m_soloButton << m_fader
+          << m_faderField;
+    return stops;
+}
+
+void ChStripBase::chainTabStops(const QList<QWidget *> &stops)
+{
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
 void ChStripBase::slotFaderDoubleClicked()

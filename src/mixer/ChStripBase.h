@@ -69,6 +69,12 @@ public slots:
     void slotPanValueChanged(int val);
     void slotFaderDoubleClicked();
 
+protected:
+    // Send, pan, mute, solo, fader with their value fields: the order the
+    // strip reads from top to bottom.
+    QList<QWidget *> baseTabStops() const;
+    static void chainTabStops(const QList<QWidget *> &stops);
+
 private:
     void build();
     void attachGestureMenus();

@@ -43,8 +43,8 @@ ChUnit::ChUnit(QWidget *parent, int leftSlot, SetupData *setupData, const QRect 
     for (ChStrip *strip : {m_leftStrip, m_rightStrip}) {
         MeterController *meter = strip->meter();
         const QRect under(strip->mapTo(this, meter->pos()), meter->size());
-        if (!m_background.isNull() && m_background.rect().contains(under))
-            meter->setBackImage(m_background.copy(under));
+        if (!m_background.isNull() && SkinPixmaps::rect(m_background).contains(under))
+            meter->setBackImage(SkinPixmaps::part(m_background, under));
     }
 
     m_linkButton = new ToggleButtonController(this, QPoint(38, 0),
@@ -128,9 +128,9 @@ void ChUnit::slotReassignPrmCh()
 void ChUnit::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect() & m_background.rect();
+    const QRect exposed = event->rect() & SkinPixmaps::rect(m_background);
     if (!exposed.isEmpty())
-        painter.drawPixmap(exposed, m_background, exposed);
+        SkinPixmaps::drawPart(&painter, exposed.topLeft(), m_background, exposed);
     if (showsGap())
         painter.drawPixmap(49, 13, m_gap);
 }

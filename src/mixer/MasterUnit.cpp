@@ -19,6 +19,8 @@
 #include "mixer/GestureMenu.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
+
+#include <functional>
 #include "mixer/StripMenuLook.h"
 
 namespace {
@@ -297,27 +299,36 @@ void MasterUnit::writeAllMixesOnAlt(quint16 base, quint16 channel, int value,
 
 void MasterUnit::attachGestureMenus()
 {
-    GestureMenu::attach(m_fader, [this](GestureMenu *menu) {
-        menu->addEntry(GestureMenu::allMixesText(), [this] {
-            writeAllMixesOnAlt(ParamId::kMasterFaderBase, m_fader->channel(), m_fader->value(),
-                               Qt::AltModifier);
-        });
-        menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
-        menu->addEntry(GestureMenu::defaultText(), [this] { m_fader->resetToDefault(); });
-    });
-    const auto knobMenu = [this](DialController *knob, quint16 allMixesBase) {
-        GestureMenu::attach(knob, [this, knob, allMixesBase](GestureMenu *menu) {
+    // Each knob and the fader share their menu with their value field; only
+    // the reset is the control's own.
+    const auto levelMenu = [this](quint16 allMixesBase, AbstractController *source,
+                                  const std::function<int()> &value, bool zeroDecibels,
+                                  const std::function<void()> &reset) {
+        return [=, this](GestureMenu *menu) {
             if (allMixesBase)
-                menu->addEntry(GestureMenu::allMixesText(), [this, knob, allMixesBase] {
-                    writeAllMixesOnAlt(allMixesBase, knob->channel(), knob->value(),
-                                       Qt::AltModifier);
+                menu->addEntry(GestureMenu::allMixesText(), [=, this] {
+                    writeAllMixesOnAlt(allMixesBase, source->channel(), value(), Qt::AltModifier);
                 });
-            menu->addEntry(GestureMenu::defaultText(), [knob] { knob->slotResetToDefault(); });
-        });
+            if (zeroDecibels)
+                menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
+            menu->addEntry(GestureMenu::defaultText(), reset);
+        };
     };
-    knobMenu(m_panKnob, ParamId::kMasterPanBase);
-    knobMenu(m_reverbReturnKnob, ParamId::kReverbReturnBase);
-    knobMenu(m_reverbTimeKnob, 0);
+    const auto fader = [this] { return m_fader->value(); };
+    GestureMenu::attach(m_fader, levelMenu(ParamId::kMasterFaderBase, m_fader, fader, true,
+                                           [this] { m_fader->resetToDefault(); }));
+    GestureMenu::attach(m_faderField, levelMenu(ParamId::kMasterFaderBase, m_fader, fader, true,
+                                                [this] { m_faderField->resetToDefault(); }));
+    const auto knob = [&](DialController *dial, TextSliderController *field, quint16 base) {
+        const auto value = [dial] { return dial->value(); };
+        GestureMenu::attach(dial, levelMenu(base, dial, value, false,
+                                            [dial] { dial->slotResetToDefault(); }));
+        GestureMenu::attach(field, levelMenu(base, dial, value, false,
+                                             [field] { field->resetToDefault(); }));
+    };
+    knob(m_panKnob, m_panField, ParamId::kMasterPanBase);
+    knob(m_reverbReturnKnob, m_reverbReturnField, ParamId::kReverbReturnBase);
+    knob(m_reverbTimeKnob, m_reverbTimeField, 0);
     GestureMenu::attach(m_muteButton, [this](GestureMenu *menu) {
         menu->addEntry(GestureMenu::allMixesText(), [this] {
             writeAllMixesOnAlt(ParamId::kMasterOnBase, 0, m_muteButton->isChecked() ? 0 : 1,

@@ -97,7 +97,7 @@ void MeterArea::slotDigitalLayoutChanged()
     for (int slot = 0; slot < kMeterCount; ++slot) {
         // The meter draws the background under it itself (see MeterController).
         const QRect under = m_meters[slot]->geometry();
-        m_meters[slot]->setBackImage(m_background.rect().contains(under) ? m_background.copy(under)
+        m_meters[slot]->setBackImage(SkinPixmaps::rect(m_background).contains(under) ? SkinPixmaps::part(m_background, under)
                                                                          : QPixmap());
         const int channel = setup ? setup->slotChannel(slot) : MixerParamMap::slotChannel(0, slot);
         MeterController *meter = m_meters[slot];

@@ -17,14 +17,15 @@ MeterController::MeterController(QWidget *parent, const QPoint &position,
       m_type(type)
 {
     setObjectName(QStringLiteral("MeterController"));
-    setGeometry(QRect(position, m_litImage.size()));
+    setGeometry(QRect(position, SkinPixmaps::size(m_litImage)));
     setBackImage(m_backImage);
 }
 
 void MeterController::setBackImage(const QPixmap &image)
 {
     m_backImage = image;
-    const bool covers = !image.isNull() && image.width() >= width() && image.height() >= height()
+    const QSize size = SkinPixmaps::size(image);
+    const bool covers = !image.isNull() && size.width() >= width() && size.height() >= height()
                         && !image.hasAlphaChannel();
     setAttribute(Qt::WA_OpaquePaintEvent, covers);
     update();
@@ -100,17 +101,18 @@ void MeterController::paintEvent(QPaintEvent *)
 {
     ++m_paintCount;
     QPainter painter(this);
-    const int height = m_litImage.height();
-    const int width = m_litImage.width();
+    const int height = SkinPixmaps::size(m_litImage).height();
+    const int width = SkinPixmaps::size(m_litImage).width();
     if (!m_backImage.isNull())
         painter.drawPixmap(0, 0, m_backImage);
 
     const MeterScale::Peak peak = MeterScale::peakRows(m_peakCount, m_type, height);
     if (peak.rows > 0) {
         const int top = height - peak.fromBottom;
-        painter.drawPixmap(0, top, m_litImage, 0, top, width, peak.rows);
+        SkinPixmaps::drawPart(&painter, QPoint(0, top), m_litImage, QRect(0, top, width, peak.rows));
     }
     const int level = MeterScale::levelRows(m_levelCount, m_type, height);
     if (level > 0)
-        painter.drawPixmap(0, height - level, m_litImage, 0, height - level, width, level);
+        SkinPixmaps::drawPart(&painter, QPoint(0, height - level), m_litImage,
+                              QRect(0, height - level, width, level));
 }

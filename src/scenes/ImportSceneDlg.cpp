@@ -17,6 +17,7 @@ ImportSceneDlg::ImportSceneDlg(SetupData *setupData)
     , m_sceneMemory(setupData ? setupData->sceneMemory() : nullptr)
 {
     setObjectName(QStringLiteral("ImportSceneDlg"));
+    setAccessibleName(tr("Import Scenes"));
     setFocusPolicy(Qt::NoFocus);
 
     PushButtonController *import = createButton(
@@ -30,6 +31,11 @@ ImportSceneDlg::ImportSceneDlg(SetupData *setupData)
         QPoint(385, 396), QStringLiteral(":/images/kx_btn_cancel.png"), QStringLiteral("cancelButton"));
     PushButtonController *closeButton = createButton(
         QPoint(7, 7), QStringLiteral(":/images/kx_btn_close.png"), QStringLiteral("closeButton"));
+    import->setAccessibleName(tr("Import"));
+    file->setAccessibleName(tr("Open scene file"));
+    m_okButton->setAccessibleName(tr("OK"));
+    cancel->setAccessibleName(tr("Cancel"));
+    closeButton->setAccessibleName(tr("Close"));
     connect(import, qOverload<>(&PushButtonController::clicked), this, &ImportSceneDlg::slotImportButtonClicked);
     connect(m_okButton, qOverload<>(&PushButtonController::clicked), this, &ImportSceneDlg::slotOkButtonClicked);
     connect(cancel, qOverload<>(&PushButtonController::clicked), this, &ImportSceneDlg::slotCloseButtonClicked);
@@ -40,6 +46,8 @@ ImportSceneDlg::ImportSceneDlg(SetupData *setupData)
     const QString itemPicture = QStringLiteral(":/images/kx_back_textbox.png");
     m_importList = createSlotList(QRect(28, 64, 189, 319), itemPicture, QStringLiteral("importList"));
     m_sceneList = createSlotList(QRect(245, 64, 189, 319), itemPicture, QStringLiteral("sceneList"));
+    m_importList->setAccessibleName(tr("Scenes in the file"));
+    m_sceneList->setAccessibleName(tr("Scenes"));
     const int current = m_sceneMemory ? m_sceneMemory->currentScene() : 0;
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i) {
         m_importList->addItem(m_sceneMemory ? m_sceneMemory->importSceneName(i) : SceneEntry::emptyName());

@@ -16,6 +16,7 @@ SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
     , m_setupData(setupData)
 {
     setObjectName(QStringLiteral("SceneStoreDlg"));
+    setAccessibleName(tr("Store Scene"));
     setFocusPolicy(Qt::ClickFocus);
 
     // The current scene's slot and name; without one, the first empty slot.
@@ -32,6 +33,7 @@ SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
 
     m_nameField = new LabelController(this, QRect(51, 63, 166, 15));
     m_nameField->setObjectName(QStringLiteral("nameField"));
+    m_nameField->setAccessibleName(tr("Scene name"));
     m_nameField->setBackgroundColour(QColor(0, 0, 0));
     m_nameField->setTextColour(QColor(16, 155, 190));
     m_nameField->setFont(SharedFonts::bold10());
@@ -45,6 +47,9 @@ SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
         QPoint(168, 435), QStringLiteral(":/images/kx_btn_cancel.png"), QStringLiteral("cancelButton"));
     PushButtonController *closeButton = createButton(
         QPoint(7, 7), QStringLiteral(":/images/kx_btn_close.png"), QStringLiteral("closeButton"));
+    ok->setAccessibleName(tr("OK"));
+    cancel->setAccessibleName(tr("Cancel"));
+    closeButton->setAccessibleName(tr("Close"));
     connect(ok, qOverload<>(&PushButtonController::clicked), this, &SceneStoreDlg::slotOkButtonClicked);
     connect(cancel, qOverload<>(&PushButtonController::clicked), this, &SceneStoreDlg::slotCloseButtonClicked);
     connect(closeButton, qOverload<>(&PushButtonController::clicked), this,
@@ -52,6 +57,7 @@ SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
 
     m_list = createSlotList(QRect(28, 103, 189, 320), QStringLiteral(":/images/iom_bak_textbox_store.png"),
                             QStringLiteral("slotList"));
+    m_list->setAccessibleName(tr("Scenes"));
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i)
         m_list->addItem(m_sceneMemory ? m_sceneMemory->sceneName(i) : SceneEntry::emptyName());
     m_list->setCurrentIndex(slot - 1);

@@ -15,7 +15,7 @@ SkinnedDialog::SkinnedDialog(const QSize &size, const QString &backgroundPath, c
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
-    // Named by the window title each dialog sets.
+    // Each dialog sets its name (else the window title is heard).
     AccessibleGroup::mark(this, QString(), QAccessible::Dialog);
     setFixedSize(size);
 

@@ -242,13 +242,23 @@ void TestAccessibility::toggleButtonsTellTheirState()
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Off"));
     QVERIFY(accessible->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::toggleAction()));
+    // The press runs in the next turn of the event loop, so that a reader's
+    // request never waits for what the press opens.
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QCOMPARE(m_device->get(kPhase, 0), 1);
+    QCOMPARE(m_device->get(kPhase, 0), 0);
+    QTRY_COMPARE(m_device->get(kPhase, 0), 1);
     QVERIFY(accessible->state().checked);
     QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("On"));
     // Disabled controls take no actions.
     phase->setEnabled(false);
     accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    QCOMPARE(m_device->get(kPhase, 0), 1);
+    // Nor do controls disabled between the request and its turn.
+    phase->setEnabled(true);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    phase->setEnabled(false);
+    settle();
     QCOMPARE(m_device->get(kPhase, 0), 1);
 }
 
@@ -260,7 +270,7 @@ void TestAccessibility::pushButtonAction()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(ok);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("OK"));
     accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(clicked.count(), 1);
+    QTRY_COMPARE(clicked.count(), 1);
 }
 
 QTEST_MAIN(TestAccessibility)

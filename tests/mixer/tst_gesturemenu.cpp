@@ -9,6 +9,7 @@
 #include "controls/DialController.h"
 #include "controls/FaderController.h"
 #include "controls/SimpleToggleButtonController.h"
+#include "controls/TextSliderController.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/DawUnit.h"
 #include "mixer/GestureMenu.h"
@@ -141,6 +142,21 @@ Action doubleClickFader(FaderController *(*fader)(Desk &))
     };
 }
 
+Action setField(TextSliderController *(*field)(Desk &), int value, Qt::KeyboardModifiers modifiers)
+{
+    return [=](Desk &d) { held(modifiers, [&] { field(d)->setValue(value); }); };
+}
+
+Action ctrlPressField(TextSliderController *(*field)(Desk &))
+{
+    return [=](Desk &d) {
+        held(Qt::ControlModifier, [&] {
+            press(field(d), field(d)->rect().center());
+            release(field(d), field(d)->rect().center());
+        });
+    };
+}
+
 const Action kNothing = [](Desk &) {};
 
 FaderController *inputFader(Desk &d) { return d.strip(16)->fader(); } // ADAT B1
@@ -148,6 +164,9 @@ DialController *inputPan(Desk &d) { return d.strip(3)->panKnob(); }   // ANLG 4
 DialController *inputSend(Desk &d) { return d.strip(9)->sendModule()->knob(); }
 SimpleToggleButtonController *inputMute(Desk &d) { return d.strip(2)->muteButton(); }
 SimpleToggleButtonController *inputSolo(Desk &d) { return d.strip(10)->soloButton(); }
+TextSliderController *inputFaderField(Desk &d) { return d.strip(16)->faderField(); }
+TextSliderController *inputPanField(Desk &d) { return d.strip(3)->panField(); }
+TextSliderController *reverbTimeField(Desk &d) { return d.master()->reverbTimeField(); }
 FaderController *dawFader(Desk &d) { return d.daw()->fader(); }
 DialController *dawPan(Desk &d) { return d.daw()->panKnob(); }
 SimpleToggleButtonController *dawMute(Desk &d) { return d.daw()->muteButton(); }
@@ -190,6 +209,16 @@ QList<Case> cases()
          [](Desk &d) { return d.strip(16)->fader(); }, zero},
         {"input fader, default", kNothing, ctrlPressFader(inputFader), kNothing,
          [](Desk &d) { return d.strip(16)->fader(); }, byDefault},
+        {"input fader field, all mixes", kNothing, setField(inputFaderField, 71, kAlt),
+         setField(inputFaderField, 71, kNone), [](Desk &d) { return d.strip(16)->faderField(); },
+         allMixes},
+        {"input fader field, default", kNothing, ctrlPressField(inputFaderField), kNothing,
+         [](Desk &d) { return d.strip(16)->faderField(); }, byDefault},
+        {"input pan field, all mixes", kNothing, setField(inputPanField, -7, kAlt),
+         setField(inputPanField, -7, kNone), [](Desk &d) { return d.strip(3)->panField(); },
+         allMixes},
+        {"reverb time field, default", kNothing, ctrlPressField(reverbTimeField), kNothing,
+         [](Desk &d) { return d.master()->reverbTimeField(); }, byDefault},
         {"input pan, all mixes", kNothing, turnKnob(inputPan, 9, kAlt), turnKnob(inputPan, 9, kNone),
          [](Desk &d) { return d.strip(3)->panKnob(); }, allMixes},
         {"input pan, default", kNothing, ctrlPressKnob(inputPan), kNothing,
@@ -322,6 +351,9 @@ void TestGestureMenu::entriesFitTheControl_data()
     QTest::newRow("solo") << 5
                           << QStringList{allMixes, allInputs, GestureMenu::clearSolosText()};
     QTest::newRow("master mute") << 6 << QStringList{allMixes};
+    QTest::newRow("fader field: as its fader") << 7
+                                               << QStringList{allMixes, allInputs, zero, byDefault};
+    QTest::newRow("reverb time field") << 8 << QStringList{byDefault};
 }
 
 void TestGestureMenu::entriesFitTheControl()
@@ -331,7 +363,8 @@ void TestGestureMenu::entriesFitTheControl()
     Desk d;
     QWidget *const controls[] = {d.strip(0)->fader(), d.daw()->fader(), d.master()->fader(),
                                  d.master()->reverbTimeKnob(), d.strip(1)->sendModule()->knob(),
-                                 d.strip(1)->soloButton(), d.master()->muteButton()};
+                                 d.strip(1)->soloButton(), d.master()->muteButton(),
+                                 d.strip(0)->faderField(), d.master()->reverbTimeField()};
     std::unique_ptr<GestureMenu> menu(GestureMenu::create(controls[control]));
     QVERIFY(menu);
     QStringList shown;

@@ -5,14 +5,17 @@
 
 #include "controls/CDial.h"
 #include "controls/ControlDescription.h"
+#include "controls/KeyboardFocusMark.h"
 #include "controls/DialController.h"
 #include "controls/FaderController.h"
 #include "controls/SimpleToggleButtonController.h"
 #include "controls/TextSliderController.h"
+#include "controls/ToggleButtonController.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/DawUnit.h"
 #include "mixer/MasterUnit.h"
 #include "mixer/OutputUnit.h"
+#include "controls/PopupMenuBoxController2.h"
 #include "mixer/ParameterNames.h"
 #include "device/TaskMemory.h"
 
@@ -26,6 +29,22 @@ namespace {
 QAccessibleInterface *reader(QWidget *widget)
 {
     return QAccessible::queryAccessibleInterface(widget);
+}
+
+// What a reader hears tabbing `count` times from `start`.
+QStringList tabFrom(QWidget *start, int count)
+{
+    start->window()->show();
+    if (!QTest::qWaitForWindowExposed(start->window()))
+        return {};
+    start->window()->activateWindow();
+    start->setFocus(Qt::TabFocusReason);
+    QStringList heard;
+    for (int i = 0; i < count && QApplication::focusWidget(); ++i) {
+        heard << reader(QApplication::focusWidget())->text(QAccessible::Name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return heard;
 }
 
 QStringList childNames(QAccessibleInterface *group)
@@ -49,6 +68,8 @@ private slots:
     void namesFollowTheLayout();
     void sectionsAndTabs();
     void toolTipTellsNameAndValue();
+    void tabWalksTheStripTopToBottom();
+    void keysOperateTheControls();
 };
 
 void TestReaderNames::namesOfAddresses_data()
@@ -111,6 +132,13 @@ void TestReaderNames::stripIsANamedGroupOfControls()
         QCOMPARE(child->parent()->object(), strip);
     }
 
+    // Readers list the controls as the strip reads, top to bottom.
+    QVERIFY(names.indexOf(QStringLiteral("ADAT B1 reverb send"))
+            < names.indexOf(QStringLiteral("ADAT B1 pan")));
+    QVERIFY(names.indexOf(QStringLiteral("ADAT B1 pan")) < names.indexOf(QStringLiteral("ADAT B1 mute")));
+    QVERIFY(names.indexOf(QStringLiteral("ADAT B1 solo"))
+            < names.indexOf(QStringLiteral("ADAT B1 fader")));
+
     // A knob is its dial; the reader reaches it from the strip and back.
     QAccessibleInterface *pan = reader(strip->panKnob()->dial());
     QCOMPARE(pan->role(), QAccessible::Dial);
@@ -160,6 +188,12 @@ void TestReaderNames::sectionsAndTabs()
                                  "Master reverb type"})
         QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(", ")));
     QCOMPARE(reader(sections.dawUnit())->text(QAccessible::Name), QStringLiteral("DAW strip"));
+    // A list tells its choice as value and, for the bus, as description.
+    QAccessibleInterface *type = reader(sections.masterUnit()->reverbTypeMenu());
+    QCOMPARE(type->text(QAccessible::Name), QStringLiteral("Master reverb type"));
+    m.set(105, 0, 2);
+    QCOMPARE(type->text(QAccessible::Value), QStringLiteral("PLATE"));
+    QCOMPARE(type->text(QAccessible::Description), QStringLiteral("PLATE"));
 
     QAccessibleInterface *mixes = reader(sections.outputUnit());
     QCOMPARE(mixes->text(QAccessible::Name), QStringLiteral("Mixes"));
@@ -196,6 +230,68 @@ void TestReaderNames::toolTipTellsNameAndValue()
     QCOMPARE(ControlDescription::toolTip(strip->panKnob()->dial()),
              QStringLiteral("ANLG 3 pan: %1").arg(reader(strip->panKnob()->dial())->text(QAccessible::Value)));
     QVERIFY(reader(strip->panKnob()->dial())->text(QAccessible::Value) != QStringLiteral("0"));
+}
+
+void TestReaderNames::tabWalksTheStripTopToBottom()
+{
+    Mixer m;
+    ChStrip *strip = m.strip(0); // ANLG 1: every kind of control
+    const QStringList heard = tabFrom(strip->hpfButton(), 12);
+    const QStringList expected = {"ANLG 1 HPF", "ANLG 1 phase", "ANLG 1 insert point",
+                                  "ANLG 1 reverb send", "ANLG 1 reverb send value", "ANLG 1 pan",
+                                  "ANLG 1 pan value", "ANLG 1 mute", "ANLG 1 solo",
+                                  "ANLG 1 fader", "ANLG 1 fader value"};
+    QCOMPARE(heard.mid(0, expected.size()), expected);
+    // The next stop lies outside the strip.
+    QVERIFY(!heard.last().startsWith(QLatin1String("ANLG 1 ")));
+
+    // What Tab reached shows a frame in the panel's blue; a click does not.
+    FaderController *fader = strip->fader();
+    fader->setFocus(Qt::TabFocusReason);
+    QVERIFY(KeyboardFocusMark::isShown(fader));
+    const QImage framed = fader->grab().toImage();
+    QCOMPARE(QColor(framed.pixel(0, 0)), QColor(16, 155, 190));
+    QCOMPARE(QColor(framed.pixel(framed.width() - 1, framed.height() / 2)), QColor(16, 155, 190));
+    strip->muteButton()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!KeyboardFocusMark::isShown(fader)); // it lost the focus
+    fader->setFocus(Qt::MouseFocusReason);
+    QVERIFY(fader->hasFocus());
+    QVERIFY(!KeyboardFocusMark::isShown(fader));
+    QVERIFY(QColor(fader->grab().toImage().pixel(0, 0)) != QColor(16, 155, 190));
+
+    // The DAW strip reads the same way, without a send.
+    DawMasterArea sections(nullptr, m.setup());
+    settle();
+    QCOMPARE(tabFrom(sections.dawUnit()->panKnob()->dial(), 6),
+             (QStringList{"DAW pan", "DAW pan value", "DAW mute", "DAW solo", "DAW fader",
+                          "DAW fader value"}));
+}
+
+void TestReaderNames::keysOperateTheControls()
+{
+    Mixer m;
+    m.mixer()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m.mixer()));
+    ChStrip *strip = m.strip(4); // ANLG 5
+    QCOMPARE(m.get(11, 4), 1);
+    strip->muteButton()->setFocus();
+    QTest::keyClick(strip->muteButton(), Qt::Key_Space);
+    settle();
+    QCOMPARE(m.get(11, 4), 0); // muted
+    QTest::keyClick(strip->muteButton(), Qt::Key_Return);
+    settle();
+    QCOMPARE(m.get(11, 4), 1);
+
+    const int before = m.get(16, 4);
+    strip->fader()->setFocus();
+    QTest::keyClick(strip->fader(), Qt::Key_Up);
+    settle();
+    QVERIFY(m.get(16, 4) > before);
+    // A value control takes no Space press.
+    const int level = m.get(16, 4);
+    QTest::keyClick(strip->fader(), Qt::Key_Space);
+    settle();
+    QCOMPARE(m.get(16, 4), level);
 }
 
 QTEST_MAIN(TestReaderNames)

@@ -6,6 +6,7 @@
 // are deliberately not read from the generator's table.
 
 #include "../support/KnobPointer.h"
+#include "controls/SkinPixmaps.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -188,6 +189,7 @@ private slots:
     void hasSizeAndRows_data();
     void hasSizeAndRows();
     void resourcesHoldExactlyTheseNames();
+    void everyPictureHasASharpTwin();
     void everyPictureTheCodeNamesExists();
     void litRowIsBrighterThanUnlit_data();
     void litRowIsBrighterThanUnlit();
@@ -235,10 +237,42 @@ void TestPictures::resourcesHoldExactlyTheseNames()
     QSet<QString> expected;
     for (const Expected &e : kPictures)
         expected.insert(QLatin1String(e.name));
-    const QStringList present = QDir(QStringLiteral(":/images")).entryList(QDir::Files);
+    // The sharp twins ("name@2x.png") are checked by everyPictureHasASharpTwin.
+    const QStringList present = QDir(QStringLiteral(":/images")).entryList(QDir::Files).filter(
+        QRegularExpression(QStringLiteral("^(?!.*@2x\\.png$)")));
     const QSet<QString> found(present.cbegin(), present.cend());
     QCOMPARE(QStringList((found - expected).values()), QStringList());
     QCOMPARE(QStringList((expected - found).values()), QStringList());
+}
+
+void TestPictures::everyPictureHasASharpTwin()
+{
+    // Each picture has a twin of exactly twice its width and height for screens
+    // at 200 %, and no twin is without its picture.
+    QStringList wrong;
+    const QStringList present = QDir(QStringLiteral(":/images")).entryList(QDir::Files);
+    int twins = 0;
+    for (const QString &name : present) {
+        if (name.endsWith(QLatin1String("@2x.png"))) {
+            ++twins;
+            if (!present.contains(name.chopped(7) + QLatin1String(".png")))
+                wrong << name + QLatin1String(": no picture of its own");
+            continue;
+        }
+        const QImage picture(QStringLiteral(":/images/") + name);
+        const QImage twin(QStringLiteral(":/images/") + SkinPixmaps::twinPath(name, 2));
+        if (twin.isNull())
+            wrong << name + QLatin1String(": no twin");
+        else if (twin.size() != picture.size() * 2)
+            wrong << QStringLiteral("%1: %2x%3, twin %4x%5")
+                         .arg(name)
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .arg(twin.width())
+                         .arg(twin.height());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+    QCOMPARE(twins * 2, int(present.size()));
 }
 
 void TestPictures::everyPictureTheCodeNamesExists()
