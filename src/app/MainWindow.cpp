@@ -78,6 +78,11 @@ void MainWindow::construct(SetupData::DriverFactory factory)
     connect(m_cannotUseTimer, &QTimer::timeout, this, &MainWindow::showCannotUseMsg);
 
     m_areaManager = new AreaManager(this, std::move(factory));
+    // The window opens with the focus on the mixer's background, not on the
+    // first key of the focus chain (the tool area's close key): Return or
+    // Space typed before the user chose a control does nothing. Tab then
+    // walks the controls.
+    m_areaManager->setFocus();
 
     m_settingsSaveTimer = new QTimer(this);
     m_settingsSaveTimer->setSingleShot(true);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -26,6 +27,7 @@ private slots:
     void init();
 
     void frameAndTitle();
+    void returnBeforeChoosingAControlDoesNothing();
     void position_data();
     void position();
     void positionIsStoredOnDestruction();
@@ -68,6 +70,21 @@ void TestMainWindow::frameAndTitle()
     QCOMPARE(f.window->palette().color(QPalette::Window), QColor(83, 83, 83));
     QVERIFY(f.window->acceptDrops());
     QCOMPARE(f.window->size(), QSize(995, 568));
+}
+
+void TestMainWindow::returnBeforeChoosingAControlDoesNothing()
+{
+    // The tool area's keys take the Tab focus: the window must not open with
+    // one of them (the close key comes first) holding it.
+    ShellFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.areas()));
+    QSignalSpy closed(f.areas(), &AreaManager::closed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(f.window->isVisible());
+    QCOMPARE(closed.count(), 0);
 }
 
 void TestMainWindow::position_data()
