@@ -139,10 +139,14 @@ void ChStrip::nameInsertPointMenu()
 
 void ChStrip::orderTabStops()
 {
-    // Filter and phase, then the insert point, above the base's controls.
+    // Filter and phase, the insert point and the effect bay, above the base's
+    // controls.
     QList<QWidget *> stops;
-    for (QWidget *stop : {static_cast<QWidget *>(m_hpfButton), static_cast<QWidget *>(m_phaseButton),
-                          static_cast<QWidget *>(m_insertPointMenu)})
+    QList<QWidget *> candidates{m_hpfButton, m_phaseButton, m_insertPointMenu};
+    if (m_effectModule)
+        candidates << m_effectModule->onButton() << m_effectModule->editButton()
+                   << m_effectModule->typeSelector();
+    for (QWidget *stop : candidates)
         if (stop)
             stops << stop;
     chainTabStops(stops + baseTabStops());

@@ -236,9 +236,10 @@ void TestReaderNames::tabWalksTheStripTopToBottom()
 {
     Mixer m;
     ChStrip *strip = m.strip(0); // ANLG 1: every kind of control
-    const QStringList heard = tabFrom(strip->hpfButton(), 12);
+    const QStringList heard = tabFrom(strip->hpfButton(), 14);
+    // The effect editor key is disabled while the effect is off: Tab passes it.
     const QStringList expected = {"ANLG 1 HPF", "ANLG 1 phase", "ANLG 1 insert point",
-                                  "ANLG 1 reverb send", "ANLG 1 reverb send value", "ANLG 1 pan",
+                                  "ANLG 1 effect", "ANLG 1 effect type", "ANLG 1 reverb send", "ANLG 1 reverb send value", "ANLG 1 pan",
                                   "ANLG 1 pan value", "ANLG 1 mute", "ANLG 1 solo",
                                   "ANLG 1 fader", "ANLG 1 fader value"};
     QCOMPARE(heard.mid(0, expected.size()), expected);
