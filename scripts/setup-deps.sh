@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxcb1-dev libxkbcommon-dev
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
   libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   qt6-websockets-dev qt6-httpserver-dev liblo-dev libqrencode-dev
   liblo-tools chromium chromium-driver python3-selenium
   xvfb xauth openbox x11-utils xdotool imagemagick weston qt6-wayland

@@ -16,6 +16,8 @@ namespace kxdriver {
 class IDeviceApi : public IDriverUnknown
 {
 public:
+    // Slot numbers in the trailing comments stay in one column.
+    // clang-format off
     virtual int32_t AdviseMeter(IMeterObserver *observer) = 0;                             // 3
     virtual int32_t UnadviseMeter(IMeterObserver *observer) = 0;                           // 4
     virtual int32_t End() = 0;                                                             // 5
@@ -28,6 +30,7 @@ public:
     virtual int32_t GetSampleRate(int32_t *hz) = 0;                                        // 12
     // nonzero = no device (unplugged, or the device service is gone).
     virtual int32_t IsDeviceMissing() = 0;                                                 // 13
+    // clang-format on
 
 protected:
     ~IDeviceApi() = default;

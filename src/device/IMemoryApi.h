@@ -26,6 +26,8 @@ namespace kxdriver {
 class IMemoryApi : public IDriverUnknown
 {
 public:
+    // Slot numbers in the trailing comments stay in one column.
+    // clang-format off
     virtual int32_t Initialize() = 0;                                                      // 3
     virtual int32_t GetParam(uint16_t id, uint16_t channel, int32_t *value, int32_t reserved) = 0; // 4
     // option: 1 for setup-page writes of ids 77, 78, else 0. notify: 1 to report
@@ -66,6 +68,7 @@ public:
     virtual int32_t ReleaseEffect(int32_t effectType, uint16_t channel) = 0;               // 31
     // nonzero = no unit of that type can be assigned to the channel.
     virtual int32_t IsEffectUnavailable(int32_t effectType, uint16_t channel) = 0;         // 32
+    // clang-format on
 
 protected:
     ~IMemoryApi() = default;
