@@ -30,7 +30,7 @@ void LevelControlSupport::ensureChannelActive(AbstractController *control)
         api->SetParam(kChannelActivationId, control->channel(), 1, 0, 0, 1);
 }
 
-void LevelControlSupport::range(AbstractController *control, int localMinimum, int localMaximum,
+void LevelControlSupport::range(const AbstractController *control, int localMinimum, int localMaximum,
                                 int &minimum, int &maximum)
 {
     int lo = 0;

@@ -79,7 +79,7 @@ void AbstractController::writeParameter(int value)
         m_memoryApi->SetParam(m_id, m_channel, value, 0, 0, 1);
 }
 
-bool AbstractController::readRange(int &min, int &max, bool *flag)
+bool AbstractController::readRange(int &min, int &max, bool *flag) const
 {
     if (!m_memoryApi)
         return false;

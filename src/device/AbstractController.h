@@ -35,7 +35,7 @@ public:
     void writeParameter(int value);
     // GetParamRange of the bound id. False when unbound or when the driver
     // fails; *flag (when given) tells whether the driver's flag word is nonzero.
-    bool readRange(int &min, int &max, bool *flag = nullptr);
+    bool readRange(int &min, int &max, bool *flag = nullptr) const;
     // GetParamDefault of the bound address; result rule as readRange.
     bool readDefault(int &value, bool *flag = nullptr);
 
