@@ -270,9 +270,10 @@ void AreaManager::applyViewType()
             m_setupView->update();
             return;
         }
-        auto *setupView = new SetupView(m_mainWindow, m_setupData, this);
+        auto *setupView = new SetupView(m_mainWindow, m_setupData);
         connect(setupView, &SetupView::remoteControlRequested, this,
                 &AreaManager::openRemoteControlPage);
+        connect(setupView, &SetupView::sceneFileDropped, this, &AreaManager::openSceneFile);
         m_setupView = setupView;
         m_setupView->move(kViewPos);
         m_setupView->show();
@@ -282,7 +283,9 @@ void AreaManager::applyViewType()
         return;
     }
     if (type == 3 && !m_aboutView) {
-        m_aboutView = new AboutView(m_mainWindow, m_setupData, this);
+        auto *aboutView = new AboutView(m_mainWindow, m_setupData, this);
+        connect(aboutView, &AboutView::sceneFileDropped, this, &AreaManager::openSceneFile);
+        m_aboutView = aboutView;
         m_aboutView->move(kViewPos);
         m_aboutView->show();
         if (m_mask)
