@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/DriverRef.h"
+
 #include <QWidget>
 
 #include <atomic>
@@ -78,7 +80,7 @@ private:
     quint16 m_id = 0;
     quint16 m_channel = 0;
     bool m_addressed = false;
-    kxdriver::IMemoryApi *m_memoryApi = nullptr; // one reference held while bound
+    DriverRef<kxdriver::IMemoryApi> m_memoryApi; // held while bound
     MemObserver *m_observer = nullptr;           // owned while bound
     std::atomic<bool> m_bound{false};            // read by postChange on the driver's thread
 };

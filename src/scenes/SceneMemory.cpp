@@ -8,7 +8,7 @@
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 #include "scenes/SceneFileUi.h"
 #include "scenes/SceneXmlReader.h"
 #include "scenes/SceneXmlWriter.h"
@@ -51,7 +51,7 @@ SceneMemory::SceneMemory(SetupData *setup, MuteSolo *muteSolo, QObject *parent)
     void *device = nullptr;
     if (!memory || kxdriver::failed(memory->QueryInterface(kxdriver::kIidDeviceApi, &device)) || !device)
         return;
-    m_deviceApi = static_cast<kxdriver::IDeviceApi *>(device);
+    m_deviceApi = DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
 
     if (const std::optional<QByteArray> snapshot = takeSnapshot()) {
         SceneEntry initial;
@@ -65,11 +65,7 @@ SceneMemory::SceneMemory(SetupData *setup, MuteSolo *muteSolo, QObject *parent)
     }
 }
 
-SceneMemory::~SceneMemory()
-{
-    if (m_deviceApi)
-        m_deviceApi->Release();
-}
+SceneMemory::~SceneMemory() = default;
 
 kxdriver::IMemoryApi *SceneMemory::memoryApi() const
 {
@@ -164,15 +160,13 @@ std::optional<QByteArray> SceneMemory::takeSnapshot() const
     kxdriver::IMemoryApi *memory = memoryApi();
     if (!memory)
         return std::nullopt;
-    uint8_t *block = nullptr;
+    TaskBuffer<uint8_t> block;
     uint32_t size = 0;
-    const int32_t status = memory->GetSnapshot(&block, &size, 0);
+    const int32_t status = memory->GetSnapshot(block.out(), &size, 0);
     std::optional<QByteArray> snapshot;
     // An empty block would read as an empty slot; a huge one cannot be held.
     if (status == 0 && block && size > 0 && size <= uint32_t(std::numeric_limits<int>::max()))
-        snapshot = QByteArray(reinterpret_cast<const char *>(block), qsizetype(size));
-    if (block)
-        kxdriver::taskMemFree(block);
+        snapshot = QByteArray(reinterpret_cast<const char *>(block.get()), qsizetype(size));
     return snapshot;
 }
 

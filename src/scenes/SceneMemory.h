@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AtomicFileWriter.h"
+#include "device/DriverRef.h"
 #include "scenes/SceneEntry.h"
 #include "scenes/SettingValues.h"
 
@@ -57,7 +58,7 @@ public:
     SceneMemory(SetupData *setup, MuteSolo *muteSolo, QObject *parent = nullptr);
     ~SceneMemory() override;
 
-    bool isValid() const { return m_deviceApi != nullptr; }
+    bool isValid() const { return bool(m_deviceApi); }
 
     // --- slots ---
     // Empty text for a slot outside 0..21.
@@ -183,7 +184,7 @@ private:
     SceneList m_scenes;
     SceneList m_importScenes;
     std::array<std::optional<SceneEntry>, SceneEntry::kSlots> m_pendingImports;
-    kxdriver::IDeviceApi *m_deviceApi = nullptr;
+    DriverRef<kxdriver::IDeviceApi> m_deviceApi;
     std::unique_ptr<MySettings> m_settings;
     SettingValues m_settingValues;
     QString m_currentFileName;
