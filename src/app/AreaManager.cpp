@@ -591,7 +591,9 @@ bool AreaManager::reinitialize()
     if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
         int32_t hz = 0;
         device->GetSampleRate(&hz);
-        const int index = hz == 44100 ? 0 : hz == 48000 ? 1 : hz == 88200 ? 2 : 3;
+        // A rate the map does not know counts as the highest.
+        const int known = MixerParamMap::samplingIndexOfRate(hz);
+        const int index = known < 0 ? 3 : known;
         if (index != m_setupData->samplingFrequency()) {
             m_setupData->setSamplingFrequency(index);
             m_setupData->updateDigitalLayout();

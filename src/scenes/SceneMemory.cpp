@@ -178,21 +178,7 @@ bool SceneMemory::storeScene(int i, const QString &name)
     if (!snapshot)
         return false;
 
-    SceneEntry entry;
-    entry.index = i;
-    entry.name = name;
-    entry.stateSize = int(snapshot->size());
-    entry.state = *snapshot;
-    if (m_muteSolo) {
-        entry.mutes = m_muteSolo->savedMutesBytes();
-        entry.muteChannels = SceneEntry::kMuteChannels;
-        entry.muteMixes = SceneEntry::kMuteMixes;
-    }
-    entry.fxInsPoints = m_setup->fxInsPointBytes();
-    entry.fxInsPointCount = SceneEntry::kFxChannels;
-    entry.fxTypes = m_setup->chFxTypeBytes();
-    entry.fxTypeCount = SceneEntry::kFxChannels;
-
+    SceneEntry entry = deviceEntry(i, name, *snapshot);
     compareScene(entry, i);
     replaceSlot(m_scenes, i, std::move(entry));
     m_currentScene = i;
@@ -490,14 +476,20 @@ std::optional<SceneEntry> SceneMemory::liveEntry() const
     const std::optional<QByteArray> snapshot = takeSnapshot();
     if (!snapshot)
         return std::nullopt;
-    SceneEntry entry;
-    entry.index = SceneEntry::kCurrentData;
-    entry.name = QStringLiteral("Current Scene");
-    entry.stateSize = int(snapshot->size());
-    entry.state = *snapshot;
+    SceneEntry entry = deviceEntry(SceneEntry::kCurrentData, QStringLiteral("Current Scene"), *snapshot);
     entry.io = 0;
     entry.chStripPatch = 0;
     entry.extFx = 0;
+    return entry;
+}
+
+SceneEntry SceneMemory::deviceEntry(int index, const QString &name, const QByteArray &snapshot) const
+{
+    SceneEntry entry;
+    entry.index = index;
+    entry.name = name;
+    entry.stateSize = int(snapshot.size());
+    entry.state = snapshot;
     if (m_muteSolo) {
         entry.mutes = m_muteSolo->savedMutesBytes();
         entry.muteChannels = SceneEntry::kMuteChannels;

@@ -170,6 +170,9 @@ signals:
 private:
     static bool isSceneDocument(const QByteArray &content);
     std::optional<QByteArray> takeSnapshot() const;
+    // An entry of the device's state: the snapshot, the saved mutes and the
+    // effect bytes; the three numbers left absent.
+    SceneEntry deviceEntry(int index, const QString &name, const QByteArray &snapshot) const;
     void replaceSlot(SceneList &list, int i, SceneEntry entry);
     // Sets `modified` when `entry` differs from slot i in name, state or the
     // three numbers.
