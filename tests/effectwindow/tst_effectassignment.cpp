@@ -3,7 +3,7 @@
 // reports, links, layout changes and the reverb editor of the master section.
 
 #include "EffectFixture.h"
-#include "../binding/LocalDeviceFixture.h"
+#include "InProcessDevice.h"
 #include "../binding/RecordingMemoryApi.h"
 
 #include "controls/PopupMenuBoxController2.h"
@@ -214,7 +214,7 @@ void TestEffectAssignment::patchReportSetsPointAndType()
     QFETCH(int, point);
     QFETCH(int, type);
     // Patch values beyond the device's pool come from a stand-in reading.
-    LocalDeviceFixture device;
+    InProcessDevice device;
     RecordingMemoryApi api(device.memoryApi());
     SetupData setup([&api]() -> kxdriver::IDriverUnknown * {
         api.AddRef();
