@@ -4,7 +4,7 @@
 
 #include "EffectFixture.h"
 #include "InProcessDevice.h"
-#include "../binding/RecordingMemoryApi.h"
+#include "RecordingMemoryApi.h"
 
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/ToggleButtonController.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "device/SetupData.h"
+// The device model uses `signals` as a name, which Qt defines as a keyword:
+// it comes before any Qt header.
 #include "local/LocalMixerApi.h"
 
-#include <QString>
+#include "device/SetupData.h"
 
 // The in-process KX460 for a test: one device with one reference held until
 // the end, its interfaces, and the factory a SetupData creates its driver
