@@ -1,8 +1,9 @@
 #include "MixerComponent.h"
 
+#include "ApiText.h"
 #include "DaemonLauncher.h"
 #include "DeviceModel.h"
-#include "TextCodec.h"
+#include "ParamAnswers.h"
 #include "platform/RuntimeDir.h"
 #include "protocol/MessageReader.h"
 
@@ -15,6 +16,8 @@ namespace kxdrv {
 
 using namespace kxdriver;
 using namespace kxproto;
+using kxapi::ApiText;
+using kxapi::ParamAnswers;
 using kxvdev::DeviceModel;
 using kxvdev::ParamRange;
 
@@ -152,9 +155,7 @@ void MixerComponent::notifyParam(uint16_t id, uint16_t channel, int32_t value)
 {
     if (!m_observers.hasParamObservers(id, channel))
         return;
-    std::string utf8;
-    const bool hasText = DeviceModel::toText(id, channel, value, &utf8) >= 0;
-    m_notifyText = textcodec::toUtf16(utf8);
+    const bool hasText = ParamAnswers::reportText(id, channel, value, &m_notifyText);
     m_observers.notifyParam(id, channel, value, hasText ? m_notifyText.c_str() : nullptr);
 }
 
@@ -190,7 +191,7 @@ void MixerComponent::applyStatus(const Message &message)
         if (!in.getU8(&present) || !in.getText(&utf8))
             return;
         if (i < 3 && present) {
-            texts[i] = textcodec::toUtf16(utf8);
+            texts[i] = ApiText::toUtf16(utf8);
             pointers[i] = texts[i].c_str();
         }
     }
@@ -221,24 +222,12 @@ void MixerComponent::applyMeter(const Message &message)
 
 int32_t MixerComponent::GetParam(uint16_t id, uint16_t channel, int32_t *value, int32_t)
 {
-    if (!value)
-        return kErrInvalidArg;
+    if (const int32_t status = ParamAnswers::checkRead(id, channel, value); status < 0)
+        return status;
     const int index = m_mirror.indexOf(id, channel);
     if (index < 0)
         return kErrUnknownAddress;
     *value = m_mirror.value(index);
-    return kOk;
-}
-
-int32_t MixerComponent::checkValue(uint16_t id, int32_t value) const
-{
-    ParamRange range;
-    if (DeviceModel::range(id, &range) < 0)
-        return kErrUnknownAddress;
-    if (DeviceModel::isReadOnly(id))
-        return kErrReadOnly;
-    if (value < range.min || value > range.max)
-        return kErrOutOfRange;
     return kOk;
 }
 
@@ -270,11 +259,11 @@ int32_t MixerComponent::write(const MessageWriter &request, std::vector<int> ind
 int32_t MixerComponent::SetParam(uint16_t id, uint16_t channel, int32_t value, uint16_t option,
                                  int32_t, int32_t notify)
 {
+    if (const int32_t status = ParamAnswers::checkWrite(id, channel, value); status < 0)
+        return status;
     const int index = m_mirror.indexOf(id, channel);
     if (index < 0)
         return kErrUnknownAddress;
-    if (const int32_t status = checkValue(id, value); status < 0)
-        return status;
     MessageWriter request(kSet);
     request.putU16(id).putU16(channel).putI32(value).putU16(option).putU8(notify ? 1 : 0);
     return write(request, {index}, value);
@@ -282,11 +271,11 @@ int32_t MixerComponent::SetParam(uint16_t id, uint16_t channel, int32_t value, u
 
 int32_t MixerComponent::SetParamAllChannels(uint16_t id, int32_t value, int32_t notify)
 {
+    if (const int32_t status = ParamAnswers::checkWriteAllChannels(id, value); status < 0)
+        return status;
     const std::vector<int> indexes = m_mirror.indexesOfId(id);
     if (indexes.empty())
         return kErrUnknownAddress;
-    if (const int32_t status = checkValue(id, value); status < 0)
-        return status;
     MessageWriter request(kSetAllChannels);
     request.putU16(id).putI32(value).putU8(notify ? 1 : 0);
     return write(request, indexes, value);
@@ -294,13 +283,13 @@ int32_t MixerComponent::SetParamAllChannels(uint16_t id, int32_t value, int32_t 
 
 int32_t MixerComponent::SetParamAllMixes(uint16_t baseId, uint16_t channel, int32_t value, int32_t notify)
 {
+    if (const int32_t status = ParamAnswers::checkWriteAllMixes(baseId, channel, value); status < 0)
+        return status;
     std::vector<int> indexes;
     for (uint16_t k = 0; k < 4; ++k) {
         const int index = m_mirror.indexOf(uint16_t(baseId + k), channel);
         if (index < 0)
             return kErrUnknownAddress;
-        if (const int32_t status = checkValue(uint16_t(baseId + k), value); status < 0)
-            return status;
         indexes.push_back(index);
     }
     MessageWriter request(kSetAllMixes);
@@ -310,62 +299,26 @@ int32_t MixerComponent::SetParamAllMixes(uint16_t baseId, uint16_t channel, int3
 
 int32_t MixerComponent::GetParamRange(uint16_t id, int32_t *min, int32_t *max, int32_t *flag)
 {
-    if (!min || !max)
-        return kErrInvalidArg;
-    ParamRange range;
-    const int32_t status = DeviceModel::range(id, &range);
-    if (status < 0)
-        return status;
-    *min = range.min;
-    *max = range.max;
-    if (flag)
-        *flag = range.flag ? 1 : 0;
-    return kOk;
+    return ParamAnswers::range(id, min, max, flag);
 }
 
 int32_t MixerComponent::GetParamDefault(uint16_t id, int32_t *value, int32_t *flag, uint16_t channel)
 {
-    if (!value)
-        return kErrInvalidArg;
-    const int32_t status = DeviceModel::defaultValue(id, channel, value);
-    if (status < 0)
-        return status;
-    if (flag) {
-        ParamRange range;
-        *flag = DeviceModel::range(id, &range) >= 0 && range.flag ? 1 : 0;
-    }
-    return kOk;
+    return ParamAnswers::defaultValue(id, value, flag, channel);
 }
 
 int32_t MixerComponent::ParamToText(uint16_t id, uint16_t channel, int32_t value, char16_t **text)
 {
-    if (!text)
-        return kErrInvalidArg;
-    *text = nullptr;
-    std::string utf8;
-    const int32_t status = DeviceModel::toText(id, channel, value, &utf8);
-    if (status < 0)
-        return status;
-    *text = textcodec::taskCopy(textcodec::toUtf16(utf8));
-    return *text ? kOk : kErrFail;
+    return ParamAnswers::toText(id, channel, value, text, kx460_task_alloc);
 }
 
 int32_t MixerComponent::TextToParam(uint16_t id, uint16_t channel, const char16_t *text, int32_t *value)
 {
-    if (!text || !value)
-        return kErrInvalidArg;
-    int32_t parsed = 0;
-    const int32_t status = DeviceModel::fromText(id, channel, textcodec::toUtf8(text), &parsed);
-    if (status < 0)
-        return status;
-    *value = parsed;
-    return kOk;
+    return ParamAnswers::fromText(id, channel, text, value);
 }
 
 int32_t MixerComponent::AdviseParam(uint16_t id, uint16_t channel, IMemObserver *observer)
 {
-    if (m_mirror.indexOf(id, channel) < 0)
-        return kErrUnknownAddress;
     return m_observers.adviseParam(id, channel, observer);
 }
 
@@ -405,7 +358,9 @@ int32_t MixerComponent::GetSnapshot(uint8_t **block, uint32_t *size, int32_t)
 
 int32_t MixerComponent::SetSnapshot(const uint8_t *block, uint32_t size, int32_t notify)
 {
-    if ((!block && size > 0) || size > kMaxBody - 64)
+    if (const int32_t status = ParamAnswers::checkSnapshot(block); status < 0)
+        return status;
+    if (size > kMaxBody - 64)
         return kErrInvalidArg;
     MessageWriter request(kSetSnapshot);
     request.putBytes(block, size).putU8(notify ? 1 : 0);
@@ -493,8 +448,8 @@ int32_t MixerComponent::End()
 
 int32_t MixerComponent::SendCommand(int32_t code, const uint8_t *bytes, uint32_t length)
 {
-    if ((!bytes && length > 0) || length > kMaxCommandBytes)
-        return kErrInvalidArg;
+    if (const int32_t status = ParamAnswers::checkCommand(bytes, length); status < 0)
+        return status;
     MessageWriter request(kCommand);
     request.putI32(code).putBytes(bytes, length);
     const int32_t status = m_link.call(request).status;

@@ -71,7 +71,6 @@ public:
 
 private:
     static constexpr int kStartWaitMs = 5000;
-    static constexpr uint32_t kMaxCommandBytes = 65536;
 
     // LinkListener (receive thread)
     void linkUp(const kxproto::StateBlock &state) override;
@@ -89,14 +88,13 @@ private:
     // After a write's reply: every written slot takes the device's value back
     // if the write did not leave it there (refused, or changed otherwise).
     void reconcile(const std::vector<int> &indexes);
-    int32_t checkValue(uint16_t id, int32_t value) const;
     int32_t write(const kxproto::MessageWriter &request, std::vector<int> indexes, int32_t value);
     int32_t simpleCall(uint8_t type);
     bool isUp() const;
 
     std::atomic<uint32_t> m_refs {1};
     ParamMirror m_mirror;
-    ObserverRegistry m_observers;
+    kxapi::ObserverRegistry m_observers;
     DeviceLink m_link;
     std::atomic<bool> m_initialized {false};
     std::atomic<bool> m_reportLinkChanges {false};

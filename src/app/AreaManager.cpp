@@ -270,9 +270,10 @@ void AreaManager::applyViewType()
             m_setupView->update();
             return;
         }
-        auto *setupView = new SetupView(m_mainWindow, m_setupData, this);
+        auto *setupView = new SetupView(m_mainWindow, m_setupData);
         connect(setupView, &SetupView::remoteControlRequested, this,
                 &AreaManager::openRemoteControlPage);
+        connect(setupView, &SetupView::sceneFileDropped, this, &AreaManager::openSceneFile);
         m_setupView = setupView;
         m_setupView->move(kViewPos);
         m_setupView->show();
@@ -282,7 +283,9 @@ void AreaManager::applyViewType()
         return;
     }
     if (type == 3 && !m_aboutView) {
-        m_aboutView = new AboutView(m_mainWindow, m_setupData, this);
+        auto *aboutView = new AboutView(m_mainWindow, m_setupData, this);
+        connect(aboutView, &AboutView::sceneFileDropped, this, &AreaManager::openSceneFile);
+        m_aboutView = aboutView;
         m_aboutView->move(kViewPos);
         m_aboutView->show();
         if (m_mask)
@@ -589,7 +592,9 @@ bool AreaManager::reinitialize()
     if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
         int32_t hz = 0;
         device->GetSampleRate(&hz);
-        const int index = hz == 44100 ? 0 : hz == 48000 ? 1 : hz == 88200 ? 2 : 3;
+        // A rate the map does not know counts as the highest.
+        const int known = MixerParamMap::samplingIndexOfRate(hz);
+        const int index = known < 0 ? 3 : known;
         if (index != m_setupData->samplingFrequency()) {
             m_setupData->setSamplingFrequency(index);
             m_setupData->updateDigitalLayout();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MaskWidget.h"
+#include "app/NoDeviceState.h"
 #include "device/NotificationTypes.h"
 #include "device/SetupData.h"
 
@@ -24,7 +25,7 @@ class ToolArea;
 // the mixer's three scroll positions in step, opens scene files (dropped,
 // forwarded, or given at start) and runs the device link around SetupData: the
 // masks over the views, device gone and present, and re-initialisation.
-class AreaManager : public QWidget
+class AreaManager : public QWidget, public NoDeviceState
 {
     Q_OBJECT
 
@@ -37,7 +38,7 @@ public:
 
     void openSceneFile(const QString &path);
     // True while the "No device found." mask is shown.
-    bool isNoDeviceShown() const;
+    bool isNoDeviceShown() const override;
     // The mask over the views, or null.
     MaskWidget *mask() const { return m_mask; }
 

@@ -2,7 +2,6 @@
 
 #include "controls/AccessibleGroup.h"
 
-#include "app/AreaManager.h"
 #include "app/ControlPanelLauncher.h"
 #include "app/IgnoreMouseWidget.h"
 #include "app/KnobBlocker.h"
@@ -101,8 +100,8 @@ int firstLabelOf(Port port)
 
 } // namespace
 
-SetupView::SetupView(QWidget *parent, SetupData *setupData, AreaManager *areaManager)
-    : BaseArea(parent, setupData), m_areaManager(areaManager)
+SetupView::SetupView(QWidget *parent, SetupData *setupData)
+    : BaseArea(parent, setupData)
 {
     setObjectName(QStringLiteral("SetupView"));
     AccessibleGroup::mark(this, tr("Setup"));
@@ -566,8 +565,6 @@ void SetupView::dragEnterEvent(QDragEnterEvent *event)
 
 void SetupView::dropEvent(QDropEvent *event)
 {
-    const QString path = SceneFileDrop::firstLocalPath(event->mimeData());
-    if (m_areaManager)
-        m_areaManager->openSceneFile(path);
+    emit sceneFileDropped(SceneFileDrop::firstLocalPath(event->mimeData()));
     event->acceptProposedAction();
 }

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QPixmap>
 
-class AreaManager;
 class ButtonGroup;
 class ComboBoxController;
 class DialController;
@@ -41,7 +40,7 @@ public:
     };
     static constexpr int kOutputRows = 4;
 
-    SetupView(QWidget *parent, SetupData *setupData, AreaManager *areaManager);
+    SetupView(QWidget *parent, SetupData *setupData);
 
     // The page's controls, in the orders above.
     const QList<ComboBoxController *> &lists() const { return m_lists; }
@@ -57,6 +56,8 @@ public:
 signals:
     // The user asked for the remote-control page.
     void remoteControlRequested();
+    // A scene file was dropped on the page (its local path).
+    void sceneFileDropped(const QString &path);
 
 public slots:
     void slotControlPanelButtonClicked();
@@ -123,7 +124,6 @@ private:
     QList<ToggleButtonController *> m_knobToggles;
     QList<QWidget *> m_knobBlockers;
     QPixmap m_disabledKnob;
-    AreaManager *m_areaManager; // outlives the view: it closes it
 
     PushButtonController *m_controlPanelButton = nullptr;
     PushButtonController *m_remoteControlButton = nullptr;

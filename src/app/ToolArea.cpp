@@ -2,7 +2,6 @@
 
 #include "app/DocumentLauncher.h"
 #include "app/FamilySettings.h"
-#include "app/MainWindow.h"
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
 #include "controls/AccessibleGroup.h"
@@ -508,12 +507,10 @@ void ToolArea::slotBlindEnabled(bool enable)
 
 void ToolArea::slotCloseButtonClicked()
 {
-    if (auto *mainWindow = qobject_cast<MainWindow *>(window())) {
-        if (mainWindow->close())
-            QCoreApplication::quit();
-        return;
-    }
-    QCoreApplication::quit();
+    // The window may refuse (its close event decides); the program ends only
+    // when it closed.
+    if (window()->close())
+        QCoreApplication::quit();
 }
 
 void ToolArea::slotMinimizeButtonClicked()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/AbstractController.h"
+#include "device/DriverRef.h"
 #include "device/IMemoryApi.h"
 
 // The interface a control is bound to, held for one operation: one reference
@@ -9,21 +10,14 @@ class BoundInterface
 {
 public:
     explicit BoundInterface(const AbstractController *control)
-        : m_api(control ? control->interface() : nullptr)
+        : m_api(DriverRef<kxdriver::IMemoryApi>::adopt(control ? control->interface() : nullptr))
     {
     }
-    ~BoundInterface()
-    {
-        if (m_api)
-            m_api->Release();
-    }
-    BoundInterface(const BoundInterface &) = delete;
-    BoundInterface &operator=(const BoundInterface &) = delete;
 
-    kxdriver::IMemoryApi *get() const { return m_api; }
-    kxdriver::IMemoryApi *operator->() const { return m_api; }
-    explicit operator bool() const { return m_api != nullptr; }
+    kxdriver::IMemoryApi *get() const { return m_api.get(); }
+    kxdriver::IMemoryApi *operator->() const { return m_api.get(); }
+    explicit operator bool() const { return bool(m_api); }
 
 private:
-    kxdriver::IMemoryApi *m_api;
+    DriverRef<kxdriver::IMemoryApi> m_api;
 };

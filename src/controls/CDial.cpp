@@ -6,6 +6,7 @@
 #include "controls/DialMath.h"
 #include "controls/KeyboardState.h"
 #include "controls/SkinPixmaps.h"
+#include "controls/ValueStep.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -369,8 +370,7 @@ void CDial::wheelEvent(QWheelEvent *event)
     if (rect().contains(event->position().toPoint())) {
         const int steps = m_wheel.add(event->angleDelta().y());
         if (steps != 0)
-            setValue(int(std::clamp((long long)value() + steps, (long long)minimum(),
-                                    (long long)maximum())));
+            setValue(ValueStep::by(value(), steps, minimum(), maximum()));
     }
     setFocus(Qt::MouseFocusReason);
 }

@@ -5,6 +5,7 @@
 #include "controls/KeyboardState.h"
 #include "controls/LevelControlSupport.h"
 #include "controls/SkinPixmaps.h"
+#include "controls/ValueStep.h"
 #include "device/ParamChangeEvent.h"
 
 #include <QKeyEvent>
@@ -55,7 +56,7 @@ void FaderController::setLocalRange(int minimum, int maximum)
     updateKnobPosition();
 }
 
-void FaderController::range(int &minimum, int &maximum)
+void FaderController::range(int &minimum, int &maximum) const
 {
     LevelControlSupport::range(this, m_localMinimum, m_localMaximum, minimum, maximum);
 }
@@ -64,7 +65,7 @@ int FaderController::accessibleMinimum() const
 {
     int minimum = 0;
     int maximum = 0;
-    const_cast<FaderController *>(this)->range(minimum, maximum);
+    range(minimum, maximum);
     return minimum;
 }
 
@@ -72,7 +73,7 @@ int FaderController::accessibleMaximum() const
 {
     int minimum = 0;
     int maximum = 0;
-    const_cast<FaderController *>(this)->range(minimum, maximum);
+    range(minimum, maximum);
     return maximum;
 }
 
@@ -293,9 +294,7 @@ void FaderController::stepBy(int steps)
     range(minimum, maximum);
     if (!m_inverted)
         steps = -steps;
-    const long long next = std::clamp((long long)m_value + steps, (long long)minimum,
-                                      (long long)std::max(minimum, maximum));
-    setValue(int(next), true);
+    setValue(ValueStep::by(m_value, steps, minimum, maximum), true);
 }
 
 void FaderController::wheelEvent(QWheelEvent *event)

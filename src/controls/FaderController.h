@@ -35,7 +35,7 @@ public:
     bool isInverted() const { return m_inverted; }
     void setLocalRange(int minimum, int maximum);
     // The device's range when bound and known, else the local one.
-    void range(int &minimum, int &maximum);
+    void range(int &minimum, int &maximum) const;
 
     int knobPosition() const { return m_knobPosition; }
     int travel() const { return m_travel; }

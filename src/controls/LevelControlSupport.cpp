@@ -1,7 +1,7 @@
 #include "controls/LevelControlSupport.h"
 
 #include "controls/BoundInterface.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void LevelControlSupport::ensureChannelActive(AbstractController *control)
         api->SetParam(kChannelActivationId, control->channel(), 1, 0, 0, 1);
 }
 
-void LevelControlSupport::range(AbstractController *control, int localMinimum, int localMaximum,
+void LevelControlSupport::range(const AbstractController *control, int localMinimum, int localMaximum,
                                 int &minimum, int &maximum)
 {
     int lo = 0;
@@ -55,14 +55,13 @@ bool LevelControlSupport::textToValue(AbstractController *control, const QString
                          reinterpret_cast<const char16_t *>(typed.utf16()), &parsed)
         != kxdriver::kOk)
         return false;
-    char16_t *text = nullptr;
+    TaskText text;
     if (kxdriver::succeeded(
-            api->ParamToText(control->functionId(), control->channel(), parsed, &text))
+            api->ParamToText(control->functionId(), control->channel(), parsed, text.out()))
         && text)
-        canonical = QString::fromUtf16(text);
+        canonical = QString::fromUtf16(text.get());
     else
         canonical = QString::number(parsed);
-    kxdriver::taskMemFree(text);
     value = parsed;
     return true;
 }

@@ -18,7 +18,7 @@ public:
 
     // The device's range of the bound id, or the local range when the driver
     // cannot tell (unbound, or the call fails). Asked anew every time.
-    static void range(AbstractController *control, int localMinimum, int localMaximum,
+    static void range(const AbstractController *control, int localMinimum, int localMaximum,
                       int &minimum, int &maximum);
 
     // The driver's value for a typed text and its canonical display text.

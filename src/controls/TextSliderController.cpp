@@ -5,6 +5,7 @@
 #include "controls/InlineEditor.h"
 #include "controls/KeyboardState.h"
 #include "controls/LevelControlSupport.h"
+#include "controls/ValueStep.h"
 #include "device/ParamChangeEvent.h"
 
 #include <QCursor>
@@ -61,7 +62,7 @@ void TextSliderController::setLocalRange(int minimum, int maximum)
     m_localMaximum = std::max(minimum, maximum);
 }
 
-void TextSliderController::range(int &minimum, int &maximum)
+void TextSliderController::range(int &minimum, int &maximum) const
 {
     LevelControlSupport::range(this, m_localMinimum, m_localMaximum, minimum, maximum);
     maximum = std::max(minimum, maximum);
@@ -71,7 +72,7 @@ int TextSliderController::accessibleMinimum() const
 {
     int minimum = 0;
     int maximum = 0;
-    const_cast<TextSliderController *>(this)->range(minimum, maximum);
+    range(minimum, maximum);
     return minimum;
 }
 
@@ -79,7 +80,7 @@ int TextSliderController::accessibleMaximum() const
 {
     int minimum = 0;
     int maximum = 0;
-    const_cast<TextSliderController *>(this)->range(minimum, maximum);
+    range(minimum, maximum);
     return maximum;
 }
 
@@ -221,7 +222,7 @@ void TextSliderController::stepBy(int steps)
     int minimum = 0;
     int maximum = 0;
     range(minimum, maximum);
-    setValue(int(std::clamp((long long)m_value + steps, (long long)minimum, (long long)maximum)));
+    setValue(ValueStep::by(m_value, steps, minimum, maximum));
 }
 
 void TextSliderController::wheelEvent(QWheelEvent *event)

@@ -37,7 +37,7 @@ public:
     void setDisabledTextColour(const QColor &colour);
     void setAlignment(Qt::Alignment alignment);
     void setLocalRange(int minimum, int maximum);
-    void range(int &minimum, int &maximum);
+    void range(int &minimum, int &maximum) const;
 
     bool isDragging() const { return m_dragging; }
     bool isPointerHidden() const { return m_pointer.isCaptured(); }

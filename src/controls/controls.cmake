@@ -8,7 +8,7 @@ set(kx_controls_sources
   LinearDragAccumulator.cpp ListItemLayout.cpp MenuBox.cpp PointerCapture.cpp
   PushButtonController.cpp ScrollBarController.cpp ScrollBarControllerStyle.cpp
   ScrollBarLayout.cpp ScrollBarStylePainting.cpp SkinnedScrollBarStyle.cpp SimpleToggleButtonController.cpp SkinPixmaps.cpp
-  TextSliderController.cpp ToggleButtonController.cpp WheelAccumulator.cpp
+  TextSliderController.cpp ToggleButtonController.cpp ValueStep.cpp WheelAccumulator.cpp
   ComboBoxController.cpp ComboBoxListFrame.cpp CustomComboBoxController.cpp InlineEditor.cpp
   ItemList.cpp ItemSelector.cpp LabelController.cpp ListBox.cpp ListPopup.cpp
   PopupMenuBoxController2.cpp PopupPlacement.cpp MenuColours.h

@@ -9,7 +9,7 @@
 #include "device/IMemoryApi.h"
 #include "device/MemObserver.h"
 #include "device/ParamChangeEvent.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 
 #include <QCoreApplication>
 #include <QHelpEvent>
@@ -23,8 +23,6 @@ AbstractController::AbstractController(QWidget *parent) : QWidget(parent), m_par
 AbstractController::~AbstractController()
 {
     unadvise();
-    if (m_memoryApi)
-        m_memoryApi->Release();
 }
 
 void AbstractController::unadvise()
@@ -50,19 +48,13 @@ void AbstractController::bindParameter(quint16 id, quint16 channel,
 
     if (!memoryApi) {
         m_bound = false;
-        if (m_memoryApi)
-            m_memoryApi->Release();
-        m_memoryApi = nullptr;
+        m_memoryApi.reset();
         return;
     }
 
     m_observer = new MemObserver(this);
-    if (memoryApi != m_memoryApi) {
-        memoryApi->AddRef();
-        if (m_memoryApi)
-            m_memoryApi->Release();
-        m_memoryApi = memoryApi;
-    }
+    if (memoryApi != m_memoryApi.get())
+        m_memoryApi = DriverRef<kxdriver::IMemoryApi>::share(memoryApi);
     m_bound = true;
     m_memoryApi->AdviseParam(m_id, m_channel, m_observer);
 
@@ -70,10 +62,9 @@ void AbstractController::bindParameter(quint16 id, quint16 channel,
     // the observer, as an event handled in a later turn of the event loop.
     int32_t value = 0;
     m_memoryApi->GetParam(m_id, m_channel, &value, 0);
-    char16_t *text = nullptr;
-    m_memoryApi->ParamToText(m_id, m_channel, value, &text);
-    m_observer->Notify(m_id, m_channel, value, text);
-    kxdriver::taskMemFree(text);
+    TaskText text;
+    m_memoryApi->ParamToText(m_id, m_channel, value, text.out());
+    m_observer->Notify(m_id, m_channel, value, text.get());
 }
 
 void AbstractController::writeParameter(int value)
@@ -82,7 +73,7 @@ void AbstractController::writeParameter(int value)
         m_memoryApi->SetParam(m_id, m_channel, value, 0, 0, 1);
 }
 
-bool AbstractController::readRange(int &min, int &max, bool *flag)
+bool AbstractController::readRange(int &min, int &max, bool *flag) const
 {
     if (!m_memoryApi)
         return false;
@@ -116,7 +107,7 @@ kxdriver::IMemoryApi *AbstractController::interface() const
 {
     if (m_memoryApi)
         m_memoryApi->AddRef();
-    return m_memoryApi;
+    return m_memoryApi.get();
 }
 
 void AbstractController::postChange(int value, const char16_t *text)
@@ -176,10 +167,9 @@ void AbstractController::customEvent(QEvent *event)
     // A misbehaving device reported a value the parameter cannot hold (the
     // driver logs it): show the nearest end of the range, with its own text.
     const int clamped = std::clamp(change->value(), min, max);
-    char16_t *text = nullptr;
-    m_memoryApi->ParamToText(m_id, m_channel, clamped, &text);
-    ParamChangeEvent shown(clamped, text ? QString::fromUtf16(text) : QString());
-    kxdriver::taskMemFree(text);
+    TaskText text;
+    m_memoryApi->ParamToText(m_id, m_channel, clamped, text.out());
+    ParamChangeEvent shown(clamped, text ? QString::fromUtf16(text.get()) : QString());
     onParameterChanged(&shown);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/DriverRef.h"
+
 #include <QWidget>
 
 #include <atomic>
@@ -35,7 +37,7 @@ public:
     void writeParameter(int value);
     // GetParamRange of the bound id. False when unbound or when the driver
     // fails; *flag (when given) tells whether the driver's flag word is nonzero.
-    bool readRange(int &min, int &max, bool *flag = nullptr);
+    bool readRange(int &min, int &max, bool *flag = nullptr) const;
     // GetParamDefault of the bound address; result rule as readRange.
     bool readDefault(int &value, bool *flag = nullptr);
 
@@ -84,7 +86,7 @@ private:
     quint16 m_id = 0;
     quint16 m_channel = 0;
     bool m_addressed = false;
-    kxdriver::IMemoryApi *m_memoryApi = nullptr; // one reference held while bound
+    DriverRef<kxdriver::IMemoryApi> m_memoryApi; // held while bound
     MemObserver *m_observer = nullptr;           // owned while bound
     std::atomic<bool> m_bound{false};            // read by postChange on the driver's thread
 };

@@ -37,31 +37,31 @@ SetupData::~SetupData()
     m_masterEffectManager = nullptr;
     delete m_sceneMemory;
     m_sceneMemory = nullptr;
-    if (m_deviceApi)
-        m_deviceApi->Release();
-    if (m_memoryApi)
-        m_memoryApi->Release();
+    m_deviceApi.reset();
+    m_memoryApi.reset();
 }
 
 void SetupData::createDriverObjects(const DriverFactory &factory)
 {
-    kxdriver::IDriverUnknown *component = factory ? factory() : nullptr;
-    if (!component)
-        return;
-
     void *memory = nullptr;
-    const int32_t queried = component->QueryInterface(kxdriver::kIidMemoryApi, &memory);
-    component->Release();
+    int32_t queried = kxdriver::kErrFail;
+    {
+        // The creator's reference goes as soon as the memory interface holds one.
+        const auto component = DriverRef<kxdriver::IDriverUnknown>::adopt(factory ? factory() : nullptr);
+        if (!component)
+            return;
+        queried = component->QueryInterface(kxdriver::kIidMemoryApi, &memory);
+    }
     if (kxdriver::failed(queried) || !memory)
         return;
-    m_memoryApi = static_cast<kxdriver::IMemoryApi *>(memory);
+    m_memoryApi = DriverRef<kxdriver::IMemoryApi>::adopt(static_cast<kxdriver::IMemoryApi *>(memory));
 
     m_memoryApi->Initialize();
 
     void *device = nullptr;
     if (kxdriver::failed(m_memoryApi->QueryInterface(kxdriver::kIidDeviceApi, &device)) || !device)
         return;
-    m_deviceApi = static_cast<kxdriver::IDeviceApi *>(device);
+    m_deviceApi = DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
 
     m_fxInsPoint.fill(0);
     m_chFxType.fill(0);

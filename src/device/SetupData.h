@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DriverRef.h"
 #include "mixer/MixerParamMap.h"
 
 #include <QByteArray>
@@ -49,8 +50,8 @@ public:
     ~SetupData() override;
 
     // --- driver ---
-    kxdriver::IMemoryApi *memoryApi() const { return m_memoryApi; }
-    kxdriver::IDeviceApi *deviceApi() const { return m_deviceApi; }
+    kxdriver::IMemoryApi *memoryApi() const { return m_memoryApi.get(); }
+    kxdriver::IDeviceApi *deviceApi() const { return m_deviceApi.get(); }
 
     // --- managers (owned; null without a driver) ---
     MuteSolo *muteSolo() const { return m_muteSolo; }
@@ -185,8 +186,8 @@ private:
     int m_digitalLayout = 0;
     bool m_blindLock = false;
     SceneMemory *m_sceneMemory = nullptr;
-    kxdriver::IMemoryApi *m_memoryApi = nullptr;
-    kxdriver::IDeviceApi *m_deviceApi = nullptr;
+    DriverRef<kxdriver::IMemoryApi> m_memoryApi;
+    DriverRef<kxdriver::IDeviceApi> m_deviceApi;
     MuteSolo *m_muteSolo = nullptr;
     EffectManager *m_effectManager = nullptr;
     MasterEffectManager *m_masterEffectManager = nullptr;

@@ -54,22 +54,15 @@ void MeterController::attach(quint16 channelIndex, kxdriver::IDeviceApi *deviceA
         return;
     unadvise();
     m_observer = new MeterObserver(this);
-    if (deviceApi != m_deviceApi) {
-        deviceApi->AddRef();
-        if (m_deviceApi)
-            m_deviceApi->Release();
-        m_deviceApi = deviceApi;
-    }
+    if (deviceApi != m_deviceApi.get())
+        m_deviceApi = DriverRef<kxdriver::IDeviceApi>::share(deviceApi);
     m_deviceApi->AdviseMeter(m_observer);
 }
 
 void MeterController::detach()
 {
     unadvise();
-    if (m_deviceApi) {
-        m_deviceApi->Release();
-        m_deviceApi = nullptr;
-    }
+    m_deviceApi.reset();
     applyWords(0, 0);
 }
 

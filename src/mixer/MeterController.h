@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DriverRef.h"
 #include "device/MeterReceiver.h"
 
 #include <QPixmap>
@@ -73,7 +74,7 @@ private:
     QPixmap m_litImage;
     quint32 m_levelWord = 0;
     quint32 m_peakWord = 0;
-    kxdriver::IDeviceApi *m_deviceApi = nullptr; // one reference held while attached
+    DriverRef<kxdriver::IDeviceApi> m_deviceApi; // held while attached
     MeterObserver *m_observer = nullptr;         // owned while attached
     std::atomic<quint16> m_channelIndex{0};
     int m_type;

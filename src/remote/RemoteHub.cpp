@@ -3,7 +3,7 @@
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 #include "mixer/MixerParamMap.h"
 #include "remote/RemoteChangeEvent.h"
 #include "remote/RemoteObserver.h"
@@ -101,11 +101,10 @@ QString RemoteHub::deviceText(const RemoteParam &param, int deviceValue) const
     kxdriver::IMemoryApi *api = m_setup ? m_setup->memoryApi() : nullptr;
     if (!api)
         return QString::number(deviceValue);
-    char16_t *text = nullptr;
+    TaskText text;
     QString result = QString::number(deviceValue);
-    if (kxdriver::succeeded(api->ParamToText(param.id, param.channel, deviceValue, &text)) && text)
-        result = QString::fromUtf16(text);
-    kxdriver::taskMemFree(text);
+    if (kxdriver::succeeded(api->ParamToText(param.id, param.channel, deviceValue, text.out())) && text)
+        result = QString::fromUtf16(text.get());
     return result;
 }
 

@@ -9,7 +9,7 @@
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 #include "scenes/SceneFileUi.h"
 #include "scenes/SceneXmlReader.h"
 #include "scenes/SceneXmlWriter.h"
@@ -52,7 +52,7 @@ SceneMemory::SceneMemory(SetupData *setup, MuteSolo *muteSolo, QObject *parent)
     void *device = nullptr;
     if (!memory || kxdriver::failed(memory->QueryInterface(kxdriver::kIidDeviceApi, &device)) || !device)
         return;
-    m_deviceApi = static_cast<kxdriver::IDeviceApi *>(device);
+    m_deviceApi = DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
 
     if (const std::optional<QByteArray> snapshot = takeSnapshot()) {
         SceneEntry initial;
@@ -66,11 +66,7 @@ SceneMemory::SceneMemory(SetupData *setup, MuteSolo *muteSolo, QObject *parent)
     }
 }
 
-SceneMemory::~SceneMemory()
-{
-    if (m_deviceApi)
-        m_deviceApi->Release();
-}
+SceneMemory::~SceneMemory() = default;
 
 kxdriver::IMemoryApi *SceneMemory::memoryApi() const
 {
@@ -165,15 +161,13 @@ std::optional<QByteArray> SceneMemory::takeSnapshot() const
     kxdriver::IMemoryApi *memory = memoryApi();
     if (!memory)
         return std::nullopt;
-    uint8_t *block = nullptr;
+    TaskBuffer<uint8_t> block;
     uint32_t size = 0;
-    const int32_t status = memory->GetSnapshot(&block, &size, 0);
+    const int32_t status = memory->GetSnapshot(block.out(), &size, 0);
     std::optional<QByteArray> snapshot;
     // An empty block would read as an empty slot; a huge one cannot be held.
     if (status == 0 && block && size > 0 && size <= uint32_t(std::numeric_limits<int>::max()))
-        snapshot = QByteArray(reinterpret_cast<const char *>(block), qsizetype(size));
-    if (block)
-        kxdriver::taskMemFree(block);
+        snapshot = QByteArray(reinterpret_cast<const char *>(block.get()), qsizetype(size));
     return snapshot;
 }
 
@@ -185,21 +179,7 @@ bool SceneMemory::storeScene(int i, const QString &name)
     if (!snapshot)
         return false;
 
-    SceneEntry entry;
-    entry.index = i;
-    entry.name = name;
-    entry.stateSize = int(snapshot->size());
-    entry.state = *snapshot;
-    if (m_muteSolo) {
-        entry.mutes = m_muteSolo->savedMutesBytes();
-        entry.muteChannels = SceneEntry::kMuteChannels;
-        entry.muteMixes = SceneEntry::kMuteMixes;
-    }
-    entry.fxInsPoints = m_setup->fxInsPointBytes();
-    entry.fxInsPointCount = SceneEntry::kFxChannels;
-    entry.fxTypes = m_setup->chFxTypeBytes();
-    entry.fxTypeCount = SceneEntry::kFxChannels;
-
+    SceneEntry entry = deviceEntry(i, name, *snapshot);
     compareScene(entry, i);
     replaceSlot(m_scenes, i, std::move(entry));
     m_currentScene = i;
@@ -497,14 +477,20 @@ std::optional<SceneEntry> SceneMemory::liveEntry() const
     const std::optional<QByteArray> snapshot = takeSnapshot();
     if (!snapshot)
         return std::nullopt;
-    SceneEntry entry;
-    entry.index = SceneEntry::kCurrentData;
-    entry.name = QStringLiteral("Current Scene");
-    entry.stateSize = int(snapshot->size());
-    entry.state = *snapshot;
+    SceneEntry entry = deviceEntry(SceneEntry::kCurrentData, QStringLiteral("Current Scene"), *snapshot);
     entry.io = 0;
     entry.chStripPatch = 0;
     entry.extFx = 0;
+    return entry;
+}
+
+SceneEntry SceneMemory::deviceEntry(int index, const QString &name, const QByteArray &snapshot) const
+{
+    SceneEntry entry;
+    entry.index = index;
+    entry.name = name;
+    entry.stateSize = int(snapshot.size());
+    entry.state = snapshot;
     if (m_muteSolo) {
         entry.mutes = m_muteSolo->savedMutesBytes();
         entry.muteChannels = SceneEntry::kMuteChannels;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AtomicFileWriter.h"
+#include "device/DriverRef.h"
 #include "scenes/SceneEntry.h"
 #include "scenes/SettingValues.h"
 
@@ -57,7 +58,7 @@ public:
     SceneMemory(SetupData *setup, MuteSolo *muteSolo, QObject *parent = nullptr);
     ~SceneMemory() override;
 
-    bool isValid() const { return m_deviceApi != nullptr; }
+    bool isValid() const { return bool(m_deviceApi); }
 
     // --- slots ---
     // Empty text for a slot outside 0..21.
@@ -169,6 +170,9 @@ signals:
 private:
     static bool isSceneDocument(const QByteArray &content);
     std::optional<QByteArray> takeSnapshot() const;
+    // An entry of the device's state: the snapshot, the saved mutes and the
+    // effect bytes; the three numbers left absent.
+    SceneEntry deviceEntry(int index, const QString &name, const QByteArray &snapshot) const;
     void replaceSlot(SceneList &list, int i, SceneEntry entry);
     // Sets `modified` when `entry` differs from slot i in name, state or the
     // three numbers.
@@ -183,7 +187,7 @@ private:
     SceneList m_scenes;
     SceneList m_importScenes;
     std::array<std::optional<SceneEntry>, SceneEntry::kSlots> m_pendingImports;
-    kxdriver::IDeviceApi *m_deviceApi = nullptr;
+    DriverRef<kxdriver::IDeviceApi> m_deviceApi;
     std::unique_ptr<MySettings> m_settings;
     SettingValues m_settingValues;
     QString m_currentFileName;

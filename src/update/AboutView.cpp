@@ -2,8 +2,8 @@
 
 #include "controls/AccessibleGroup.h"
 
-#include "app/AreaManager.h"
 #include "app/IgnoreMouseWidget.h"
+#include "app/NoDeviceState.h"
 #include "app/SceneFileDrop.h"
 #include "app/SharedFonts.h"
 #include "controls/SkinPixmaps.h"
@@ -46,8 +46,8 @@ const char *const kPartNames[AboutView::kFirmwareRows] = {"Boot", "Main", "Sub"}
 
 } // namespace
 
-AboutView::AboutView(QWidget *parent, SetupData *setupData, AreaManager *areaManager)
-    : BaseArea(parent, setupData), m_areaManager(areaManager)
+AboutView::AboutView(QWidget *parent, SetupData *setupData, const NoDeviceState *noDevice)
+    : BaseArea(parent, setupData), m_noDevice(noDevice)
 {
     setObjectName(QStringLiteral("AboutView"));
     AccessibleGroup::mark(this, tr("About"));
@@ -215,7 +215,7 @@ void AboutView::slotProcessFinished()
 {
     SetupData *setup = setupData();
     setup->setBlindLock(false);
-    const bool noDevice = m_areaManager && m_areaManager->isNoDeviceShown();
+    const bool noDevice = m_noDevice && m_noDevice->isNoDeviceShown();
     if (!setup->inUseByOther() && !noDevice)
         setup->setBlind(false);
     m_mask->hide();
@@ -273,8 +273,6 @@ void AboutView::dragEnterEvent(QDragEnterEvent *event)
 
 void AboutView::dropEvent(QDropEvent *event)
 {
-    const QString path = SceneFileDrop::firstLocalPath(event->mimeData());
-    if (m_areaManager)
-        m_areaManager->openSceneFile(path);
+    emit sceneFileDropped(SceneFileDrop::firstLocalPath(event->mimeData()));
     event->acceptProposedAction();
 }

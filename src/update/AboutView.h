@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
-class AreaManager;
+class NoDeviceState;
 class ConfirmUpdate;
 class FirmVersionObserver;
 class IgnoreMouseWidget;
@@ -36,7 +36,8 @@ public:
     static constexpr int kFirmwareRows = 3;
     static constexpr int kDefaultFirmwareTimeoutMs = 5000;
 
-    AboutView(QWidget *parent, SetupData *setupData, AreaManager *areaManager);
+    // `noDevice` (may be null) tells whether the "No device found." mask is up.
+    AboutView(QWidget *parent, SetupData *setupData, const NoDeviceState *noDevice);
     ~AboutView() override;
 
     // How long the page waits for the firmware versions (tests shorten it).
@@ -59,6 +60,10 @@ public:
 
     // The spot on the background that shows the acknowledgements.
     static QRect creditsSpot() { return {866, 394, 14, 16}; }
+
+signals:
+    // A scene file was dropped on the page (its local path).
+    void sceneFileDropped(const QString &path);
 
 public slots:
     void slotUpdateButtonClicked(bool toggle);
@@ -90,6 +95,6 @@ private:
     QList<QLabel *> m_nameLabels;
     QList<QLabel *> m_versionLabels;
     QPointer<EasterEgg> m_credits;
-    AreaManager *m_areaManager; // outlives the view: it closes it
+    const NoDeviceState *m_noDevice; // outlives the view: its owner closes it
     int m_timeoutMs = kDefaultFirmwareTimeoutMs;
 };

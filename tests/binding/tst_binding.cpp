@@ -2,7 +2,7 @@
 // initial value and echo through event 1005, rebinding, unbinding, the
 // notification controller and the interface references.
 
-#include "LocalDeviceFixture.h"
+#include "InProcessDevice.h"
 #include "RecordingMemoryApi.h"
 
 #include "device/AbstractController.h"
@@ -103,13 +103,13 @@ private slots:
 private:
     void fence();
 
-    LocalDeviceFixture *m_device = nullptr;
+    InProcessDevice *m_device = nullptr;
     RecordingMemoryApi *m_api = nullptr;
 };
 
 void TestBinding::init()
 {
-    m_device = new LocalDeviceFixture;
+    m_device = new InProcessDevice;
     QVERIFY(m_device->memoryApi());
     m_api = new RecordingMemoryApi(m_device->memoryApi());
 }

@@ -2,7 +2,7 @@
 // the digital layout and display size tables with their signals, the output
 // mix, the blind state, the effect arrays and the device-wide setup writes.
 
-#include "LocalDeviceFixture.h"
+#include "InProcessDevice.h"
 #include "RecordingMemoryApi.h"
 
 #include "device/IDeviceApi.h"
@@ -90,13 +90,13 @@ private slots:
 private:
     std::unique_ptr<SetupData> makeSetup();
 
-    LocalDeviceFixture *m_device = nullptr;
+    InProcessDevice *m_device = nullptr;
     RecordingMemoryApi *m_api = nullptr;
 };
 
 void TestSetupData::init()
 {
-    m_device = new LocalDeviceFixture;
+    m_device = new InProcessDevice;
     QVERIFY(m_device->memoryApi());
     m_api = new RecordingMemoryApi(m_device->memoryApi());
 }

@@ -4,10 +4,11 @@
 // (QTest's mouse moves carry no modifiers), and a log of the device's reports
 // in the order the writes happened.
 
+#include "InProcessDevice.h"
+
 #include "../support/ReportLog.h"
 #include "device/IMemObserver.h"
-#include "device/TaskMemory.h"
-#include "local/LocalMixerApi.h"
+#include "device/TaskBuffer.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -26,13 +27,8 @@ namespace ControlTest {
 class LocalDevice
 {
 public:
-    LocalDevice() : m_device(kxvdev::LocalMixerApi::create()) {}
-    ~LocalDevice() { api()->Release(); }
-    LocalDevice(const LocalDevice &) = delete;
-    LocalDevice &operator=(const LocalDevice &) = delete;
-
-    kxdriver::IMemoryApi *api() const { return m_device; }
-    kxvdev::LocalMixerApi *device() const { return m_device; }
+    kxdriver::IMemoryApi *api() const { return m_local.memoryApi(); }
+    kxvdev::LocalMixerApi *device() const { return m_local.device(); }
 
     int get(uint16_t id, uint16_t channel) const
     {
@@ -47,11 +43,9 @@ public:
     }
     QString text(uint16_t id, uint16_t channel, int value) const
     {
-        char16_t *text = nullptr;
-        api()->ParamToText(id, channel, value, &text);
-        const QString result = text ? QString::fromUtf16(text) : QString();
-        kxdriver::taskMemFree(text);
-        return result;
+        TaskText text;
+        api()->ParamToText(id, channel, value, text.out());
+        return text ? QString::fromUtf16(text.get()) : QString();
     }
     int defaultValue(uint16_t id, uint16_t channel) const
     {
@@ -62,7 +56,7 @@ public:
     }
 
 private:
-    kxvdev::LocalMixerApi *m_device;
+    InProcessDevice m_local;
 };
 
 // Delivers the device's reports (posted events) to the controls.

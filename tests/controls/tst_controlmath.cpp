@@ -8,9 +8,12 @@
 #include "controls/LinearDragAccumulator.h"
 #include "controls/PopupPlacement.h"
 #include "controls/ScrollBarLayout.h"
+#include "controls/ValueStep.h"
 #include "controls/WheelAccumulator.h"
 
 #include <QTest>
+
+#include <climits>
 
 class TestControlMath : public QObject
 {
@@ -38,6 +41,8 @@ private slots:
     void wheelAccumulation_data();
     void wheelAccumulation();
     void linearDragStopsAtEnds();
+    void valueStep_data();
+    void valueStep();
 
     void horizontalBar_data();
     void horizontalBar();
@@ -275,6 +280,33 @@ void TestControlMath::faderRoundTripOnStripTravel()
                                     true),
                  value);
     }
+}
+
+void TestControlMath::valueStep_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("inside") << 5 << 3 << 0 << 10 << 8;
+    QTest::newRow("down") << 5 << -10 << 0 << 10 << 0;
+    QTest::newRow("stops at the top") << 9 << 10 << 0 << 10 << 10;
+    QTest::newRow("negative range") << -60 << -1 << -60 << 6 << -60;
+    QTest::newRow("no wrap at int's top") << INT_MAX - 1 << 10 << 0 << INT_MAX << INT_MAX;
+    QTest::newRow("no wrap at int's bottom") << INT_MIN + 1 << -10 << INT_MIN << 0 << INT_MIN;
+    QTest::newRow("value outside comes in") << 50 << 1 << 0 << 10 << 10;
+    QTest::newRow("inverted range holds the minimum") << 3 << 1 << 10 << 0 << 10;
+}
+
+void TestControlMath::valueStep()
+{
+    QFETCH(int, value);
+    QFETCH(int, steps);
+    QFETCH(int, minimum);
+    QFETCH(int, maximum);
+    QFETCH(int, expected);
+    QCOMPARE(ValueStep::by(value, steps, minimum, maximum), expected);
 }
 
 void TestControlMath::wheelAccumulation_data()

@@ -2,9 +2,9 @@
 // the unit pool and its shortage, the edit states of linked pairs, patch
 // reports, links, layout changes and the reverb editor of the master section.
 
-#include "../binding/LocalDeviceFixture.h"
-#include "../binding/RecordingMemoryApi.h"
 #include "EffectFixture.h"
+#include "InProcessDevice.h"
+#include "RecordingMemoryApi.h"
 
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/ToggleButtonController.h"
@@ -218,7 +218,7 @@ void TestEffectAssignment::patchReportSetsPointAndType()
     QFETCH(int, point);
     QFETCH(int, type);
     // Patch values beyond the device's pool come from a stand-in reading.
-    LocalDeviceFixture device;
+    InProcessDevice device;
     RecordingMemoryApi api(device.memoryApi());
     SetupData setup([&api]() -> kxdriver::IDriverUnknown * {
         api.AddRef();

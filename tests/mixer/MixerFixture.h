@@ -7,7 +7,7 @@
 
 // The device model uses `signals` as a name: include it before Qt.
 #include "../support/ReportLog.h"
-#include "local/LocalMixerApi.h"
+#include "InProcessDevice.h"
 
 #include "controls/KeyboardState.h"
 #include "device/IMemObserver.h"
@@ -41,11 +41,7 @@ class Mixer
 {
 public:
     Mixer()
-        : m_device(kxvdev::LocalMixerApi::create()),
-          m_setup(std::make_unique<SetupData>([device = m_device]() -> kxdriver::IDriverUnknown * {
-              static_cast<kxdriver::IMemoryApi *>(device)->AddRef();
-              return static_cast<kxdriver::IMemoryApi *>(device);
-          }))
+        : m_setup(std::make_unique<SetupData>(m_local.factory()))
     {
         if (m_setup->muteSolo())
             m_setup->muteSolo()->setModifierReader([] { return KeyboardState::modifiers(); });
@@ -60,13 +56,12 @@ public:
         m_scrollBar.reset();
         m_mixer.reset();
         m_setup.reset();
-        static_cast<kxdriver::IMemoryApi *>(m_device)->Release();
     }
     Mixer(const Mixer &) = delete;
     Mixer &operator=(const Mixer &) = delete;
 
-    kxvdev::LocalMixerApi *device() const { return m_device; }
-    kxdriver::IMemoryApi *api() const { return m_device; }
+    kxvdev::LocalMixerApi *device() const { return m_local.device(); }
+    kxdriver::IMemoryApi *api() const { return m_local.memoryApi(); }
     SetupData *setup() const { return m_setup.get(); }
     MixerArea *mixer() const { return m_mixer.get(); }
     ScrollBarArea *scrollBarArea() const { return m_scrollBar.get(); }
@@ -95,7 +90,7 @@ public:
         const bool doubleRate = layout >= 4;
         const int ports = layout % 4; // 1: B S/PDIF, 2: A S/PDIF, 3: both
         const int mode = ((ports & 2) ? 2 : 0) | ((ports & 1) ? 1 : 0);
-        m_device->setRate(kRates[doubleRate ? 1 : 0]);
+        m_local.device()->setRate(kRates[doubleRate ? 1 : 0]);
         m_setup->setSamplingFrequency(doubleRate ? 3 : 0);
         m_setup->setDigitalMode(mode);
         m_setup->updateDigitalLayout();
@@ -103,7 +98,7 @@ public:
     }
 
 private:
-    kxvdev::LocalMixerApi *m_device;
+    InProcessDevice m_local;
     std::unique_ptr<SetupData> m_setup;
     std::unique_ptr<MixerArea> m_mixer;
     std::unique_ptr<ScrollBarArea> m_scrollBar;

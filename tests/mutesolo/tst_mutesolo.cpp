@@ -5,7 +5,7 @@
 
 // The device model uses `signals` as a name, which Qt defines as a keyword:
 // include it before any Qt header.
-#include "local/LocalMixerApi.h"
+#include "InProcessDevice.h"
 
 #include "controls/KeyboardState.h"
 #include "controls/SimpleToggleButtonController.h"
@@ -242,19 +242,17 @@ private:
         QVERIFY(kxdriver::succeeded(m_api->SetParam(id, channel, value, 0, 0, 1)));
     }
 
-    kxvdev::LocalMixerApi *m_api = nullptr;
+    std::unique_ptr<InProcessDevice> m_local;
+    kxvdev::LocalMixerApi *m_api = nullptr; // m_local's device
     std::unique_ptr<SetupData> m_setup;
     bool m_lastButtonChecked = false;
 };
 
 void TstMuteSolo::init()
 {
-    m_api = kxvdev::LocalMixerApi::create();
-    kxvdev::LocalMixerApi *api = m_api;
-    m_setup = std::make_unique<SetupData>([api]() -> kxdriver::IDriverUnknown * {
-        api->AddRef();
-        return static_cast<kxdriver::IMemoryApi *>(api);
-    });
+    m_local = std::make_unique<InProcessDevice>();
+    m_api = m_local->device();
+    m_setup = std::make_unique<SetupData>(m_local->factory());
     QVERIFY(m_setup->memoryApi());
     QVERIFY(muteSolo());
     muteSolo()->setModifierReader([] { return KeyboardState::modifiers(); });
@@ -264,8 +262,7 @@ void TstMuteSolo::cleanup()
 {
     KeyboardState::clearOverride();
     m_setup.reset();
-    if (m_api)
-        static_cast<kxdriver::IMemoryApi *>(m_api)->Release();
+    m_local.reset();
     m_api = nullptr;
 }
 

@@ -2,7 +2,7 @@
 
 // The device model uses `signals` as a name, which Qt defines as a keyword:
 // include it before any Qt header.
-#include "local/LocalMixerApi.h"
+#include "InProcessDevice.h"
 
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
@@ -11,23 +11,15 @@
 
 // The in-process device and a SetupData on it, as the editor has them.
 struct RemoteDeviceFixture {
-    kxvdev::LocalMixerApi *api = nullptr;
+    InProcessDevice local;
+    kxvdev::LocalMixerApi *api = local.device();
     std::unique_ptr<SetupData> setup;
 
-    RemoteDeviceFixture()
-    {
-        api = kxvdev::LocalMixerApi::create();
-        kxvdev::LocalMixerApi *device = api;
-        setup = std::make_unique<SetupData>([device]() -> kxdriver::IDriverUnknown * {
-            device->AddRef();
-            return static_cast<kxdriver::IMemoryApi *>(device);
-        });
-    }
+    RemoteDeviceFixture() { setup = std::make_unique<SetupData>(local.factory()); }
 
     ~RemoteDeviceFixture()
     {
         setup.reset();
-        static_cast<kxdriver::IMemoryApi *>(api)->Release();
     }
 
     kxdriver::IMemoryApi *memory() const { return static_cast<kxdriver::IMemoryApi *>(api); }

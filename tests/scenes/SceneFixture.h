@@ -8,7 +8,7 @@
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
-#include "local/LocalMixerApi.h"
+#include "InProcessDevice.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 #include "scenes/SceneMemory.h"
@@ -18,13 +18,9 @@
 class SceneFixture
 {
 public:
-    SceneFixture() : m_device(kxvdev::LocalMixerApi::create())
+    SceneFixture() : m_device(m_local.device())
     {
-        kxvdev::LocalMixerApi *device = m_device;
-        m_setup = std::make_unique<SetupData>([device]() -> kxdriver::IDriverUnknown * {
-            device->AddRef();
-            return static_cast<kxdriver::IMemoryApi *>(device);
-        });
+        m_setup = std::make_unique<SetupData>(m_local.factory());
         if (SceneMemory *memory = m_setup->sceneMemory()) {
             auto ui = std::make_unique<ScriptedFileUi>();
             m_ui = ui.get();
@@ -34,7 +30,6 @@ public:
     ~SceneFixture()
     {
         m_setup.reset();
-        static_cast<kxdriver::IMemoryApi *>(m_device)->Release();
     }
     SceneFixture(const SceneFixture &) = delete;
     SceneFixture &operator=(const SceneFixture &) = delete;
@@ -80,7 +75,8 @@ public:
     }
 
 private:
-    kxvdev::LocalMixerApi *m_device;
+    InProcessDevice m_local;
+    kxvdev::LocalMixerApi *m_device; // m_local's device
     std::unique_ptr<SetupData> m_setup;
     ScriptedFileUi *m_ui = nullptr;
 };

@@ -5,7 +5,7 @@
 
 // The device model uses `signals` as a name, which Qt defines as a keyword:
 // include it before any Qt header.
-#include "local/LocalMixerApi.h"
+#include "InProcessDevice.h"
 
 #include "RecordingMemoryApi.h"
 
@@ -17,7 +17,7 @@ class SectionsFixture
 {
 public:
     SectionsFixture()
-        : m_device(kxvdev::LocalMixerApi::create()), m_recorder(m_device)
+        : m_device(m_local.device()), m_recorder(m_device)
     {
         RecordingMemoryApi *recorder = &m_recorder;
         m_setup = std::make_unique<SetupData>([recorder]() -> kxdriver::IDriverUnknown * {
@@ -28,7 +28,6 @@ public:
     ~SectionsFixture()
     {
         m_setup.reset();
-        static_cast<kxdriver::IMemoryApi *>(m_device)->Release();
     }
     SectionsFixture(const SectionsFixture &) = delete;
     SectionsFixture &operator=(const SectionsFixture &) = delete;
@@ -57,7 +56,8 @@ public:
     }
 
 private:
-    kxvdev::LocalMixerApi *m_device;
+    InProcessDevice m_local;
+    kxvdev::LocalMixerApi *m_device; // m_local's device
     RecordingMemoryApi m_recorder;
     std::unique_ptr<SetupData> m_setup;
 };

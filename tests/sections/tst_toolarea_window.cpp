@@ -3,7 +3,7 @@
 // (event 1007) ends the busy state well before the time-out, and the close
 // button still closes the window while the mask covers the views.
 
-#include "local/LocalMixerApi.h"
+#include "InProcessDevice.h"
 
 #include "app/AreaManager.h"
 #include "app/MainWindow.h"
@@ -31,18 +31,14 @@ private:
     ToolArea *toolArea() const { return m_window->findChild<ToolArea *>(); }
     SetupData *setup() const { return m_window->areaManager()->setupData(); }
 
-    kxvdev::LocalMixerApi *m_device = nullptr;
+    std::unique_ptr<InProcessDevice> m_device;
     std::unique_ptr<MainWindow> m_window;
 };
 
 void TstToolAreaWindow::init()
 {
-    m_device = kxvdev::LocalMixerApi::create();
-    kxvdev::LocalMixerApi *device = m_device;
-    m_window = std::make_unique<MainWindow>([device]() -> kxdriver::IDriverUnknown * {
-        device->AddRef();
-        return static_cast<kxdriver::IMemoryApi *>(device);
-    });
+    m_device = std::make_unique<InProcessDevice>();
+    m_window = std::make_unique<MainWindow>(m_device->factory());
     QVERIFY(toolArea());
     QVERIFY(setup()->sceneMemory());
 }
@@ -50,8 +46,7 @@ void TstToolAreaWindow::init()
 void TstToolAreaWindow::cleanup()
 {
     m_window.reset();
-    static_cast<kxdriver::IMemoryApi *>(m_device)->Release();
-    m_device = nullptr;
+    m_device.reset();
 }
 
 void TstToolAreaWindow::deviceReportEndsBusyState()

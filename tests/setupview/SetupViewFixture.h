@@ -3,10 +3,10 @@
 // The in-process KX460 behind a recording interface, and a real SetupData on
 // it: what the setup and about views run on in these tests.
 
+#include "InProcessDevice.h"
 #include "RecordingMemoryApi.h"
 #include "app/MyMessageBox.h"
 #include "device/SetupData.h"
-#include "local/LocalMixerApi.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@ class SetupViewFixture
 {
 public:
     SetupViewFixture()
-        : m_device(kxvdev::LocalMixerApi::create()), m_recorder(m_device)
+        : m_device(m_local.device()), m_recorder(m_device)
     {
         setup = std::make_unique<SetupData>([this]() -> kxdriver::IDriverUnknown * {
             m_recorder.AddRef(); // the creator's reference, which SetupData gives back
@@ -26,7 +26,6 @@ public:
     ~SetupViewFixture()
     {
         setup.reset();
-        static_cast<kxdriver::IMemoryApi *>(m_device)->Release();
     }
     SetupViewFixture(const SetupViewFixture &) = delete;
     SetupViewFixture &operator=(const SetupViewFixture &) = delete;
@@ -58,7 +57,8 @@ public:
     std::unique_ptr<SetupData> setup;
 
 private:
-    kxvdev::LocalMixerApi *m_device;
+    InProcessDevice m_local;
+    kxvdev::LocalMixerApi *m_device; // m_local's device
     RecordingMemoryApi m_recorder;
 };
 

@@ -107,7 +107,7 @@ void TestControlPanelButton::startsTheRecordedProgram()
     }
 
     SetupViewFixture f;
-    SetupView view(nullptr, f.setup.get(), nullptr);
+    SetupView view(nullptr, f.setup.get());
     view.setAttribute(Qt::WA_DeleteOnClose, false);
     view.show();
     BoxRecorder boxes;

@@ -75,7 +75,7 @@ void TestSetupScreens::setupPage()
     f.set(ParamId::kOutputLevelBase + 0, 0, 100);
     f.set(ParamId::kOutputLevelBase + 1, 0, 64);
     f.set(ParamId::kHpfFrequency, 0, 2);
-    SetupView view(nullptr, f.setup.get(), nullptr);
+    SetupView view(nullptr, f.setup.get());
     view.setAttribute(Qt::WA_DeleteOnClose, false);
     view.setWindowFlag(Qt::FramelessWindowHint);
     view.move(40, 40);

@@ -77,7 +77,7 @@ private slots:
 private:
     std::unique_ptr<SetupView> openView(SetupViewFixture &f)
     {
-        auto view = std::make_unique<SetupView>(nullptr, f.setup.get(), nullptr);
+        auto view = std::make_unique<SetupView>(nullptr, f.setup.get());
         view->setAttribute(Qt::WA_DeleteOnClose, false);
         view->show();
         // The notifications deliver the device's values in a later turn.
@@ -460,7 +460,7 @@ void TestSetupView::withoutDriverThePageStaysSilent()
 {
     SetupData setup{SetupData::DriverFactory()};
     QVERIFY(!setup.memoryApi());
-    SetupView view(nullptr, &setup, nullptr);
+    SetupView view(nullptr, &setup);
     view.setAttribute(Qt::WA_DeleteOnClose, false);
     view.show();
     QCoreApplication::processEvents();

@@ -1,8 +1,8 @@
 #include "LocalMixerApi.h"
 
-#include "Utf16Text.h"
+#include "ApiText.h"
+#include "ParamAnswers.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -10,28 +10,15 @@
 namespace kxvdev {
 
 using namespace kxdriver;
+using kxapi::ApiText;
+using kxapi::ParamAnswers;
 
 namespace {
 
-template <typename T>
-int32_t addUnique(std::vector<T *> &list, T *item)
+// Texts and blocks handed out: what taskMemFree frees while no component is loaded.
+void *localAlloc(size_t size)
 {
-    if (!item)
-        return kErrInvalidArg;
-    if (std::find(list.begin(), list.end(), item) != list.end())
-        return kFalse;
-    list.push_back(item);
-    return kOk;
-}
-
-template <typename T>
-int32_t removeItem(std::vector<T *> &list, T *item)
-{
-    const auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end())
-        return kErrInvalidArg;
-    list.erase(it);
-    return kOk;
+    return std::malloc(size ? size : 1);
 }
 
 } // namespace
@@ -74,59 +61,14 @@ uint32_t LocalMixerApi::Release()
 
 // --- notification ---
 
-bool LocalMixerApi::stillAdvised(const Address &address, IMemObserver *observer) const
-{
-    std::lock_guard lock(m_mutex);
-    const auto it = m_paramObservers.find(address);
-    return it != m_paramObservers.end() &&
-           std::find(it->second.begin(), it->second.end(), observer) != it->second.end();
-}
-
-bool LocalMixerApi::stillAdvised(IStatusObserver *observer) const
-{
-    std::lock_guard lock(m_mutex);
-    return std::find(m_statusObservers.begin(), m_statusObservers.end(), observer) != m_statusObservers.end();
-}
-
-bool LocalMixerApi::stillAdvised(IMeterObserver *observer) const
-{
-    std::lock_guard lock(m_mutex);
-    return std::find(m_meterObservers.begin(), m_meterObservers.end(), observer) != m_meterObservers.end();
-}
-
 void LocalMixerApi::notifyParams(const std::vector<ParamChange> &changes)
 {
+    std::u16string text;
     for (const ParamChange &c : changes) {
-        const Address address{c.id, c.channel};
-        std::vector<IMemObserver *> observers;
-        {
-            std::lock_guard lock(m_mutex);
-            const auto it = m_paramObservers.find(address);
-            if (it == m_paramObservers.end())
-                continue;
-            observers = it->second;
-        }
-        std::string text;
-        DeviceModel::toText(c.id, c.channel, c.value, &text);
-        const std::u16string text16 = Utf16Text::fromUtf8(text);
-        for (IMemObserver *observer : observers) {
-            // An earlier observer may have unadvised (and deleted) this one.
-            if (stillAdvised(address, observer))
-                observer->Notify(c.id, c.channel, c.value, text16.c_str());
-        }
-    }
-}
-
-void LocalMixerApi::notifyStatus(int32_t kind, const void *data, int32_t value)
-{
-    std::vector<IStatusObserver *> observers;
-    {
-        std::lock_guard lock(m_mutex);
-        observers = m_statusObservers;
-    }
-    for (IStatusObserver *observer : observers) {
-        if (stillAdvised(observer))
-            observer->Notify(kind, data, value);
+        if (!m_observers.hasParamObservers(c.id, c.channel))
+            continue;
+        const bool hasText = ParamAnswers::reportText(c.id, c.channel, c.value, &text);
+        m_observers.notifyParam(c.id, c.channel, c.value, hasText ? text.c_str() : nullptr);
     }
 }
 
@@ -137,11 +79,11 @@ void LocalMixerApi::sendVersions()
         std::lock_guard lock(m_mutex);
         versions = m_model.firmwareVersions();
     }
-    const std::u16string boot = Utf16Text::fromUtf8(versions[0]);
-    const std::u16string main = Utf16Text::fromUtf8(versions[1]);
-    const std::u16string sub = Utf16Text::fromUtf8(versions[2]);
+    const std::u16string boot = ApiText::toUtf16(versions[0]);
+    const std::u16string main = ApiText::toUtf16(versions[1]);
+    const std::u16string sub = ApiText::toUtf16(versions[2]);
     const char16_t *const texts[3] = {boot.c_str(), main.c_str(), sub.c_str()};
-    notifyStatus(kStatusVersions, texts, 0);
+    m_observers.notifyStatus(kStatusVersions, texts, 0);
 }
 
 // --- IMemoryApi ---
@@ -153,6 +95,8 @@ int32_t LocalMixerApi::Initialize()
 
 int32_t LocalMixerApi::GetParam(uint16_t id, uint16_t channel, int32_t *value, int32_t)
 {
+    if (const int32_t status = ParamAnswers::checkRead(id, channel, value); status < 0)
+        return status;
     std::lock_guard lock(m_mutex);
     return m_model.get(id, channel, value);
 }
@@ -160,8 +104,10 @@ int32_t LocalMixerApi::GetParam(uint16_t id, uint16_t channel, int32_t *value, i
 int32_t LocalMixerApi::SetParam(uint16_t id, uint16_t channel, int32_t value, uint16_t option, int32_t,
                                 int32_t notify)
 {
+    int32_t status = ParamAnswers::checkWrite(id, channel, value);
+    if (status < 0)
+        return status;
     std::vector<ParamChange> changes;
-    int32_t status;
     {
         std::lock_guard lock(m_mutex);
         status = m_model.set(id, channel, value, option, &changes);
@@ -173,47 +119,22 @@ int32_t LocalMixerApi::SetParam(uint16_t id, uint16_t channel, int32_t value, ui
 
 int32_t LocalMixerApi::GetParamRange(uint16_t id, int32_t *min, int32_t *max, int32_t *flag)
 {
-    if (!min || !max)
-        return kErrInvalidArg;
-    ParamRange range;
-    const int32_t status = DeviceModel::range(id, &range);
-    if (status < 0)
-        return status;
-    *min = range.min;
-    *max = range.max;
-    if (flag)
-        *flag = range.flag ? 1 : 0;
-    return kOk;
+    return ParamAnswers::range(id, min, max, flag);
 }
 
 int32_t LocalMixerApi::GetParamDefault(uint16_t id, int32_t *value, int32_t *flag, uint16_t channel)
 {
-    const int32_t status = DeviceModel::defaultValue(id, channel, value);
-    // The flag word says what GetParamRange's does: the range is a list of choices.
-    ParamRange range;
-    if (status >= 0 && flag)
-        *flag = DeviceModel::range(id, &range) >= 0 && range.flag ? 1 : 0;
-    return status;
+    return ParamAnswers::defaultValue(id, value, flag, channel);
 }
 
 int32_t LocalMixerApi::ParamToText(uint16_t id, uint16_t channel, int32_t value, char16_t **text)
 {
-    if (!text)
-        return kErrInvalidArg;
-    *text = nullptr;
-    std::string utf8;
-    const int32_t status = DeviceModel::toText(id, channel, value, &utf8);
-    if (status < 0)
-        return status;
-    *text = Utf16Text::duplicate(Utf16Text::fromUtf8(utf8));
-    return *text ? kOk : kErrFail;
+    return ParamAnswers::toText(id, channel, value, text, localAlloc);
 }
 
 int32_t LocalMixerApi::TextToParam(uint16_t id, uint16_t channel, const char16_t *text, int32_t *value)
 {
-    if (!text || !value)
-        return kErrInvalidArg;
-    return DeviceModel::fromText(id, channel, Utf16Text::toUtf8(text), value);
+    return ParamAnswers::fromText(id, channel, text, value);
 }
 
 int32_t LocalMixerApi::GetSnapshot(uint8_t **block, uint32_t *size, int32_t)
@@ -229,7 +150,7 @@ int32_t LocalMixerApi::GetSnapshot(uint8_t **block, uint32_t *size, int32_t)
             return kErrNoDevice;
         bytes = m_model.snapshot();
     }
-    auto *copy = static_cast<uint8_t *>(std::malloc(bytes.size()));
+    auto *copy = static_cast<uint8_t *>(localAlloc(bytes.size()));
     if (!copy)
         return kErrFail;
     std::memcpy(copy, bytes.data(), bytes.size());
@@ -240,8 +161,8 @@ int32_t LocalMixerApi::GetSnapshot(uint8_t **block, uint32_t *size, int32_t)
 
 int32_t LocalMixerApi::SetSnapshot(const uint8_t *block, uint32_t size, int32_t notify)
 {
-    if (!block)
-        return kErrInvalidArg;
+    if (const int32_t status = ParamAnswers::checkSnapshot(block); status < 0)
+        return status;
     std::vector<ParamChange> changes;
     int32_t status;
     {
@@ -250,31 +171,19 @@ int32_t LocalMixerApi::SetSnapshot(const uint8_t *block, uint32_t size, int32_t 
     }
     if (status >= 0 && notify) {
         notifyParams(changes);
-        notifyStatus(kStatusStoreCompleted, nullptr, 0);
+        m_observers.notifyStatus(kStatusStoreCompleted, nullptr, 0);
     }
     return status;
 }
 
 int32_t LocalMixerApi::AdviseParam(uint16_t id, uint16_t channel, IMemObserver *observer)
 {
-    if (!observer)
-        return kErrInvalidArg;
-    if (!DeviceModel::exists(id, channel))
-        return kErrUnknownAddress;
-    std::lock_guard lock(m_mutex);
-    return addUnique(m_paramObservers[{id, channel}], observer);
+    return m_observers.adviseParam(id, channel, observer);
 }
 
 int32_t LocalMixerApi::UnadviseParam(uint16_t id, uint16_t channel, IMemObserver *observer)
 {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_paramObservers.find({id, channel});
-    if (it == m_paramObservers.end())
-        return kErrInvalidArg;
-    const int32_t status = removeItem(it->second, observer);
-    if (it->second.empty())
-        m_paramObservers.erase(it);
-    return status;
+    return m_observers.unadviseParam(id, channel, observer);
 }
 
 int32_t LocalMixerApi::IsUnchanged()
@@ -311,8 +220,10 @@ int32_t LocalMixerApi::ClearChanged()
 
 int32_t LocalMixerApi::SetParamAllChannels(uint16_t id, int32_t value, int32_t notify)
 {
+    int32_t status = ParamAnswers::checkWriteAllChannels(id, value);
+    if (status < 0)
+        return status;
     std::vector<ParamChange> changes;
-    int32_t status;
     {
         std::lock_guard lock(m_mutex);
         status = m_model.setAllChannels(id, value, &changes);
@@ -324,8 +235,10 @@ int32_t LocalMixerApi::SetParamAllChannels(uint16_t id, int32_t value, int32_t n
 
 int32_t LocalMixerApi::SetParamAllMixes(uint16_t baseId, uint16_t channel, int32_t value, int32_t notify)
 {
+    int32_t status = ParamAnswers::checkWriteAllMixes(baseId, channel, value);
+    if (status < 0)
+        return status;
     std::vector<ParamChange> changes;
-    int32_t status;
     {
         std::lock_guard lock(m_mutex);
         status = m_model.setAllMixes(baseId, channel, value, &changes);
@@ -369,14 +282,12 @@ int32_t LocalMixerApi::IsEffectUnavailable(int32_t effectType, uint16_t channel)
 
 int32_t LocalMixerApi::AdviseMeter(IMeterObserver *observer)
 {
-    std::lock_guard lock(m_mutex);
-    return addUnique(m_meterObservers, observer);
+    return m_observers.adviseMeter(observer);
 }
 
 int32_t LocalMixerApi::UnadviseMeter(IMeterObserver *observer)
 {
-    std::lock_guard lock(m_mutex);
-    return removeItem(m_meterObservers, observer);
+    return m_observers.unadviseMeter(observer);
 }
 
 int32_t LocalMixerApi::End()
@@ -395,6 +306,8 @@ int32_t LocalMixerApi::Begin()
 
 int32_t LocalMixerApi::SendCommand(int32_t code, const uint8_t *bytes, uint32_t length)
 {
+    if (const int32_t status = ParamAnswers::checkCommand(bytes, length); status < 0)
+        return status;
     {
         std::lock_guard lock(m_mutex);
         if (!m_model.isPlugged())
@@ -420,7 +333,7 @@ int32_t LocalMixerApi::SendCommand(int32_t code, const uint8_t *bytes, uint32_t 
         m_commands.push_back(code);
     }
     if (code == kCmdStoreCompleted)
-        notifyStatus(kStatusStoreCompleted, nullptr, 0);
+        m_observers.notifyStatus(kStatusStoreCompleted, nullptr, 0);
     else if (code == kCmdRequestVersions)
         sendVersions();
     return kOk;
@@ -428,14 +341,12 @@ int32_t LocalMixerApi::SendCommand(int32_t code, const uint8_t *bytes, uint32_t 
 
 int32_t LocalMixerApi::AdviseStatus(IStatusObserver *observer)
 {
-    std::lock_guard lock(m_mutex);
-    return addUnique(m_statusObservers, observer);
+    return m_observers.adviseStatus(observer);
 }
 
 int32_t LocalMixerApi::UnadviseStatus(IStatusObserver *observer)
 {
-    std::lock_guard lock(m_mutex);
-    return removeItem(m_statusObservers, observer);
+    return m_observers.unadviseStatus(observer);
 }
 
 int32_t LocalMixerApi::GetSampleRate(int32_t *hz)
@@ -463,7 +374,7 @@ void LocalMixerApi::unplug()
             return;
         m_model.setPlugged(false);
     }
-    notifyStatus(kStatusConnection, nullptr, 0);
+    m_observers.notifyStatus(kStatusConnection, nullptr, 0);
 }
 
 void LocalMixerApi::plug()
@@ -474,7 +385,7 @@ void LocalMixerApi::plug()
             return;
         m_model.setPlugged(true);
     }
-    notifyStatus(kStatusConnection, nullptr, 1);
+    m_observers.notifyStatus(kStatusConnection, nullptr, 1);
 }
 
 int32_t LocalMixerApi::setRate(int32_t hz)
@@ -490,7 +401,7 @@ int32_t LocalMixerApi::setRate(int32_t hz)
     }
     notifyParams(changes);
     if (changed)
-        notifyStatus(kStatusSampleRate, nullptr, hz);
+        m_observers.notifyStatus(kStatusSampleRate, nullptr, hz);
     return kOk;
 }
 
@@ -523,19 +434,14 @@ bool LocalMixerApi::pumpMeters(double dtSeconds)
 {
     MeterFrame frame{};
     std::vector<ParamChange> changes;
-    std::vector<IMeterObserver *> observers;
     {
         std::lock_guard lock(m_mutex);
         if (!m_metering || !m_model.isPlugged())
             return false;
         m_model.nextMeterFrame(dtSeconds, &frame);
         changes = m_model.takeDeviceChanges();
-        observers = m_meterObservers;
     }
-    for (IMeterObserver *observer : observers) {
-        if (stillAdvised(observer))
-            observer->Notify(frame.data(), static_cast<int32_t>(frame.size()));
-    }
+    m_observers.notifyMeter(frame.data(), static_cast<int32_t>(frame.size()));
     notifyParams(changes);
     return true;
 }

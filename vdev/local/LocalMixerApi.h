@@ -8,10 +8,13 @@
 //   kIidMemoryApi, kIidDeviceApi). create() hands out one reference; the
 //   object deletes itself when the last one is released.
 // - Observers are called synchronously, on the thread that made the call
-//   that caused the report, after the call has changed the state and without
-//   any lock held (an observer may call back into the interfaces). A writer
+//   that caused the report, after the call has changed the state. They are
+//   kept in the registry the driver component uses (its lock is held while
+//   they run; an observer may call back into the interfaces). A writer
 //   receives its own writes. The real component calls them from its own
 //   thread instead; code under test must not rely on either.
+// - Arguments are checked, and the answers that need no device given, by the
+//   code the driver component uses, so both refuse the same calls alike.
 // - Texts and blocks handed out come from std::malloc (what
 //   kxdriver::taskMemFree frees while no component is loaded).
 // - Meter frames go out only while a stream runs (Begin() until End() or
@@ -26,15 +29,14 @@
 //   writes, effect calls, snapshots and commands fail with kErrNoDevice.
 // - All calls are safe from several threads.
 
+#include "ObserverRegistry.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "model/DeviceModel.h"
 
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kxvdev {
@@ -109,20 +111,13 @@ private:
     LocalMixerApi() = default;
     ~LocalMixerApi() = default;
 
-    using Address = std::pair<uint16_t, uint16_t>;
     void notifyParams(const std::vector<ParamChange> &changes);
-    void notifyStatus(int32_t kind, const void *data, int32_t value);
-    bool stillAdvised(const Address &address, kxdriver::IMemObserver *observer) const;
-    bool stillAdvised(kxdriver::IStatusObserver *observer) const;
-    bool stillAdvised(kxdriver::IMeterObserver *observer) const;
     void sendVersions();
 
     std::atomic<uint32_t> m_refs{1};
     mutable std::mutex m_mutex;
     DeviceModel m_model;
-    std::map<Address, std::vector<kxdriver::IMemObserver *>> m_paramObservers;
-    std::vector<kxdriver::IStatusObserver *> m_statusObservers;
-    std::vector<kxdriver::IMeterObserver *> m_meterObservers;
+    kxapi::ObserverRegistry m_observers;
     bool m_metering = false;
     std::vector<int32_t> m_commands;
     std::string m_identification;

@@ -1,20 +1,24 @@
 #include "ObserverRegistry.h"
 
+#include "model/DeviceModel.h"
+
 #include <algorithm>
 
-namespace kxdrv {
+namespace kxapi {
 
 using namespace kxdriver;
 
 namespace {
 
+// An observer advised again stays advised once: kFalse says it already was.
 template <typename T>
 int32_t addUnique(std::vector<T *> &list, T *observer)
 {
     if (!observer)
         return kErrInvalidArg;
-    if (std::find(list.begin(), list.end(), observer) == list.end())
-        list.push_back(observer);
+    if (std::find(list.begin(), list.end(), observer) != list.end())
+        return kFalse;
+    list.push_back(observer);
     return kOk;
 }
 
@@ -38,6 +42,10 @@ bool contains(const std::vector<T *> &list, T *observer)
 
 int32_t ObserverRegistry::adviseParam(uint16_t id, uint16_t channel, IMemObserver *observer)
 {
+    if (!observer)
+        return kErrInvalidArg;
+    if (!kxvdev::DeviceModel::exists(id, channel))
+        return kErrUnknownAddress;
     std::lock_guard lock(m_mutex);
     return addUnique(m_params[key(id, channel)], observer);
 }
@@ -118,4 +126,4 @@ void ObserverRegistry::notifyStatus(int32_t kind, const void *data, int32_t valu
     }
 }
 
-} // namespace kxdrv
+} // namespace kxapi

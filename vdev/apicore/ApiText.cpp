@@ -1,14 +1,11 @@
-#include "TextCodec.h"
+#include "ApiText.h"
 
-#include "device/DriverExports.h"
-
+#include <cstdint>
 #include <cstring>
 
-extern "C" void *kx460_task_alloc(size_t size);
+namespace kxapi {
 
-namespace kxdrv::textcodec {
-
-std::u16string toUtf16(std::string_view utf8)
+std::u16string ApiText::toUtf16(std::string_view utf8)
 {
     std::u16string out;
     out.reserve(utf8.size());
@@ -56,7 +53,7 @@ std::u16string toUtf16(std::string_view utf8)
     return out;
 }
 
-std::string toUtf8(const char16_t *text, size_t maxUnits)
+std::string ApiText::toUtf8(const char16_t *text, size_t maxUnits)
 {
     std::string out;
     for (size_t i = 0; text && text[i] && i < maxUnits; ++i) {
@@ -87,9 +84,9 @@ std::string toUtf8(const char16_t *text, size_t maxUnits)
     return out;
 }
 
-char16_t *taskCopy(const std::u16string &text)
+char16_t *ApiText::copy(const std::u16string &text, Allocator allocate)
 {
-    auto *out = static_cast<char16_t *>(kx460_task_alloc((text.size() + 1) * sizeof(char16_t)));
+    auto *out = static_cast<char16_t *>(allocate((text.size() + 1) * sizeof(char16_t)));
     if (!out)
         return nullptr;
     std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
@@ -97,4 +94,4 @@ char16_t *taskCopy(const std::u16string &text)
     return out;
 }
 
-} // namespace kxdrv::textcodec
+} // namespace kxapi

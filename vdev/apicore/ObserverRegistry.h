@@ -8,14 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kxdrv {
+namespace kxapi {
 
-// The program's observers, by kind. The notify* calls run on the receive
-// thread and hold the registry's lock while they call out, so an Unadvise*
-// on another thread waits for a running Notify to return: once it returns,
-// the program may delete the observer. An observer may unadvise itself (or
-// others) from inside its Notify; observers removed during a notification are
-// not called afterwards.
+// The program's observers, by kind, for the driver component and the
+// in-process device alike. Advising checks the observer and the address;
+// advising one observer twice keeps it once. The notify* calls hold the
+// registry's lock while they call out, so an Unadvise* on another thread
+// waits for a running Notify to return: once it returns, the program may
+// delete the observer. An observer may unadvise itself (or others) from
+// inside its Notify; observers removed during a notification are not called
+// afterwards.
 class ObserverRegistry
 {
 public:
@@ -40,4 +42,4 @@ private:
     std::vector<kxdriver::IStatusObserver *> m_status;
 };
 
-} // namespace kxdrv
+} // namespace kxapi
