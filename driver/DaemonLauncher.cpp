@@ -27,7 +27,7 @@ bool isExecutable(const std::string &path)
 
 std::string besideLibrary()
 {
-    Dl_info info {};
+    Dl_info info{};
     if (::dladdr(reinterpret_cast<void *>(&anchor), &info) == 0 || !info.dli_fname)
         return {};
     std::string path = info.dli_fname;
@@ -121,8 +121,7 @@ bool DaemonLauncher::start(const std::string &socketPath, int waitMs)
         execDetached(arg0.c_str(), argv);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (std::chrono::steady_clock::now() < deadline) {
         if (answers(socketPath))

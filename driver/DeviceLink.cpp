@@ -5,8 +5,8 @@
 #include "protocol/UnixSocket.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -59,7 +59,7 @@ void DeviceLink::reconnectNow()
 
 void DeviceLink::waitForWake(int timeoutMs)
 {
-    pollfd p {m_wakeFd, POLLIN, 0};
+    pollfd p{m_wakeFd, POLLIN, 0};
     if (::poll(&p, 1, timeoutMs) > 0) {
         uint64_t value = 0;
         [[maybe_unused]] ssize_t n = ::read(m_wakeFd, &value, sizeof value);
@@ -74,8 +74,8 @@ uint32_t DeviceLink::nextSequence()
     return m_sequence;
 }
 
-std::shared_ptr<DeviceLink::Pending> DeviceLink::enqueue(const MessageWriter &request, ReplyHook hook,
-                                                         uint32_t *sequenceOut)
+std::shared_ptr<DeviceLink::Pending> DeviceLink::enqueue(const MessageWriter &request,
+                                                         ReplyHook hook, uint32_t *sequenceOut)
 {
     auto pending = std::make_shared<Pending>();
     pending->hook = std::move(hook);
@@ -214,10 +214,11 @@ bool DeviceLink::readReply(int fd, FrameDecoder &decoder, uint32_t sequence, Rep
             reply->payload.assign(message.payload.begin() + 4, message.payload.end());
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0 || m_stop)
             return false;
-        pollfd p {fd, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, int(left)) <= 0)
             continue;
         uint8_t buffer[65536];
@@ -236,7 +237,8 @@ bool DeviceLink::connectAndGreet(StateBlock *state)
     if (fd < 0) {
         if (errno == EPERM && !m_refusedLogged) {
             m_refusedLogged = true;
-            std::fprintf(stderr, "libkx460mixer: refusing %s: the service there runs under another user\n",
+            std::fprintf(stderr,
+                         "libkx460mixer: refusing %s: the service there runs under another user\n",
                          m_socketPath.c_str());
         }
         return false;
@@ -255,8 +257,8 @@ bool DeviceLink::connectAndGreet(StateBlock *state)
     frames.insert(frames.end(), getState.begin(), getState.end());
     Reply helloReply, stateReply;
     bool ok = unixsocket::sendAll(fd, frames.data(), frames.size(), kDeadAfterMs)
-              && readReply(fd, decoder, helloSeq, &helloReply) && helloReply.status >= 0
-              && readReply(fd, decoder, stateSeq, &stateReply) && stateReply.status >= 0;
+        && readReply(fd, decoder, helloSeq, &helloReply) && helloReply.status >= 0
+        && readReply(fd, decoder, stateSeq, &stateReply) && stateReply.status >= 0;
     if (ok) {
         MessageReader in(stateReply.payload);
         ok = state->read(&in);

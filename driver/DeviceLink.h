@@ -116,10 +116,10 @@ private:
     std::string m_socketPath;
     LinkListener *m_listener;
     std::thread m_thread;
-    std::atomic<std::thread::id> m_threadId {};
-    std::atomic<bool> m_stop {false};
-    std::atomic<bool> m_up {false};
-    std::atomic<bool> m_broken {false};
+    std::atomic<std::thread::id> m_threadId{};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_up{false};
+    std::atomic<bool> m_broken{false};
     int m_wakeFd = -1;
     bool m_refusedLogged = false; // link thread only
 
@@ -131,7 +131,7 @@ private:
     std::condition_variable m_cv;
     uint32_t m_sequence = 0;
     std::map<uint32_t, std::shared_ptr<Pending>> m_pending;
-    Clock::time_point m_lastHeartbeat {};
+    Clock::time_point m_lastHeartbeat{};
     bool m_firstAttemptDone = false;
 };
 

@@ -1,7 +1,7 @@
 // The three functions the component exports; everything else stays hidden.
 
-#include "MixerComponent.h"
 #include "device/DriverExports.h"
+#include "MixerComponent.h"
 
 #include <cstdlib>
 

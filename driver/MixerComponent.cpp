@@ -59,7 +59,8 @@ uint32_t MixerComponent::Release()
             // The receive thread cannot end itself while it runs an observer:
             // the object stays alive (and leaks) rather than being destroyed
             // under its own feet.
-            std::fputs("libkx460mixer: last reference released from an observer; object kept\n", stderr);
+            std::fputs("libkx460mixer: last reference released from an observer; object kept\n",
+                       stderr);
             return 0;
         }
         delete this;
@@ -147,7 +148,8 @@ void MixerComponent::checkReported(uint16_t id, uint16_t channel, int32_t value)
     ParamRange range;
     if (DeviceModel::range(id, &range) < 0 || (value >= range.min && value <= range.max))
         return;
-    std::fprintf(stderr, "libkx460mixer: the device reported %d for id %u channel %u, outside %d..%d\n",
+    std::fprintf(stderr,
+                 "libkx460mixer: the device reported %d for id %u channel %u, outside %d..%d\n",
                  int(value), unsigned(id), unsigned(channel), int(range.min), int(range.max));
 }
 
@@ -281,7 +283,8 @@ int32_t MixerComponent::SetParamAllChannels(uint16_t id, int32_t value, int32_t 
     return write(request, indexes, value);
 }
 
-int32_t MixerComponent::SetParamAllMixes(uint16_t baseId, uint16_t channel, int32_t value, int32_t notify)
+int32_t MixerComponent::SetParamAllMixes(uint16_t baseId, uint16_t channel, int32_t value,
+                                         int32_t notify)
 {
     if (const int32_t status = ParamAnswers::checkWriteAllMixes(baseId, channel, value); status < 0)
         return status;
@@ -302,7 +305,8 @@ int32_t MixerComponent::GetParamRange(uint16_t id, int32_t *min, int32_t *max, i
     return ParamAnswers::range(id, min, max, flag);
 }
 
-int32_t MixerComponent::GetParamDefault(uint16_t id, int32_t *value, int32_t *flag, uint16_t channel)
+int32_t MixerComponent::GetParamDefault(uint16_t id, int32_t *value, int32_t *flag,
+                                        uint16_t channel)
 {
     return ParamAnswers::defaultValue(id, value, flag, channel);
 }
@@ -312,7 +316,8 @@ int32_t MixerComponent::ParamToText(uint16_t id, uint16_t channel, int32_t value
     return ParamAnswers::toText(id, channel, value, text, kx460_task_alloc);
 }
 
-int32_t MixerComponent::TextToParam(uint16_t id, uint16_t channel, const char16_t *text, int32_t *value)
+int32_t MixerComponent::TextToParam(uint16_t id, uint16_t channel, const char16_t *text,
+                                    int32_t *value)
 {
     return ParamAnswers::fromText(id, channel, text, value);
 }

@@ -64,7 +64,8 @@ bool ParamMirror::endWrite(int index)
     return true;
 }
 
-std::vector<kxproto::StateEntry> ParamMirror::applyState(const std::vector<kxproto::StateEntry> &entries)
+std::vector<kxproto::StateEntry>
+ParamMirror::applyState(const std::vector<kxproto::StateEntry> &entries)
 {
     std::vector<kxproto::StateEntry> differing;
     for (const kxproto::StateEntry &e : entries) {

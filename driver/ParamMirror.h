@@ -31,9 +31,18 @@ public:
     // Every address with function id `id`, in channel order.
     std::vector<int> indexesOfId(uint16_t id) const;
 
-    int32_t value(int index) const { return m_values[size_t(index)].load(std::memory_order_acquire); }
-    void setValue(int index, int32_t v) { m_values[size_t(index)].store(v, std::memory_order_release); }
-    int32_t confirmed(int index) const { return m_confirmed[size_t(index)].load(std::memory_order_acquire); }
+    int32_t value(int index) const
+    {
+        return m_values[size_t(index)].load(std::memory_order_acquire);
+    }
+    void setValue(int index, int32_t v)
+    {
+        m_values[size_t(index)].store(v, std::memory_order_release);
+    }
+    int32_t confirmed(int index) const
+    {
+        return m_confirmed[size_t(index)].load(std::memory_order_acquire);
+    }
     // A value the device reported: `confirmed` takes it, and `value` too
     // unless a write of this component is still on its way.
     void confirm(int index, int32_t v);

@@ -18,10 +18,7 @@ constexpr std::chrono::milliseconds kMaxPollStep{5};
 
 } // namespace
 
-FileLock::FileLock(std::string path)
-    : m_path(std::move(path))
-{
-}
+FileLock::FileLock(std::string path) : m_path(std::move(path)) {}
 
 FileLock::~FileLock()
 {
@@ -73,7 +70,8 @@ bool FileLock::lock(std::chrono::milliseconds timeout)
 {
     using Clock = std::chrono::steady_clock;
     const bool unlimited = timeout.count() < 0;
-    const Clock::time_point deadline = Clock::now() + (unlimited ? Clock::duration::zero() : timeout);
+    const Clock::time_point deadline =
+        Clock::now() + (unlimited ? Clock::duration::zero() : timeout);
     std::chrono::milliseconds step{1};
     for (;;) {
         bool busy = false;

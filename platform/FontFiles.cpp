@@ -52,10 +52,11 @@ FontFile findFontFile(const std::string &family, bool bold)
         || FcPatternGetString(font, FC_FAMILY, 0, &foundFamily) != FcResultMatch
         || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
         result.error = "fontconfig finds no font for " + describe(family, bold);
-    } else if (!hasFamily(font, family) || FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) != FcResultMatch
+    } else if (!hasFamily(font, family)
+               || FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) != FcResultMatch
                || weight != wanted) {
         result.error = "no font of " + describe(family, bold) + " is installed (fontconfig offers "
-                       + reinterpret_cast<const char *>(foundFamily) + " instead)";
+            + reinterpret_cast<const char *>(foundFamily) + " instead)";
     } else {
         result.path = reinterpret_cast<const char *>(file);
     }

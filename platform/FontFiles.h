@@ -6,8 +6,7 @@ namespace kxplatform {
 
 // A font file found through fontconfig for a family and weight, so that the
 // fonts are found wherever the system keeps them.
-struct FontFile
-{
+struct FontFile {
     std::string path;  // empty when none was found
     std::string error; // why, when none was found
 };

@@ -17,8 +17,7 @@ namespace kxplatform {
 // The file's whole content. The magic number is written last, after the
 // semaphore is initialised, and the file only gets its name after that, so a
 // file found under the name is always complete.
-struct NamedSignal::Shared
-{
+struct NamedSignal::Shared {
     static constexpr uint32_t kMagic = 0x4b585347; // "KXSG"
     static constexpr uint32_t kVersion = 1;
 
@@ -35,10 +34,7 @@ constexpr int kOpenAttempts = 4;
 
 } // namespace
 
-NamedSignal::NamedSignal(std::string name)
-    : m_name(normalisedName(name))
-{
-}
+NamedSignal::NamedSignal(std::string name) : m_name(normalisedName(name)) {}
 
 NamedSignal::~NamedSignal()
 {
@@ -77,7 +73,8 @@ bool NamedSignal::refuse(int error, const std::string &why)
 
 bool NamedSignal::mapExisting(int fd)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0)
         return refuse(errno, std::strerror(errno));
     if (!S_ISREG(st.st_mode))
@@ -185,8 +182,7 @@ bool NamedSignal::postUnconditionally()
 
 void NamedSignal::drain()
 {
-    while (::sem_trywait(&m_shared->semaphore) == 0 || errno == EINTR) {
-    }
+    while (::sem_trywait(&m_shared->semaphore) == 0 || errno == EINTR) {}
 }
 
 bool NamedSignal::wait(std::chrono::milliseconds timeout)
@@ -200,7 +196,7 @@ bool NamedSignal::wait(std::chrono::milliseconds timeout)
             rc = ::sem_wait(semaphore);
         } while (rc != 0 && errno == EINTR);
     } else {
-        timespec deadline {};
+        timespec deadline{};
         ::clock_gettime(CLOCK_MONOTONIC, &deadline);
         const auto ms = timeout.count();
         deadline.tv_sec += time_t(ms / 1000);

@@ -35,7 +35,8 @@ std::string envOr(const char *name, const std::string &fallback)
 // `followLinks` only for a folder the session itself names.
 std::string refusal(const std::string &path, bool followLinks)
 {
-    struct stat st {};
+    struct stat st {
+    };
     const int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
     if (rc != 0)
         return path + ": " + std::strerror(errno);
@@ -96,7 +97,8 @@ std::string runtimeDir()
     }
 
     const std::string home = envOr("HOME", {});
-    const std::string cache = envOr("XDG_CACHE_HOME", home.empty() ? std::string() : home + "/.cache");
+    const std::string cache =
+        envOr("XDG_CACHE_HOME", home.empty() ? std::string() : home + "/.cache");
     if (!cache.empty()) {
         ::mkdir(cache.c_str(), 0700);
         const std::string own = cache + "/kx460-runtime";

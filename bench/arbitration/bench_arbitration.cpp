@@ -30,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::atomic<int> g_grants {0};
-std::atomic<Clock::rep> g_lastGrant {0};
+std::atomic<int> g_grants{0};
+std::atomic<Clock::rep> g_lastGrant{0};
 
 void onCode(int code, void *)
 {
@@ -89,7 +89,8 @@ int main(int argc, char *argv[])
                 std::printf("arbitration: round %d: no grant within 5 s\n", i);
                 break;
             }
-            requestToGrant.push_back(std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
+            requestToGrant.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - asked).count());
             // Hold past the worker's pause after its release, as a real user would.
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
             const int grantsBefore = g_grants;
@@ -99,12 +100,14 @@ int main(int argc, char *argv[])
                 std::printf("arbitration: round %d: the worker did not take the token back\n", i);
                 break;
             }
-            const Clock::time_point regained {Clock::duration(g_lastGrant.load())};
-            releaseToRegain.push_back(std::chrono::duration<double, std::milli>(regained - released).count());
+            const Clock::time_point regained{Clock::duration(g_lastGrant.load())};
+            releaseToRegain.push_back(
+                std::chrono::duration<double, std::milli>(regained - released).count());
         }
     }
     kxplatform::NamedSignal::unlink(kxplatform::signalName(ArbitrationNames::requestEvent(prefix)));
-    kxplatform::NamedSignal::unlink(kxplatform::signalName(ArbitrationNames::acknowledgementEvent(prefix)));
+    kxplatform::NamedSignal::unlink(
+        kxplatform::signalName(ArbitrationNames::acknowledgementEvent(prefix)));
     ::unlink(kxplatform::tokenLockPath(ArbitrationNames::token(prefix)).c_str());
 
     std::printf("arbitration token hand-over, %zu rounds\n", requestToGrant.size());

@@ -33,7 +33,11 @@ namespace {
 class LatencyObserver : public IMemObserver
 {
 public:
-    int32_t QueryInterface(const Guid &, void **out) override { *out = nullptr; return kErrNoInterface; }
+    int32_t QueryInterface(const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return kErrNoInterface;
+    }
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
     int32_t Notify(uint16_t, uint16_t, int32_t value, const char16_t *) override
@@ -66,7 +70,11 @@ private:
 class CountingMeterObserver : public IMeterObserver
 {
 public:
-    int32_t QueryInterface(const Guid &, void **out) override { *out = nullptr; return kErrNoInterface; }
+    int32_t QueryInterface(const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return kErrNoInterface;
+    }
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
     int32_t Notify(const uint32_t *, int32_t) override
@@ -74,7 +82,7 @@ public:
         ++frames;
         return 0;
     }
-    std::atomic<int> frames {0};
+    std::atomic<int> frames{0};
 };
 
 double cpuSeconds(qint64 pid)
@@ -87,7 +95,8 @@ double cpuSeconds(qint64 pid)
     if (fields.size() < 13)
         return -1.0;
     // utime and stime are fields 14 and 15 of proc(5), in clock ticks.
-    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(::sysconf(_SC_CLK_TCK));
+    return double(fields[11].toLongLong() + fields[12].toLongLong())
+        / double(::sysconf(_SC_CLK_TCK));
 }
 
 double percentile(std::vector<double> sorted, double p)
@@ -146,7 +155,8 @@ int main(int argc, char **argv)
             micros.push_back(std::chrono::duration<double, std::micro>(at - start).count());
     }
     memory->UnadviseParam(16, 0, &latency);
-    std::printf("SetParam to own Notify: median %.1f us, p99 %.1f us (%zu of %d writes; target p99 < 1000 us)\n",
+    std::printf("SetParam to own Notify: median %.1f us, p99 %.1f us (%zu of %d writes; target p99 "
+                "< 1000 us)\n",
                 percentile(micros, 0.5), percentile(micros, 0.99), micros.size(), kWrites);
 
     // 2. GetParam from the mirror.
@@ -158,7 +168,8 @@ int main(int argc, char **argv)
         sink += v;
     }
     const double getSeconds = std::chrono::duration<double>(Clock::now() - getStart).count();
-    std::printf("GetParam: %.1f million calls per second (checksum %d)\n", kGets / getSeconds / 1e6, sink & 1);
+    std::printf("GetParam: %.1f million calls per second (checksum %d)\n", kGets / getSeconds / 1e6,
+                sink & 1);
 
     // 3. Meter stream, and the daemon's share of one core meanwhile.
     CountingMeterObserver meters;
@@ -175,7 +186,8 @@ int main(int argc, char **argv)
         const int frames = meters.frames - framesBefore;
         std::printf("Meters: %.1f frames per second delivered (target >= 30)\n", frames / elapsed);
         if (cpuBefore >= 0)
-            std::printf("Daemon CPU while streaming: %.2f %% of one core (target < 2 %%)\n", 100.0 * cpu / elapsed);
+            std::printf("Daemon CPU while streaming: %.2f %% of one core (target < 2 %%)\n",
+                        100.0 * cpu / elapsed);
         device->End();
         device->UnadviseMeter(&meters);
         device->Release();

@@ -39,10 +39,14 @@ void report(const char *what, std::vector<double> ms)
     const double first = ms.front(); // the cold run: libraries loaded, fonts and pictures made
     std::sort(ms.begin(), ms.end());
     std::printf("%-18s median %7.3f ms   p90 %7.3f ms   first run %7.3f ms   (%zu runs)\n", what,
-        ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)], first, ms.size());
+                ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)], first,
+                ms.size());
 }
 
-double elapsedMs(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double elapsedMs(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 } // namespace
 
@@ -85,12 +89,12 @@ int main(int argc, char **argv)
         viewing.push_back(elapsedMs(t));
 
         t.restart();
-        const bool saved = Quellmar::Plx::PresetFile::savePresetToFile(
-            path, strip->classId(), *strip->component());
+        const bool saved = Quellmar::Plx::PresetFile::savePresetToFile(path, strip->classId(),
+                                                                       *strip->component());
         saving.push_back(elapsedMs(t));
         t.restart();
-        const bool loaded = Quellmar::Plx::PresetFile::loadPresetFromFile(
-            *strip->component(), path, strip->classId());
+        const bool loaded = Quellmar::Plx::PresetFile::loadPresetFromFile(*strip->component(), path,
+                                                                          strip->classId());
         loadingPreset.push_back(elapsedMs(t));
         if (!saved || !loaded)
             std::printf("run %d: preset %s failed\n", i, saved ? "load" : "save");

@@ -53,19 +53,19 @@ void print(const char *name, const std::vector<double> &values)
         return;
     }
     std::printf("  %-14s median %7.2f ms   p90 %7.2f ms   min %7.2f   max %7.2f   (%zu runs)\n",
-        name, percentile(values, 0.5), percentile(values, 0.9),
-        *std::min_element(values.begin(), values.end()),
-        *std::max_element(values.begin(), values.end()), values.size());
+                name, percentile(values, 0.5), percentile(values, 0.9),
+                *std::min_element(values.begin(), values.end()),
+                *std::max_element(values.begin(), values.end()), values.size());
 }
 
 void clickButton(QWidget *button)
 {
     const QPointF at(3, 3);
     QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(button, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
-        Qt::NoButton, Qt::NoModifier);
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(button, &release);
 }
 
@@ -137,8 +137,8 @@ int main(int argc, char **argv)
         EffectPlugin *plugin = window ? window->currentPlugin() : nullptr;
         if (plugin && !QFile::exists(preset)) {
             if (Quellmar::IStateComponent *component = plugin->effect->component())
-                Quellmar::Plx::PresetFile::savePresetToFile(
-                    QFile::encodeName(preset).toStdString(), plugin->effect->classId(), *component);
+                Quellmar::Plx::PresetFile::savePresetToFile(QFile::encodeName(preset).toStdString(),
+                                                            plugin->effect->classId(), *component);
         }
         if (plugin && QFile::exists(preset)) {
             timer.restart();
@@ -154,8 +154,8 @@ int main(int argc, char **argv)
     app.removeEventFilter(&firstPaint);
 
     std::printf("channel-strip effect editor, in-process KX460, %s, plug-ins of %s:\n",
-        qPrintable(QGuiApplication::platformName()),
-        qPrintable(QCoreApplication::applicationDirPath() + QStringLiteral("/fx")));
+                qPrintable(QGuiApplication::platformName()),
+                qPrintable(QCoreApplication::applicationDirPath() + QStringLiteral("/fx")));
     print("open editor", opening);
     print("load preset", loading);
     if (opening.empty())
@@ -172,7 +172,7 @@ int main(int argc, char **argv)
         QProcess startup;
         startup.setProcessChannelMode(QProcess::ForwardedChannels);
         startup.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup"),
-            { QStringLiteral("5"), QStringLiteral("--offscreen") });
+                      {QStringLiteral("5"), QStringLiteral("--offscreen")});
         if (!startup.waitForFinished(120000))
             std::printf("  bench_startup did not finish\n");
     }

@@ -32,10 +32,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>

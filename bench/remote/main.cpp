@@ -99,11 +99,12 @@ Figures changeToEcho(RemoteDeviceFixture &device, int clients)
     std::vector<int> lastSeen(size_t(clients), -1);
     for (int i = 0; i < pages; ++i) {
         auto socket = std::make_unique<QWebSocket>();
-        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, [&lastSeen, i](const QString &text) {
-            const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
-            if (message.value(QStringLiteral("address")).toString() == kAddress)
-                lastSeen[size_t(i)] = message.value(QStringLiteral("value")).toInt();
-        });
+        QObject::connect(
+            socket.get(), &QWebSocket::textMessageReceived, [&lastSeen, i](const QString &text) {
+                const QJsonObject message = QJsonDocument::fromJson(text.toUtf8()).object();
+                if (message.value(QStringLiteral("address")).toString() == kAddress)
+                    lastSeen[size_t(i)] = message.value(QStringLiteral("value")).toInt();
+            });
         socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(web.port())));
         sockets.push_back(std::move(socket));
     }
@@ -120,8 +121,8 @@ Figures changeToEcho(RemoteDeviceFixture &device, int clients)
                     lastSeen[slot] = message->arguments.value(1).toInt();
             }
         });
-        raw->writeDatagram(OscCodec::encode(QStringLiteral("/subscribe"), {}), QHostAddress::LocalHost,
-                           osc.port());
+        raw->writeDatagram(OscCodec::encode(QStringLiteral("/subscribe"), {}),
+                           QHostAddress::LocalHost, osc.port());
         listeners.push_back(std::move(socket));
     }
     spinUntil([&] { return web.clientCount() == pages && osc.subscriberCount() == programs; });
@@ -137,9 +138,11 @@ Figures changeToEcho(RemoteDeviceFixture &device, int clients)
     for (int i = 0; i < kRounds; ++i) {
         const int value = 1 + i % 120;
         clock.start();
-        writer.sendTextMessage(QStringLiteral(R"({"type":"set","address":"%1","value":%2})").arg(kAddress).arg(value));
+        writer.sendTextMessage(
+            QStringLiteral(R"({"type":"set","address":"%1","value":%2})").arg(kAddress).arg(value));
         spinUntil([&] {
-            return std::all_of(lastSeen.begin(), lastSeen.end(), [value](int seen) { return seen == value; });
+            return std::all_of(lastSeen.begin(), lastSeen.end(),
+                               [value](int seen) { return seen == value; });
         });
         times.push_back(clock.nsecsElapsed() / 1000.0);
         QElapsedTimer pause;
@@ -156,13 +159,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     RemoteDeviceFixture device;
     const Figures devicePath = deviceWriteToNotify(device);
-    std::printf("device write-to-notify (in-process):  median %8.1f us   p99 %8.1f us\n", devicePath.median,
-                devicePath.p99);
+    std::printf("device write-to-notify (in-process):  median %8.1f us   p99 %8.1f us\n",
+                devicePath.median, devicePath.p99);
     for (int clients : {1, 16}) {
         const Figures echo = changeToEcho(device, clients);
-        std::printf("remote change-to-echo, %2d client(s):  median %8.1f us   p99 %8.1f us\n", clients,
-                    echo.median, echo.p99);
+        std::printf("remote change-to-echo, %2d client(s):  median %8.1f us   p99 %8.1f us\n",
+                    clients, echo.median, echo.p99);
     }
-    std::printf("(%d rounds each; the real driver's write-to-notify: kx460-bench-driver)\n", kRounds);
+    std::printf("(%d rounds each; the real driver's write-to-notify: kx460-bench-driver)\n",
+                kRounds);
     return 0;
 }

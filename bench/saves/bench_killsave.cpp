@@ -3,9 +3,9 @@
 // stored scenes, waits until it runs, asks it to close with SIGTERM (it then
 // writes the settings file) and kills it a random moment later, between 0 and
 // twice the time a save at close takes (measured first in three rounds
-// without a kill), so that many kills land in the middle of the save. After every kill the settings file must parse to
-// its end with all twenty scenes; the temporary files a kill left must be
-// gone once the next start has run. Prints the figures; never fails.
+// without a kill), so that many kills land in the middle of the save. After every kill the settings
+// file must parse to its end with all twenty scenes; the temporary files a kill left must be gone
+// once the next start has run. Prints the figures; never fails.
 //   bench_killsave [rounds]      (default 40)
 
 #include "scenes/SceneEntry.h"
@@ -57,7 +57,8 @@ QByteArray settingsDocument()
     }
     QByteArray content;
     QXmlStreamWriter writer(&content);
-    SettingsDocument::write(writer, [&scenes](QXmlStreamWriter &dev) { SceneXmlWriter(dev).writeSceneData(scenes); });
+    SettingsDocument::write(
+        writer, [&scenes](QXmlStreamWriter &dev) { SceneXmlWriter(dev).writeSceneData(scenes); });
     return content;
 }
 
@@ -78,12 +79,16 @@ int wholeSceneCount(const QString &path)
 
 int temporaryCount(const QDir &folder)
 {
-    return int(folder.entryList({QStringLiteral(".kx460_setting.xml.kxsave-*")}, QDir::Files | QDir::Hidden).size());
+    return int(
+        folder
+            .entryList({QStringLiteral(".kx460_setting.xml.kxsave-*")}, QDir::Files | QDir::Hidden)
+            .size());
 }
 
 ino_t inodeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
@@ -111,16 +116,19 @@ int main(int argc, char *argv[])
     const QDir root(sandbox.path());
     for (const char *folder : {"run", "config", "data", "cache", "home"})
         root.mkpath(QLatin1String(folder));
-    QFile::setPermissions(root.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(root.filePath(QStringLiteral("run")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), root.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("KX460_VDEV_SOCKET"), root.filePath(QStringLiteral("run/kx460-vdev.sock")));
+    env.insert(QStringLiteral("KX460_VDEV_SOCKET"),
+               root.filePath(QStringLiteral("run/kx460-vdev.sock")));
     env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
-    env.insert(QStringLiteral("KX460_DEVICE_PREFIX"), QStringLiteral("bench.killsave.%1").arg(QCoreApplication::applicationPid()));
+    env.insert(QStringLiteral("KX460_DEVICE_PREFIX"),
+               QStringLiteral("bench.killsave.%1").arg(QCoreApplication::applicationPid()));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx460.state.info=true"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.remove(QStringLiteral("DISPLAY"));
@@ -225,15 +233,20 @@ int main(int argc, char *argv[])
 
     std::printf("killsave: %d rounds in %.1f s, settings file %lld bytes with %d scenes\n", rounds,
                 double(total.elapsed()) / 1000.0, qint64(document.size()), kScenes);
-    std::printf("killsave: after SIGTERM the new settings file is in place in %.1f ms, the editor gone in %.0f ms"
+    std::printf("killsave: after SIGTERM the new settings file is in place in %.1f ms, the editor "
+                "gone in %.0f ms"
                 " (medians of %d rounds without a kill)\n",
                 median(saveMs), median(exitMs), int(saveMs.size()));
-    std::printf("killsave: SIGKILL 0-%.1f ms after SIGTERM: %d killed while closing, %d ended first;"
-                " %d not ready within %d s (median ready %.0f ms)\n",
-                2 * saveAtClose, killedDuringClose, endedFirst, notReady, kReadyLimitMs / 1000, median(readyMs));
-    std::printf("killsave: settings file whole after %d of %d kills, damaged %d, with scenes missing %d\n", whole,
-                rounds, damaged, scenesLost);
-    std::printf("killsave: temporary files found right after a kill: %d; left after the next start: %d\n",
-                temporariesAfterKill, temporariesAfterStart);
+    std::printf(
+        "killsave: SIGKILL 0-%.1f ms after SIGTERM: %d killed while closing, %d ended first;"
+        " %d not ready within %d s (median ready %.0f ms)\n",
+        2 * saveAtClose, killedDuringClose, endedFirst, notReady, kReadyLimitMs / 1000,
+        median(readyMs));
+    std::printf(
+        "killsave: settings file whole after %d of %d kills, damaged %d, with scenes missing %d\n",
+        whole, rounds, damaged, scenesLost);
+    std::printf(
+        "killsave: temporary files found right after a kill: %d; left after the next start: %d\n",
+        temporariesAfterKill, temporariesAfterStart);
     return 0;
 }

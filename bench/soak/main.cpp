@@ -46,7 +46,11 @@ namespace {
 class EchoObserver : public IMemObserver, public IStatusObserver
 {
 public:
-    int32_t QueryInterface(const Guid &, void **out) override { *out = nullptr; return kErrNoInterface; }
+    int32_t QueryInterface(const Guid &, void **out) override
+    {
+        *out = nullptr;
+        return kErrNoInterface;
+    }
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
     int32_t Notify(uint16_t, uint16_t channel, int32_t value, const char16_t *) override
@@ -83,7 +87,8 @@ public:
     bool waitPresent(bool present, int timeoutMs)
     {
         std::unique_lock lock(m_mutex);
-        return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_present == present; });
+        return m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                             [&] { return m_present == present; });
     }
 
 private:
@@ -161,16 +166,18 @@ std::vector<double> echoTimes(Component &c, EchoObserver &observer, uint16_t cha
 class Daemon
 {
 public:
-    Daemon(QString socket, QString state) : m_socket(std::move(socket)), m_state(std::move(state)) {}
+    Daemon(QString socket, QString state) : m_socket(std::move(socket)), m_state(std::move(state))
+    {}
     ~Daemon() { stop(); }
     bool start()
     {
-        QStringList args {QStringLiteral("--socket"), m_socket};
+        QStringList args{QStringLiteral("--socket"), m_socket};
         if (!m_state.isEmpty())
             args << QStringLiteral("--state") << m_state;
         m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kx460-vdev"), args);
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kx460-vdev"),
+                        args);
         if (!m_process.waitForStarted())
             return false;
         for (int i = 0; i < 500; ++i) {
@@ -206,7 +213,7 @@ public:
     {
         const QByteArray p = QFile::encodeName(path);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::strncpy(addr.sun_path, p.constData(), sizeof addr.sun_path - 1);
         if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
@@ -245,10 +252,20 @@ int stuckClient(const QString &path, int resyncs)
     if (fd < 0)
         return -1;
     QByteArray b;
-    appendLe32(&b, 10); b.append('\x01'); appendLe32(&b, 1); b.append('\x00'); appendLe32(&b, 0); // hello
-    appendLe32(&b, 5); b.append('\x10'); appendLe32(&b, 2);                                      // begin
-    for (int i = 0; i < resyncs; ++i) {                                                          // command 12
-        appendLe32(&b, 13); b.append('\x0f'); appendLe32(&b, uint32_t(3 + i)); appendLe32(&b, 12); appendLe32(&b, 0);
+    appendLe32(&b, 10);
+    b.append('\x01');
+    appendLe32(&b, 1);
+    b.append('\x00');
+    appendLe32(&b, 0); // hello
+    appendLe32(&b, 5);
+    b.append('\x10');
+    appendLe32(&b, 2);                  // begin
+    for (int i = 0; i < resyncs; ++i) { // command 12
+        appendLe32(&b, 13);
+        b.append('\x0f');
+        appendLe32(&b, uint32_t(3 + i));
+        appendLe32(&b, 12);
+        appendLe32(&b, 0);
     }
     [[maybe_unused]] ssize_t n = ::send(fd, b.constData(), size_t(b.size()), MSG_NOSIGNAL);
     return fd;
@@ -293,9 +310,9 @@ int main(int argc, char **argv)
             }
             clients[i].memory->AdviseParam(20, uint16_t(i % 28), observers[i].get());
         }
-        std::atomic<bool> stop {false};
+        std::atomic<bool> stop{false};
         std::vector<std::vector<double>> latencies(kClients);
-        std::atomic<long> writes {0};
+        std::atomic<long> writes{0};
         std::vector<std::thread> threads;
         const auto start = Clock::now();
         for (int i = 0; i < kClients; ++i) {
@@ -323,10 +340,11 @@ int main(int argc, char **argv)
         for (const auto &l : latencies)
             all.insert(all.end(), l.begin(), l.end());
         const qint64 rssAfter = statusKb(daemon->pid(), "VmRSS");
-        std::printf("50 clients for %d s: %.0f confirmed writes/s, notify median %.2f ms, p99 %.2f ms; "
-                    "daemon RSS %lld kB before, %lld kB after\n",
-                    seconds, double(writes) / elapsed, percentile(all, 0.5), percentile(all, 0.99),
-                    rssBefore, rssAfter);
+        std::printf(
+            "50 clients for %d s: %.0f confirmed writes/s, notify median %.2f ms, p99 %.2f ms; "
+            "daemon RSS %lld kB before, %lld kB after\n",
+            seconds, double(writes) / elapsed, percentile(all, 0.5), percentile(all, 0.99),
+            rssBefore, rssAfter);
         for (int i = 0; i < kClients; ++i) {
             clients[i].memory->UnadviseParam(20, uint16_t(i % 28), observers[i].get());
             release(clients[i]);
@@ -349,11 +367,14 @@ int main(int argc, char **argv)
             ctlFailures += runCtl({QStringLiteral("plug")}) != 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
         }
-        const bool present = editorObserver.waitPresent(true, 3000) && editor.device->IsDeviceMissing() == 0;
+        const bool present =
+            editorObserver.waitPresent(true, 3000) && editor.device->IsDeviceMissing() == 0;
         editor.memory->SetParam(16, 0, 42, 0, 0, 1);
         const bool answers = editorObserver.waitFor(0, 42, 2000);
-        std::printf("50 unplug/plug cycles: client ends %s, its writes %s (%d command-line failures)\n",
-                    present ? "present" : "NOT present", answers ? "confirmed" : "NOT confirmed", ctlFailures);
+        std::printf(
+            "50 unplug/plug cycles: client ends %s, its writes %s (%d command-line failures)\n",
+            present ? "present" : "NOT present", answers ? "confirmed" : "NOT confirmed",
+            ctlFailures);
     }
 
     // 3. Twenty kill -9 restarts with --state.
@@ -365,7 +386,8 @@ int main(int argc, char **argv)
             const int32_t value = 30 + round;
             const int32_t status = editor.memory->SetParam(16, 0, value, 0, 0, 1);
             if (!editorObserver.waitFor(0, value, 2000)) {
-                std::fprintf(stderr, "round %d: write %d not confirmed (status %d)\n", round, value, status);
+                std::fprintf(stderr, "round %d: write %d not confirmed (status %d)\n", round, value,
+                             status);
                 ++lost;
                 continue;
             }
@@ -382,15 +404,18 @@ int main(int argc, char **argv)
             }
             if (editorObserver.waitPresent(true, 5000)) {
                 ++backPresent;
-                backMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - restart).count());
+                backMs.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - restart).count());
             }
             int32_t seen = -1;
             editor.memory->GetParam(16, 0, &seen, 0);
             if (seen != value)
-                std::fprintf(stderr, "round %d: %d after restart, %d written\n", round, seen, value);
+                std::fprintf(stderr, "round %d: %d after restart, %d written\n", round, seen,
+                             value);
             lost += seen != value;
         }
-        std::printf("20 kill -9 restarts with --state, each %d ms after a confirmed write: present again %d of 20 "
+        std::printf("20 kill -9 restarts with --state, each %d ms after a confirmed write: present "
+                    "again %d of 20 "
                     "(median %.0f ms after the start), %d values lost\n",
                     kSettleMs, backPresent, percentile(backMs, 0.5), lost);
     }

@@ -63,8 +63,7 @@ void stop(QProcess &process)
 }
 
 // The figures of one run; a moment the editor did not report stays empty.
-struct RunTimes
-{
+struct RunTimes {
     std::optional<double> frame;
     std::optional<double> frameSinceStart;
     std::optional<double> notification;
@@ -79,7 +78,10 @@ public:
 
     bool prepare();
     std::optional<RunTimes> runOnce(int index);
-    QString displayDescription() const { return m_display.isEmpty() ? QStringLiteral("offscreen") : "Xvfb " + m_display; }
+    QString displayDescription() const
+    {
+        return m_display.isEmpty() ? QStringLiteral("offscreen") : "Xvfb " + m_display;
+    }
     bool withWindowManager() const { return m_windowManager.state() != QProcess::NotRunning; }
 
 private:
@@ -116,7 +118,8 @@ QProcessEnvironment StartupBench::baseEnvironment() const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QDir sandbox(m_sandbox.path());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), sandbox.filePath(QStringLiteral("run")));
-    env.insert(QStringLiteral("KX460_VDEV_SOCKET"), sandbox.filePath(QStringLiteral("run/kx460-vdev.sock")));
+    env.insert(QStringLiteral("KX460_VDEV_SOCKET"),
+               sandbox.filePath(QStringLiteral("run/kx460-vdev.sock")));
     env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
     if (m_display.isEmpty()) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -154,15 +157,17 @@ bool StartupBench::startDisplay()
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         return false;
     // -displayfd: the server picks a free display and writes its number.
-    m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("1600x1200x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    m_xvfb.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                  QStringLiteral("0"), QStringLiteral("1600x1200x24"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
     if (!m_xvfb.waitForStarted(5000))
         return false;
     QByteArray number;
     QElapsedTimer waited;
     waited.start();
-    while (!number.contains('\n') && waited.elapsed() < 10000 && m_xvfb.state() == QProcess::Running) {
+    while (!number.contains('\n') && waited.elapsed() < 10000
+           && m_xvfb.state() == QProcess::Running) {
         m_xvfb.waitForReadyRead(500);
         number += m_xvfb.readAllStandardOutput();
     }
@@ -197,7 +202,8 @@ bool StartupBench::startDevice()
         QProcess ctl;
         ctl.setProcessEnvironment(baseEnvironment());
         ctl.start(binary(QStringLiteral("kx460-vdevctl")), {QStringLiteral("clients")});
-        if (ctl.waitForFinished(5000) && ctl.exitStatus() == QProcess::NormalExit && ctl.exitCode() == 0)
+        if (ctl.waitForFinished(5000) && ctl.exitStatus() == QProcess::NormalExit
+            && ctl.exitCode() == 0)
             return true;
         QThread::msleep(50);
     }
@@ -222,7 +228,8 @@ std::optional<RunTimes> StartupBench::runOnce(int index)
         run.mkpath(QLatin1String(folder));
     QFile::setPermissions(run.filePath(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString prefix = QStringLiteral("bench.kx460.%1.%2").arg(QCoreApplication::applicationPid()).arg(index);
+    const QString prefix =
+        QStringLiteral("bench.kx460.%1.%2").arg(QCoreApplication::applicationPid()).arg(index);
 
     QProcessEnvironment env = baseEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.filePath(QStringLiteral("runtime")));
@@ -284,11 +291,13 @@ void printFigure(const char *name, const std::vector<double> &values, int runs, 
         std::printf("  %-20s never reported\n", name);
         return;
     }
-    std::printf("  %-20s median %7.1f ms   p90 %7.1f ms   min %7.1f   max %7.1f   (%zu of %d runs)", name,
-                percentile(values, 0.5), percentile(values, 0.9), *std::min_element(values.begin(), values.end()),
+    std::printf("  %-20s median %7.1f ms   p90 %7.1f ms   min %7.1f   max %7.1f   (%zu of %d runs)",
+                name, percentile(values, 0.5), percentile(values, 0.9),
+                *std::min_element(values.begin(), values.end()),
                 *std::max_element(values.begin(), values.end()), values.size(), runs);
     if (target > 0)
-        std::printf("   target < %.0f ms: %s", target, percentile(values, 0.5) < target ? "met" : "NOT met");
+        std::printf("   target < %.0f ms: %s", target,
+                    percentile(values, 0.5) < target ? "met" : "NOT met");
     std::printf("\n");
 }
 
@@ -329,11 +338,13 @@ int main(int argc, char *argv[])
         if (times->status)
             statuses.push_back(*times->status);
         if (index == 0 && times->frame)
-            std::printf("startup: first run (cold caches): first frame after %.1f ms\n", *times->frame);
+            std::printf("startup: first run (cold caches): first frame after %.1f ms\n",
+                        *times->frame);
     }
 
-    std::printf("start-up of ctrldesk-kx460 against kx460-vdev, %d runs, %s%s; from the launch:\n", runs,
-                qPrintable(bench.displayDescription()), bench.withWindowManager() ? " with openbox" : "");
+    std::printf("start-up of ctrldesk-kx460 against kx460-vdev, %d runs, %s%s; from the launch:\n",
+                runs, qPrintable(bench.displayDescription()),
+                bench.withWindowManager() ? " with openbox" : "");
     printFigure("first frame", frames, runs, kFirstFrameTargetMs);
     printFigure("first notification", notifications, runs);
     printFigure("first status", statuses, runs);

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     const QString archive = work.filePath(QStringLiteral("update.zip"));
     QProcess pack;
     pack.setWorkingDirectory(work.path() + QStringLiteral("/src"));
-    pack.start(zip, { QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral("pkg") });
+    pack.start(zip, {QStringLiteral("-q"), QStringLiteral("-r"), archive, QStringLiteral("pkg")});
     if (!pack.waitForFinished(120000) || pack.exitCode() != 0) {
         std::printf("bench_extract: zip failed; skipped\n");
         return 0;
@@ -92,13 +92,13 @@ int main(int argc, char **argv)
         const bool ok = decompress.extract(archive, a, &files);
         ours.push_back(timer.nsecsElapsed() / 1e6);
         if (!ok || files.size() != kFiles)
-            std::printf(
-                "bench_extract: extraction failed: %s\n", qPrintable(decompress.errorMessage()));
+            std::printf("bench_extract: extraction failed: %s\n",
+                        qPrintable(decompress.errorMessage()));
 
         timer.restart();
         QProcess process;
-        process.start(unzip,
-            { QStringLiteral("-q"), QStringLiteral("-o"), archive, QStringLiteral("-d"), b });
+        process.start(
+            unzip, {QStringLiteral("-q"), QStringLiteral("-o"), archive, QStringLiteral("-d"), b});
         process.waitForFinished(120000);
         theirs.push_back(timer.nsecsElapsed() / 1e6);
         QDir(a).removeRecursively();
@@ -107,7 +107,7 @@ int main(int argc, char **argv)
     const double m = median(ours);
     const double u = median(theirs);
     std::printf("bench_extract: archive %.1f MB, %d files, median of %d runs\n",
-        QFileInfo(archive).size() / 1e6, kFiles, kRuns);
+                QFileInfo(archive).size() / 1e6, kFiles, kRuns);
     std::printf("  update extraction  %8.1f ms\n", m);
     std::printf("  Info-ZIP unzip     %8.1f ms\n", u);
     std::printf("  ratio              %8.2f (target <= 1.20)\n", u > 0 ? m / u : 0.0);

@@ -22,9 +22,9 @@ const QRect kOutput(570, 32, 64, 264);
 } // namespace
 
 ChannelStripPanel::ChannelStripPanel(FxPluginBase &plugin, QWidget *parent)
-    : FxPanel(
-        plugin.model(), QStringLiteral("Tonal Focus Blend Ch.Strip"), SkinColours::kAccent, parent)
-    , m_plugin(plugin)
+    : FxPanel(plugin.model(), QStringLiteral("Tonal Focus Blend Ch.Strip"), SkinColours::kAccent,
+              parent),
+      m_plugin(plugin)
 {
     setObjectName(QStringLiteral("channelStripPanel"));
     resize(kSize);
@@ -38,10 +38,10 @@ ChannelStripPanel::ChannelStripPanel(FxPluginBase &plugin, QWidget *parent)
     m_eq = new EqCurveView(model(), accent(), this);
     m_eq->setObjectName(QStringLiteral("eqCurve"));
     m_eq->setGeometry(82, 52, 288, 100);
-    const uint16_t bands[3][3] = { { kChStripEqLowGain, kChStripEqLowFreq, kChStripEqLowQ },
-        { kChStripEqMidGain, kChStripEqMidFreq, kChStripEqMidQ },
-        { kChStripEqHighGain, kChStripEqHighFreq, kChStripEqHighQ } };
-    const QString bandNames[3] = { tr("LOW"), tr("MID"), tr("HIGH") };
+    const uint16_t bands[3][3] = {{kChStripEqLowGain, kChStripEqLowFreq, kChStripEqLowQ},
+                                  {kChStripEqMidGain, kChStripEqMidFreq, kChStripEqMidQ},
+                                  {kChStripEqHighGain, kChStripEqHighFreq, kChStripEqHighQ}};
+    const QString bandNames[3] = {tr("LOW"), tr("MID"), tr("HIGH")};
     for (int b = 0; b < 3; ++b) {
         const int x = 82 + b * 96;
         addKnob(bands[b][0], bandNames[b], x + 18, 158, 60);
@@ -94,8 +94,8 @@ void ChannelStripPanel::paintSections(QPainter &p)
     // The link lamp: lit while the unit serves a stereo pair.
     const QRectF lamp(kOutput.center().x() - 5, 242, 10, 10);
     p.setPen(QPen(SkinColours::kEdgeDark, 1));
-    p.setBrush(
-        m_plugin.isStereo() ? SkinColours::lamp(QStringLiteral("blue")) : SkinColours::kWell);
+    p.setBrush(m_plugin.isStereo() ? SkinColours::lamp(QStringLiteral("blue"))
+                                   : SkinColours::kWell);
     p.drawEllipse(lamp);
     p.setFont(FxStyle::captionFont(9));
     p.setPen(SkinColours::kCaption);

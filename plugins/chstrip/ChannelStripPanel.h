@@ -16,7 +16,7 @@ class ChannelStripPanel : public FxPanel
     Q_OBJECT
 
 public:
-    static constexpr QSize kSize { 640, 300 };
+    static constexpr QSize kSize{640, 300};
 
     ChannelStripPanel(FxPluginBase &plugin, QWidget *parent);
 

@@ -7,8 +7,9 @@
 
 using namespace kxdriver;
 
-const Quellmar::FUID ChannelStripPlugin::kClassId = Quellmar::FUID::fromBytes({ 0x6B, 0x2E, 0x41,
-    0xD0, 0x91, 0x7C, 0x4A, 0x3F, 0xA8, 0x52, 0x19, 0xE4, 0xC7, 0x0B, 0x66, 0x01 });
+const Quellmar::FUID ChannelStripPlugin::kClassId =
+    Quellmar::FUID::fromBytes({0x6B, 0x2E, 0x41, 0xD0, 0x91, 0x7C, 0x4A, 0x3F, 0xA8, 0x52, 0x19,
+                               0xE4, 0xC7, 0x0B, 0x66, 0x01});
 
 namespace {
 
@@ -31,9 +32,8 @@ QList<uint16_t> storedIds()
 } // namespace
 
 ChannelStripPlugin::ChannelStripPlugin()
-    : FxPluginBase(allIds(), storedIds(), kClassId, { kClassId }, ChannelStripPanel::kSize)
-{
-}
+    : FxPluginBase(allIds(), storedIds(), kClassId, {kClassId}, ChannelStripPanel::kSize)
+{}
 
 void ChannelStripPlugin::setDriver(kxdriver::IMemoryApi *driver)
 {

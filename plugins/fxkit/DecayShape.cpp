@@ -6,7 +6,10 @@
 namespace {
 constexpr double kSilent = -1000;
 // The early window: 10 ms in the smallest room to 90 ms in the largest.
-double earlyWindow(double roomSize) { return 0.010 + 0.080 * std::clamp(roomSize, 0.0, 1.0); }
+double earlyWindow(double roomSize)
+{
+    return 0.010 + 0.080 * std::clamp(roomSize, 0.0, 1.0);
+}
 } // namespace
 
 double DecayShape::tailStart() const
@@ -46,7 +49,7 @@ std::vector<DecayShape::Reflection> DecayShape::earlyReflections() const
         const double x = double(i + 1) / count;
         const double time = start + window * x * x;
         const double level = earlyLevelDb - 12.0 * x - ((i % 3) == 1 ? 3.0 : 0.0);
-        taps.push_back({ time, level });
+        taps.push_back({time, level});
     }
     return taps;
 }

@@ -12,9 +12,9 @@ public:
     double timeSeconds = 2.0; // 60 dB decay of the low band
     double preDelayMs = 20;
     double earlyLevelDb = -6; // -1000 for none
-    double roomSize = 0.5; // 0..1
-    double diffusion = 0.7; // 0..1
-    double damping = 0.5; // 0..1
+    double roomSize = 0.5;    // 0..1
+    double diffusion = 0.7;   // 0..1
+    double damping = 0.5;     // 0..1
 
     // Start of the diffuse tail after the impulse, in seconds.
     double tailStart() const;
@@ -24,8 +24,7 @@ public:
     // low band, or the high band when `high`. -1000 before the tail starts.
     double tailDb(double t, bool high = false) const;
 
-    struct Reflection
-    {
+    struct Reflection {
         double time; // seconds after the impulse
         double levelDb;
     };

@@ -20,8 +20,7 @@ constexpr uint16_t kReverbTime = 106;
 
 DecayView::DecayView(FxParamModel &model, const QColor &accent, QWidget *parent)
     : FxDisplay(model, accent, parent)
-{
-}
+{}
 
 DecayShape DecayView::shape() const
 {
@@ -50,14 +49,14 @@ void DecayView::paintContent(QPainter &p)
     const double span = axisSeconds(s);
     auto pt = [&](double t, double db) {
         return QPointF(a.left() + a.width() * t / span,
-            a.top() + a.height() * std::clamp(db, kFloorDb, 0.0) / kFloorDb);
+                       a.top() + a.height() * std::clamp(db, kFloorDb, 0.0) / kFloorDb);
     };
 
     const double tick = span <= 2 ? 0.25 : span <= 6 ? 1.0 : 2.0;
     for (double t = 0; t <= span + 1e-9; t += tick) {
         drawGridLine(p, QLineF(pt(t, 0), pt(t, kFloorDb)), std::fmod(t, 1.0) == 0);
         drawLabel(p, QPointF(pt(t, kFloorDb).x(), a.bottom() + 11), QStringLiteral("%1s").arg(t),
-            Qt::AlignHCenter | Qt::AlignBottom);
+                  Qt::AlignHCenter | Qt::AlignBottom);
     }
     for (double db = -12; db > kFloorDb; db -= 12)
         drawGridLine(p, QLineF(pt(0, db), pt(span, db)), db == -60);
@@ -94,5 +93,6 @@ void DecayView::paintContent(QPainter &p)
         p.drawLine(pt(r.time, kFloorDb), pt(r.time, r.levelDb));
 
     drawLabel(p, QPointF(a.right(), a.top()),
-        QStringLiteral("RT60 %1 s").arg(s.timeSeconds, 0, 'f', 1), Qt::AlignRight | Qt::AlignTop);
+              QStringLiteral("RT60 %1 s").arg(s.timeSeconds, 0, 'f', 1),
+              Qt::AlignRight | Qt::AlignTop);
 }

@@ -18,8 +18,7 @@ constexpr double kFloorDb = -60.0;
 
 DynamicsView::DynamicsView(FxParamModel &model, const QColor &accent, QWidget *parent)
     : FxDisplay(model, accent, parent)
-{
-}
+{}
 
 double DynamicsView::outputDb(double inputDb) const
 {
@@ -40,8 +39,9 @@ double DynamicsView::outputDb(double inputDb) const
 QPointF DynamicsView::pointOf(double inDb, double outDb) const
 {
     const QRectF a = plotArea().adjusted(4, 4, -4, -4);
-    return { a.left() + a.width() * (inDb - kFloorDb) / -kFloorDb,
-        a.bottom() - a.height() * (std::clamp(outDb, kFloorDb - 6, 6.0) - kFloorDb) / -kFloorDb };
+    return {a.left() + a.width() * (inDb - kFloorDb) / -kFloorDb,
+            a.bottom()
+                - a.height() * (std::clamp(outDb, kFloorDb - 6, 6.0) - kFloorDb) / -kFloorDb};
 }
 
 void DynamicsView::paintContent(QPainter &p)
@@ -75,7 +75,7 @@ void DynamicsView::paintContent(QPainter &p)
         p.drawEllipse(knee, 2.5, 2.5);
     }
     drawLabel(p, plotArea().bottomRight() - QPointF(3, 1), QStringLiteral("IN"),
-        Qt::AlignRight | Qt::AlignBottom);
+              Qt::AlignRight | Qt::AlignBottom);
     drawLabel(p, plotArea().topLeft() + QPointF(3, 1), QStringLiteral("OUT"),
-        Qt::AlignLeft | Qt::AlignTop);
+              Qt::AlignLeft | Qt::AlignTop);
 }

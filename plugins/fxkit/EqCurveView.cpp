@@ -19,8 +19,7 @@ constexpr double kLowHz = 20, kHighHz = 20000;
 
 EqCurveView::EqCurveView(FxParamModel &model, const QColor &accent, QWidget *parent)
     : FxDisplay(model, accent, parent)
-{
-}
+{}
 
 void EqCurveView::setSampleRate(int hz)
 {
@@ -34,8 +33,9 @@ EqResponse EqCurveView::response() const
 {
     const FxParamModel &m = model();
     auto band = [&](uint16_t gain, uint16_t freq, uint16_t q) {
-        return EqResponse::Band { ValueLaws::gainDb(m.value(gain)),
-            ValueLaws::frequencyHz(m.value(freq)), ValueLaws::quality(m.value(q)) };
+        return EqResponse::Band{ValueLaws::gainDb(m.value(gain)),
+                                ValueLaws::frequencyHz(m.value(freq)),
+                                ValueLaws::quality(m.value(q))};
     };
     EqResponse eq;
     eq.low = band(kChStripEqLowGain, kChStripEqLowFreq, kChStripEqLowQ);
@@ -61,20 +61,20 @@ double EqCurveView::yOf(double db) const
 void EqCurveView::paintContent(QPainter &p)
 {
     const QRectF a = plotArea();
-    for (double hz : { 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0 }) {
+    for (double hz : {50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0}) {
         const bool decade = hz == 100 || hz == 1000 || hz == 10000;
         drawGridLine(p, QLineF(xOf(hz), a.top(), xOf(hz), a.bottom()), decade);
         if (decade)
             drawLabel(p, QPointF(xOf(hz) + 2, a.bottom() - 1),
-                hz >= 1000 ? QStringLiteral("%1k").arg(hz / 1000) : QString::number(hz),
-                Qt::AlignLeft | Qt::AlignBottom);
+                      hz >= 1000 ? QStringLiteral("%1k").arg(hz / 1000) : QString::number(hz),
+                      Qt::AlignLeft | Qt::AlignBottom);
     }
-    for (double db : { -18.0, -12.0, -6.0, 0.0, 6.0, 12.0, 18.0 }) {
+    for (double db : {-18.0, -12.0, -6.0, 0.0, 6.0, 12.0, 18.0}) {
         drawGridLine(p, QLineF(a.left(), yOf(db), a.right(), yOf(db)), db == 0);
         if (db != 0 && std::fmod(std::abs(db), 12.0) == 0)
             drawLabel(p, QPointF(a.left() + 2, yOf(db)),
-                QStringLiteral("%1%2").arg(db > 0 ? "+" : "").arg(db),
-                Qt::AlignLeft | Qt::AlignVCenter);
+                      QStringLiteral("%1%2").arg(db > 0 ? "+" : "").arg(db),
+                      Qt::AlignLeft | Qt::AlignVCenter);
     }
 
     const EqResponse eq = response();
@@ -95,9 +95,10 @@ void EqCurveView::paintContent(QPainter &p)
 
     const QColor lit = eq.on ? accent() : SkinColours::kCaptionDim;
     if (eq.on) {
-        const QList<QPair<EqResponse::Shape, EqResponse::Band>> bands
-            = { { EqResponse::LowShelf, eq.low }, { EqResponse::Peak, eq.mid },
-                  { EqResponse::HighShelf, eq.high } };
+        const QList<QPair<EqResponse::Shape, EqResponse::Band>> bands = {
+            {EqResponse::LowShelf, eq.low},
+            {EqResponse::Peak, eq.mid},
+            {EqResponse::HighShelf, eq.high}};
         for (const auto &[shape, band] : bands) {
             p.setPen(QPen(QColor(lit.red(), lit.green(), lit.blue(), 70), 1));
             p.setBrush(Qt::NoBrush);
@@ -118,8 +119,8 @@ void EqCurveView::paintContent(QPainter &p)
     p.drawPath(sum);
 
     // A handle per band where its gain sits at its frequency.
-    const QList<EqResponse::Band> handles = { eq.low, eq.mid, eq.high };
-    const char *names[] = { "L", "M", "H" };
+    const QList<EqResponse::Band> handles = {eq.low, eq.mid, eq.high};
+    const char *names[] = {"L", "M", "H"};
     for (int i = 0; i < 3; ++i) {
         const QPointF at(xOf(handles[i].frequencyHz), yOf(eq.on ? handles[i].gainDb : 0));
         p.setPen(QPen(SkinColours::kWell, 1));
@@ -131,10 +132,10 @@ void EqCurveView::paintContent(QPainter &p)
         f.setPixelSize(8);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(
-            QRectF(at.x() - 5, at.y() - 5, 10, 10), Qt::AlignCenter, QLatin1String(names[i]));
+        p.drawText(QRectF(at.x() - 5, at.y() - 5, 10, 10), Qt::AlignCenter,
+                   QLatin1String(names[i]));
     }
     if (!eq.on)
-        drawLabel(
-            p, QPointF(a.right() - 4, a.top() + 2), tr("EQ OFF"), Qt::AlignRight | Qt::AlignTop);
+        drawLabel(p, QPointF(a.right() - 4, a.top() + 2), tr("EQ OFF"),
+                  Qt::AlignRight | Qt::AlignTop);
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-struct Biquad
-{
+struct Biquad {
     double b0, b1, b2, a0, a1, a2;
 
     double magnitudeDb(double hz, double sampleRate) const
@@ -31,16 +30,16 @@ Biquad design(EqResponse::Shape shape, const EqResponse::Band &band, double samp
     const double sa = 2 * std::sqrt(A) * alpha;
     switch (shape) {
     case EqResponse::LowShelf:
-        return { A * ((A + 1) - (A - 1) * cw + sa), 2 * A * ((A - 1) - (A + 1) * cw),
-            A * ((A + 1) - (A - 1) * cw - sa), (A + 1) + (A - 1) * cw + sa,
-            -2 * ((A - 1) + (A + 1) * cw), (A + 1) + (A - 1) * cw - sa };
+        return {A * ((A + 1) - (A - 1) * cw + sa), 2 * A * ((A - 1) - (A + 1) * cw),
+                A * ((A + 1) - (A - 1) * cw - sa), (A + 1) + (A - 1) * cw + sa,
+                -2 * ((A - 1) + (A + 1) * cw),     (A + 1) + (A - 1) * cw - sa};
     case EqResponse::HighShelf:
-        return { A * ((A + 1) + (A - 1) * cw + sa), -2 * A * ((A - 1) + (A + 1) * cw),
-            A * ((A + 1) + (A - 1) * cw - sa), (A + 1) - (A - 1) * cw + sa,
-            2 * ((A - 1) - (A + 1) * cw), (A + 1) - (A - 1) * cw - sa };
+        return {A * ((A + 1) + (A - 1) * cw + sa), -2 * A * ((A - 1) + (A + 1) * cw),
+                A * ((A + 1) + (A - 1) * cw - sa), (A + 1) - (A - 1) * cw + sa,
+                2 * ((A - 1) - (A + 1) * cw),      (A + 1) - (A - 1) * cw - sa};
     case EqResponse::Peak:
     default:
-        return { 1 + alpha * A, -2 * cw, 1 - alpha * A, 1 + alpha / A, -2 * cw, 1 - alpha / A };
+        return {1 + alpha * A, -2 * cw, 1 - alpha * A, 1 + alpha / A, -2 * cw, 1 - alpha / A};
     }
 }
 

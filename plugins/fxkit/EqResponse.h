@@ -6,8 +6,7 @@
 class EqResponse
 {
 public:
-    struct Band
-    {
+    struct Band {
         double gainDb = 0;
         double frequencyHz = 1000;
         double q = 0.71;

@@ -7,9 +7,7 @@
 #include <QPainter>
 
 FxDisplay::FxDisplay(FxParamModel &model, const QColor &accent, QWidget *parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_accent(accent)
+    : QWidget(parent), m_model(model), m_accent(accent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&m_model, &FxParamModel::valueChanged, this, qOverload<>(&QWidget::update));
@@ -31,8 +29,8 @@ void FxDisplay::drawGridLine(QPainter &p, const QLineF &line, bool major) const
     p.drawLine(line);
 }
 
-void FxDisplay::drawLabel(
-    QPainter &p, const QPointF &at, const QString &text, Qt::Alignment align) const
+void FxDisplay::drawLabel(QPainter &p, const QPointF &at, const QString &text,
+                          Qt::Alignment align) const
 {
     p.setFont(FxStyle::captionFont(8, false));
     p.setPen(SkinColours::kCaptionDim);

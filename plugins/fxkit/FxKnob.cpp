@@ -25,11 +25,7 @@ double pixelsPerStep(int minimum, int maximum, bool fine)
 } // namespace
 
 FxKnob::FxKnob(FxParamModel &model, uint16_t id, const QString &caption, QWidget *parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_id(id)
-    , m_caption(caption)
-    , m_accent(SkinColours::kAccent)
+    : QWidget(parent), m_model(model), m_id(id), m_caption(caption), m_accent(SkinColours::kAccent)
 {
     setFocusPolicy(Qt::WheelFocus);
     setCursor(Qt::SizeVerCursor);
@@ -37,7 +33,10 @@ FxKnob::FxKnob(FxParamModel &model, uint16_t id, const QString &caption, QWidget
     m_model.repaintOnChange(this, m_id);
 }
 
-int FxKnob::value() const { return m_model.value(m_id); }
+int FxKnob::value() const
+{
+    return m_model.value(m_id);
+}
 
 void FxKnob::setAccent(const QColor &accent)
 {
@@ -117,15 +116,18 @@ void FxKnob::mouseMoveEvent(QMouseEvent *event)
     // releasing Shift during a drag neither jumps nor loses a part step.
     const bool fine = event->modifiers() == Qt::ShiftModifier;
     const double y = event->globalPosition().y();
-    m_dragSteps
-        += (m_dragLastY - y) / pixelsPerStep(m_model.minimum(m_id), m_model.maximum(m_id), fine);
+    m_dragSteps +=
+        (m_dragLastY - y) / pixelsPerStep(m_model.minimum(m_id), m_model.maximum(m_id), fine);
     m_dragLastY = y;
     const int steps = int(m_dragSteps);
     m_dragSteps -= steps;
     step(steps);
 }
 
-void FxKnob::mouseReleaseEvent(QMouseEvent *) { m_dragging = false; }
+void FxKnob::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
 
 void FxKnob::wheelEvent(QWheelEvent *event)
 {

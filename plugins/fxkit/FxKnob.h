@@ -28,7 +28,7 @@ public:
     // The pointer's angle from the minimum position, 0 .. kSweep.
     double pointerAngle() const;
 
-    QSize sizeHint() const override { return { 44, 56 }; }
+    QSize sizeHint() const override { return {44, 56}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -8,10 +8,7 @@
 #include <QPainter>
 
 FxPanel::FxPanel(FxParamModel &model, const QString &title, const QColor &accent, QWidget *parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_title(title)
-    , m_accent(accent)
+    : QWidget(parent), m_model(model), m_title(title), m_accent(accent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(title);
@@ -25,8 +22,8 @@ void FxPanel::setSubtitle(const QString &text)
     update(0, 0, width(), 30);
 }
 
-FxKnob *FxPanel::addKnob(
-    uint16_t id, const QString &caption, int x, int y, int width, int knobHeight)
+FxKnob *FxPanel::addKnob(uint16_t id, const QString &caption, int x, int y, int width,
+                         int knobHeight)
 {
     auto *knob = new FxKnob(m_model, id, caption, this);
     knob->setObjectName(QStringLiteral("knob.%1").arg(id));

@@ -34,8 +34,8 @@ public:
 protected:
     // A knob of `width` at (x, y) with its value field below it; the pair is
     // `width` x (knob height + 16).
-    FxKnob *addKnob(
-        uint16_t id, const QString &caption, int x, int y, int width, int knobHeight = 46);
+    FxKnob *addKnob(uint16_t id, const QString &caption, int x, int y, int width,
+                    int knobHeight = 46);
     FxSwitch *addSwitch(uint16_t id, const QString &caption, const QRect &rect);
     // Draws the sections over the panel; called after the background.
     virtual void paintSections(QPainter &p) = 0;

@@ -10,9 +10,7 @@
 #include <algorithm>
 
 FxParamModel::FxParamModel(QList<uint16_t> ids, QObject *parent)
-    : QObject(parent)
-    , m_ids(std::move(ids))
-    , m_observer(std::make_unique<FxParamObserver>(this))
+    : QObject(parent), m_ids(std::move(ids)), m_observer(std::make_unique<FxParamObserver>(this))
 {
     for (uint16_t id : m_ids)
         m_values.insert(id, 0);
@@ -79,11 +77,20 @@ void FxParamModel::reload()
     emit reloaded();
 }
 
-int FxParamModel::minimum(uint16_t id) const { return m_ranges.value(id).min; }
+int FxParamModel::minimum(uint16_t id) const
+{
+    return m_ranges.value(id).min;
+}
 
-int FxParamModel::maximum(uint16_t id) const { return m_ranges.value(id).max; }
+int FxParamModel::maximum(uint16_t id) const
+{
+    return m_ranges.value(id).max;
+}
 
-int FxParamModel::defaultValue(uint16_t id) const { return m_ranges.value(id).def; }
+int FxParamModel::defaultValue(uint16_t id) const
+{
+    return m_ranges.value(id).def;
+}
 
 QString FxParamModel::text(uint16_t id, int value) const
 {

@@ -74,8 +74,7 @@ private:
 
     QList<uint16_t> m_ids;
     QHash<uint16_t, int> m_values;
-    struct Range
-    {
+    struct Range {
         int min = 0, max = 0, def = 0;
     };
     QHash<uint16_t, Range> m_ranges;

@@ -14,12 +14,8 @@ class FxParamEvent : public QEvent
 public:
     static QEvent::Type eventType();
     FxParamEvent(uint16_t id, uint16_t channel, int32_t value)
-        : QEvent(eventType())
-        , id(id)
-        , channel(channel)
-        , value(value)
-    {
-    }
+        : QEvent(eventType()), id(id), channel(channel), value(value)
+    {}
     const uint16_t id;
     const uint16_t channel;
     const int32_t value;
@@ -29,10 +25,7 @@ public:
 class FxParamObserver final : public UncountedObserver<kxdriver::IMemObserver>
 {
 public:
-    explicit FxParamObserver(QObject *receiver)
-        : m_receiver(receiver)
-    {
-    }
+    explicit FxParamObserver(QObject *receiver) : m_receiver(receiver) {}
     ~FxParamObserver() = default;
     int32_t Notify(uint16_t id, uint16_t channel, int32_t value, const char16_t *text) override;
 

@@ -5,16 +5,19 @@
 #include "effects/EffectHost.h"
 
 FxPluginBase::FxPluginBase(QList<uint16_t> ids, QList<uint16_t> stored,
-    const Quellmar::FUID &classId, QList<Quellmar::FUID> accepted, QSize editorSize)
-    : m_model(std::make_unique<FxParamModel>(std::move(ids)))
-    , m_component(std::make_unique<FxStateComponent>(*m_model, std::move(stored)))
-    , m_classId(classId)
-    , m_accepted(std::move(accepted))
-    , m_editorSize(editorSize)
-{
-}
+                           const Quellmar::FUID &classId, QList<Quellmar::FUID> accepted,
+                           QSize editorSize)
+    : m_model(std::make_unique<FxParamModel>(std::move(ids))),
+      m_component(std::make_unique<FxStateComponent>(*m_model, std::move(stored))),
+      m_classId(classId),
+      m_accepted(std::move(accepted)),
+      m_editorSize(editorSize)
+{}
 
-FxPluginBase::~FxPluginBase() { delete m_view; }
+FxPluginBase::~FxPluginBase()
+{
+    delete m_view;
+}
 
 QWidget *FxPluginBase::createView(QWidget *parent, uint32_t hostConstant)
 {
@@ -34,7 +37,10 @@ QWidget *FxPluginBase::createView(QWidget *parent, uint32_t hostConstant)
     return m_view;
 }
 
-void FxPluginBase::setDriver(kxdriver::IMemoryApi *driver) { m_model->setDriver(driver); }
+void FxPluginBase::setDriver(kxdriver::IMemoryApi *driver)
+{
+    m_model->setDriver(driver);
+}
 
 void FxPluginBase::setTarget(int target)
 {
@@ -52,7 +58,10 @@ void FxPluginBase::setStereo(bool stereo)
     emit stereoChanged(stereo);
 }
 
-Quellmar::IStateComponent *FxPluginBase::component() { return m_component.get(); }
+Quellmar::IStateComponent *FxPluginBase::component()
+{
+    return m_component.get();
+}
 
 void FxPluginBase::setSampleRate(int hz)
 {

@@ -48,7 +48,7 @@ signals:
 protected:
     // `stored`: the parameters a preset holds (a read-only meter is left out).
     FxPluginBase(QList<uint16_t> ids, QList<uint16_t> stored, const Quellmar::FUID &classId,
-        QList<Quellmar::FUID> accepted, QSize editorSize);
+                 QList<Quellmar::FUID> accepted, QSize editorSize);
     virtual QWidget *makePanel(QWidget *parent) = 0;
 
 private:

@@ -10,10 +10,13 @@ using namespace Quellmar;
 
 namespace {
 
-constexpr char kMagic[4] = { 'K', 'X', 'F', 'S' };
+constexpr char kMagic[4] = {'K', 'X', 'F', 'S'};
 constexpr uint16_t kVersion = 1;
 
-void put16(QByteArray &out, uint16_t v) { out.append(char(v & 0xFF)).append(char(v >> 8)); }
+void put16(QByteArray &out, uint16_t v)
+{
+    out.append(char(v & 0xFF)).append(char(v >> 8));
+}
 
 void put32(QByteArray &out, int32_t v)
 {
@@ -21,12 +24,15 @@ void put32(QByteArray &out, int32_t v)
         out.append(char(uint32_t(v) >> (8 * i)));
 }
 
-uint16_t get16(const uint8_t *p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t get16(const uint8_t *p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 int32_t get32(const uint8_t *p)
 {
-    return int32_t(
-        uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16
+                   | uint32_t(p[3]) << 24);
 }
 
 bool readExactly(IBStream *stream, void *buffer, int32_t size)
@@ -38,10 +44,8 @@ bool readExactly(IBStream *stream, void *buffer, int32_t size)
 } // namespace
 
 FxStateComponent::FxStateComponent(FxParamModel &model, QList<uint16_t> storedIds)
-    : m_model(model)
-    , m_storedIds(std::move(storedIds))
-{
-}
+    : m_model(model), m_storedIds(std::move(storedIds))
+{}
 
 tresult FxStateComponent::getState(IBStream *state)
 {
@@ -77,7 +81,7 @@ tresult FxStateComponent::setState(IBStream *state)
             return kResultFalse;
         const uint16_t id = get16(record);
         if (m_storedIds.contains(id))
-            values.append({ id, get32(record + 2) });
+            values.append({id, get32(record + 2)});
     }
     for (const auto &[id, value] : values)
         m_model.setValue(id, value);

@@ -44,7 +44,7 @@ void paintSection(QPainter &p, const QRect &rect, const QString &caption, const 
     p.setFont(captionFont(10));
     p.setPen(SkinColours::kCaption);
     p.drawText(QRect(rect.left() + 6, rect.top() + 4, rect.width() - 12, 14),
-        Qt::AlignLeft | Qt::AlignVCenter, caption);
+               Qt::AlignLeft | Qt::AlignVCenter, caption);
     p.restore();
 }
 
@@ -63,7 +63,7 @@ void paintWell(QPainter &p, const QRect &rect)
 }
 
 void paintTitle(QPainter &p, const QRect &rect, const QString &name, const QString &subtitle,
-    const QColor &accent)
+                const QColor &accent)
 {
     p.save();
     p.setFont(captionFont(17));
@@ -73,8 +73,8 @@ void paintTitle(QPainter &p, const QRect &rect, const QString &name, const QStri
     p.setFont(captionFont(10, false));
     p.setPen(accent);
     p.drawText(QRect(nameRect.right() + 10, rect.top(), rect.width() - nameRect.width() - 10,
-                   rect.height()),
-        Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+                     rect.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, subtitle);
     p.restore();
 }
 

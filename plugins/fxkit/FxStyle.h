@@ -21,6 +21,6 @@ void paintSection(QPainter &p, const QRect &rect, const QString &caption, const 
 void paintWell(QPainter &p, const QRect &rect);
 // The product title plate: `name` in large letters, `maker` small beside it.
 void paintTitle(QPainter &p, const QRect &rect, const QString &name, const QString &subtitle,
-    const QColor &accent);
+                const QColor &accent);
 
 } // namespace FxStyle

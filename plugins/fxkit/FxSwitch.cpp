@@ -9,11 +9,11 @@
 #include <QPainter>
 
 FxSwitch::FxSwitch(FxParamModel &model, uint16_t id, const QString &caption, QWidget *parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_id(id)
-    , m_caption(caption)
-    , m_lamp(SkinColours::lamp(QStringLiteral("blue")))
+    : QWidget(parent),
+      m_model(model),
+      m_id(id),
+      m_caption(caption),
+      m_lamp(SkinColours::lamp(QStringLiteral("blue")))
 {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -21,7 +21,10 @@ FxSwitch::FxSwitch(FxParamModel &model, uint16_t id, const QString &caption, QWi
     m_model.repaintOnChange(this, m_id);
 }
 
-bool FxSwitch::isOn() const { return m_model.value(m_id) != 0; }
+bool FxSwitch::isOn() const
+{
+    return m_model.value(m_id) != 0;
+}
 
 void FxSwitch::setLamp(const QColor &lamp)
 {
@@ -29,7 +32,10 @@ void FxSwitch::setLamp(const QColor &lamp)
     update();
 }
 
-void FxSwitch::toggle() { m_model.setValue(m_id, isOn() ? 0 : 1); }
+void FxSwitch::toggle()
+{
+    m_model.setValue(m_id, isOn() ? 0 : 1);
+}
 
 void FxSwitch::paintEvent(QPaintEvent *)
 {

@@ -20,7 +20,7 @@ public:
     bool isOn() const;
     void setLamp(const QColor &lamp);
 
-    QSize sizeHint() const override { return { 34, 16 }; }
+    QSize sizeHint() const override { return {34, 16}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -10,15 +10,15 @@
 #include <QWheelEvent>
 
 FxValueField::FxValueField(FxParamModel &model, uint16_t id, QWidget *parent)
-    : QWidget(parent)
-    , m_model(model)
-    , m_id(id)
-    , m_accent(SkinColours::kAccentBright)
+    : QWidget(parent), m_model(model), m_id(id), m_accent(SkinColours::kAccentBright)
 {
     m_model.repaintOnChange(this, m_id);
 }
 
-QString FxValueField::text() const { return m_model.text(m_id); }
+QString FxValueField::text() const
+{
+    return m_model.text(m_id);
+}
 
 void FxValueField::setAccent(const QColor &accent)
 {
@@ -37,7 +37,10 @@ void FxValueField::paintEvent(QPaintEvent *)
     p.drawText(rect().adjusted(1, 0, -1, 0), Qt::AlignCenter, text());
 }
 
-void FxValueField::mouseDoubleClickEvent(QMouseEvent *) { startEditing(); }
+void FxValueField::mouseDoubleClickEvent(QMouseEvent *)
+{
+    startEditing();
+}
 
 void FxValueField::wheelEvent(QWheelEvent *event)
 {
@@ -57,9 +60,10 @@ void FxValueField::startEditing()
     m_editor->setFrame(false);
     m_editor->setAlignment(Qt::AlignCenter);
     m_editor->setFont(FxStyle::captionFont(10, false));
-    m_editor->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: black; color: white; selection-background-color: %1; }")
-                                .arg(SkinColours::kAccent.name()));
+    m_editor->setStyleSheet(
+        QStringLiteral(
+            "QLineEdit { background: black; color: white; selection-background-color: %1; }")
+            .arg(SkinColours::kAccent.name()));
     m_editor->selectAll();
     m_editor->installEventFilter(this);
     m_editor->show();

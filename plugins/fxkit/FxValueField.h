@@ -24,7 +24,7 @@ public:
     bool isEditing() const { return m_editor != nullptr; }
     void setAccent(const QColor &accent);
 
-    QSize sizeHint() const override { return { 44, 14 }; }
+    QSize sizeHint() const override { return {44, 14}; }
 
 public slots:
     void startEditing();

@@ -14,8 +14,7 @@ constexpr double kFullScaleDb = 30.0;
 
 GainReductionMeter::GainReductionMeter(FxParamModel &model, const QColor &accent, QWidget *parent)
     : FxDisplay(model, accent, parent)
-{
-}
+{}
 
 double GainReductionMeter::reductionDb() const
 {
@@ -32,14 +31,14 @@ void GainReductionMeter::paintContent(QPainter &p)
 {
     const QRectF a = plotArea();
     drawLabel(p, QPointF(a.center().x(), a.top() + 1), QStringLiteral("GR"),
-        Qt::AlignHCenter | Qt::AlignTop);
+              Qt::AlignHCenter | Qt::AlignTop);
     const double barLeft = a.left() + 3, barWidth = a.width() * 0.45;
-    for (double db : { 0.0, 6.0, 12.0, 20.0, 30.0 }) {
+    for (double db : {0.0, 6.0, 12.0, 20.0, 30.0}) {
         p.setPen(SkinColours::kScaleMark);
-        p.drawLine(
-            QPointF(barLeft + barWidth + 1, yOf(db)), QPointF(barLeft + barWidth + 4, yOf(db)));
+        p.drawLine(QPointF(barLeft + barWidth + 1, yOf(db)),
+                   QPointF(barLeft + barWidth + 4, yOf(db)));
         drawLabel(p, QPointF(a.right(), yOf(db)), QString::number(-db),
-            Qt::AlignRight | Qt::AlignVCenter);
+                  Qt::AlignRight | Qt::AlignVCenter);
     }
     // Segments as on the hardware's meters, lit down to the reduction.
     const double reduction = reductionDb();

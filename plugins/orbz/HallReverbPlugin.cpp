@@ -2,7 +2,4 @@
 
 #include "SkinColours.h"
 
-HallReverbPlugin::HallReverbPlugin()
-    : ReverbPlugin(0, SkinColours::kAccent)
-{
-}
+HallReverbPlugin::HallReverbPlugin() : ReverbPlugin(0, SkinColours::kAccent) {}

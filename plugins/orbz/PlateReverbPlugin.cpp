@@ -2,7 +2,4 @@
 
 #include "SkinColours.h"
 
-PlateReverbPlugin::PlateReverbPlugin()
-    : ReverbPlugin(2, QColor(178, 132, 238))
-{
-}
+PlateReverbPlugin::PlateReverbPlugin() : ReverbPlugin(2, QColor(178, 132, 238)) {}

@@ -16,8 +16,8 @@ const QRect kSpace(6, 158, 300, 138);
 const QRect kTone(310, 158, 204, 138);
 } // namespace
 
-ReverbPanel::ReverbPanel(
-    FxPluginBase &plugin, const QString &title, const QColor &accent, QWidget *parent)
+ReverbPanel::ReverbPanel(FxPluginBase &plugin, const QString &title, const QColor &accent,
+                         QWidget *parent)
     : FxPanel(plugin.model(), title, accent, parent)
 {
     setObjectName(QStringLiteral("reverbPanel"));

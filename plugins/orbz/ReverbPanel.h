@@ -13,7 +13,7 @@ class ReverbPanel : public FxPanel
     Q_OBJECT
 
 public:
-    static constexpr QSize kSize { 520, 300 };
+    static constexpr QSize kSize{520, 300};
 
     ReverbPanel(FxPluginBase &plugin, const QString &title, const QColor &accent, QWidget *parent);
 

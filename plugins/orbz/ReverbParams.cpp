@@ -4,7 +4,7 @@
 
 QList<uint16_t> ReverbParams::ids()
 {
-    QList<uint16_t> ids { kTime };
+    QList<uint16_t> ids{kTime};
     for (uint16_t id = kxdriver::kReverbFirstId; id <= kxdriver::kReverbLastId; ++id)
         ids.append(id);
     return ids;

@@ -8,7 +8,7 @@ namespace {
 QList<Quellmar::FUID> acceptedBy(int reverbType)
 {
     // Its own class first: the host takes the first class that matches.
-    QList<Quellmar::FUID> ids { ReverbPlugin::classIdOf(reverbType) };
+    QList<Quellmar::FUID> ids{ReverbPlugin::classIdOf(reverbType)};
     for (int other = 0; other < 3; ++other)
         if (other != reverbType)
             ids.append(ReverbPlugin::classIdOf(other));
@@ -18,8 +18,8 @@ QList<Quellmar::FUID> acceptedBy(int reverbType)
 
 Quellmar::FUID ReverbPlugin::classIdOf(int reverbType)
 {
-    return Quellmar::FUID::fromBytes({ 0x3F, 0x9A, 0x12, 0xC4, 0x5E, 0x07, 0x4B, 0x8D, 0x91, 0x2A,
-        0x6C, 0xE3, 0x04, 0x77, 0xB1, uint8_t(0x10 + reverbType) });
+    return Quellmar::FUID::fromBytes({0x3F, 0x9A, 0x12, 0xC4, 0x5E, 0x07, 0x4B, 0x8D, 0x91, 0x2A,
+                                      0x6C, 0xE3, 0x04, 0x77, 0xB1, uint8_t(0x10 + reverbType)});
 }
 
 QString ReverbPlugin::titleOf(int reverbType)
@@ -29,11 +29,10 @@ QString ReverbPlugin::titleOf(int reverbType)
 
 ReverbPlugin::ReverbPlugin(int reverbType, const QColor &accent)
     : FxPluginBase(ReverbParams::ids(), ReverbParams::ids(), classIdOf(reverbType),
-        acceptedBy(reverbType), ReverbPanel::kSize)
-    , m_type(reverbType)
-    , m_accent(accent)
-{
-}
+                   acceptedBy(reverbType), ReverbPanel::kSize),
+      m_type(reverbType),
+      m_accent(accent)
+{}
 
 QWidget *ReverbPlugin::makePanel(QWidget *parent)
 {

@@ -2,7 +2,5 @@
 
 #include "SkinColours.h"
 
-RoomReverbPlugin::RoomReverbPlugin()
-    : ReverbPlugin(1, SkinColours::lamp(QStringLiteral("amber")))
-{
-}
+RoomReverbPlugin::RoomReverbPlugin() : ReverbPlugin(1, SkinColours::lamp(QStringLiteral("amber")))
+{}

@@ -22,10 +22,11 @@ QString documentsFolder()
 QString appDataFolder()
 {
     const QString suffix = QStringLiteral("/%1/").arg(QLatin1String(PreferenceKeys::kOrganisation))
-                         + QLatin1String(PreferenceKeys::kFamilyApplication);
+        + QLatin1String(PreferenceKeys::kFamilyApplication);
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const QString result = base.isEmpty() ? QDir::homePath() + QStringLiteral("/Application Data") + suffix
-                                          : base + suffix;
+    const QString result = base.isEmpty()
+        ? QDir::homePath() + QStringLiteral("/Application Data") + suffix
+        : base + suffix;
     makePath(result);
     return result;
 }

@@ -21,13 +21,13 @@
 #include "effects/EffectManager.h"
 #include "effects/EffectWindowHost.h"
 #include "effects/MasterEffectManager.h"
-#include "mixer/MixerParamMap.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/MeterArea.h"
 #include "mixer/MixerArea.h"
+#include "mixer/MixerParamMap.h"
+#include "mixer/ParamId.h"
 #include "mixer/ScrollArea.h"
 #include "mixer/ScrollBarArea.h"
-#include "mixer/ParamId.h"
 #include "remote/RemoteControlDialog.h"
 #include "remote/RemoteControlService.h"
 #include "scenes/DevSettings.h"
@@ -437,8 +437,7 @@ QRect AreaManager::maskRect() const
 
 MaskWidget *AreaManager::createMask(bool withText)
 {
-    auto *mask = new MaskWidget(parentWidget(), maskRect(),
-                                withText ? kNoDeviceColour : kDimColour,
+    auto *mask = new MaskWidget(parentWidget(), maskRect(), withText ? kNoDeviceColour : kDimColour,
                                 withText ? tr("No device found.") : QString());
     return mask;
 }

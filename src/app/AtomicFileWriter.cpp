@@ -72,8 +72,7 @@ QString temporaryPrefix(const QString &fileName)
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(const QString &targetPath)
-    : m_targetPath(targetPath)
-    , m_buffer(&m_content)
+    : m_targetPath(targetPath), m_buffer(&m_content)
 {
     m_buffer.open(QIODevice::WriteOnly);
 }
@@ -111,8 +110,8 @@ bool AtomicFileWriter::commit()
     const QString folder = target.absolutePath();
     const QByteArray folderBytes = QFile::encodeName(folder);
     const QByteArray targetBytes = QFile::encodeName(target.absoluteFilePath());
-    const QByteArray pattern =
-        QFile::encodeName(folder + QLatin1Char('/') + temporaryPrefix(target.fileName()) + QStringLiteral("XXXXXX"));
+    const QByteArray pattern = QFile::encodeName(
+        folder + QLatin1Char('/') + temporaryPrefix(target.fileName()) + QStringLiteral("XXXXXX"));
     QByteArray temporary;
 
     int fd = -1;
@@ -128,8 +127,10 @@ bool AtomicFileWriter::commit()
         // Held until the temporary file is renamed or removed: it tells a
         // live save from one a crash left behind (removeStaleTemporaries). A
         // cleaner that got in between creating and locking has unlinked it.
-        struct stat created {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &created) != 0 || created.st_nlink == 0) {
+        struct stat created {
+        };
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &created) != 0
+            || created.st_nlink == 0) {
             ::close(fd);
             fd = -1;
             errno = EAGAIN;
@@ -147,9 +148,11 @@ bool AtomicFileWriter::commit()
         return fail(what, error);
     };
 
-    struct stat existing {};
-    const mode_t mode = (::stat(targetBytes.constData(), &existing) == 0) ? (existing.st_mode & 07777)
-                                                                         : modeForNewFile();
+    struct stat existing {
+    };
+    const mode_t mode = (::stat(targetBytes.constData(), &existing) == 0)
+        ? (existing.st_mode & 07777)
+        : modeForNewFile();
     ::fchmod(fd, mode);
 
     if (m_failurePoint == FailurePoint::Write) {
@@ -185,7 +188,7 @@ bool AtomicFileWriter::commit()
 QString AtomicFileWriter::temporaryNamePattern(const QString &targetFileName)
 {
     return QLatin1Char('^') + QRegularExpression::escape(temporaryPrefix(targetFileName))
-         + QStringLiteral("[A-Za-z0-9]{6}$");
+        + QStringLiteral("[A-Za-z0-9]{6}$");
 }
 
 int AtomicFileWriter::removeStaleTemporaries(const QString &targetPath)
@@ -204,7 +207,8 @@ int AtomicFileWriter::removeStaleTemporaries(const QString &targetPath)
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             continue;
-        struct stat st {};
+        struct stat st {
+        };
         // Only this user's plain files, and only when no live save holds them.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
             && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {

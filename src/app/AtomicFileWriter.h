@@ -64,7 +64,8 @@ private:
 
 namespace NS_KXUtilities {
 
-inline bool saveFileAtomically(const QString &path, const QByteArray &data, QString *errorString = nullptr)
+inline bool saveFileAtomically(const QString &path, const QByteArray &data,
+                               QString *errorString = nullptr)
 {
     return AtomicFileWriter::save(path, data, errorString);
 }

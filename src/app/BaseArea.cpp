@@ -2,8 +2,7 @@
 
 #include <QMouseEvent>
 
-BaseArea::BaseArea(QWidget *parent, SetupData *setupData)
-    : QWidget(parent), m_setupData(setupData)
+BaseArea::BaseArea(QWidget *parent, SetupData *setupData) : QWidget(parent), m_setupData(setupData)
 {
     setFocusPolicy(Qt::ClickFocus);
 }

@@ -5,8 +5,7 @@
 
 DocumentLauncher::DocumentLauncher(QObject *parent)
     : QObject(parent), m_program(QStringLiteral("xdg-open"))
-{
-}
+{}
 
 void DocumentLauncher::open(const QString &path)
 {
@@ -17,13 +16,14 @@ void DocumentLauncher::open(const QString &path)
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QPointer<DocumentLauncher> self(this);
-    connect(process, &QProcess::errorOccurred, process, [self, process, path](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        if (self)
-            emit self->finished(path, false);
-        process->deleteLater();
-    });
+    connect(process, &QProcess::errorOccurred, process,
+            [self, process, path](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                if (self)
+                    emit self->finished(path, false);
+                process->deleteLater();
+            });
     connect(process, &QProcess::finished, process,
             [self, process, path](int exitCode, QProcess::ExitStatus status) {
                 if (self)

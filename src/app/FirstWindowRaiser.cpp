@@ -99,8 +99,10 @@ bool FirstWindowRaiser::raise(const QString &title, qint64 processId)
         if (match == XCB_WINDOW_NONE)
             match = windows[i];
         auto pid = property(c, windows[i], wmPid, XCB_ATOM_CARDINAL, 1);
-        if (processId > 0 && pid && pid->format == 32 && xcb_get_property_value_length(pid.get()) >= 4
-            && *static_cast<const uint32_t *>(xcb_get_property_value(pid.get())) == uint32_t(processId)) {
+        if (processId > 0 && pid && pid->format == 32
+            && xcb_get_property_value_length(pid.get()) >= 4
+            && *static_cast<const uint32_t *>(xcb_get_property_value(pid.get()))
+                == uint32_t(processId)) {
             match = windows[i];
             break;
         }
@@ -108,7 +110,7 @@ bool FirstWindowRaiser::raise(const QString &title, qint64 processId)
     if (match == XCB_WINDOW_NONE)
         return false;
 
-    xcb_client_message_event_t event {};
+    xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = match;
@@ -116,7 +118,8 @@ bool FirstWindowRaiser::raise(const QString &title, qint64 processId)
     event.data.data32[0] = 2; // source: a pager, which window managers obey
     event.data.data32[1] = XCB_CURRENT_TIME;
     event.data.data32[2] = XCB_WINDOW_NONE;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     // A round trip before disconnecting: the server may drop requests still
     // unprocessed when the connection closes.

@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <unistd.h>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 std::string InstanceLock::installationKey(const QString &executablePath)
 {
@@ -20,8 +18,7 @@ std::string InstanceLock::installationKey(const QString &executablePath)
 
 InstanceLock::InstanceLock(const QString &executablePath)
     : m_lock(kxplatform::instanceLockPath(installationKey(executablePath)))
-{
-}
+{}
 
 InstanceLock::State InstanceLock::acquire()
 {
@@ -36,7 +33,9 @@ InstanceLock::State InstanceLock::acquire()
 
 qint64 InstanceLock::holderProcessId() const
 {
-    return QByteArray::fromStdString(kxplatform::FileLock::readContent(m_lock.path())).trimmed().toLongLong();
+    return QByteArray::fromStdString(kxplatform::FileLock::readContent(m_lock.path()))
+        .trimmed()
+        .toLongLong();
 }
 
 QString InstanceLock::lockFilePath() const

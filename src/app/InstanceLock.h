@@ -13,9 +13,9 @@ class InstanceLock
 {
 public:
     enum class State {
-        First,    // this process holds the lock
-        Second,   // another process holds it
-        Unlocked  // the lock could not be created: run as first, holding nothing
+        First,   // this process holds the lock
+        Second,  // another process holds it
+        Unlocked // the lock could not be created: run as first, holding nothing
     };
 
     explicit InstanceLock(const QString &executablePath);

@@ -5,7 +5,6 @@
 #include "app/AppFolders.h"
 #include "app/AreaManager.h"
 #include "app/AtomicFileWriter.h"
-#include "device/LogCategories.h"
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
@@ -16,6 +15,7 @@
 #include "device/CPJSwitcherLow.h"
 #include "device/CustomEventTypes.h"
 #include "device/DriverLoader.h"
+#include "device/LogCategories.h"
 #include "platform/RuntimeDir.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SettingsDocument.h"
@@ -62,8 +62,8 @@ void MainWindow::construct(SetupData::DriverFactory factory)
 
     // No system frame: the tool area is the title bar. The window keeps its
     // task-bar entry, its system menu and minimising.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint);
     setWindowTitle(QStringLiteral("ctrlDesk KX460"));
     AccessibleGroup::mark(this, windowTitle(), QAccessible::Window);
     setWindowIcon(QIcon(QStringLiteral(":/images/kx460_icon_128.png")));
@@ -121,8 +121,10 @@ MainWindow::~MainWindow()
 void MainWindow::restorePosition()
 {
     MySettings settings;
-    const int x = settings.value(QLatin1String(PreferenceKeys::kX), PreferenceKeys::kNoPosition).toInt();
-    const int y = settings.value(QLatin1String(PreferenceKeys::kY), PreferenceKeys::kNoPosition).toInt();
+    const int x =
+        settings.value(QLatin1String(PreferenceKeys::kX), PreferenceKeys::kNoPosition).toInt();
+    const int y =
+        settings.value(QLatin1String(PreferenceKeys::kY), PreferenceKeys::kNoPosition).toInt();
     if (x == PreferenceKeys::kNoPosition)
         return;
     const QPoint saved(x, y);
@@ -160,15 +162,15 @@ void MainWindow::init(const QString &scenePath)
     m_scenePath = scenePath;
     const QString settingsPath = settingsFilePath();
     if (const int removed = AtomicFileWriter::removeStaleTemporaries(settingsPath))
-        qCInfo(lcSettings, "removed %d temporary file(s) an interrupted save left beside %s", removed,
-               qPrintable(settingsPath));
+        qCInfo(lcSettings, "removed %d temporary file(s) an interrupted save left beside %s",
+               removed, qPrintable(settingsPath));
     readSettingsFile();
     QCoreApplication::postEvent(this, new QEvent(CustomEventTypes::kLockedStart));
     if (m_handler)
         return;
     // The callback takes its context back as a QObject.
-    m_handler = new CMySwitchHandler(&ArbitrationCallback::postToReceiver,
-                                     static_cast<QObject *>(this));
+    m_handler =
+        new CMySwitchHandler(&ArbitrationCallback::postToReceiver, static_cast<QObject *>(this));
     m_switcher->attach(m_handler);
 }
 
@@ -198,7 +200,8 @@ bool MainWindow::writeSettingsFile(QString *error)
     AtomicFileWriter file(settingsFilePath());
     file.setFailurePoint(m_settingsFailurePoint);
     QXmlStreamWriter writer(file.device());
-    SettingsDocument::write(writer, [this](QXmlStreamWriter &dev) { m_areaManager->writeSettings(dev); });
+    SettingsDocument::write(writer,
+                            [this](QXmlStreamWriter &dev) { m_areaManager->writeSettings(dev); });
     // The old file stays whole unless the new one was written completely.
     if (writer.hasError()) {
         *error = tr("The settings could not be written.");
@@ -228,10 +231,10 @@ void MainWindow::saveScheduledSettings()
 
 void MainWindow::reportSettingsFailure(const QString &error)
 {
-    const QString text =
-        tr("The scenes could not be saved in the settings file, so they would be lost when the program ends.\n\n"
-           "%1\n\nDo you want to save the scenes to a scene file?")
-            .arg(error);
+    const QString text = tr("The scenes could not be saved in the settings file, so they would be "
+                            "lost when the program ends.\n\n"
+                            "%1\n\nDo you want to save the scenes to a scene file?")
+                             .arg(error);
     if (MyMessageBox::question(this, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
@@ -324,10 +327,12 @@ void MainWindow::showCannotUseMsg()
     QString text = tr("Cannot use USB port; it is being used by another application.");
     if (!m_switcher->isUsable()) {
         const std::string problem = kxplatform::runtimeDirProblem();
-        text = tr("Cannot use USB port: the program cannot share it with other applications, because its "
-                  "private runtime folder is not usable.\n%1")
-                   .arg(problem.empty() ? tr("The hand-over files in the runtime folder were refused.")
-                                        : QString::fromStdString(problem));
+        text =
+            tr("Cannot use USB port: the program cannot share it with other applications, because "
+               "its "
+               "private runtime folder is not usable.\n%1")
+                .arg(problem.empty() ? tr("The hand-over files in the runtime folder were refused.")
+                                     : QString::fromStdString(problem));
     }
     // Kept (not deleted) when dismissed, so it is shown at most once until the
     // next unlock deletes it.

@@ -21,10 +21,9 @@ class SceneNameReceiver;
 // view, titled "ctrlDesk KX460". It reads the settings file at start and writes
 // it at close and shortly after every change of the scenes (so that a crash
 // loses nothing stored); a save that fails is reported with its reason and the
-// user may save the scenes to a scene file instead. It turns the device arbitration's reports into its locked and
-// unlocked states: locked, the views are dimmed and, if the device does not
-// come back within a few seconds, the user is told once that another
-// application uses it.
+// user may save the scenes to a scene file instead. It turns the device arbitration's reports into
+// its locked and unlocked states: locked, the views are dimmed and, if the device does not come
+// back within a few seconds, the user is told once that another application uses it.
 class MainWindow : public QFrame
 {
     Q_OBJECT
@@ -65,7 +64,10 @@ public:
     bool isSettingsSavePending() const;
     void setSettingsSaveDelay(int ms);
     // Test seam: makes the next settings saves fail at the given point.
-    void setSettingsFailurePoint(AtomicFileWriter::FailurePoint point) { m_settingsFailurePoint = point; }
+    void setSettingsFailurePoint(AtomicFileWriter::FailurePoint point)
+    {
+        m_settingsFailurePoint = point;
+    }
 
 public slots:
     void slotLoadScene(const QString &path);

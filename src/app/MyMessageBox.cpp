@@ -13,8 +13,8 @@ MyMessageBox::AnswerHook &answerHook()
 
 } // namespace
 
-MyMessageBox::MyMessageBox(QWidget *parent, Icon icon, const QString &text,
-                           StandardButtons buttons, StandardButton defaultButton)
+MyMessageBox::MyMessageBox(QWidget *parent, Icon icon, const QString &text, StandardButtons buttons,
+                           StandardButton defaultButton)
     : QMessageBox(icon, QCoreApplication::translate("", "ctrlDesk KX460"), text, buttons, parent)
 {
     setObjectName(QStringLiteral("MyMessageBox"));

@@ -5,7 +5,6 @@
 MySettings::MySettings()
     : QSettings(QSettings::NativeFormat, QSettings::UserScope, PreferenceKeys::kOrganisation,
                 PreferenceKeys::kApplication)
-{
-}
+{}
 
 MySettings::~MySettings() = default;

@@ -75,7 +75,9 @@ QList<Item> digitalOutputItems(int fsIndex)
 
 QString lineOutputName(int row)
 {
-    return QCoreApplication::translate("SetupView", "LINE OUT %1/%2").arg(2 * row + 1).arg(2 * row + 2);
+    return QCoreApplication::translate("SetupView", "LINE OUT %1/%2")
+        .arg(2 * row + 1)
+        .arg(2 * row + 2);
 }
 
 QString digitalOutputName(Port port, bool spdif, int row)

@@ -26,8 +26,14 @@ inline constexpr char kDownload[] = "download";
 // window), keys "x", "y" and "WorkingFolder<n>".
 inline constexpr char kFxGroup[] = "FX";
 inline constexpr char kReverbSubgroup[] = "ORBZ";
-inline QString fxSubgroup(int effectType) { return QStringLiteral("FX%1").arg(effectType); }
-inline QString fxWorkingFolderKey(int number) { return QStringLiteral("WorkingFolder%1").arg(number); }
+inline QString fxSubgroup(int effectType)
+{
+    return QStringLiteral("FX%1").arg(effectType);
+}
+inline QString fxWorkingFolderKey(int number)
+{
+    return QStringLiteral("WorkingFolder%1").arg(number);
+}
 
 // The remote-control service: on for this computer (loopback) by default; the
 // local network only when the user switches it on. Ports of the OSC (UDP) and

@@ -10,7 +10,7 @@ namespace {
 
 double readClockMs(clockid_t clock)
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(clock, &now);
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
@@ -62,7 +62,8 @@ double processStartMs()
         return -1;
     // The start time counts from boot, suspended time included (the boot-time
     // clock); the difference to now carries over to the monotonic clock.
-    const double sinceStart = readClockMs(CLOCK_BOOTTIME) - double(ticks) * 1000.0 / double(ticksPerSecond);
+    const double sinceStart =
+        readClockMs(CLOCK_BOOTTIME) - double(ticks) * 1000.0 / double(ticksPerSecond);
     return monotonicMs() - sinceStart;
 }
 

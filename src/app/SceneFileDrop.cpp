@@ -10,7 +10,7 @@ namespace SceneFileDrop {
 bool isSceneFile(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile()
-           && path.toLower().endsWith(QLatin1String(".kx460"));
+        && path.toLower().endsWith(QLatin1String(".kx460"));
 }
 
 QString firstLocalPath(const QMimeData *mime)

@@ -5,13 +5,13 @@
 
 #include <sys/socket.h>
 
-SceneNameConnection::SceneNameConnection(QLocalSocket *socket, qsizetype maxBytes, int messageLimitMs,
-                                         QObject *parent)
-    : QObject(parent)
-    , m_socket(socket)
-    , m_messageTimer(new QTimer(this))
-    , m_trailingTimer(new QTimer(this))
-    , m_maxBytes(maxBytes)
+SceneNameConnection::SceneNameConnection(QLocalSocket *socket, qsizetype maxBytes,
+                                         int messageLimitMs, QObject *parent)
+    : QObject(parent),
+      m_socket(socket),
+      m_messageTimer(new QTimer(this)),
+      m_trailingTimer(new QTimer(this)),
+      m_maxBytes(maxBytes)
 {
     m_socket->setParent(this);
     m_messageTimer->setSingleShot(true);

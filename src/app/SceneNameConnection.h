@@ -20,7 +20,8 @@ public:
     static constexpr int kMessageLimitMs = 5000;
     static constexpr int kTrailingDataMs = 50;
 
-    SceneNameConnection(QLocalSocket *socket, qsizetype maxBytes, int messageLimitMs, QObject *parent);
+    SceneNameConnection(QLocalSocket *socket, qsizetype maxBytes, int messageLimitMs,
+                        QObject *parent);
     ~SceneNameConnection() override;
 
     // Writes the reply and ends the sending side; the object deletes itself

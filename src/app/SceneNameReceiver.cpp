@@ -19,9 +19,9 @@ constexpr std::chrono::milliseconds kSetupLockLimit{3000};
 } // namespace
 
 SceneNameReceiver::SceneNameReceiver(QObject *parent, const QString &serverPath)
-    : QObject(parent)
-    , m_serverPath(serverPath.isEmpty() ? SceneNameChannel::socketPath() : serverPath)
-    , m_server(new QLocalServer(this))
+    : QObject(parent),
+      m_serverPath(serverPath.isEmpty() ? SceneNameChannel::socketPath() : serverPath),
+      m_server(new QLocalServer(this))
 {
     if (listenSafely()) {
         connect(m_server, &QLocalServer::newConnection, this, &SceneNameReceiver::connectionClient);
@@ -34,7 +34,8 @@ SceneNameReceiver::SceneNameReceiver(QObject *parent, const QString &serverPath)
 SceneNameReceiver::~SceneNameReceiver()
 {
     // Before the server goes: a connection's end looks at the server's queue.
-    for (SceneNameConnection *connection : findChildren<SceneNameConnection *>(Qt::FindDirectChildrenOnly)) {
+    for (SceneNameConnection *connection :
+         findChildren<SceneNameConnection *>(Qt::FindDirectChildrenOnly)) {
         disconnect(connection, nullptr, this, nullptr);
         delete connection;
     }
@@ -54,7 +55,8 @@ bool SceneNameReceiver::listenSafely()
 {
     if (m_serverPath.isEmpty())
         return false; // no private runtime folder
-    kxplatform::FileLock setupLock(QFile::encodeName(m_serverPath + QStringLiteral(".lock")).toStdString());
+    kxplatform::FileLock setupLock(
+        QFile::encodeName(m_serverPath + QStringLiteral(".lock")).toStdString());
     if (!setupLock.lock(kSetupLockLimit))
         return false;
 
@@ -83,19 +85,22 @@ void SceneNameReceiver::connectionClient()
         if (!client)
             return;
         ++m_connections;
-        auto *connection =
-            new SceneNameConnection(client, SceneNameChannel::kMaxMessageBytes, m_messageLimitMs, this);
-        connect(connection, &SceneNameConnection::messageComplete, this, &SceneNameReceiver::handleMessage);
+        auto *connection = new SceneNameConnection(client, SceneNameChannel::kMaxMessageBytes,
+                                                   m_messageLimitMs, this);
+        connect(connection, &SceneNameConnection::messageComplete, this,
+                &SceneNameReceiver::handleMessage);
         connect(connection, &QObject::destroyed, this, [this] {
             --m_connections;
             // Connections that waited for a free place.
             if (m_server->hasPendingConnections())
-                QMetaObject::invokeMethod(this, &SceneNameReceiver::connectionClient, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, &SceneNameReceiver::connectionClient,
+                                          Qt::QueuedConnection);
         });
     }
 }
 
-void SceneNameReceiver::handleMessage(SceneNameConnection *connection, const QByteArray &message, bool tooLong)
+void SceneNameReceiver::handleMessage(SceneNameConnection *connection, const QByteArray &message,
+                                      bool tooLong)
 {
     qCInfo(lcInstance) << "contacted by a second instance";
     emit contacted();

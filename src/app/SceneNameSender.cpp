@@ -8,10 +8,10 @@
 #include <QTimer>
 
 SceneNameSender::SceneNameSender(const Options &options, QObject *parent)
-    : QObject(parent)
-    , m_options(options)
-    , m_socket(new QLocalSocket(this))
-    , m_limitTimer(new QTimer(this))
+    : QObject(parent),
+      m_options(options),
+      m_socket(new QLocalSocket(this)),
+      m_limitTimer(new QTimer(this))
 {
     if (m_options.serverPath.isEmpty())
         m_options.serverPath = SceneNameChannel::socketPath();

@@ -21,8 +21,8 @@ public:
     static constexpr int kWriteLimitMs = 30000;
 
     struct Options {
-        QString serverPath;           // empty: SceneNameChannel::socketPath()
-        QStringList arguments;        // empty: QCoreApplication::arguments()
+        QString serverPath;    // empty: SceneNameChannel::socketPath()
+        QStringList arguments; // empty: QCoreApplication::arguments()
         int overallLimitMs = kOverallLimitMs;
         // Connect even without a path, so that a first instance that cannot be
         // raised from outside raises itself.

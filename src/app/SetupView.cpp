@@ -53,10 +53,21 @@ const QColor kDisabledText(122, 122, 122);
 
 // Top-left corners of the 15 lists, in list order.
 constexpr std::array<QPoint, SetupView::kListCount> kListPositions = {{
-    {19, 139}, {19, 417}, {19, 468},
-    {248, 88}, {248, 139}, {248, 190}, {248, 241},
-    {425, 88}, {425, 139}, {425, 190}, {425, 241},
-    {602, 88}, {602, 139}, {602, 190}, {602, 241},
+    {19, 139},
+    {19, 417},
+    {19, 468},
+    {248, 88},
+    {248, 139},
+    {248, 190},
+    {248, 241},
+    {425, 88},
+    {425, 139},
+    {425, 190},
+    {425, 241},
+    {602, 88},
+    {602, 139},
+    {602, 190},
+    {602, 241},
 }};
 // Name label columns (line outputs, port A, port B) and rows.
 constexpr std::array<int, 3> kNameLabelX = {248, 425, 602};
@@ -100,8 +111,7 @@ int firstLabelOf(Port port)
 
 } // namespace
 
-SetupView::SetupView(QWidget *parent, SetupData *setupData)
-    : BaseArea(parent, setupData)
+SetupView::SetupView(QWidget *parent, SetupData *setupData) : BaseArea(parent, setupData)
 {
     setObjectName(QStringLiteral("SetupView"));
     AccessibleGroup::mark(this, tr("Setup"));
@@ -142,13 +152,15 @@ SetupView::SetupView(QWidget *parent, SetupData *setupData)
 
 void SetupView::createControlPanelButton()
 {
-    m_controlPanelButton = new PushButtonController(this, kControlPanelPos, kControlPanelPicture, true);
+    m_controlPanelButton =
+        new PushButtonController(this, kControlPanelPos, kControlPanelPicture, true);
     m_controlPanelButton->setObjectName(QStringLiteral("ControlPanelButton"));
     m_controlPanelButton->setAccessibleName(tr("Control Panel"));
     connect(m_controlPanelButton, qOverload<>(&PushButtonController::clicked), this,
             &SetupView::slotControlPanelButtonClicked);
 
-    m_remoteControlButton = new PushButtonController(this, kRemoteControlPos, kRemoteControlPicture, true);
+    m_remoteControlButton =
+        new PushButtonController(this, kRemoteControlPos, kRemoteControlPicture, true);
     m_remoteControlButton->setObjectName(QStringLiteral("RemoteControlButton"));
     m_remoteControlButton->setAccessibleName(tr("Remote control"));
     m_remoteControlButton->setToolTip(tr("Remote control from phones and other programs"));
@@ -379,9 +391,8 @@ void SetupView::rebuildAll()
 
 void SetupView::rebuildLineOutputLists()
 {
-    const QList<Item> items =
-        lineOutputItems(setupData()->samplingFrequency(), setupData()->digitalModeA(),
-                        setupData()->digitalModeB());
+    const QList<Item> items = lineOutputItems(
+        setupData()->samplingFrequency(), setupData()->digitalModeA(), setupData()->digitalModeB());
     for (int row = 0; row < kOutputRows; ++row) {
         const int index = kFirstLineOutList + row;
         ComboBoxController *list = m_lists[index];
@@ -397,7 +408,8 @@ void SetupView::rebuildDigitalOutputLists(Port port)
     const int fs = setupData()->samplingFrequency();
     const QList<Item> items = digitalOutputItems(fs);
     const bool spdif = portIsSpdif(port);
-    const quint16 baseId = port == PortA ? ParamId::kPortAOutRoutingBase : ParamId::kPortBOutRoutingBase;
+    const quint16 baseId =
+        port == PortA ? ParamId::kPortAOutRoutingBase : ParamId::kPortBOutRoutingBase;
     for (int row = 0; row < kOutputRows; ++row) {
         const int index = firstListOf(port) + row;
         ComboBoxController *list = m_lists[index];
@@ -542,18 +554,54 @@ void SetupView::slotKnobMouseControlChanged(int val)
     setKnobMouseMode(val);
 }
 
-void SetupView::slotUpdateOutputRoutingLine12(UINT32 val) { selectValue(kFirstLineOutList + 0, int(val)); }
-void SetupView::slotUpdateOutputRoutingLine34(UINT32 val) { selectValue(kFirstLineOutList + 1, int(val)); }
-void SetupView::slotUpdateOutputRoutingLine56(UINT32 val) { selectValue(kFirstLineOutList + 2, int(val)); }
-void SetupView::slotUpdateOutputRoutingLine78(UINT32 val) { selectValue(kFirstLineOutList + 3, int(val)); }
-void SetupView::slotUpdateOutputRoutingDigitalA12(UINT32 val) { selectValue(kFirstPortAList + 0, int(val)); }
-void SetupView::slotUpdateOutputRoutingDigitalA34(UINT32 val) { selectValue(kFirstPortAList + 1, int(val)); }
-void SetupView::slotUpdateOutputRoutingDigitalA56(UINT32 val) { selectValue(kFirstPortAList + 2, int(val)); }
-void SetupView::slotUpdateOutputRoutingDigitalA78(UINT32 val) { selectValue(kFirstPortAList + 3, int(val)); }
-void SetupView::slotUpdateOutputRoutingDigitalB12(UINT32 val) { selectValue(kFirstPortBList + 0, int(val)); }
-void SetupView::slotUpdateOutputRoutingDigitalB34(UINT32 val) { selectValue(kFirstPortBList + 1, int(val)); }
-void SetupView::slotUpdateOutputRoutingDigitalB56(UINT32 val) { selectValue(kFirstPortBList + 2, int(val)); }
-void SetupView::slotUpdateOutputRoutingDigitalB78(UINT32 val) { selectValue(kFirstPortBList + 3, int(val)); }
+void SetupView::slotUpdateOutputRoutingLine12(UINT32 val)
+{
+    selectValue(kFirstLineOutList + 0, int(val));
+}
+void SetupView::slotUpdateOutputRoutingLine34(UINT32 val)
+{
+    selectValue(kFirstLineOutList + 1, int(val));
+}
+void SetupView::slotUpdateOutputRoutingLine56(UINT32 val)
+{
+    selectValue(kFirstLineOutList + 2, int(val));
+}
+void SetupView::slotUpdateOutputRoutingLine78(UINT32 val)
+{
+    selectValue(kFirstLineOutList + 3, int(val));
+}
+void SetupView::slotUpdateOutputRoutingDigitalA12(UINT32 val)
+{
+    selectValue(kFirstPortAList + 0, int(val));
+}
+void SetupView::slotUpdateOutputRoutingDigitalA34(UINT32 val)
+{
+    selectValue(kFirstPortAList + 1, int(val));
+}
+void SetupView::slotUpdateOutputRoutingDigitalA56(UINT32 val)
+{
+    selectValue(kFirstPortAList + 2, int(val));
+}
+void SetupView::slotUpdateOutputRoutingDigitalA78(UINT32 val)
+{
+    selectValue(kFirstPortAList + 3, int(val));
+}
+void SetupView::slotUpdateOutputRoutingDigitalB12(UINT32 val)
+{
+    selectValue(kFirstPortBList + 0, int(val));
+}
+void SetupView::slotUpdateOutputRoutingDigitalB34(UINT32 val)
+{
+    selectValue(kFirstPortBList + 1, int(val));
+}
+void SetupView::slotUpdateOutputRoutingDigitalB56(UINT32 val)
+{
+    selectValue(kFirstPortBList + 2, int(val));
+}
+void SetupView::slotUpdateOutputRoutingDigitalB78(UINT32 val)
+{
+    selectValue(kFirstPortBList + 3, int(val));
+}
 
 // --- scene files ----------------------------------------------------------
 

@@ -24,7 +24,8 @@ const QColor kLink(72, 200, 235);
 QPalette SkinLook::palette()
 {
     QPalette p;
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         const bool disabled = group == QPalette::Disabled;
         const QColor text = disabled ? kDisabledText : kText;
         p.setColor(group, QPalette::Window, kSurface);

@@ -14,7 +14,8 @@ void prepareGuiEnvironment()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }
 
 QString sceneArgument(const QStringList &arguments)
@@ -27,7 +28,8 @@ QString sceneArgument(const QStringList &arguments)
 
 int runSecondInstance(int &argc, char **argv, qint64 firstInstanceProcessId)
 {
-    const bool raised = FirstWindowRaiser::raise(QString::fromLatin1(kWindowTitle), firstInstanceProcessId);
+    const bool raised =
+        FirstWindowRaiser::raise(QString::fromLatin1(kWindowTitle), firstInstanceProcessId);
     QCoreApplication application(argc, argv);
     qCInfo(lcInstance) << (raised ? "asked the window manager to activate the first window"
                                   : "cannot raise the first window from here");

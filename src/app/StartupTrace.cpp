@@ -103,7 +103,8 @@ void StartupTrace::report(const char *moment, const QByteArray &detail)
 {
     const double now = ProcessClock::monotonicMs();
     QByteArray line = QByteArray(kLinePrefix) + ' ' + moment;
-    line += " since-start=" + (m_processStartMs < 0 ? QByteArray("?") : number(now - m_processStartMs));
+    line +=
+        " since-start=" + (m_processStartMs < 0 ? QByteArray("?") : number(now - m_processStartMs));
     line += " since-main=" + (m_mainStartMs < 0 ? QByteArray("?") : number(now - m_mainStartMs));
     line += " monotonic=" + number(now);
     if (!detail.isEmpty())

@@ -16,14 +16,12 @@
 // first-frame: the main window (the top-level widget named "MainWindow") has
 // painted and handed its first frame to the window system: the turn of the
 // event loop after the first paint event of a widget in it, by when that
-// paint pass has been flushed to the window. first-notification: the first ParamChangeEvent, the device
-// value that a bound control shows, reaches a control. first-status: the
-// first report of the device's status (store completed, firmware versions,
-// connection, sampling rate) reaches its receiver.
-// Times are milliseconds: since-start from the kernel's start of the process
-// (clock-tick resolution), since-main from the clock read at the top of
-// main(), monotonic on the system's monotonic clock (CLOCK_MONOTONIC), for a
-// launcher that keeps its own readings.
+// paint pass has been flushed to the window. first-notification: the first ParamChangeEvent, the
+// device value that a bound control shows, reaches a control. first-status: the first report of the
+// device's status (store completed, firmware versions, connection, sampling rate) reaches its
+// receiver. Times are milliseconds: since-start from the kernel's start of the process (clock-tick
+// resolution), since-main from the clock read at the top of main(), monotonic on the system's
+// monotonic clock (CLOCK_MONOTONIC), for a launcher that keeps its own readings.
 class StartupTrace : public QObject
 {
     Q_OBJECT

@@ -94,16 +94,15 @@ void ToolArea::createButtons()
         button->setToolTip(tip);
         return button;
     };
-    m_closeButton = makeButton({6, kButtonY}, ":/images/kx_btn_close.png", "CloseButton",
-                               tr("Close"));
-    m_minimizeButton = makeButton({25, kButtonY}, ":/images/kx_btn_minimum.png",
-                                  "MinimizeButton", tr("Minimize"));
-    m_fileButton = makeButton({65, kButtonY}, ":/images/kx_btn_file.png", "FileButton",
-                              tr("File"));
-    m_storeButton = makeButton({264, kButtonY}, ":/images/kx_btn_store.png", "StoreButton",
-                               tr("Store Scene"));
-    m_helpButton = makeButton({kHelpX[0], kButtonY}, ":/images/kx_btn_question.png",
-                              "HelpButton", tr("Help"));
+    m_closeButton =
+        makeButton({6, kButtonY}, ":/images/kx_btn_close.png", "CloseButton", tr("Close"));
+    m_minimizeButton =
+        makeButton({25, kButtonY}, ":/images/kx_btn_minimum.png", "MinimizeButton", tr("Minimize"));
+    m_fileButton = makeButton({65, kButtonY}, ":/images/kx_btn_file.png", "FileButton", tr("File"));
+    m_storeButton =
+        makeButton({264, kButtonY}, ":/images/kx_btn_store.png", "StoreButton", tr("Store Scene"));
+    m_helpButton =
+        makeButton({kHelpX[0], kButtonY}, ":/images/kx_btn_question.png", "HelpButton", tr("Help"));
 
     struct View {
         int x;
@@ -142,8 +141,8 @@ void ToolArea::createSceneSelector()
     m_sceneList = new ComboBoxController(
         this, QRect(115, kButtonY, 149, 20), QPoint(129, 0),
         QStringLiteral(":/images/kx_btn_pulldown.png"), QSize(187, 355), QPoint(6, 10),
-        QStringLiteral(":/images/iom_bak_textbox_pulldown.png"), QRect(QPoint(6, 10), QPoint(26, 24)),
-        QRect(QPoint(29, 10), QPoint(194, 24)), 1, true);
+        QStringLiteral(":/images/iom_bak_textbox_pulldown.png"),
+        QRect(QPoint(6, 10), QPoint(26, 24)), QRect(QPoint(29, 10), QPoint(194, 24)), 1, true);
     m_sceneList->setObjectName(QStringLiteral("SceneList"));
     m_sceneList->setAccessibleName(tr("Scene"));
     MenuColours &colours = m_sceneList->colours();
@@ -399,7 +398,7 @@ bool ToolArea::saveChangesFirst()
     if (answer == QMessageBox::Cancel)
         return false;
     return answer != QMessageBox::Yes
-           || scenes->saveSceneFile(this, untitled ? tr("Untitled") : QString());
+        || scenes->saveSceneFile(this, untitled ? tr("Untitled") : QString());
 }
 
 void ToolArea::slotFileSave()

@@ -31,7 +31,8 @@ void collect(const QWidget *container, QList<QWidget *> &out)
 {
     for (QObject *object : container->children()) {
         auto *child = qobject_cast<QWidget *>(object);
-        if (!child || child->isWindow() || child->isHidden() || child->property(kNotExposed).toBool())
+        if (!child || child->isWindow() || child->isHidden()
+            || child->property(kNotExposed).toBool())
             continue;
         if (AccessibleGroup::isGroup(child) || isControl(child) || isToolkitWidget(child))
             out.append(child);
@@ -85,9 +86,8 @@ QList<QWidget *> AccessibleGroup::exposedChildren(const QWidget *group)
     for (QWidget *at = window->nextInFocusChain(); at && at != window; at = at->nextInFocusChain())
         place.insert(at, index++);
     const auto placeOf = [&place](const QWidget *widget) { return place.value(widget, -1); };
-    std::stable_sort(children.begin(), children.end(), [&](const QWidget *a, const QWidget *b) {
-        return placeOf(a) < placeOf(b);
-    });
+    std::stable_sort(children.begin(), children.end(),
+                     [&](const QWidget *a, const QWidget *b) { return placeOf(a) < placeOf(b); });
     return children;
 }
 
@@ -95,7 +95,8 @@ QWidget *AccessibleGroup::exposedParent(const QWidget *widget)
 {
     if (!widget || widget->isWindow())
         return nullptr;
-    for (QWidget *ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    for (QWidget *ancestor = widget->parentWidget(); ancestor;
+         ancestor = ancestor->parentWidget()) {
         if (isGroup(ancestor))
             return ancestor;
         if (ancestor->isWindow())
@@ -114,8 +115,7 @@ QAccessibleInterface *AccessibleGroup::create(QObject *object)
 
 AccessibleGroup::AccessibleGroup(QWidget *widget)
     : QAccessibleWidget(widget, QAccessible::Role(widget->property(kGroupRole).toInt()))
-{
-}
+{}
 
 QAccessibleInterface *AccessibleGroup::parent() const
 {

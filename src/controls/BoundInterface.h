@@ -11,8 +11,7 @@ class BoundInterface
 public:
     explicit BoundInterface(const AbstractController *control)
         : m_api(DriverRef<kxdriver::IMemoryApi>::adopt(control ? control->interface() : nullptr))
-    {
-    }
+    {}
 
     kxdriver::IMemoryApi *get() const { return m_api.get(); }
     kxdriver::IMemoryApi *operator->() const { return m_api.get(); }

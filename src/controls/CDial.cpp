@@ -2,8 +2,8 @@
 
 #include "controls/ControlAccessibility.h"
 #include "controls/ControlDescription.h"
-#include "controls/KeyboardFocusMark.h"
 #include "controls/DialMath.h"
+#include "controls/KeyboardFocusMark.h"
 #include "controls/KeyboardState.h"
 #include "controls/SkinPixmaps.h"
 #include "controls/ValueStep.h"
@@ -167,9 +167,9 @@ void CDial::drawCurrentImage(QPainter *painter)
     const int columnWidth = SkinPixmaps::size(m_combinedImage).width() / m_nImageCategories;
     if (rowHeight < 1 || columnWidth < 1)
         return;
-    SkinPixmaps::drawPart(painter, QPoint(0, 0), m_combinedImage,
-                        QRect(m_currentImage * columnWidth, row * rowHeight, columnWidth,
-                              rowHeight));
+    SkinPixmaps::drawPart(
+        painter, QPoint(0, 0), m_combinedImage,
+        QRect(m_currentImage * columnWidth, row * rowHeight, columnWidth, rowHeight));
 }
 
 void CDial::paintEvent(QPaintEvent *)
@@ -317,8 +317,7 @@ void CDial::dragTo(QPoint point, QPoint globalPoint)
     }
     angle = DialMath::unwrap(angle, m_lastAngle);
     const double factor = DialMath::linearFactor(minimum(), maximum());
-    const int movement
-        = (point.x() - m_lastPosition.x()) + (m_lastPosition.y() - point.y());
+    const int movement = (point.x() - m_lastPosition.x()) + (m_lastPosition.y() - point.y());
 
     if (m_fineMode) {
         if (m_mouseMode != kLinear)

@@ -36,8 +36,8 @@ void CMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *opt
     }
 }
 
-void CMenuStyle::drawControl(ControlElement element, const QStyleOption *option,
-                             QPainter *painter, const QWidget *widget) const
+void CMenuStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                             const QWidget *widget) const
 {
     const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
     if (element == CE_MenuItem && item) {
@@ -69,7 +69,7 @@ QSize CMenuStyle::sizeFromContents(ContentsType type, const QStyleOption *option
 int CMenuStyle::mnemonicFlag(const QStyleOption *option, const QWidget *widget) const
 {
     return proxy()->styleHint(SH_UnderlineShortcut, option, widget) ? Qt::TextShowMnemonic
-                                                                     : Qt::TextHideMnemonic;
+                                                                    : Qt::TextHideMnemonic;
 }
 
 void CMenuStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painter,
@@ -92,11 +92,12 @@ void CMenuStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painte
     const bool checkable = item->checkType != QStyleOptionMenuItem::NotCheckable;
     if (!item->icon.isNull()) {
         const int size = proxy()->pixelMetric(PM_SmallIconSize, item, widget);
-        const QIcon::Mode mode = !enabled ? QIcon::Disabled : active ? QIcon::Active : QIcon::Normal;
-        const QPixmap pixmap = item->icon.pixmap(QSize(size, size), painter->device()
-                                                     ? painter->device()->devicePixelRatioF()
-                                                     : 1.0,
-                                                 mode, item->checked ? QIcon::On : QIcon::Off);
+        const QIcon::Mode mode = !enabled ? QIcon::Disabled
+            : active                      ? QIcon::Active
+                                          : QIcon::Normal;
+        const QPixmap pixmap = item->icon.pixmap(
+            QSize(size, size), painter->device() ? painter->device()->devicePixelRatioF() : 1.0,
+            mode, item->checked ? QIcon::On : QIcon::Off);
         const QSize shown = pixmap.deviceIndependentSize().toSize();
         QRect target(QPoint(0, 0), shown);
         target.moveCenter(QRect(rect.left(), rect.top(), checkColumn, rect.height()).center());
@@ -140,8 +141,8 @@ void CMenuStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painte
     if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
         const int arrowSize = std::max(1, rect.height() / 2);
         QStyleOptionMenuItem arrow = *item;
-        arrow.rect = QRect(rect.right() - arrowSize - 2, rect.top() + (rect.height() - arrowSize) / 2,
-                           arrowSize, arrowSize);
+        arrow.rect = QRect(rect.right() - arrowSize - 2,
+                           rect.top() + (rect.height() - arrowSize) / 2, arrowSize, arrowSize);
         arrow.state = enabled ? State_Enabled : State_None;
         for (const QPalette::ColorRole role :
              {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::Light}) {
@@ -194,8 +195,8 @@ void CMenuStyle::drawMenuBarItem(const QStyleOptionMenuItem *item, QPainter *pai
         painter->fillRect(item->rect, Qt::black);
     if (!item->icon.isNull()) {
         const int size = proxy()->pixelMetric(PM_SmallIconSize, item, widget);
-        const QPixmap pixmap = item->icon.pixmap(QSize(size, size), 1.0,
-                                                 enabled ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pixmap =
+            item->icon.pixmap(QSize(size, size), 1.0, enabled ? QIcon::Normal : QIcon::Disabled);
         QRect target(QPoint(0, 0), pixmap.deviceIndependentSize().toSize());
         target.moveCenter(item->rect.center());
         painter->drawPixmap(target.topLeft(), pixmap);

@@ -16,7 +16,6 @@ CScrollBar::CScrollBar(QWidget *parent) : QScrollBar(parent), m_style(new CScrol
     setStyle(m_style);
 }
 
-
 void CScrollBar::setPixmaps(const QPixmap &upButton, const QPixmap &downButton,
                             const QPixmap &handleTop, const QPixmap &handleBottom,
                             const QPixmap &handleMiddle, const QPixmap &handleFill)

@@ -21,7 +21,8 @@ ScrollBarLayout CScrollBarStyle::layout(const QStyleOptionSlider *option) const
         return ScrollBarLayout();
     const QSize up = subLineButton().isNull() ? QSize() : subLineButton().size();
     const QSize down = addLineButton().isNull() ? QSize() : addLineButton().size();
-    const int pieces = SkinPixmaps::size(m_handleTop).height() + SkinPixmaps::size(m_handleBottom).height() + SkinPixmaps::size(m_handleMiddle).height();
+    const int pieces = SkinPixmaps::size(m_handleTop).height()
+        + SkinPixmaps::size(m_handleBottom).height() + SkinPixmaps::size(m_handleMiddle).height();
     return ScrollBarLayout::vertical(option->rect.size(), option->minimum, option->maximum,
                                      option->sliderPosition, option->pageStep, up, down, pieces);
 }
@@ -30,15 +31,18 @@ void CScrollBarStyle::drawHandle(QPainter *painter, const QRect &handle) const
 {
     if (handle.isEmpty())
         return;
-    const int top = handle.top() + SkinPixmaps::size(m_handleTop).height();        // first row after the top piece
-    const int bottom = handle.bottom() + 1 - SkinPixmaps::size(m_handleBottom).height(); // first row of the bottom piece
+    const int top =
+        handle.top() + SkinPixmaps::size(m_handleTop).height(); // first row after the top piece
+    const int bottom = handle.bottom() + 1
+        - SkinPixmaps::size(m_handleBottom).height(); // first row of the bottom piece
     if (!m_handleTop.isNull())
         painter->drawPixmap(handle.left(), handle.top(), m_handleTop);
     if (!m_handleBottom.isNull())
         painter->drawPixmap(handle.left(), bottom, m_handleBottom);
     const auto fill = [&](int from, int to) {
         if (to > from && !m_handleFill.isNull())
-            painter->drawPixmap(QRect(handle.left(), from, handle.width(), to - from), m_handleFill);
+            painter->drawPixmap(QRect(handle.left(), from, handle.width(), to - from),
+                                m_handleFill);
     };
     if (m_handleMiddle.isNull()) {
         fill(top, bottom);

@@ -28,8 +28,9 @@ ComboBoxController::ComboBoxController(QWidget *parent, const QRect &geometry,
     setGeometry(geometry);
     m_itemImage = SkinPixmaps::pixmap(itemImagePath);
     m_listSize = listSize;
-    m_items.layout.setItemPicture(QSize(SkinPixmaps::size(m_itemImage).width(), SkinPixmaps::size(m_itemImage).height() / 2),
-                                  firstItemPosition, numberRect, textRect, itemSpacing);
+    m_items.layout.setItemPicture(
+        QSize(SkinPixmaps::size(m_itemImage).width(), SkinPixmaps::size(m_itemImage).height() / 2),
+        firstItemPosition, numberRect, textRect, itemSpacing);
     m_items.layout.setListWidth(listSize.width());
     initialise(arrowOffset, arrowImagePath, fourRowArrow);
 }
@@ -40,8 +41,11 @@ void ComboBoxController::initialise(const QPoint &arrowOffset, const QString &ar
     setObjectName(QStringLiteral("ComboBoxController"));
     m_arrow = SkinPixmaps::pixmap(arrowImagePath);
     m_arrowRows = fourRowArrow ? 4 : 3;
-    m_arrowRect = QRect(arrowOffset, QSize(SkinPixmaps::size(m_arrow).width(), SkinPixmaps::size(m_arrow).height() / m_arrowRows));
-    m_textRect = QRect(QPoint(3, 1), QPoint(width() - SkinPixmaps::size(m_arrow).width() - 4, height() - 2));
+    m_arrowRect = QRect(arrowOffset,
+                        QSize(SkinPixmaps::size(m_arrow).width(),
+                              SkinPixmaps::size(m_arrow).height() / m_arrowRows));
+    m_textRect =
+        QRect(QPoint(3, 1), QPoint(width() - SkinPixmaps::size(m_arrow).width() - 4, height() - 2));
 }
 
 void ComboBoxController::setBackgroundImage(const QString &path)
@@ -61,9 +65,10 @@ int ComboBoxController::arrowSourceY() const
 void ComboBoxController::paintControl(QPainter *painter)
 {
     if (!m_background.isNull()) {
-        const int sourceY = (SkinPixmaps::size(m_background).height() > height() && isEnabled()) ? height() : 0;
+        const int sourceY =
+            (SkinPixmaps::size(m_background).height() > height() && isEnabled()) ? height() : 0;
         SkinPixmaps::drawPart(painter, QPoint(0, 0), m_background,
-                            QRect(0, sourceY, SkinPixmaps::size(m_background).width(), height()));
+                              QRect(0, sourceY, SkinPixmaps::size(m_background).width(), height()));
     } else {
         const QColor &fill = isEnabled() ? m_colours.background : m_colours.disabledBackground;
         if (fill.isValid())
@@ -76,7 +81,7 @@ void ComboBoxController::paintControl(QPainter *painter)
     if (!m_arrow.isNull() && m_arrowRect.height() > 0
         && sourceY + m_arrowRect.height() <= SkinPixmaps::size(m_arrow).height())
         SkinPixmaps::drawPart(painter, m_arrowRect.topLeft(), m_arrow,
-                            QRect(0, sourceY, m_arrowRect.width(), m_arrowRect.height()));
+                              QRect(0, sourceY, m_arrowRect.width(), m_arrowRect.height()));
 
     drawCurrentText(painter, m_textRect);
 }

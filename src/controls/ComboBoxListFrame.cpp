@@ -13,8 +13,10 @@ ComboBoxListFrame::ComboBoxListFrame(QWidget *control, const ItemList &items, in
                                      const MenuColours &colours, const QRect &listRect,
                                      const QRect &scrollBarRect, const Pictures &pictures,
                                      bool alwaysShowBar)
-    : QFrame(control, Qt::Popup | Qt::FramelessWindowHint), m_area(new QScrollArea(this)),
-      m_list(new MenuBox(nullptr, MenuBox::Kind::Embedded)), m_pitch(items.layout.pitch()),
+    : QFrame(control, Qt::Popup | Qt::FramelessWindowHint),
+      m_area(new QScrollArea(this)),
+      m_list(new MenuBox(nullptr, MenuBox::Kind::Embedded)),
+      m_pitch(items.layout.pitch()),
       m_visibleRows(std::max(1, (listRect.height() + 1) / std::max(1, items.layout.pitch())))
 {
     setObjectName(QStringLiteral("ComboBoxListFrame"));

@@ -17,8 +17,7 @@ class ComboBoxListFrame : public QFrame
 {
     Q_OBJECT
 public:
-    struct Pictures
-    {
+    struct Pictures {
         QPixmap upButton;
         QPixmap downButton;
         QPixmap handleTop;
@@ -30,8 +29,8 @@ public:
 
     // listRect and scrollBarRect are inside the frame.
     ComboBoxListFrame(QWidget *control, const ItemList &items, int currentIndex,
-                      const MenuColours &colours, const QRect &listRect,
-                      const QRect &scrollBarRect, const Pictures &pictures, bool alwaysShowBar);
+                      const MenuColours &colours, const QRect &listRect, const QRect &scrollBarRect,
+                      const Pictures &pictures, bool alwaysShowBar);
 
     MenuBox *list() const { return m_list; }
     CScrollBar *scrollBar() const { return m_scrollBar; }

@@ -10,8 +10,7 @@
 
 ControlAccessible::ControlAccessible(QWidget *widget, AccessibleControl *control)
     : QAccessibleWidget(widget, control->accessibleRole()), m_control(control)
-{
-}
+{}
 
 void *ControlAccessible::interface_cast(QAccessible::InterfaceType type)
 {
@@ -92,7 +91,8 @@ void ControlAccessible::doAction(const QString &actionName)
         QPointer<QWidget> target = widget();
         AccessibleControl *control = m_control;
         QMetaObject::invokeMethod(
-            target, [target, control] {
+            target,
+            [target, control] {
                 if (target && target->isEnabled())
                     control->accessiblePress();
             },
@@ -103,8 +103,7 @@ void ControlAccessible::doAction(const QString &actionName)
         && (actionName == increaseAction() || actionName == decreaseAction())) {
         const int step = actionName == increaseAction() ? 1 : -1;
         const int next = std::clamp(m_control->accessibleValue() + step,
-                                    m_control->accessibleMinimum(),
-                                    m_control->accessibleMaximum());
+                                    m_control->accessibleMinimum(), m_control->accessibleMaximum());
         m_control->setAccessibleValue(next);
         return;
     }

@@ -21,7 +21,8 @@ namespace {
 // "\004" then "2", so the code points are written out in braces. White space
 // is space, tab, line feed and carriage return: "\s" would also admit the
 // form feed and the vertical tab, which no XML file can hold.
-const char kPattern[] = R"re(([A-Z]|[a-z]|[0-9]|[ \t\n\r]|[/!$%&*+-.,:;<=>?@^_'`]|[\(]|[\)]|[\[]|[\]]|[\x{22}]|[\x{23}]|[\x{5C}]|[\x{221E}])*)re";
+const char kPattern[] =
+    R"re(([A-Z]|[a-z]|[0-9]|[ \t\n\r]|[/!$%&*+-.,:;<=>?@^_'`]|[\(]|[\)]|[\[]|[\]]|[\x{22}]|[\x{23}]|[\x{5C}]|[\x{221E}])*)re";
 
 } // namespace
 

@@ -37,8 +37,7 @@ double DialMath::angleOfValue(int value, int minimum, int maximum, double span)
 {
     if (maximum <= minimum)
         return 0.0;
-    const double fraction
-        = (double(value) - double(minimum)) / (double(maximum) - double(minimum));
+    const double fraction = (double(value) - double(minimum)) / (double(maximum) - double(minimum));
     return normalize360(span * fraction);
 }
 

@@ -150,10 +150,11 @@ void FaderController::paintControl(QPainter *painter)
         const int below = m_knobPosition + SkinPixmaps::size(m_knob).height();
         if (m_knobPosition > 0)
             SkinPixmaps::drawPart(painter, QPoint(0, 0), m_track,
-                                QRect(0, 0, SkinPixmaps::size(m_track).width(), m_knobPosition));
+                                  QRect(0, 0, SkinPixmaps::size(m_track).width(), m_knobPosition));
         if (below < SkinPixmaps::size(m_track).height())
             SkinPixmaps::drawPart(painter, QPoint(0, below), m_track,
-                                QRect(0, below, SkinPixmaps::size(m_track).width(), SkinPixmaps::size(m_track).height() - below));
+                                  QRect(0, below, SkinPixmaps::size(m_track).width(),
+                                        SkinPixmaps::size(m_track).height() - below));
     }
     if (!m_knob.isNull())
         painter->drawPixmap(QPoint(0, m_knobPosition), m_knob);
@@ -239,10 +240,10 @@ void FaderController::fineDrag(QPoint point)
     // The pointer positions at which the value reaches its ends, seen from
     // the anchor; "up" raises the level of an inverted fader.
     const int up = m_inverted ? -1 : 1;
-    const int maxLine
-        = m_fineAnchor.y() + up * int(std::trunc((maximum - m_fineStartValue) / scale));
-    const int minLine
-        = m_fineAnchor.y() - up * int(std::trunc((m_fineStartValue - minimum) / scale));
+    const int maxLine =
+        m_fineAnchor.y() + up * int(std::trunc((maximum - m_fineStartValue) / scale));
+    const int minLine =
+        m_fineAnchor.y() - up * int(std::trunc((m_fineStartValue - minimum) / scale));
     const bool beyondMax = up < 0 ? point.y() < maxLine : point.y() > maxLine;
     const bool beyondMin = up < 0 ? point.y() > minLine : point.y() < minLine;
     if ((m_value == maximum && beyondMax) || (m_value == minimum && beyondMin))

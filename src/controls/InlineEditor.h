@@ -17,8 +17,7 @@ class CustomLineEdit;
 class InlineEditor
 {
 public:
-    struct Look
-    {
+    struct Look {
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
         int maxLength = 16;
         QFont font;

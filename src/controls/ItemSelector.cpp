@@ -109,8 +109,8 @@ void ItemSelector::drawCurrentText(QPainter *painter, const QRect &textRect)
         pen = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                               QPalette::WindowText);
     painter->setPen(pen);
-    const QString shown
-        = painter->fontMetrics().elidedText(shownText(), Qt::ElideRight, textRect.width());
+    const QString shown =
+        painter->fontMetrics().elidedText(shownText(), Qt::ElideRight, textRect.width());
     painter->drawText(textRect, int(m_alignment), shown);
 }
 

@@ -11,8 +11,8 @@ std::optional<Qt::KeyboardModifiers> &overrideSlot()
     return slot;
 }
 
-constexpr Qt::KeyboardModifiers kKeyMask
-    = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+constexpr Qt::KeyboardModifiers kKeyMask =
+    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 } // namespace
 

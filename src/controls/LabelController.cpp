@@ -23,7 +23,10 @@ LabelController::LabelController(QWidget *parent, const QPoint &topLeft, const Q
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("LabelController"));
-    setGeometry(QRect(topLeft, QSize(SkinPixmaps::size(image).width(), twoRows ? SkinPixmaps::size(image).height() / 2 : SkinPixmaps::size(image).height())));
+    setGeometry(QRect(topLeft,
+                      QSize(SkinPixmaps::size(image).width(),
+                            twoRows ? SkinPixmaps::size(image).height() / 2
+                                    : SkinPixmaps::size(image).height())));
 }
 
 LabelController::LabelController(QWidget *parent, const QPoint &topLeft, const QString &imagePath,
@@ -82,8 +85,10 @@ void LabelController::setDisabledBackgroundColour(const QColor &colour)
 void LabelController::paintControl(QPainter *painter)
 {
     if (!m_image.isNull()) {
-        const int sourceY = (SkinPixmaps::size(m_image).height() > height() && isEnabled()) ? height() : 0;
-        SkinPixmaps::drawPart(painter, QPoint(0, 0), m_image, QRect(0, sourceY, SkinPixmaps::size(m_image).width(), height()));
+        const int sourceY =
+            (SkinPixmaps::size(m_image).height() > height() && isEnabled()) ? height() : 0;
+        SkinPixmaps::drawPart(painter, QPoint(0, 0), m_image,
+                              QRect(0, sourceY, SkinPixmaps::size(m_image).width(), height()));
     } else {
         const QColor &fill = isEnabled() ? m_background : m_disabledBackground;
         if (fill.isValid())

@@ -23,8 +23,7 @@ public:
     // A picture label; with twoRows the picture holds an enabled row below
     // a disabled one and the label is one row high.
     LabelController(QWidget *parent, const QPoint &topLeft, const QPixmap &image, bool twoRows);
-    LabelController(QWidget *parent, const QPoint &topLeft, const QString &imagePath,
-                    bool twoRows);
+    LabelController(QWidget *parent, const QPoint &topLeft, const QString &imagePath, bool twoRows);
 
     void setText(const QString &text);
     QString text() const { return m_text; }

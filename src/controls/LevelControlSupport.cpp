@@ -30,8 +30,8 @@ void LevelControlSupport::ensureChannelActive(AbstractController *control)
         api->SetParam(kChannelActivationId, control->channel(), 1, 0, 0, 1);
 }
 
-void LevelControlSupport::range(const AbstractController *control, int localMinimum, int localMaximum,
-                                int &minimum, int &maximum)
+void LevelControlSupport::range(const AbstractController *control, int localMinimum,
+                                int localMaximum, int &minimum, int &maximum)
 {
     int lo = 0;
     int hi = 0;
@@ -44,8 +44,8 @@ void LevelControlSupport::range(const AbstractController *control, int localMini
     maximum = localMaximum;
 }
 
-bool LevelControlSupport::textToValue(AbstractController *control, const QString &typed,
-                                      int &value, QString &canonical)
+bool LevelControlSupport::textToValue(AbstractController *control, const QString &typed, int &value,
+                                      QString &canonical)
 {
     BoundInterface api(control);
     if (!api)

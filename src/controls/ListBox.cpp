@@ -23,8 +23,9 @@ void ListBox::setItemPicture(const QString &path, const QPoint &firstItemPositio
 {
     const QPixmap picture = SkinPixmaps::pixmap(path);
     setItemImage(picture);
-    m_layout.setItemPicture(QSize(SkinPixmaps::size(picture).width(), SkinPixmaps::size(picture).height() / 2), firstItemPosition,
-                            numberRect, textRect, itemSpacing);
+    m_layout.setItemPicture(
+        QSize(SkinPixmaps::size(picture).width(), SkinPixmaps::size(picture).height() / 2),
+        firstItemPosition, numberRect, textRect, itemSpacing);
 }
 
 void ListBox::setItemRows(int itemHeight, int itemSpacing)
@@ -109,8 +110,7 @@ void ListBox::startEditing(int index)
     look.maxLength = m_editorMaxLength;
     look.font = font();
     look.text = m_items.at(index).textColour;
-    m_editor = InlineEditor::create(this, m_items.at(index).textRect, m_items.at(index).text,
-                                    look);
+    m_editor = InlineEditor::create(this, m_items.at(index).textRect, m_items.at(index).text, look);
     connect(m_editor, &QLineEdit::editingFinished, this, &ListBox::slotEditingFinished);
 }
 

@@ -7,8 +7,7 @@
 
 // One entry of a combo box, popup menu or list box. The rectangles are in the
 // list's coordinates and are computed when the item is added.
-struct ListItem
-{
+struct ListItem {
     QString text;
     bool italic = false;
     QVariant data;

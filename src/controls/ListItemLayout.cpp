@@ -4,8 +4,7 @@
 
 ListItemLayout::ListItemLayout(int itemHeight, int itemSpacing)
     : m_itemHeight(itemHeight), m_itemSpacing(itemSpacing)
-{
-}
+{}
 
 void ListItemLayout::setItemPicture(QSize pictureRowSize, QPoint firstItemPosition,
                                     QRect numberRect, QRect textRect, int itemSpacing)
@@ -42,9 +41,9 @@ void ListItemLayout::place(ListItem *item, int index) const
         item->textRect = m_textRect.translated(0, offset);
         return;
     }
-    item->itemRect = QRect(QPoint(m_marginLeft, m_marginTop + offset),
-                           QPoint(m_listWidth - m_marginLeft - 1,
-                                  m_marginTop + offset + itemHeight() - 1));
+    item->itemRect =
+        QRect(QPoint(m_marginLeft, m_marginTop + offset),
+              QPoint(m_listWidth - m_marginLeft - 1, m_marginTop + offset + itemHeight() - 1));
     item->textRect = item->itemRect.adjusted(m_insetX, m_insetY, -m_insetX, -m_insetY);
     item->numberRect = QRect();
 }

@@ -19,8 +19,16 @@ public:
 
     void setListWidth(int width) { m_listWidth = width; }
     int listWidth() const { return m_listWidth; }
-    void setMargins(int left, int top) { m_marginLeft = left; m_marginTop = top; }
-    void setTextInsets(int horizontal, int vertical) { m_insetX = horizontal; m_insetY = vertical; }
+    void setMargins(int left, int top)
+    {
+        m_marginLeft = left;
+        m_marginTop = top;
+    }
+    void setTextInsets(int horizontal, int vertical)
+    {
+        m_insetX = horizontal;
+        m_insetY = vertical;
+    }
     void setFontHeight(int height) { m_fontHeight = height; }
 
     // Rows laid out on an item picture: the first row's item rectangle is the

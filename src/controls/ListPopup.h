@@ -16,12 +16,11 @@ struct MenuColours;
 class ListPopup
 {
 public:
-    struct Placement
-    {
-        QPoint offset;         // from the control's bottom-left corner
-        QSize listSize;        // invalid: as wide as the control, as tall as the items
-        QPixmap background;    // optional picture behind the items
-        QPixmap itemImage;     // optional two-row item picture
+    struct Placement {
+        QPoint offset;      // from the control's bottom-left corner
+        QSize listSize;     // invalid: as wide as the control, as tall as the items
+        QPixmap background; // optional picture behind the items
+        QPixmap itemImage;  // optional two-row item picture
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // of the items' text
     };
 

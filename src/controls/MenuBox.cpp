@@ -1,8 +1,8 @@
 #include "controls/MenuBox.h"
 
 #include "controls/ControlAccessibility.h"
-#include "controls/WheelAccumulator.h"
 #include "controls/SkinPixmaps.h"
+#include "controls/WheelAccumulator.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,7 +17,8 @@ constexpr int kPageItems = 5;
 } // namespace
 
 MenuBox::MenuBox(QWidget *parent, Kind kind)
-    : QWidget(parent, kind == Kind::Popup ? Qt::Popup | Qt::FramelessWindowHint : Qt::Widget), m_kind(kind)
+    : QWidget(parent, kind == Kind::Popup ? Qt::Popup | Qt::FramelessWindowHint : Qt::Widget),
+      m_kind(kind)
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("MenuBox"));
@@ -266,8 +267,9 @@ void MenuBox::drawItem(QPainter *painter, int index)
 
     if (!m_itemImage.isNull()) {
         const int half = SkinPixmaps::size(m_itemImage).height() / 2;
-        SkinPixmaps::drawPart(painter, item.itemRect.topLeft(), m_itemImage,
-                            QRect(0, highlighted ? half : 0, SkinPixmaps::size(m_itemImage).width(), half));
+        SkinPixmaps::drawPart(
+            painter, item.itemRect.topLeft(), m_itemImage,
+            QRect(0, highlighted ? half : 0, SkinPixmaps::size(m_itemImage).width(), half));
     } else {
         const QColor &fill = highlighted ? m_highlightedBackground : m_itemBackground;
         if (fill.isValid())
@@ -284,8 +286,8 @@ void MenuBox::drawItem(QPainter *painter, int index)
             pen = m_highlightedText;
     }
     painter->setPen(pen.isValid() ? pen : palette().color(QPalette::WindowText));
-    const QString shown = painter->fontMetrics().elidedText(item.text, Qt::ElideRight,
-                                                           item.textRect.width());
+    const QString shown =
+        painter->fontMetrics().elidedText(item.text, Qt::ElideRight, item.textRect.width());
     painter->drawText(item.textRect, int(m_alignment), shown);
     if (!item.numberRect.isEmpty())
         painter->drawText(item.numberRect, Qt::AlignCenter,

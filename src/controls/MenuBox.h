@@ -35,7 +35,11 @@ public:
     int currentIndex() const { return m_currentIndex; }
     bool isPressedMark() const { return m_pressed; }
 
-    void setItemImage(const QPixmap &image) { m_itemImage = image; update(); }
+    void setItemImage(const QPixmap &image)
+    {
+        m_itemImage = image;
+        update();
+    }
     void setItemBackgroundColour(const QColor &colour) { m_itemBackground = colour; }
     void setHighlightedBackgroundColour(const QColor &colour) { m_highlightedBackground = colour; }
     void setHighlightedTextColour(const QColor &colour) { m_highlightedText = colour; }

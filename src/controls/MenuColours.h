@@ -4,8 +4,7 @@
 
 // The colours of a combo box or popup menu and of the list it opens. Each is
 // unset (invalid) until the owner sets it; unset colours are not painted.
-struct MenuColours
-{
+struct MenuColours {
     QColor background;
     QColor text;
     QColor disabledText;

@@ -9,8 +9,8 @@ class PopupMenuBoxController2 : public ItemSelector
     Q_OBJECT
 public:
     // autoWiden: widen the list to the widest item text.
-    PopupMenuBoxController2(QWidget *parent, const QRect &geometry, int itemHeight,
-                            int itemSpacing, bool autoWiden = false);
+    PopupMenuBoxController2(QWidget *parent, const QRect &geometry, int itemHeight, int itemSpacing,
+                            bool autoWiden = false);
 
     // Whether the list opens when the menu has one entry only (default true).
     void setOpenWithOneItem(bool on) { m_openWithOneItem = on; }

@@ -17,7 +17,6 @@ ScrollBarController::ScrollBarController(QWidget *parent)
     setStyle(m_style);
 }
 
-
 void ScrollBarController::setHandlePixmap(const QPixmap &pixmap)
 {
     m_handle = pixmap;

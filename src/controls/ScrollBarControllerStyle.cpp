@@ -18,7 +18,8 @@ ScrollBarLayout ScrollBarControllerStyle::layout(const QStyleOptionSlider *optio
     const QSize left = subLineButton().isNull() ? QSize(0, 0) : subLineButton().size();
     const QSize right = addLineButton().isNull() ? QSize(0, 0) : addLineButton().size();
     return ScrollBarLayout::horizontal(option->rect.size(), option->minimum, option->maximum,
-                                       option->sliderPosition, left, right, SkinPixmaps::size(m_handle).width());
+                                       option->sliderPosition, left, right,
+                                       SkinPixmaps::size(m_handle).width());
 }
 
 void ScrollBarControllerStyle::drawHandle(QPainter *painter, const QRect &handle) const

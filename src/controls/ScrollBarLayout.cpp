@@ -17,8 +17,7 @@ int handleOffset(int grooveLength, int handleLength, int minimum, int value, int
 } // namespace
 
 ScrollBarLayout ScrollBarLayout::horizontal(QSize bar, int minimum, int maximum, int value,
-                                            QSize leftButton, QSize rightButton,
-                                            int handleWidth)
+                                            QSize leftButton, QSize rightButton, int handleWidth)
 {
     ScrollBarLayout layout;
     const int64_t range = int64_t(maximum) - minimum;
@@ -26,23 +25,23 @@ ScrollBarLayout ScrollBarLayout::horizontal(QSize bar, int minimum, int maximum,
         return layout;
     const int width = bar.width();
     const int height = bar.height();
-    layout.subLine = QRect(QPoint(0, 0), QPoint(leftButton.width() - 1,
-                                                 leftButton.height() / 2 - 1));
+    layout.subLine =
+        QRect(QPoint(0, 0), QPoint(leftButton.width() - 1, leftButton.height() / 2 - 1));
     layout.addLine = QRect(QPoint(width - rightButton.width(), 0),
                            QPoint(width - 1, rightButton.height() / 2 - 1));
     if (width <= leftButton.width() + rightButton.width())
         return layout;
-    layout.groove = QRect(QPoint(leftButton.width(), 0),
-                          QPoint(width - rightButton.width() - 1, height - 1));
+    layout.groove =
+        QRect(QPoint(leftButton.width(), 0), QPoint(width - rightButton.width() - 1, height - 1));
     const int left = layout.groove.left()
         + handleOffset(layout.groove.width(), handleWidth, minimum, value, range);
     layout.handle = QRect(left, 0, handleWidth, height) & layout.groove;
     if (layout.handle.isEmpty())
         return layout;
-    layout.subPage = QRect(QPoint(layout.groove.left(), 0),
-                           QPoint(layout.handle.left() - 1, height - 1));
-    layout.addPage = QRect(QPoint(layout.handle.right() + 1, 0),
-                           QPoint(layout.groove.right(), height - 1));
+    layout.subPage =
+        QRect(QPoint(layout.groove.left(), 0), QPoint(layout.handle.left() - 1, height - 1));
+    layout.addPage =
+        QRect(QPoint(layout.handle.right() + 1, 0), QPoint(layout.groove.right(), height - 1));
     return layout;
 }
 
@@ -70,15 +69,16 @@ ScrollBarLayout ScrollBarLayout::vertical(QSize bar, int minimum, int maximum, i
     if (layout.groove.isEmpty())
         return layout;
     const int grooveLength = layout.groove.height();
-    int length = int(int64_t(grooveLength) * std::max(0, pageStep) / (range + std::max(0, pageStep)));
+    int length =
+        int(int64_t(grooveLength) * std::max(0, pageStep) / (range + std::max(0, pageStep)));
     length = std::min(std::max(length, minimumHandleLength), grooveLength);
-    const int top = layout.groove.top()
-        + handleOffset(grooveLength, length, minimum, value, range);
+    const int top = layout.groove.top() + handleOffset(grooveLength, length, minimum, value, range);
     layout.handle = QRect(0, top, width, length);
     if (layout.handle.isEmpty())
         return layout;
-    layout.subPage = QRect(QPoint(0, layout.groove.top()), QPoint(width - 1, layout.handle.top() - 1));
-    layout.addPage = QRect(QPoint(0, layout.handle.bottom() + 1),
-                           QPoint(width - 1, layout.groove.bottom()));
+    layout.subPage =
+        QRect(QPoint(0, layout.groove.top()), QPoint(width - 1, layout.handle.top() - 1));
+    layout.addPage =
+        QRect(QPoint(0, layout.handle.bottom() + 1), QPoint(width - 1, layout.groove.bottom()));
     return layout;
 }

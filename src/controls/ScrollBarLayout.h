@@ -6,14 +6,13 @@
 // The rectangles of the skinned scroll bars, computed anew for every paint,
 // hit test and rectangle query. A bar whose range is empty has only empty
 // rectangles and draws nothing.
-struct ScrollBarLayout
-{
-    QRect subLine;  // left or up button
-    QRect addLine;  // right or down button
+struct ScrollBarLayout {
+    QRect subLine; // left or up button
+    QRect addLine; // right or down button
     QRect groove;
     QRect handle;
-    QRect subPage;  // groove before the handle
-    QRect addPage;  // groove after the handle
+    QRect subPage; // groove before the handle
+    QRect addPage; // groove after the handle
 
     bool isEmpty() const { return handle.isEmpty() && subLine.isEmpty() && addLine.isEmpty(); }
 
@@ -25,7 +24,6 @@ struct ScrollBarLayout
 
     // A vertical bar whose handle length follows the page step, never shorter
     // than its pieces. Without both button pictures the groove is the whole bar.
-    static ScrollBarLayout vertical(QSize bar, int minimum, int maximum, int value,
-                                    int pageStep, QSize upButton, QSize downButton,
-                                    int minimumHandleLength);
+    static ScrollBarLayout vertical(QSize bar, int minimum, int maximum, int value, int pageStep,
+                                    QSize upButton, QSize downButton, int minimumHandleLength);
 };

@@ -19,8 +19,8 @@ int SkinnedScrollBarStyle::styleHint(StyleHint hint, const QStyleOption *option,
 }
 
 void SkinnedScrollBarStyle::drawComplexControl(ComplexControl control,
-                                               const QStyleOptionComplex *option,
-                                               QPainter *painter, const QWidget *widget) const
+                                               const QStyleOptionComplex *option, QPainter *painter,
+                                               const QWidget *widget) const
 {
     const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
     if (control != CC_ScrollBar || !bar) {

@@ -170,9 +170,8 @@ void TextSliderController::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton) || !m_dragging || !isEnabled())
         return;
     const QPoint point = event->position().toPoint();
-    const double factor
-        = KeyboardState::isExactly(KeyboardState::modifiers(event), Qt::ShiftModifier) ? 0.25
-                                                                                         : 1.0;
+    const double factor =
+        KeyboardState::isExactly(KeyboardState::modifiers(event), Qt::ShiftModifier) ? 0.25 : 1.0;
     int minimum = 0;
     int maximum = 0;
     range(minimum, maximum);

@@ -35,8 +35,7 @@ void AbstractController::unadvise()
     m_observer = nullptr;
 }
 
-void AbstractController::bindParameter(quint16 id, quint16 channel,
-                                       kxdriver::IMemoryApi *memoryApi)
+void AbstractController::bindParameter(quint16 id, quint16 channel, kxdriver::IMemoryApi *memoryApi)
 {
     unadvise();
     const bool moved = !m_addressed || id != m_id || channel != m_channel;

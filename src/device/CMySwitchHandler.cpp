@@ -3,11 +3,10 @@
 #include "device/ArbitrationNames.h"
 
 CMySwitchHandler::CMySwitchHandler(Callback callback, void *context, const std::string &prefix)
-    : m_callback(callback)
-    , m_context(context)
+    : m_callback(callback), m_context(context)
 {
-    const std::string name =
-        ArbitrationNames::acknowledgementEvent(prefix.empty() ? ArbitrationNames::currentPrefix() : prefix);
+    const std::string name = ArbitrationNames::acknowledgementEvent(
+        prefix.empty() ? ArbitrationNames::currentPrefix() : prefix);
     m_acknowledgement.create(name, false);
     m_setterEvent.create(name, false);
 }
@@ -33,9 +32,7 @@ void CMySwitchHandler::onStop()
     m_acknowledgement.set();
 }
 
-void CMySwitchHandler::onWaitToken()
-{
-}
+void CMySwitchHandler::onWaitToken() {}
 
 void CMySwitchHandler::onTokenAcquired()
 {

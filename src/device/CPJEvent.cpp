@@ -3,10 +3,7 @@
 #include "device/CEventImp.h"
 #include "device/CPJFactory.h"
 
-CPJEvent::CPJEvent()
-    : m_imp(CPJFactory::createEvent())
-{
-}
+CPJEvent::CPJEvent() : m_imp(CPJFactory::createEvent()) {}
 
 CPJEvent::~CPJEvent() = default;
 

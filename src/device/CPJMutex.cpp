@@ -3,10 +3,7 @@
 #include "device/CMutexImp.h"
 #include "device/CPJFactory.h"
 
-CPJMutex::CPJMutex()
-    : m_imp(CPJFactory::createMutex())
-{
-}
+CPJMutex::CPJMutex() : m_imp(CPJFactory::createMutex()) {}
 
 CPJMutex::~CPJMutex() = default;
 

@@ -2,6 +2,4 @@
 
 CPJSwitcherHandler::~CPJSwitcherHandler() = default;
 
-void CPJSwitcherHandler::onStop()
-{
-}
+void CPJSwitcherHandler::onStop() {}

@@ -51,8 +51,8 @@ private:
     CPJSwitcherHandler *m_handler = nullptr;
     // Written by the user-interface thread, read by the worker (stop), and the
     // other way round (finished).
-    std::atomic<bool> m_stop {false};
-    std::atomic<bool> m_finished {false};
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
     bool m_started = false;
     bool m_usable = false;
 };

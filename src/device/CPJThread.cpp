@@ -2,10 +2,7 @@
 
 #include "device/CPJFactory.h"
 
-CPJThread::CPJThread()
-    : m_imp(CPJFactory::createThread())
-{
-}
+CPJThread::CPJThread() : m_imp(CPJFactory::createThread()) {}
 
 CPJThread::~CPJThread() = default;
 

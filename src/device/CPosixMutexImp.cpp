@@ -13,8 +13,9 @@ bool CPosixMutexImp::create(const std::string &name)
     m_lock = std::make_unique<kxplatform::FileLock>(path);
     if (path.empty() || !m_lock->open()) {
         UnusableObjectWait::report(path.empty() ? "token " + name + ": no private runtime folder ("
-                                                      + kxplatform::runtimeDirProblem() + ")"
-                                                : "token " + path + ": " + std::strerror(m_lock->lastError()));
+                                           + kxplatform::runtimeDirProblem() + ")"
+                                                : "token " + path + ": "
+                                           + std::strerror(m_lock->lastError()));
         m_lock.reset();
         return false;
     }

@@ -19,7 +19,8 @@ QStringList DriverLoader::candidatePaths()
         return {QString::fromLocal8Bit(overridePath)};
     QStringList paths;
     if (QCoreApplication::instance())
-        paths << QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(KX460_DRIVER_LIBRARY_NAME));
+        paths << QDir(QCoreApplication::applicationDirPath())
+                     .filePath(QStringLiteral(KX460_DRIVER_LIBRARY_NAME));
     // A bare name makes dlopen search the default library path.
     paths << QStringLiteral(KX460_DRIVER_LIBRARY_NAME);
     return paths;
@@ -36,7 +37,8 @@ bool DriverLoader::tryLoad(const QString &path)
         m_error += QString::fromLocal8Bit(::dlerror()) + QLatin1Char('\n');
         return false;
     }
-    auto create = reinterpret_cast<Kx460CreateInstanceFn>(::dlsym(handle, KX460_CREATE_INSTANCE_SYMBOL));
+    auto create =
+        reinterpret_cast<Kx460CreateInstanceFn>(::dlsym(handle, KX460_CREATE_INSTANCE_SYMBOL));
     auto alloc = reinterpret_cast<Kx460TaskAllocFn>(::dlsym(handle, KX460_TASK_ALLOC_SYMBOL));
     auto free = reinterpret_cast<Kx460TaskFreeFn>(::dlsym(handle, KX460_TASK_FREE_SYMBOL));
     if (!create || !alloc || !free) {

@@ -10,8 +10,7 @@ class FxEvent : public QEvent
 public:
     FxEvent(quint16 id, quint16 channel, qint32 value)
         : QEvent(CustomEventTypes::kFxParam), m_id(id), m_channel(channel), m_value(value)
-    {
-    }
+    {}
 
     quint16 id() const { return m_id; }
     quint16 channel() const { return m_channel; }

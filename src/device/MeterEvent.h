@@ -10,8 +10,7 @@ class MeterEvent : public QEvent
 public:
     MeterEvent(quint32 first, quint32 second)
         : QEvent(CustomEventTypes::kMeter), m_first(first), m_second(second)
-    {
-    }
+    {}
 
     quint32 first() const { return m_first; }
     quint32 second() const { return m_second; }

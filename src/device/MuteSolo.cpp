@@ -190,8 +190,8 @@ void MuteSolo::soloOff(int entry, int mix)
         // Other solos remain, so the entry goes off, unless it still sounds as
         // the partner of a soloed linked entry.
         const int other = partner(entry);
-        const bool partnerSoloed = entry < kDawLeft && isLinked(entry) && isPresent(other)
-                                   && readSolo(other, mix) != 0;
+        const bool partnerSoloed =
+            entry < kDawLeft && isLinked(entry) && isPresent(other) && readSolo(other, mix) != 0;
         if (!partnerSoloed)
             setOn(entry, mix, 0, false);
     }

@@ -12,8 +12,7 @@ class ParamChangeEvent : public QEvent
 public:
     ParamChangeEvent(int value, const QString &text)
         : QEvent(CustomEventTypes::kParamChange), m_value(value), m_text(text)
-    {
-    }
+    {}
 
     int value() const { return m_value; }
     const QString &text() const { return m_text; }

@@ -47,21 +47,24 @@ void SetupData::createDriverObjects(const DriverFactory &factory)
     int32_t queried = kxdriver::kErrFail;
     {
         // The creator's reference goes as soon as the memory interface holds one.
-        const auto component = DriverRef<kxdriver::IDriverUnknown>::adopt(factory ? factory() : nullptr);
+        const auto component =
+            DriverRef<kxdriver::IDriverUnknown>::adopt(factory ? factory() : nullptr);
         if (!component)
             return;
         queried = component->QueryInterface(kxdriver::kIidMemoryApi, &memory);
     }
     if (kxdriver::failed(queried) || !memory)
         return;
-    m_memoryApi = DriverRef<kxdriver::IMemoryApi>::adopt(static_cast<kxdriver::IMemoryApi *>(memory));
+    m_memoryApi =
+        DriverRef<kxdriver::IMemoryApi>::adopt(static_cast<kxdriver::IMemoryApi *>(memory));
 
     m_memoryApi->Initialize();
 
     void *device = nullptr;
     if (kxdriver::failed(m_memoryApi->QueryInterface(kxdriver::kIidDeviceApi, &device)) || !device)
         return;
-    m_deviceApi = DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
+    m_deviceApi =
+        DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
 
     m_fxInsPoint.fill(0);
     m_chFxType.fill(0);
@@ -323,16 +326,15 @@ void SetupData::copyMix(int from, int to)
     const auto copyAddress = [this, from, to](quint16 base, quint16 channel) {
         int32_t value = 0;
         // Writing the 0 of a failed read would mute or silence the target.
-        if (kxdriver::failed(m_memoryApi->GetParam(MixerParamMap::perMixId(base, from), channel,
-                                                   &value, 0)))
+        if (kxdriver::failed(
+                m_memoryApi->GetParam(MixerParamMap::perMixId(base, from), channel, &value, 0)))
             return;
         m_memoryApi->SetParam(MixerParamMap::perMixId(base, to), channel, value, 0, 0, 1);
     };
     if (m_memoryApi) {
         for (const quint16 base : kCopyOrder) {
             const bool perInput = base == ParamId::kInputOnBase || base == ParamId::kInputSoloBase
-                                  || base == ParamId::kInputPanBase
-                                  || base == ParamId::kInputFaderBase;
+                || base == ParamId::kInputPanBase || base == ParamId::kInputFaderBase;
             if (!perInput) {
                 copyAddress(base, 0);
                 continue;

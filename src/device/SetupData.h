@@ -15,7 +15,7 @@ namespace kxdriver {
 class IDriverUnknown;
 class IMemoryApi;
 class IDeviceApi;
-}
+} // namespace kxdriver
 
 class MuteSolo;
 class EffectManager;
@@ -116,10 +116,10 @@ public:
     QByteArray chFxTypeBytes() const;
 
     // --- device-wide setup parameters ---
-    int digitalMode() const;                       // id 77
+    int digitalMode() const; // id 77
     void setDigitalMode(int value, quint16 option = 0);
-    bool digitalModeA() const;                     // bit 1 of id 77: port A S/PDIF
-    bool digitalModeB() const;                     // bit 0 of id 77: port B S/PDIF
+    bool digitalModeA() const; // bit 1 of id 77: port A S/PDIF
+    bool digitalModeB() const; // bit 0 of id 77: port B S/PDIF
     void setDigitalModeA(bool on, quint16 option = 0);
     void setDigitalModeB(bool on, quint16 option = 0);
     // Bit `pair` (0..3) of id 78; other pairs are refused.

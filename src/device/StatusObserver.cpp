@@ -26,8 +26,8 @@ int32_t StatusObserver::Notify(int32_t kind, const void *, int32_t value)
         const int index = MixerParamMap::samplingIndexOfRate(value);
         if (index < 0)
             return kxdriver::kErrInvalidArg;
-        QCoreApplication::postEvent(m_receiver,
-                                    new StatusObserverEvent(CustomEventTypes::kSamplingRate, index));
+        QCoreApplication::postEvent(
+            m_receiver, new StatusObserverEvent(CustomEventTypes::kSamplingRate, index));
         return kxdriver::kOk;
     }
     default:

@@ -5,7 +5,7 @@
 // The unknown-slots of an observer the program implements: the driver cannot
 // query other interfaces from it, and reference counts mean nothing because
 // the program creates and deletes its observers itself (after unadvising).
-template<class Interface>
+template <class Interface>
 class UncountedObserver : public Interface
 {
 public:

@@ -13,7 +13,10 @@ tresult CountedStream::queryInterface(const FUID &iid, void **object)
     return kNoInterface;
 }
 
-uint32_t CountedStream::addRef() { return ++m_refCount; }
+uint32_t CountedStream::addRef()
+{
+    return ++m_refCount;
+}
 
 uint32_t CountedStream::release()
 {

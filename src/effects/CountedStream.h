@@ -23,7 +23,7 @@ protected:
     ~CountedStream() override = default;
 
 private:
-    std::atomic<uint32_t> m_refCount { 1 };
+    std::atomic<uint32_t> m_refCount{1};
 };
 
 } // namespace Quellmar::Plx

@@ -11,10 +11,8 @@ class EditorHandle
 public:
     EditorHandle() = default;
     explicit EditorHandle(EffectEditor *editor)
-        : m_object(editor ? editor->editorObject() : nullptr)
-        , m_editor(editor)
-    {
-    }
+        : m_object(editor ? editor->editorObject() : nullptr), m_editor(editor)
+    {}
 
     EffectEditor *get() const { return m_object ? m_editor : nullptr; }
     explicit operator bool() const { return get() != nullptr; }

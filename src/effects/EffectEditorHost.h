@@ -20,13 +20,11 @@ public:
     virtual QRect mainWindowRect() const = 0;
     // A channel-strip editor of `effectType` on `channel`; it places and shows
     // itself. Null when it cannot be created.
-    virtual EffectEditor *createChannelEditor(
-        SetupData *setupData, int effectType, int channel, const QRect &mainRect)
-        = 0;
+    virtual EffectEditor *createChannelEditor(SetupData *setupData, int effectType, int channel,
+                                              const QRect &mainRect) = 0;
     // The reverb editor of `reverbType`, addressed as `channel` (30).
-    virtual EffectEditor *createReverbEditor(
-        SetupData *setupData, int reverbType, int channel, const QRect &mainRect)
-        = 0;
+    virtual EffectEditor *createReverbEditor(SetupData *setupData, int reverbType, int channel,
+                                             const QRect &mainRect) = 0;
     // A modal warning box with the application title and one OK button.
     virtual void warn(const QString &text) = 0;
 };

@@ -10,16 +10,19 @@
 #include <QSignalBlocker>
 
 EffectManager::EffectManager(SetupData *setupData)
-    : QObject(nullptr)
-    , m_setupData(setupData)
-    , m_editedChannel(kEditorTypes, -1)
-    , m_editors(kEditorTypes)
+    : QObject(nullptr),
+      m_setupData(setupData),
+      m_editedChannel(kEditorTypes, -1),
+      m_editors(kEditorTypes)
 {
     connect(m_setupData, &SetupData::digitalLayoutChanged, this,
-        &EffectManager::slotDigitalLayoutChanged);
+            &EffectManager::slotDigitalLayoutChanged);
 }
 
-EffectManager::~EffectManager() { deleteEditors(); }
+EffectManager::~EffectManager()
+{
+    deleteEditors();
+}
 
 // --- device ---------------------------------------------------------------
 
@@ -39,9 +42,15 @@ int EffectManager::patchOf(int ch) const
     return post != 0 ? post : readParam(ParamId::kInsFxPatch, ch);
 }
 
-bool EffectManager::isLinked(int ch) const { return m_setupData->isLinked(ch); }
+bool EffectManager::isLinked(int ch) const
+{
+    return m_setupData->isLinked(ch);
+}
 
-int EffectManager::effectType(int ch) const { return m_setupData->chFxType(ch); }
+int EffectManager::effectType(int ch) const
+{
+    return m_setupData->chFxType(ch);
+}
 
 bool EffectManager::unitLacking(int type, int ch) const
 {
@@ -63,7 +72,10 @@ void EffectManager::release(int type, int ch)
 
 // --- queries --------------------------------------------------------------
 
-bool EffectManager::hasEffect(int ch) const { return patchOf(ch) > 0; }
+bool EffectManager::hasEffect(int ch) const
+{
+    return patchOf(ch) > 0;
+}
 
 int EffectManager::effectUnitIndex(int ch) const
 {
@@ -126,15 +138,15 @@ void EffectManager::openEditor(int ch, int type)
     EffectEditorHost *host = m_setupData->effectEditorHost();
     if (!host || !hasEntry(type))
         return;
-    EffectEditor *created
-        = host->createChannelEditor(m_setupData, type, ch, host->mainWindowRect());
+    EffectEditor *created =
+        host->createChannelEditor(m_setupData, type, ch, host->mainWindowRect());
     if (!created)
         return;
     m_editedChannel[type] = ch;
     m_editors[type] = EditorHandle(created);
     QObject *window = created->editorObject();
     connect(window, SIGNAL(closed(int, int, int)), this,
-        SLOT(slotTFBEffectStateChanged(int, int, int)));
+            SLOT(slotTFBEffectStateChanged(int, int, int)));
     connect(window, SIGNAL(changedCh(int)), this, SLOT(slotEffectChannelChanged(int)));
 }
 

@@ -13,14 +13,14 @@
 #include <QSignalBlocker>
 
 EffectModule::EffectModule(QWidget *parent, int slot, SetupData *setupData, const QPoint &origin,
-    const QString &background)
+                           const QString &background)
     : BaseStrip(parent, setupData, slot)
 {
     setObjectName(QStringLiteral("EffectModule"));
     if (!background.isEmpty()) {
         QPalette pal = palette();
         const QBrush brush(SkinPixmaps::pixmap(background));
-        for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             pal.setBrush(group, QPalette::Window, brush);
         setPalette(pal);
         setAutoFillBackground(true);
@@ -31,8 +31,8 @@ EffectModule::EffectModule(QWidget *parent, int slot, SetupData *setupData, cons
     m_onButton->setObjectName(QStringLiteral("EffectOnButton"));
     m_onButton->setToolTip(tr("Activate Effect"));
 
-    m_editButton = new ToggleButtonController(
-        this, origin + QPoint(22, 0), QStringLiteral(":/images/kx_btn_e.png"), true);
+    m_editButton = new ToggleButtonController(this, origin + QPoint(22, 0),
+                                              QStringLiteral(":/images/kx_btn_e.png"), true);
     m_editButton->setObjectName(QStringLiteral("EffectEditButton"));
     m_editButton->setEnabled(false);
 
@@ -48,14 +48,14 @@ EffectModule::EffectModule(QWidget *parent, int slot, SetupData *setupData, cons
     m_typeSelector->setCurrentIndex(0, false);
 
     connect(m_onButton, &ToggleButtonController::toggled, this, &EffectModule::slotOnOffBtnClicked);
-    connect(
-        m_editButton, &ToggleButtonController::toggled, this, &EffectModule::slotEditBtnClicked);
+    connect(m_editButton, &ToggleButtonController::toggled, this,
+            &EffectModule::slotEditBtnClicked);
     connect(m_typeSelector, &ItemSelector::selected, this, &EffectModule::slotEffectTypeSelected);
     if (EffectManager *manager = effectManager()) {
         connect(manager, &EffectManager::effectOnOffValueChanged, this,
-            &EffectModule::slotEffectOnOffValueChanged);
+                &EffectModule::slotEffectOnOffValueChanged);
         connect(manager, &EffectManager::effectEditValueChanged, this,
-            &EffectModule::slotEffectEditValueChanged);
+                &EffectModule::slotEffectEditValueChanged);
     }
     if (setupData)
         connect(setupData, &SetupData::chFxTypeChanged, this, &EffectModule::slotUpdateChFxType);
@@ -117,9 +117,15 @@ void EffectModule::patchChanged(UINT32 value)
         m_typeSelector->setCurrentIndex(EffectManager::typeOfPatch(int(value)), false);
 }
 
-void EffectModule::slotChFxInsPrePatchChanged(UINT32 val) { patchChanged(val); }
+void EffectModule::slotChFxInsPrePatchChanged(UINT32 val)
+{
+    patchChanged(val);
+}
 
-void EffectModule::slotChFxInsPostPatchChanged(UINT32 val) { patchChanged(val); }
+void EffectModule::slotChFxInsPostPatchChanged(UINT32 val)
+{
+    patchChanged(val);
+}
 
 void EffectModule::slotOnOffBtnClicked(bool toggle)
 {

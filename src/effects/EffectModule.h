@@ -22,7 +22,7 @@ public:
     // `origin`: the on button's place; the edit button and the type selector
     // are laid out from it. `background`: the bay picture (none when empty).
     EffectModule(QWidget *parent, int slot, SetupData *setupData, const QPoint &origin,
-        const QString &background);
+                 const QString &background);
 
     ToggleButtonController *onButton() const { return m_onButton; }
     ToggleButtonController *editButton() const { return m_editButton; }

@@ -11,15 +11,10 @@ class IKXEffectOrbZ;
 // of the window, deleted with the record unless the plug-in replaced it
 // first) and its interfaces. A plug-in's root object outlives the window, so
 // the record detaches it from the driver when it goes.
-struct EffectPlugin
-{
+struct EffectPlugin {
     EffectPlugin(QWidget *view, IKXEffect *effect, IKXEffectChFx *chFx, IKXEffectOrbZ *orbZ)
-        : view(view)
-        , effect(effect)
-        , chFx(chFx)
-        , orbZ(orbZ)
-    {
-    }
+        : view(view), effect(effect), chFx(chFx), orbZ(orbZ)
+    {}
     ~EffectPlugin();
     EffectPlugin(const EffectPlugin &) = delete;
     EffectPlugin &operator=(const EffectPlugin &) = delete;

@@ -50,7 +50,10 @@ const char kPullDown[] = ":/images/kx_btn_pulldown.png";
 constexpr int kMinContentWidth = 417;
 constexpr int kMinContentHeight = 300;
 
-std::string localPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+std::string localPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 QRect span(int left, int top, int right, int bottom)
 {
@@ -60,16 +63,17 @@ QRect span(int left, int top, int right, int bottom)
 } // namespace
 
 EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, int kind,
-    int effectType, int reverbType, int channel, const QRect &mainRect, const QString &pluginFolder)
-    : QMainWindow(nullptr)
-    , m_currentChannel(channel)
-    , m_driver(driver)
-    , m_setupData(setupData)
-    , m_kind(kind)
-    , m_effectType(effectType)
-    , m_reverbType(kind == kReverb ? reverbType : 0)
-    , m_pluginFolder(pluginFolder)
-    , m_fileUi(std::make_shared<SceneFileDialogs>())
+                           int effectType, int reverbType, int channel, const QRect &mainRect,
+                           const QString &pluginFolder)
+    : QMainWindow(nullptr),
+      m_currentChannel(channel),
+      m_driver(driver),
+      m_setupData(setupData),
+      m_kind(kind),
+      m_effectType(effectType),
+      m_reverbType(kind == kReverb ? reverbType : 0),
+      m_pluginFolder(pluginFolder),
+      m_fileUi(std::make_shared<SceneFileDialogs>())
 {
     setObjectName(kind == kReverb ? QStringLiteral("ReverbEffectWindow")
                                   : QStringLiteral("ChannelEffectWindow"));
@@ -79,7 +83,7 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
 
     // No caption or sizing frame; the window system's menu and minimise stay.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinimizeButtonHint);
+                   | Qt::WindowMinimizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::ClickFocus);
 
@@ -96,7 +100,7 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
     }
 
     QPalette pal = palette();
-    for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         pal.setColor(group, QPalette::Window, QColor(0, 0, 0));
     setPalette(pal);
     setAutoFillBackground(true);
@@ -145,9 +149,9 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
 
     if (m_setupData) {
         connect(m_setupData, &SetupData::digitalLayoutChanged, this,
-            &EffectWindow::slotDigitalLayoutChanged);
+                &EffectWindow::slotDigitalLayoutChanged);
         connect(m_setupData, &SetupData::samplingFrequencyChanged, this,
-            qOverload<int>(&EffectWindow::samplingFrequencyChanged));
+                qOverload<int>(&EffectWindow::samplingFrequencyChanged));
     }
 }
 
@@ -207,39 +211,40 @@ void EffectWindow::adviseObserver(bool advise)
 
 void EffectWindow::buildToolBar()
 {
-    auto *closeButton
-        = new PushButtonController(this, QPoint(8, 5), QStringLiteral(":/images/kx_btn_close.png"));
+    auto *closeButton =
+        new PushButtonController(this, QPoint(8, 5), QStringLiteral(":/images/kx_btn_close.png"));
     closeButton->setObjectName(QStringLiteral("CloseButton"));
     closeButton->setToolTip(tr("Close"));
     connect(closeButton, qOverload<>(&PushButtonController::clicked), this,
-        &EffectWindow::clicked_closeButton);
-    auto *minimizeButton = new PushButtonController(
-        this, QPoint(28, 5), QStringLiteral(":/images/kx_btn_minimum.png"));
+            &EffectWindow::clicked_closeButton);
+    auto *minimizeButton = new PushButtonController(this, QPoint(28, 5),
+                                                    QStringLiteral(":/images/kx_btn_minimum.png"));
     minimizeButton->setObjectName(QStringLiteral("MinimizeButton"));
     minimizeButton->setToolTip(tr("Minimize"));
     connect(minimizeButton, qOverload<>(&PushButtonController::clicked), this,
-        &EffectWindow::clicked_minimizeButton);
-    auto *menuButton
-        = new PushButtonController(this, QPoint(67, 5), QStringLiteral(":/images/kx_btn_file.png"));
+            &EffectWindow::clicked_minimizeButton);
+    auto *menuButton =
+        new PushButtonController(this, QPoint(67, 5), QStringLiteral(":/images/kx_btn_file.png"));
     menuButton->setObjectName(QStringLiteral("FileMenuButton"));
     menuButton->setToolTip(tr("File"));
     connect(menuButton, qOverload<>(&PushButtonController::clicked), this,
-        &EffectWindow::clicked_menuButton);
+            &EffectWindow::clicked_menuButton);
 
-    m_channelSelector = new ComboBoxController(
-        this, span(87, 5, 211, 24), QPoint(105, 0), QString::fromLatin1(kPullDown), 15, 1, true);
+    m_channelSelector = new ComboBoxController(this, span(87, 5, 211, 24), QPoint(105, 0),
+                                               QString::fromLatin1(kPullDown), 15, 1, true);
     m_channelSelector->setObjectName(QStringLiteral("ChannelSelector"));
     StripMenuLook::apply(m_channelSelector);
     m_channelSelector->setEnabled(m_kind != kReverb);
     connect(m_channelSelector, &ItemSelector::selected, this, &EffectWindow::selected_chCombo);
 
-    m_presetSelector = new CustomComboBoxController(
-        this, span(228, 5, 412, 24), QPoint(165, 0), QString::fromLatin1(kPullDown), 15, 1, true);
+    m_presetSelector = new CustomComboBoxController(this, span(228, 5, 412, 24), QPoint(165, 0),
+                                                    QString::fromLatin1(kPullDown), 15, 1, true);
     m_presetSelector->setObjectName(QStringLiteral("PresetSelector"));
     StripMenuLook::apply(m_presetSelector);
     // Ten rows at a time; the bar scrolls the rest.
-    m_presetSelector->setListFrameGeometry(QSize(185, 162), QRect(1, 1, 168, 160),
-        QRect(169, 1, 15, 160), QStringLiteral(":/images/iom_nsw_scr_up_1.png"),
+    m_presetSelector->setListFrameGeometry(
+        QSize(185, 162), QRect(1, 1, 168, 160), QRect(169, 1, 15, 160),
+        QStringLiteral(":/images/iom_nsw_scr_up_1.png"),
         QStringLiteral(":/images/iom_nsw_scr_dow_1.png"), QStringLiteral(":/images/iom_skb_up.png"),
         QStringLiteral(":/images/iom_skb_dow.png"), QStringLiteral(":/images/iom_skb_mid.png"),
         QStringLiteral(":/images/iom_skb_gap.png"));
@@ -249,9 +254,15 @@ void EffectWindow::buildToolBar()
         slotDigitalLayoutChanged();
 }
 
-void EffectWindow::clicked_closeButton() { close(); }
+void EffectWindow::clicked_closeButton()
+{
+    close();
+}
 
-void EffectWindow::clicked_minimizeButton() { showMinimized(); }
+void EffectWindow::clicked_minimizeButton()
+{
+    showMinimized();
+}
 
 void EffectWindow::clicked_menuButton()
 {
@@ -292,8 +303,8 @@ void EffectWindow::layOutView(EffectPlugin *plugin)
     if (!plugin->view)
         return;
     const QSize editor = plugin->effect->editorSize();
-    m_contentSize
-        = QSize(qMax(kMinContentWidth, editor.width()), qMax(kMinContentHeight, editor.height()));
+    m_contentSize =
+        QSize(qMax(kMinContentWidth, editor.width()), qMax(kMinContentHeight, editor.height()));
     resize(m_contentSize.width() + 4, m_contentSize.height() + 36);
     plugin->view->move(width() / 2 - editor.width() / 2, kToolBarHeight);
 }
@@ -307,9 +318,15 @@ void EffectWindow::passSampleRate()
     m_currentPlugin->effect->setSampleRate(hz);
 }
 
-void EffectWindow::samplingFrequencyChanged(int) { passSampleRate(); }
+void EffectWindow::samplingFrequencyChanged(int)
+{
+    passSampleRate();
+}
 
-void EffectWindow::samplingFrequencyChanged() { samplingFrequencyChanged(44100); }
+void EffectWindow::samplingFrequencyChanged()
+{
+    samplingFrequencyChanged(44100);
+}
 
 void EffectWindow::setReverbType(int value)
 {
@@ -409,8 +426,8 @@ void EffectWindow::selected_chCombo(int index)
 
 QString EffectWindow::workingFolder() const
 {
-    const QString folder
-        = m_settings->value(QStringLiteral("WorkingFolder%1").arg(m_reverbType)).toString();
+    const QString folder =
+        m_settings->value(QStringLiteral("WorkingFolder%1").arg(m_reverbType)).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return folder;
     return NS_KXUtilities::documentsFolder();
@@ -437,13 +454,16 @@ void EffectWindow::addPresetsOf(const QString &folder)
     m_currentPlugin->effect->acceptedClassIds(accepted);
     QList<PresetListing::Item> present;
     for (int i = 0; i < m_presetSelector->count(); ++i)
-        present.append({ m_presetSelector->itemText(i), m_presetSelector->itemData(i).toString() });
+        present.append({m_presetSelector->itemText(i), m_presetSelector->itemData(i).toString()});
     const QList<PresetListing::Item> items = PresetListing::presetsIn(folder, accepted, present);
     for (const PresetListing::Item &item : items)
         m_presetSelector->addItem(item.text, false, item.path);
 }
 
-void EffectWindow::addWorkingFolderPresets() { addPresetsOf(workingFolder()); }
+void EffectWindow::addWorkingFolderPresets()
+{
+    addPresetsOf(workingFolder());
+}
 
 void EffectWindow::selectPresetFile(const QString &path)
 {
@@ -457,7 +477,10 @@ void EffectWindow::selectPresetFile(const QString &path)
     m_presetSelector->setCurrentIndex(m_presetSelector->count() - 1, false);
 }
 
-void EffectWindow::warn(const QString &text) { m_fileUi->warning(this, text); }
+void EffectWindow::warn(const QString &text)
+{
+    m_fileUi->warning(this, text);
+}
 
 void EffectWindow::fileSave()
 {
@@ -483,7 +506,7 @@ void EffectWindow::fileSave()
     Quellmar::IStateComponent *component = m_currentPlugin->effect->component();
     bool saved = component
         && Quellmar::Plx::PresetFile::savePresetToFile(
-            localPath(path), m_currentPlugin->effect->classId(), *component);
+                     localPath(path), m_currentPlugin->effect->classId(), *component);
     const int error = errno;
     // A write that claims success but leaves nothing on disk did not save.
     if (saved && QFileInfo(path).size() == 0)
@@ -530,8 +553,8 @@ bool EffectWindow::openPresetFile(const QString &path)
         warn(tr("This preset file doesn't match effect type."));
         return false;
     }
-    if (!Quellmar::Plx::PresetFile::loadPresetFromFile(
-            *component, localPath(path), match.value_or(Quellmar::FUID()))) {
+    if (!Quellmar::Plx::PresetFile::loadPresetFromFile(*component, localPath(path),
+                                                       match.value_or(Quellmar::FUID()))) {
         const int error = errno;
         warn(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
                         : tr("Failed to load preset file."));
@@ -543,8 +566,8 @@ bool EffectWindow::openPresetFile(const QString &path)
 
 void EffectWindow::fileOpen()
 {
-    const QString path = m_fileUi->openFileName(
-        this, tr("Load Preset"), workingFolder(), tr("Preset File (*.plxpreset)"));
+    const QString path = m_fileUi->openFileName(this, tr("Load Preset"), workingFolder(),
+                                                tr("Preset File (*.plxpreset)"));
     if (!path.isEmpty() && QFileInfo(path).absoluteDir().exists())
         setWorkingFolder(QFileInfo(path).absolutePath());
     if (!openPresetFile(path))
@@ -631,7 +654,7 @@ void EffectWindow::paintEvent(QPaintEvent *event)
     painter.drawPixmap(2, 2, m_toolBarLeft);
     painter.drawPixmap(QRect(7, 2, centreWidth, 27), m_toolBarCentre);
     painter.drawPixmap(2 + 5 + centreWidth, 2, m_toolBarRight);
-    for (const QRect &well : { span(8, 5, 46, 24), span(67, 5, 211, 24), span(228, 5, 412, 24) })
+    for (const QRect &well : {span(8, 5, 46, 24), span(67, 5, 211, 24), span(228, 5, 412, 24)})
         painter.fillRect(well, QColor(0, 0, 0));
 }
 
@@ -655,7 +678,10 @@ void EffectWindow::mouseMoveEvent(QMouseEvent *event)
         move(event->globalPosition().toPoint() - QPoint(m_pressX, m_pressY));
 }
 
-void EffectWindow::mouseReleaseEvent(QMouseEvent *) { m_dragging = false; }
+void EffectWindow::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
 
 // --- device reports, closing -------------------------------------------------
 
@@ -700,9 +726,15 @@ void EffectWindow::closeEvent(QCloseEvent *event)
 
 // --- EffectEditor ------------------------------------------------------------
 
-void EffectWindow::showEditor() { show(); }
+void EffectWindow::showEditor()
+{
+    show();
+}
 
-void EffectWindow::hideEditor() { hide(); }
+void EffectWindow::hideEditor()
+{
+    hide();
+}
 
 void EffectWindow::presentEditor()
 {
@@ -711,6 +743,12 @@ void EffectWindow::presentEditor()
     raise();
 }
 
-void EffectWindow::closeEditor() { close(); }
+void EffectWindow::closeEditor()
+{
+    close();
+}
 
-void EffectWindow::requestCloseEditor() { QCoreApplication::postEvent(this, new QCloseEvent); }
+void EffectWindow::requestCloseEditor()
+{
+    QCoreApplication::postEvent(this, new QCloseEvent);
+}

@@ -44,8 +44,8 @@ public:
     // `mainRect`: the main window as (left, top)-(right, bottom), used for the
     // default place. Plug-ins are looked for in `pluginFolder`.
     EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, int kind, int effectType,
-        int reverbType, int channel, const QRect &mainRect,
-        const QString &pluginFolder = EffectPluginLoader::defaultFolder());
+                 int reverbType, int channel, const QRect &mainRect,
+                 const QString &pluginFolder = EffectPluginLoader::defaultFolder());
     ~EffectWindow() override;
 
     // How the window asks for file names and shows its warnings.
@@ -147,7 +147,7 @@ private:
     QPixmap m_toolBarLeft;
     QPixmap m_toolBarRight;
     QPixmap m_toolBarCentre;
-    QSize m_contentSize { 417, 300 };
+    QSize m_contentSize{417, 300};
 
     QString m_pluginFolder;
     std::shared_ptr<SceneFileUi> m_fileUi;

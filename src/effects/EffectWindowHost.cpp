@@ -6,10 +6,9 @@
 #include "effects/EffectWindow.h"
 
 EffectWindowHost::EffectWindowHost(QWidget *mainWidget, const QString &pluginFolder)
-    : m_mainWidget(mainWidget)
-    , m_pluginFolder(pluginFolder.isEmpty() ? EffectPluginLoader::defaultFolder() : pluginFolder)
-{
-}
+    : m_mainWidget(mainWidget),
+      m_pluginFolder(pluginFolder.isEmpty() ? EffectPluginLoader::defaultFolder() : pluginFolder)
+{}
 
 QRect EffectWindowHost::mainWindowRect() const
 {
@@ -17,27 +16,27 @@ QRect EffectWindowHost::mainWindowRect() const
         return QRect();
     const QRect frame = m_mainWidget->window()->geometry();
     return QRect(QPoint(frame.x(), frame.y()),
-        QPoint(frame.x() + frame.width() - 1, frame.y() + frame.height() - 1));
+                 QPoint(frame.x() + frame.width() - 1, frame.y() + frame.height() - 1));
 }
 
-EffectEditor *EffectWindowHost::createChannelEditor(
-    SetupData *setupData, int effectType, int channel, const QRect &mainRect)
+EffectEditor *EffectWindowHost::createChannelEditor(SetupData *setupData, int effectType,
+                                                    int channel, const QRect &mainRect)
 {
     if (!m_mainWidget)
         return nullptr;
     auto *window = new EffectWindow(setupData, setupData->memoryApi(), EffectWindow::kChannelStrip,
-        effectType, 0, channel, mainRect, m_pluginFolder);
+                                    effectType, 0, channel, mainRect, m_pluginFolder);
     window->setFileUi(m_fileUi);
     return window;
 }
 
-EffectEditor *EffectWindowHost::createReverbEditor(
-    SetupData *setupData, int reverbType, int channel, const QRect &mainRect)
+EffectEditor *EffectWindowHost::createReverbEditor(SetupData *setupData, int reverbType,
+                                                   int channel, const QRect &mainRect)
 {
     if (!m_mainWidget)
         return nullptr;
     auto *window = new EffectWindow(setupData, setupData->memoryApi(), EffectWindow::kReverb, 0,
-        reverbType, channel, mainRect, m_pluginFolder);
+                                    reverbType, channel, mainRect, m_pluginFolder);
     window->setFileUi(m_fileUi);
     return window;
 }

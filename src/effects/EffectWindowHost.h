@@ -22,10 +22,10 @@ public:
     void setFileUi(std::shared_ptr<SceneFileUi> fileUi) { m_fileUi = std::move(fileUi); }
 
     QRect mainWindowRect() const override;
-    EffectEditor *createChannelEditor(
-        SetupData *setupData, int effectType, int channel, const QRect &mainRect) override;
-    EffectEditor *createReverbEditor(
-        SetupData *setupData, int reverbType, int channel, const QRect &mainRect) override;
+    EffectEditor *createChannelEditor(SetupData *setupData, int effectType, int channel,
+                                      const QRect &mainRect) override;
+    EffectEditor *createReverbEditor(SetupData *setupData, int reverbType, int channel,
+                                     const QRect &mainRect) override;
     void warn(const QString &text) override;
 
 private:

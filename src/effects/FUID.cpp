@@ -63,7 +63,7 @@ std::string FUID::toString() const
 {
     char text[kTextLength + 1];
     std::snprintf(text, sizeof text, "%08X%04X%04X", unsigned(word32(m_bytes)),
-        unsigned(word16(m_bytes, 4)), unsigned(word16(m_bytes, 6)));
+                  unsigned(word16(m_bytes, 4)), unsigned(word16(m_bytes, 6)));
     for (int i = 0; i < 8; ++i)
         std::snprintf(text + 16 + 2 * i, 3, "%02X", unsigned(m_bytes[8 + i]));
     return std::string(text, kTextLength);
@@ -74,7 +74,7 @@ bool FUID::fromString(const char *text)
     if (!text || std::strlen(text) != size_t(kTextLength))
         return false;
     uint32_t l = 0, w1 = 0, w2 = 0;
-    std::array<uint8_t, 16> parsed {};
+    std::array<uint8_t, 16> parsed{};
     if (!parseHex(text, 8, &l) || !parseHex(text + 8, 4, &w1) || !parseHex(text + 12, 4, &w2))
         return false;
     for (int i = 0; i < 8; ++i) {

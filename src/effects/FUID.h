@@ -30,7 +30,7 @@ public:
     bool operator==(const FUID &other) const = default;
 
 private:
-    std::array<uint8_t, 16> m_bytes {};
+    std::array<uint8_t, 16> m_bytes{};
 };
 
 } // namespace Quellmar

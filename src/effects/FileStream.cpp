@@ -12,7 +12,10 @@ FileStream *FileStream::open(const char *path, const char *mode)
     return file ? new FileStream(file) : nullptr;
 }
 
-FileStream::~FileStream() { std::fclose(m_file); }
+FileStream::~FileStream()
+{
+    std::fclose(m_file);
+}
 
 tresult FileStream::read(void *buffer, int32_t numBytes, int32_t *numBytesRead)
 {

@@ -22,10 +22,7 @@ public:
     tresult tell(int64_t *pos) override;
 
 private:
-    explicit FileStream(std::FILE *file)
-        : m_file(file)
-    {
-    }
+    explicit FileStream(std::FILE *file) : m_file(file) {}
     ~FileStream() override;
 
     std::FILE *m_file;

@@ -9,8 +9,7 @@ class IKXEffectOrbZ;
 
 // One library of the "fx" folder that answered IKXEffect: its root object
 // (owned by the plug-in loader; the library stays loaded) and its interfaces.
-struct LoadedEffectPlugin
-{
+struct LoadedEffectPlugin {
     QString path;
     QObject *root = nullptr;
     IKXEffect *effect = nullptr;

@@ -6,12 +6,13 @@
 #include "mixer/ParamId.h"
 
 MasterEffectManager::MasterEffectManager(SetupData *setupData)
-    : QObject(nullptr)
-    , m_setupData(setupData)
-{
-}
+    : QObject(nullptr), m_setupData(setupData)
+{}
 
-MasterEffectManager::~MasterEffectManager() { deleteEditor(); }
+MasterEffectManager::~MasterEffectManager()
+{
+    deleteEditor();
+}
 
 void MasterEffectManager::slotMasterEffectStateChanged(int ch, int state)
 {
@@ -33,13 +34,13 @@ void MasterEffectManager::slotMasterEffectStateChanged(int ch, int state)
     int32_t reverbType = 0;
     if (kxdriver::IMemoryApi *api = m_setupData->memoryApi())
         api->GetParam(ParamId::kReverbType, 0, &reverbType, 0);
-    EffectEditor *created
-        = host->createReverbEditor(m_setupData, reverbType, ch, host->mainWindowRect());
+    EffectEditor *created =
+        host->createReverbEditor(m_setupData, reverbType, ch, host->mainWindowRect());
     if (!created)
         return;
     m_editor = EditorHandle(created);
     connect(created->editorObject(), SIGNAL(closed(int, int)), this,
-        SLOT(slotMasterEffectStateChanged(int, int)));
+            SLOT(slotMasterEffectStateChanged(int, int)));
 }
 
 void MasterEffectManager::showEditor()

@@ -15,10 +15,7 @@ class MemoryStream final : public CountedStream
 {
 public:
     MemoryStream() = default;
-    explicit MemoryStream(std::vector<uint8_t> bytes)
-        : m_bytes(std::move(bytes))
-    {
-    }
+    explicit MemoryStream(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
 
     const std::vector<uint8_t> &bytes() const { return m_bytes; }
 

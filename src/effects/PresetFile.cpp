@@ -12,16 +12,17 @@ namespace Quellmar::Plx {
 
 namespace {
 
-const std::array<PresetFile::ChunkId, 6> kChunkIds = { {
-    { 'P', 'L', 'X', '3' },
-    { 'C', 'o', 'm', 'p' },
-    { 'C', 'o', 'n', 't' },
-    { 'P', 'r', 'o', 'g' },
-    { 'I', 'n', 'f', 'o' },
-    { 'L', 'i', 's', 't' },
-} };
+const std::array<PresetFile::ChunkId, 6> kChunkIds = {{
+    {'P', 'L', 'X', '3'},
+    {'C', 'o', 'm', 'p'},
+    {'C', 'o', 'n', 't'},
+    {'P', 'r', 'o', 'g'},
+    {'I', 'n', 'f', 'o'},
+    {'L', 'i', 's', 't'},
+}};
 
-template <typename T> void toLittleEndian(T value, uint8_t *out)
+template <typename T>
+void toLittleEndian(T value, uint8_t *out)
 {
     using U = std::make_unsigned_t<T>;
     const U u = U(value);
@@ -29,7 +30,8 @@ template <typename T> void toLittleEndian(T value, uint8_t *out)
         out[i] = uint8_t(u >> (8 * i));
 }
 
-template <typename T> T fromLittleEndian(const uint8_t *in)
+template <typename T>
+T fromLittleEndian(const uint8_t *in)
 {
     using U = std::make_unsigned_t<T>;
     U u = 0;
@@ -38,14 +40,19 @@ template <typename T> T fromLittleEndian(const uint8_t *in)
     return T(u);
 }
 
-bool acceptable(tresult result) { return result == kResultOk || result == kNotImplemented; }
+bool acceptable(tresult result)
+{
+    return result == kResultOk || result == kNotImplemented;
+}
 
 } // namespace
 
-const PresetFile::ChunkId &PresetFile::chunkId(ChunkType type) { return kChunkIds[size_t(type)]; }
+const PresetFile::ChunkId &PresetFile::chunkId(ChunkType type)
+{
+    return kChunkIds[size_t(type)];
+}
 
-PresetFile::PresetFile(IBStream *stream)
-    : m_stream(stream)
+PresetFile::PresetFile(IBStream *stream) : m_stream(stream)
 {
     if (m_stream)
         m_stream->addRef();
@@ -81,7 +88,7 @@ bool PresetFile::addEntry(ChunkType type, int64_t offset, int64_t size)
 {
     if (m_entryCount >= kMaxEntries)
         return false;
-    m_entries[size_t(m_entryCount++)] = Entry { chunkId(type), offset, size };
+    m_entries[size_t(m_entryCount++)] = Entry{chunkId(type), offset, size};
     return true;
 }
 
@@ -215,8 +222,8 @@ bool PresetFile::readChunkList()
     return m_entryCount > 0;
 }
 
-bool PresetFile::restoreFrom(
-    const Entry &chunk, IStateComponent &state, bool asComponentOfController)
+bool PresetFile::restoreFrom(const Entry &chunk, IStateComponent &state,
+                             bool asComponentOfController)
 {
     auto *section = new ReadOnlyBStream(m_stream, chunk.offset, chunk.size);
     StreamRelease hold(section);
@@ -241,8 +248,8 @@ bool PresetFile::restoreControllerState(IStateController &controller)
     return !own || restoreFrom(*own, controller, false);
 }
 
-bool PresetFile::writePreset(
-    IBStream *stream, const FUID &classId, IStateComponent &component, IStateController *controller)
+bool PresetFile::writePreset(IBStream *stream, const FUID &classId, IStateComponent &component,
+                             IStateController *controller)
 {
     PresetFile file(stream);
     file.setClassId(classId);
@@ -253,8 +260,8 @@ bool PresetFile::writePreset(
     return file.writeChunkList();
 }
 
-bool PresetFile::readPreset(
-    IBStream *stream, const FUID &classId, IStateComponent &component, IStateController *controller)
+bool PresetFile::readPreset(IBStream *stream, const FUID &classId, IStateComponent &component,
+                            IStateController *controller)
 {
     PresetFile file(stream);
     if (!file.readChunkList() || !(file.classId() == classId))
@@ -264,8 +271,8 @@ bool PresetFile::readPreset(
     return !controller || file.restoreControllerState(*controller);
 }
 
-bool PresetFile::loadPresetFromFile(
-    IStateComponent &component, const std::string &path, const FUID &classId)
+bool PresetFile::loadPresetFromFile(IStateComponent &component, const std::string &path,
+                                    const FUID &classId)
 {
     errno = 0;
     FileStream *stream = FileStream::open(path.c_str(), "rb");

@@ -36,9 +36,8 @@ public:
     static constexpr int64_t kHeaderSize = 48;
     static constexpr int kFormatVersion = 1;
 
-    struct Entry
-    {
-        ChunkId id {};
+    struct Entry {
+        ChunkId id{};
         int64_t offset = 0;
         int64_t size = 0;
     };
@@ -75,18 +74,18 @@ public:
     //
     // A save composes the file in memory and replaces the target in one
     // atomic step: on failure the old file stays as it was.
-    static bool savePresetToFile(
-        const std::string &path, const FUID &classId, IStateComponent &component);
-    static bool loadPresetFromFile(
-        IStateComponent &component, const std::string &path, const FUID &classId);
+    static bool savePresetToFile(const std::string &path, const FUID &classId,
+                                 IStateComponent &component);
+    static bool loadPresetFromFile(IStateComponent &component, const std::string &path,
+                                   const FUID &classId);
     // 1 when the file's class is `classId`, 0 when it is another class, -1
     // when the file cannot be opened or has no valid chunk table.
     static int presetClassMatch(const std::string &path, const FUID &classId);
 
     static bool writePreset(IBStream *stream, const FUID &classId, IStateComponent &component,
-        IStateController *controller = nullptr);
+                            IStateController *controller = nullptr);
     static bool readPreset(IBStream *stream, const FUID &classId, IStateComponent &component,
-        IStateController *controller = nullptr);
+                           IStateController *controller = nullptr);
 
 private:
     bool addEntry(ChunkType type, int64_t offset, int64_t size);
@@ -97,7 +96,7 @@ private:
 
     IBStream *m_stream;
     FUID m_classId;
-    std::array<Entry, kMaxEntries> m_entries {};
+    std::array<Entry, kMaxEntries> m_entries{};
     int m_entryCount = 0;
 };
 

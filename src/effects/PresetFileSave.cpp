@@ -14,8 +14,8 @@
 
 namespace Quellmar::Plx {
 
-bool PresetFile::savePresetToFile(
-    const std::string &path, const FUID &classId, IStateComponent &component)
+bool PresetFile::savePresetToFile(const std::string &path, const FUID &classId,
+                                  IStateComponent &component)
 {
     errno = 0;
     auto *memory = new MemoryStream;

@@ -62,17 +62,18 @@ bool PresetListing::sameFile(const QString &a, const QString &b)
     return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
 }
 
-QList<PresetListing::Item> PresetListing::presetsIn(
-    const QString &folder, const QList<Quellmar::FUID> &accepted, const QList<Item> &present)
+QList<PresetListing::Item> PresetListing::presetsIn(const QString &folder,
+                                                    const QList<Quellmar::FUID> &accepted,
+                                                    const QList<Item> &present)
 {
     QList<Item> added;
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return added;
-    const QStringList files
-        = dir.entryList({ QStringLiteral("*") + kExtension }, QDir::Files, QDir::Unsorted);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*") + kExtension}, QDir::Files, QDir::Unsorted);
     auto listed = [&](const QString &path) {
-        for (const QList<Item> *items : { &present, static_cast<const QList<Item> *>(&added) })
+        for (const QList<Item> *items : {&present, static_cast<const QList<Item> *>(&added)})
             for (const Item &item : *items)
                 if (sameFile(item.path, path))
                     return true;
@@ -83,10 +84,10 @@ QList<PresetListing::Item> PresetListing::presetsIn(
         for (const Quellmar::FUID &id : accepted) {
             if (listed(path))
                 break;
-            if (Quellmar::Plx::PresetFile::presetClassMatch(
-                    QFile::encodeName(path).toStdString(), id)
+            if (Quellmar::Plx::PresetFile::presetClassMatch(QFile::encodeName(path).toStdString(),
+                                                            id)
                 == 1)
-                added.append({ name.left(name.size() - kExtension.size()), path });
+                added.append({name.left(name.size() - kExtension.size()), path});
         }
     }
     return added;

@@ -11,8 +11,7 @@
 class PresetListing
 {
 public:
-    struct Item
-    {
+    struct Item {
         QString text; // the file name without ".plxpreset"
         QString path; // folder + "/" + file name
     };
@@ -31,7 +30,7 @@ public:
     // The "*.plxpreset" files of `folder` whose class is one of `accepted`
     // (tried in order), except files already named in `present`.
     static QList<Item> presetsIn(const QString &folder, const QList<Quellmar::FUID> &accepted,
-        const QList<Item> &present = {});
+                                 const QList<Item> &present = {});
     // Whether two paths name the same file (existing files by their canonical
     // path, others by their cleaned text, letter case ignored).
     static bool sameFile(const QString &a, const QString &b);

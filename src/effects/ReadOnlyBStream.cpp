@@ -5,9 +5,9 @@
 namespace Quellmar::Plx {
 
 ReadOnlyBStream::ReadOnlyBStream(IBStream *source, int64_t sectionOffset, int64_t sectionSize)
-    : m_source(source)
-    , m_sectionOffset(std::max<int64_t>(sectionOffset, 0))
-    , m_sectionSize(std::max<int64_t>(sectionSize, 0))
+    : m_source(source),
+      m_sectionOffset(std::max<int64_t>(sectionOffset, 0)),
+      m_sectionSize(std::max<int64_t>(sectionSize, 0))
 {
     if (m_source)
         m_source->addRef();

@@ -8,10 +8,7 @@ namespace Quellmar {
 class StreamRelease
 {
 public:
-    explicit StreamRelease(FUnknown *object)
-        : m_object(object)
-    {
-    }
+    explicit StreamRelease(FUnknown *object) : m_object(object) {}
     ~StreamRelease()
     {
         if (m_object)

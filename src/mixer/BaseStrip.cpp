@@ -23,15 +23,16 @@ BaseStrip::BaseStrip(QWidget *parent, int slot, int channelIndex, quint16 paramC
 
 void BaseStrip::remap()
 {
-    m_channelIndex = m_setupData ? m_setupData->slotChannel(m_slot)
-                                 : MixerParamMap::slotChannel(0, m_slot);
+    m_channelIndex =
+        m_setupData ? m_setupData->slotChannel(m_slot) : MixerParamMap::slotChannel(0, m_slot);
     m_paramChannel = MixerParamMap::paramChannel(m_channelIndex);
     nameGroup();
 }
 
 QString BaseStrip::groupName(int channelIndex)
 {
-    if (channelIndex == MixerParamMap::kMasterLeft || channelIndex == MixerParamMap::kMasterLeft + 1)
+    if (channelIndex == MixerParamMap::kMasterLeft
+        || channelIndex == MixerParamMap::kMasterLeft + 1)
         return tr("Master");
     const QString channel = MixerParamMap::channelName(channelIndex);
     return channel.isEmpty() ? channel : tr("%1 strip").arg(channel);

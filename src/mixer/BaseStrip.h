@@ -7,7 +7,7 @@ class SetupData;
 namespace kxdriver {
 class IMemoryApi;
 class IDeviceApi;
-}
+} // namespace kxdriver
 
 // What every mixer strip knows about itself: its strip slot, the channel
 // index the slot shows under the current digital layout (-1 for none) and

@@ -4,11 +4,11 @@
 #include "controls/CDial.h"
 #include "controls/DialController.h"
 #include "controls/FaderController.h"
-#include "controls/SimpleToggleButtonController.h"
-#include "controls/TextSliderController.h"
 #include "controls/LabelController.h"
 #include "controls/PopupMenuBoxController2.h"
+#include "controls/SimpleToggleButtonController.h"
 #include "controls/SkinPixmaps.h"
+#include "controls/TextSliderController.h"
 #include "controls/ToggleButtonController.h"
 #include "device/IMemoryApi.h"
 #include "device/NotificationController.h"
@@ -49,9 +49,9 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
     // part of the set but no input kind shows it.
     SkinPixmaps::pixmap(QStringLiteral(":/images/kx_icon_line.png"));
 
-    m_inputIcon = new LabelController(this, QPoint(24, 18),
-                                      SkinPixmaps::pixmap(QStringLiteral(":/images/kx_icon_adat.png")),
-                                      false);
+    m_inputIcon = new LabelController(
+        this, QPoint(24, 18), SkinPixmaps::pixmap(QStringLiteral(":/images/kx_icon_adat.png")),
+        false);
     m_inputIcon->setObjectName(QStringLiteral("InputIcon"));
     // The icon only repeats the input kind the strip's name already gives.
     AccessibleGroup::setExposed(m_inputIcon, false);
@@ -79,8 +79,8 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
     m_insertPointMenu->addItem(QStringLiteral("MON.FX"));
     m_insertPointMenu->setCurrentIndex(0, false);
 
-    m_meter = new MeterController(this, QPoint(10, 21),
-                                  QStringLiteral(":/images/kx_460_meter_led_s_on.png"), QString(), 1);
+    m_meter = new MeterController(
+        this, QPoint(10, 21), QStringLiteral(":/images/kx_460_meter_led_s_on.png"), QString(), 1);
     if (showsChannel())
         m_meter->attach(quint16(channelIndex()), deviceApi());
 
@@ -94,8 +94,8 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
         m_phantomModule->move(8, 372);
     }
 
-    m_reverbMixNotification = new NotificationController(api, this, ParamId::kReverbMix, 0,
-                                                         SLOT(slotUpdateReverbSend()));
+    m_reverbMixNotification =
+        new NotificationController(api, this, ParamId::kReverbMix, 0, SLOT(slotUpdateReverbSend()));
     createPatchNotifications();
 
     nameInsertPointMenu();

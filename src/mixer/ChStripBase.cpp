@@ -49,7 +49,8 @@ ChStripBase::MixBases ChStripBase::mixBases(int channelIndex)
     if (channelIndex == MixerParamMap::kDawLeft || channelIndex == MixerParamMap::kDawLeft + 1)
         return {ParamId::kDawOnBase, ParamId::kDawSoloBase, ParamId::kDawFaderBase,
                 ParamId::kDawPanBase};
-    if (channelIndex == MixerParamMap::kMasterLeft || channelIndex == MixerParamMap::kMasterLeft + 1)
+    if (channelIndex == MixerParamMap::kMasterLeft
+        || channelIndex == MixerParamMap::kMasterLeft + 1)
         return {ParamId::kMasterOnBase, 0, ParamId::kMasterFaderBase, ParamId::kMasterPanBase};
     return {ParamId::kInputOnBase, ParamId::kInputSoloBase, ParamId::kInputFaderBase,
             ParamId::kInputPanBase};
@@ -140,7 +141,8 @@ void ChStripBase::build()
     m_muteButton->setDimmedWhen([this] {
         const SetupData *setup = setupData();
         const MuteSolo *muteSolo = setup ? setup->muteSolo() : nullptr;
-        return muteSolo && showsChannel() && muteSolo->silencedBySolo(channelIndex(), setup->outputChannel());
+        return muteSolo && showsChannel()
+            && muteSolo->silencedBySolo(channelIndex(), setup->outputChannel());
     });
     if (MuteSolo *muteSolo = setupData() ? setupData()->muteSolo() : nullptr)
         connect(muteSolo, &MuteSolo::stateChanged, m_muteButton, qOverload<>(&QWidget::update),
@@ -181,9 +183,11 @@ void ChStripBase::bindMixControls(int mix)
 void ChStripBase::unbindMixControls()
 {
     for (AbstractController *control :
-         {static_cast<AbstractController *>(m_muteButton), static_cast<AbstractController *>(m_soloButton),
-          static_cast<AbstractController *>(m_panKnob), static_cast<AbstractController *>(m_panField),
-          static_cast<AbstractController *>(m_fader), static_cast<AbstractController *>(m_faderField)})
+         {static_cast<AbstractController *>(m_muteButton),
+          static_cast<AbstractController *>(m_soloButton),
+          static_cast<AbstractController *>(m_panKnob),
+          static_cast<AbstractController *>(m_panField), static_cast<AbstractController *>(m_fader),
+          static_cast<AbstractController *>(m_faderField)})
         control->bindParameter(control->functionId(), control->channel(), nullptr);
 }
 
@@ -236,7 +240,8 @@ void ChStripBase::applyFaderGesture(int val, Qt::KeyboardModifiers held)
         && KeyboardState::isExactly(held, Qt::ShiftModifier | Qt::ControlModifier)) {
         const int mix = setupData()->outputChannel();
         if (MixerParamMap::isValidMix(mix))
-            api->SetParamAllChannels(MixerParamMap::perMixId(ParamId::kInputFaderBase, mix), val, 1);
+            api->SetParamAllChannels(MixerParamMap::perMixId(ParamId::kInputFaderBase, mix), val,
+                                     1);
     }
 }
 

@@ -47,8 +47,8 @@ ChUnit::ChUnit(QWidget *parent, int leftSlot, SetupData *setupData, const QRect 
             meter->setBackImage(SkinPixmaps::part(m_background, under));
     }
 
-    m_linkButton = new ToggleButtonController(this, QPoint(38, 0),
-                                              QStringLiteral(":/images/kx_btn_link.png"));
+    m_linkButton =
+        new ToggleButtonController(this, QPoint(38, 0), QStringLiteral(":/images/kx_btn_link.png"));
     m_linkButton->setObjectName(QStringLiteral("LinkButton"));
     m_linkButton->setToolTip(tr("Link Channels"));
     connect(m_linkButton, &ToggleButtonController::toggled, this, &ChUnit::slotLinkBtnClicked);

@@ -15,13 +15,13 @@
 #include "device/NotificationController.h"
 #include "device/SetupData.h"
 #include "effects/MasterEffectManager.h"
-#include "mixer/MeterController.h"
 #include "mixer/GestureMenu.h"
+#include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 
-#include <functional>
 #include "mixer/StripMenuLook.h"
+#include <functional>
 
 namespace {
 
@@ -124,22 +124,23 @@ void MasterUnit::build()
     m_reverbTypeMenu->bindParameter(ParamId::kReverbType, 0, api);
 
     m_reverbTimeBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(1, 191, 35, 225));
-    m_reverbTimeKnob = makeKnob(this, span(6, 196, 30, 220), kSmallKnob, ParamId::kReverbTime, 150.0,
-                                tr("Reverb Time"), "ReverbTimeKnob");
-    m_reverbTimeField = makeField(this, span(1, 227, 32, 236), ParamId::kReverbTime, "ReverbTimeField");
+    m_reverbTimeKnob = makeKnob(this, span(6, 196, 30, 220), kSmallKnob, ParamId::kReverbTime,
+                                150.0, tr("Reverb Time"), "ReverbTimeKnob");
+    m_reverbTimeField =
+        makeField(this, span(1, 227, 32, 236), ParamId::kReverbTime, "ReverbTimeField");
     m_reverbTimeKnob->bindParameter(ParamId::kReverbTime, 0, api);
     m_reverbTimeField->bindParameter(ParamId::kReverbTime, 0, api);
 
     m_reverbReturnBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(34, 191, 68, 225));
-    m_reverbReturnKnob = makeKnob(this, span(39, 196, 63, 220), kSmallKnob, ParamId::kReverbReturnBase, 150.0,
-                                  tr("Reverb Return"), "ReverbReturnKnob");
-    m_reverbReturnField = makeField(this, span(34, 227, 65, 236), ParamId::kReverbReturnBase,
-                                   "ReverbReturnField");
+    m_reverbReturnKnob =
+        makeKnob(this, span(39, 196, 63, 220), kSmallKnob, ParamId::kReverbReturnBase, 150.0,
+                 tr("Reverb Return"), "ReverbReturnKnob");
+    m_reverbReturnField =
+        makeField(this, span(34, 227, 65, 236), ParamId::kReverbReturnBase, "ReverbReturnField");
 
     m_panBackdrop = new IgnoreMouseWidget(this, std::nullopt, span(16, 242, 55, 281));
     m_panKnob = makeKnob(this, span(22, 248, 49, 275), ":/images/kx_knob_pan_wh.png",
-                         ParamId::kMasterPanBase, 90.0,
-                         tr("Pan"), "PanKnob");
+                         ParamId::kMasterPanBase, 90.0, tr("Pan"), "PanKnob");
     m_panField = makeField(this, span(1, 283, 68, 292), ParamId::kMasterPanBase, "PanField");
 
     m_muteButton = new SimpleToggleButtonController(this, QPoint(14, 311),
@@ -231,10 +232,11 @@ void MasterUnit::bindMix(int mix)
 
 QList<QWidget *> MasterUnit::mixerViewOnly() const
 {
-    return {m_smallMeters[0],     m_smallMeters[1],       m_reverbSendButton,   m_effectButton,
-            m_reverbTypeMenu,     m_reverbTimeBackdrop,   m_reverbTimeKnob,     m_reverbTimeField,
-            m_reverbReturnBackdrop, m_reverbReturnKnob,   m_reverbReturnField,  m_panBackdrop,
-            m_panKnob,            m_panField};
+    return {m_smallMeters[0],   m_smallMeters[1],    m_reverbSendButton,
+            m_effectButton,     m_reverbTypeMenu,    m_reverbTimeBackdrop,
+            m_reverbTimeKnob,   m_reverbTimeField,   m_reverbReturnBackdrop,
+            m_reverbReturnKnob, m_reverbReturnField, m_panBackdrop,
+            m_panKnob,          m_panField};
 }
 
 void MasterUnit::slotViewTypeChanged(int viewType)
@@ -310,21 +312,24 @@ void MasterUnit::attachGestureMenus()
                     writeAllMixesOnAlt(allMixesBase, source->channel(), value(), Qt::AltModifier);
                 });
             if (zeroDecibels)
-                menu->addEntry(GestureMenu::zeroDecibelsText(), [this] { slotFaderDoubleClicked(); });
+                menu->addEntry(GestureMenu::zeroDecibelsText(),
+                               [this] { slotFaderDoubleClicked(); });
             menu->addEntry(GestureMenu::defaultText(), reset);
         };
     };
     const auto fader = [this] { return m_fader->value(); };
-    GestureMenu::attach(m_fader, levelMenu(ParamId::kMasterFaderBase, m_fader, fader, true,
-                                           [this] { m_fader->resetToDefault(); }));
-    GestureMenu::attach(m_faderField, levelMenu(ParamId::kMasterFaderBase, m_fader, fader, true,
-                                                [this] { m_faderField->resetToDefault(); }));
+    GestureMenu::attach(m_fader, levelMenu(ParamId::kMasterFaderBase, m_fader, fader, true, [this] {
+                            m_fader->resetToDefault();
+                        }));
+    GestureMenu::attach(m_faderField,
+                        levelMenu(ParamId::kMasterFaderBase, m_fader, fader, true,
+                                  [this] { m_faderField->resetToDefault(); }));
     const auto knob = [&](DialController *dial, TextSliderController *field, quint16 base) {
         const auto value = [dial] { return dial->value(); };
-        GestureMenu::attach(dial, levelMenu(base, dial, value, false,
-                                            [dial] { dial->slotResetToDefault(); }));
-        GestureMenu::attach(field, levelMenu(base, dial, value, false,
-                                             [field] { field->resetToDefault(); }));
+        GestureMenu::attach(
+            dial, levelMenu(base, dial, value, false, [dial] { dial->slotResetToDefault(); }));
+        GestureMenu::attach(
+            field, levelMenu(base, dial, value, false, [field] { field->resetToDefault(); }));
     };
     knob(m_panKnob, m_panField, ParamId::kMasterPanBase);
     knob(m_reverbReturnKnob, m_reverbReturnField, ParamId::kReverbReturnBase);

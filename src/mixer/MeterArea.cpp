@@ -56,7 +56,8 @@ MeterArea::MeterArea(QWidget *parent, SetupData *setupData)
 
     const QString lit = QStringLiteral(":/images/kx_460_meter_led_l_on.png");
     for (int n = 0; n < kMeterCount; ++n) {
-        m_meters[n] = new MeterController(this, QPoint(25 + kMeterPitch * n, 25), lit, QString(), 2);
+        m_meters[n] =
+            new MeterController(this, QPoint(25 + kMeterPitch * n, 25), lit, QString(), 2);
         m_meters[n]->setObjectName(QStringLiteral("OverviewMeter%1").arg(n));
     }
 
@@ -97,8 +98,9 @@ void MeterArea::slotDigitalLayoutChanged()
     for (int slot = 0; slot < kMeterCount; ++slot) {
         // The meter draws the background under it itself (see MeterController).
         const QRect under = m_meters[slot]->geometry();
-        m_meters[slot]->setBackImage(SkinPixmaps::rect(m_background).contains(under) ? SkinPixmaps::part(m_background, under)
-                                                                         : QPixmap());
+        m_meters[slot]->setBackImage(SkinPixmaps::rect(m_background).contains(under)
+                                         ? SkinPixmaps::part(m_background, under)
+                                         : QPixmap());
         const int channel = setup ? setup->slotChannel(slot) : MixerParamMap::slotChannel(0, slot);
         MeterController *meter = m_meters[slot];
         if (channel >= 0) {

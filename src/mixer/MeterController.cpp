@@ -26,7 +26,7 @@ void MeterController::setBackImage(const QPixmap &image)
     m_backImage = image;
     const QSize size = SkinPixmaps::size(image);
     const bool covers = !image.isNull() && size.width() >= width() && size.height() >= height()
-                        && !image.hasAlphaChannel();
+        && !image.hasAlphaChannel();
     setAttribute(Qt::WA_OpaquePaintEvent, covers);
     update();
 }
@@ -102,7 +102,8 @@ void MeterController::paintEvent(QPaintEvent *)
     const MeterScale::Peak peak = MeterScale::peakRows(m_peakCount, m_type, height);
     if (peak.rows > 0) {
         const int top = height - peak.fromBottom;
-        SkinPixmaps::drawPart(&painter, QPoint(0, top), m_litImage, QRect(0, top, width, peak.rows));
+        SkinPixmaps::drawPart(&painter, QPoint(0, top), m_litImage,
+                              QRect(0, top, width, peak.rows));
     }
     const int level = MeterScale::levelRows(m_levelCount, m_type, height);
     if (level > 0)

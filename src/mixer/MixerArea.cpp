@@ -83,9 +83,9 @@ void MixerArea::slotDigitalLayoutChanged()
     m_nameBar = SkinPixmaps::pixmap(m_currentNameBarPath);
     // A fixed width: the area manager may hold the row at a fixed size, which
     // a plain resize would not change.
-    setFixedSize(rowWidth(setup->analogChannels(), setup->digitalAChannels(),
-                          setup->digitalBChannels()),
-                 height());
+    setFixedSize(
+        rowWidth(setup->analogChannels(), setup->digitalAChannels(), setup->digitalBChannels()),
+        height());
     update();
 }
 

@@ -231,8 +231,8 @@ bool MixerParamMap::localRange(quint16 id, int &min, int &max)
     }
     if (base == ParamId::kInputSoloBase || base == ParamId::kInputOnBase
         || base == ParamId::kDawSoloBase || base == ParamId::kDawOnBase
-        || base == ParamId::kMasterOnBase || id == ParamId::kChannelActive
-        || id == ParamId::kPhase || id == ParamId::kHpfOn) {
+        || base == ParamId::kMasterOnBase || id == ParamId::kChannelActive || id == ParamId::kPhase
+        || id == ParamId::kHpfOn) {
         min = 0;
         max = 1;
         return true;

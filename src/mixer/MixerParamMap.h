@@ -26,8 +26,8 @@ public:
     };
 
     static constexpr int kMixCount = 4;
-    static constexpr int kInputChannels = 28;   // channel indexes 0..27
-    static constexpr int kChannelCount = 32;    // with DAW and master
+    static constexpr int kInputChannels = 28; // channel indexes 0..27
+    static constexpr int kChannelCount = 32;  // with DAW and master
     static constexpr int kStripSlots = 24;
     static constexpr int kLayoutCount = 8;
     static constexpr int kAnalogChannels = 8;

@@ -128,7 +128,8 @@ void OutputUnit::slotOutputRadioButtonReleased(int index)
     if (target < 0)
         return;
 
-    const QString text = tr("Copy Mix %1 settings to Mix %2 settings?").arg(index + 1).arg(target + 1);
+    const QString text =
+        tr("Copy Mix %1 settings to Mix %2 settings?").arg(index + 1).arg(target + 1);
     if (MyMessageBox::question(this, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;

@@ -82,7 +82,8 @@ QByteArray OscCodec::encode(const QString &path, const QVariantList &arguments)
             lo_message_add_float(message.get(), argument.toFloat());
             break;
         case QMetaType::Bool:
-            argument.toBool() ? lo_message_add_true(message.get()) : lo_message_add_false(message.get());
+            argument.toBool() ? lo_message_add_true(message.get())
+                              : lo_message_add_false(message.get());
             break;
         default:
             lo_message_add_string(message.get(), argument.toString().toUtf8().constData());

@@ -193,8 +193,9 @@ void OscRemoteServer::handleSubscribe(const OscCodec::Message &message, const En
     const bool isUnsubscribe = !subscribe && message.path == QLatin1String("/unsubscribe");
     if (!isUnsubscribe && m_access->needsToken(sender.host)) {
         if (!m_access->admits(sender.host, token)) {
-            sendError(sender, token.isEmpty() ? QStringLiteral("pairing token required")
-                                              : QStringLiteral("wrong pairing token"),
+            sendError(sender,
+                      token.isEmpty() ? QStringLiteral("pairing token required")
+                                      : QStringLiteral("wrong pairing token"),
                       message.path);
             return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "remote/RateLimiter.h"
 #include "remote/OscCodec.h"
+#include "remote/RateLimiter.h"
 
 #include <QHash>
 #include <QHostAddress>

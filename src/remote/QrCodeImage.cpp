@@ -39,7 +39,8 @@ QImage QrCodeImage::make(const QString &text, int moduleSize)
             if (!(code->data[y * code->width + x] & 1))
                 continue;
             for (int dy = 0; dy < moduleSize; ++dy) {
-                auto *line = reinterpret_cast<QRgb *>(image.scanLine((y + kQuietZone) * moduleSize + dy));
+                auto *line =
+                    reinterpret_cast<QRgb *>(image.scanLine((y + kQuietZone) * moduleSize + dy));
                 for (int dx = 0; dx < moduleSize; ++dx)
                     line[(x + kQuietZone) * moduleSize + dx] = qRgb(0, 0, 0);
             }

@@ -50,7 +50,8 @@ QString RemoteAccess::makeToken()
     for (int i = 0; i < 8; ++i) {
         if (i == 4)
             token += QLatin1Char('-');
-        token += QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(int(sizeof kAlphabet - 1))]);
+        token +=
+            QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(int(sizeof kAlphabet - 1))]);
     }
     return token;
 }

@@ -37,17 +37,20 @@ RemoteAddressBook::RemoteAddressBook()
         const QString prefix = QStringLiteral("/mix/%1/").arg(mix + 1);
         for (int index = 0; index < MixerParamMap::kInputChannels; ++index) {
             for (const Switch &s : kInput) {
-                add({prefix + QStringLiteral("input/%1/%2").arg(channelKey(index), QLatin1String(s.name)),
-                     MixerParamMap::perMixId(s.base, mix), MixerParamMap::paramChannel(index), s.kind,
-                     mix, index});
+                add({prefix
+                         + QStringLiteral("input/%1/%2")
+                               .arg(channelKey(index), QLatin1String(s.name)),
+                     MixerParamMap::perMixId(s.base, mix), MixerParamMap::paramChannel(index),
+                     s.kind, mix, index});
             }
         }
         for (const Switch &s : kDaw) {
             add({prefix + QStringLiteral("daw/") + QLatin1String(s.name),
                  MixerParamMap::perMixId(s.base, mix), 0, s.kind, mix, MixerParamMap::kDawLeft});
         }
-        add({prefix + QStringLiteral("master"), MixerParamMap::perMixId(ParamId::kMasterFaderBase, mix),
-             0, Kind::Fader, mix, MixerParamMap::kMasterLeft});
+        add({prefix + QStringLiteral("master"),
+             MixerParamMap::perMixId(ParamId::kMasterFaderBase, mix), 0, Kind::Fader, mix,
+             MixerParamMap::kMasterLeft});
         add({prefix + QStringLiteral("master/mute"),
              MixerParamMap::perMixId(ParamId::kMasterOnBase, mix), 0, Kind::Mute, mix,
              MixerParamMap::kMasterLeft});
@@ -83,8 +86,9 @@ int RemoteAddressBook::find(quint16 id, quint16 channel) const
 QString RemoteAddressBook::channelKey(int channelIndex)
 {
     if (!MixerParamMap::isInput(channelIndex))
-        return channelIndex == MixerParamMap::kDawLeft || channelIndex == MixerParamMap::kDawLeft + 1
-                   ? QStringLiteral("DAW")
-                   : QString();
+        return channelIndex == MixerParamMap::kDawLeft
+                || channelIndex == MixerParamMap::kDawLeft + 1
+            ? QStringLiteral("DAW")
+            : QString();
     return MixerParamMap::channelName(channelIndex).remove(QLatin1Char(' '));
 }

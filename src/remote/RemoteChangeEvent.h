@@ -16,8 +16,7 @@ public:
 
     RemoteChangeEvent(quint16 id, quint16 channel, int value, const QString &text)
         : QEvent(eventType()), m_id(id), m_channel(channel), m_value(value), m_text(text)
-    {
-    }
+    {}
 
     quint16 id() const { return m_id; }
     quint16 channel() const { return m_channel; }

@@ -36,22 +36,26 @@ RemoteControlDialog::RemoteControlDialog(RemoteControlService *service, QWidget 
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    m_close = new PushButtonController(this, QPoint(kWidth - 26, 4), QStringLiteral(":/images/kx_btn_close.png"), true);
+    m_close = new PushButtonController(this, QPoint(kWidth - 26, 4),
+                                       QStringLiteral(":/images/kx_btn_close.png"), true);
     m_close->setObjectName(QStringLiteral("RemoteCloseButton"));
     m_close->setToolTip(tr("Close"));
     connect(m_close, qOverload<>(&PushButtonController::clicked), this, &QDialog::close);
 
-    m_serviceToggle = new ToggleButtonController(this, QPoint(22, 66), QStringLiteral(":/images/kx_btn_square.png"), true);
+    m_serviceToggle = new ToggleButtonController(
+        this, QPoint(22, 66), QStringLiteral(":/images/kx_btn_square.png"), true);
     m_serviceToggle->setObjectName(QStringLiteral("RemoteServiceToggle"));
     m_serviceToggle->setAccessibleName(tr("Remote control from this computer"));
-    label(QRect(48, 66, 360, 19), tr("Remote control from this computer (OSC and phone page)"), true);
+    label(QRect(48, 66, 360, 19), tr("Remote control from this computer (OSC and phone page)"),
+          true);
     m_address = label(QRect(48, 90, 370, 16), QString(), false);
     m_address->setObjectName(QStringLiteral("RemotePageAddress"));
     m_address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_osc = label(QRect(48, 110, 370, 16), QString(), false);
     m_status = label(QRect(48, 128, 370, 16), QString(), false);
 
-    m_networkToggle = new ToggleButtonController(this, QPoint(22, 186), QStringLiteral(":/images/kx_btn_square.png"), true);
+    m_networkToggle = new ToggleButtonController(
+        this, QPoint(22, 186), QStringLiteral(":/images/kx_btn_square.png"), true);
     m_networkToggle->setObjectName(QStringLiteral("RemoteNetworkToggle"));
     m_networkToggle->setAccessibleName(tr("Allow phones and tablets on the local network"));
     label(QRect(48, 186, 200, 19), tr("Allow phones and tablets"), true);
@@ -69,14 +73,17 @@ RemoteControlDialog::RemoteControlDialog(RemoteControlService *service, QWidget 
 
     m_qr = new QLabel(this);
     m_qr->setObjectName(QStringLiteral("RemoteQrCode"));
-    m_qr->setGeometry(kPairingPanel.right() - kQrSide - 14, kPairingPanel.top() + 22, kQrSide, kQrSide);
+    m_qr->setGeometry(kPairingPanel.right() - kQrSide - 14, kPairingPanel.top() + 22, kQrSide,
+                      kQrSide);
     m_qr->setAlignment(Qt::AlignCenter);
 
-    m_newToken = new PushButtonController(this, QPoint(22, 326), QStringLiteral(":/images/kx_btn_newtoken.png"), true);
+    m_newToken = new PushButtonController(this, QPoint(22, 326),
+                                          QStringLiteral(":/images/kx_btn_newtoken.png"), true);
     m_newToken->setObjectName(QStringLiteral("RemoteNewTokenButton"));
     m_newToken->setToolTip(tr("Make a new pairing token; paired phones must pair again"));
 
-    connect(m_serviceToggle, &ToggleButtonController::toggled, m_service, &RemoteControlService::setEnabled);
+    connect(m_serviceToggle, &ToggleButtonController::toggled, m_service,
+            &RemoteControlService::setEnabled);
     connect(m_networkToggle, &ToggleButtonController::toggled, m_service,
             &RemoteControlService::setNetworkEnabled);
     connect(m_newToken, qOverload<>(&PushButtonController::clicked), m_service,
@@ -114,8 +121,9 @@ void RemoteControlDialog::refresh()
         m_status->setText(m_service->problem());
         statusPalette.setColor(QPalette::WindowText, kWarning);
     } else {
-        m_status->setText(m_service->isRunning() ? tr("Clients connected: %1").arg(m_service->clientCount())
-                                                 : tr("Nothing listens while remote control is off."));
+        m_status->setText(m_service->isRunning()
+                              ? tr("Clients connected: %1").arg(m_service->clientCount())
+                              : tr("Nothing listens while remote control is off."));
         statusPalette.setColor(QPalette::WindowText, kDimText);
     }
     m_status->setPalette(statusPalette);
@@ -126,8 +134,9 @@ void RemoteControlDialog::refresh()
     m_newToken->setVisible(pairing);
     m_qr->setVisible(pairing && !url.isEmpty());
     m_token->setText(pairing ? m_service->token() : QString());
-    m_hint->setText(pairing ? tr("Scan the code with the phone, or open the address in its browser.")
-                            : tr("Off: only programs on this computer can connect."));
+    m_hint->setText(pairing
+                        ? tr("Scan the code with the phone, or open the address in its browser.")
+                        : tr("Off: only programs on this computer can connect."));
     if (pairing && !url.isEmpty()) {
         const int modules = QrCodeImage::modulesFor(url) + 8;
         const int moduleSize = modules > 0 ? qMax(1, kQrSide / modules) : 1;
@@ -163,8 +172,8 @@ void RemoteControlDialog::paintEvent(QPaintEvent *)
         painter.fillRect(QRect(panel.rect.left() + 6, panel.rect.top() + 6, 3, 11), kAccent);
         painter.setPen(kText);
         painter.setFont(SharedFonts::bold7());
-        painter.drawText(QRect(panel.rect.left() + 14, panel.rect.top() + 2, 300, 18), Qt::AlignVCenter,
-                         panel.caption);
+        painter.drawText(QRect(panel.rect.left() + 14, panel.rect.top() + 2, 300, 18),
+                         Qt::AlignVCenter, panel.caption);
     }
 }
 

@@ -25,8 +25,7 @@ QString localNetworkAddress()
 
 RemoteControlService::RemoteControlService(SetupData *setup, QObject *parent)
     : QObject(parent), m_setup(setup)
-{
-}
+{}
 
 RemoteControlService::~RemoteControlService()
 {
@@ -36,20 +35,24 @@ RemoteControlService::~RemoteControlService()
 void RemoteControlService::applyPreferences()
 {
     MySettings settings;
-    m_enabled = settings.value(QLatin1String(PreferenceKeys::kRemoteControl),
-                               PreferenceKeys::kRemoteControlDefault)
+    m_enabled = settings
+                    .value(QLatin1String(PreferenceKeys::kRemoteControl),
+                           PreferenceKeys::kRemoteControlDefault)
                     .toBool();
-    const bool network = settings.value(QLatin1String(PreferenceKeys::kRemoteNetwork),
-                                        PreferenceKeys::kRemoteNetworkDefault)
+    const bool network = settings
+                             .value(QLatin1String(PreferenceKeys::kRemoteNetwork),
+                                    PreferenceKeys::kRemoteNetworkDefault)
                              .toBool();
     if (network && !m_access.networkEnabled())
         m_access.renewToken(); // each opening to the network pairs afresh
     m_access.setNetworkEnabled(network);
-    const QHostAddress networkAddress(settings
-                                          .value(QLatin1String(PreferenceKeys::kRemoteNetworkAddress),
-                                                 QLatin1String(PreferenceKeys::kRemoteNetworkAddressDefault))
-                                          .toString());
-    m_access.setNetworkAddress(networkAddress.isNull() ? QHostAddress(QHostAddress::AnyIPv4) : networkAddress);
+    const QHostAddress networkAddress(
+        settings
+            .value(QLatin1String(PreferenceKeys::kRemoteNetworkAddress),
+                   QLatin1String(PreferenceKeys::kRemoteNetworkAddressDefault))
+            .toString());
+    m_access.setNetworkAddress(networkAddress.isNull() ? QHostAddress(QHostAddress::AnyIPv4)
+                                                       : networkAddress);
     stop();
     if (m_enabled)
         start();
@@ -83,17 +86,21 @@ void RemoteControlService::start()
 {
     m_problem.clear();
     MySettings settings;
-    const int oscPort = settings.value(QLatin1String(PreferenceKeys::kRemoteOscPort),
-                                       PreferenceKeys::kRemoteOscPortDefault)
+    const int oscPort = settings
+                            .value(QLatin1String(PreferenceKeys::kRemoteOscPort),
+                                   PreferenceKeys::kRemoteOscPortDefault)
                             .toInt();
-    const int httpPort = settings.value(QLatin1String(PreferenceKeys::kRemoteHttpPort),
-                                        PreferenceKeys::kRemoteHttpPortDefault)
+    const int httpPort = settings
+                             .value(QLatin1String(PreferenceKeys::kRemoteHttpPort),
+                                    PreferenceKeys::kRemoteHttpPortDefault)
                              .toInt();
     m_hub = std::make_unique<RemoteHub>(m_setup);
     m_osc = std::make_unique<OscRemoteServer>(m_hub.get(), &m_access);
     m_web = std::make_unique<WebRemoteServer>(m_hub.get(), &m_access);
-    connect(m_osc.get(), &OscRemoteServer::subscribersChanged, this, &RemoteControlService::stateChanged);
-    connect(m_web.get(), &WebRemoteServer::clientsChanged, this, &RemoteControlService::stateChanged);
+    connect(m_osc.get(), &OscRemoteServer::subscribersChanged, this,
+            &RemoteControlService::stateChanged);
+    connect(m_web.get(), &WebRemoteServer::clientsChanged, this,
+            &RemoteControlService::stateChanged);
 
     const QHostAddress address = m_access.listenAddress();
     // Port 0 lets the system choose a free port.
@@ -140,12 +147,10 @@ QString RemoteControlService::pageUrl() const
     if (!httpPort())
         return QString();
     const QHostAddress listening = m_access.listenAddress();
-    const QString host = !m_access.networkEnabled()           ? QStringLiteral("127.0.0.1")
-                         : listening == QHostAddress::AnyIPv4 ? localNetworkAddress()
-                                                              : listening.toString();
-    QString url = QStringLiteral("http://%1:%2/")
-                      .arg(host)
-                      .arg(httpPort());
+    const QString host = !m_access.networkEnabled() ? QStringLiteral("127.0.0.1")
+        : listening == QHostAddress::AnyIPv4        ? localNetworkAddress()
+                                                    : listening.toString();
+    QString url = QStringLiteral("http://%1:%2/").arg(host).arg(httpPort());
     if (m_access.networkEnabled())
         url += QStringLiteral("?token=") + m_access.token();
     return url;

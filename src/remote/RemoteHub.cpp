@@ -74,7 +74,8 @@ void RemoteHub::customEvent(QEvent *event)
     if (index < 0)
         return;
     const RemoteParam &param = m_book.at(index);
-    const QString text = change->text().isEmpty() ? deviceText(param, change->value()) : change->text();
+    const QString text =
+        change->text().isEmpty() ? deviceText(param, change->value()) : change->text();
     m_values[size_t(index)] = fromDevice(param, change->value(), text);
     emit valueChanged(index);
 }
@@ -92,7 +93,8 @@ RemoteHub::Value RemoteHub::fromDevice(const RemoteParam &param, int deviceValue
         return {muted ? 1 : 0, muted ? QStringLiteral("On") : QStringLiteral("Off")};
     }
     if (param.kind == RemoteParam::Kind::Solo)
-        return {deviceValue != 0 ? 1 : 0, deviceValue != 0 ? QStringLiteral("On") : QStringLiteral("Off")};
+        return {deviceValue != 0 ? 1 : 0,
+                deviceValue != 0 ? QStringLiteral("On") : QStringLiteral("Off")};
     return {deviceValue, text};
 }
 
@@ -103,7 +105,8 @@ QString RemoteHub::deviceText(const RemoteParam &param, int deviceValue) const
         return QString::number(deviceValue);
     TaskText text;
     QString result = QString::number(deviceValue);
-    if (kxdriver::succeeded(api->ParamToText(param.id, param.channel, deviceValue, text.out())) && text)
+    if (kxdriver::succeeded(api->ParamToText(param.id, param.channel, deviceValue, text.out()))
+        && text)
         result = QString::fromUtf16(text.get());
     return result;
 }
@@ -158,9 +161,11 @@ RemoteHub::WriteResult RemoteHub::writeText(int index, const QString &text)
     const RemoteParam &param = m_book.at(index);
     if (param.kind == RemoteParam::Kind::Mute || param.kind == RemoteParam::Kind::Solo) {
         const QString word = text.trimmed().toLower();
-        if (word == QLatin1String("on") || word == QLatin1String("1") || word == QLatin1String("true"))
+        if (word == QLatin1String("on") || word == QLatin1String("1")
+            || word == QLatin1String("true"))
             return write(index, 1);
-        if (word == QLatin1String("off") || word == QLatin1String("0") || word == QLatin1String("false"))
+        if (word == QLatin1String("off") || word == QLatin1String("0")
+            || word == QLatin1String("false"))
             return write(index, 0);
         return WriteResult::BadValue;
     }
@@ -193,7 +198,8 @@ void RemoteHub::writeSwitch(const RemoteParam &param, bool on)
             on ? muteSolo->soloOn(entry, param.mix) : muteSolo->soloOff(entry, param.mix);
     }
     int32_t current = 0;
-    if (!kxdriver::succeeded(api->GetParam(param.id, param.channel, &current, 0)) || current != target)
+    if (!kxdriver::succeeded(api->GetParam(param.id, param.channel, &current, 0))
+        || current != target)
         api->SetParam(param.id, param.channel, target, 0, 0, 1);
 }
 
@@ -219,7 +225,8 @@ QString RemoteHub::describe(WriteResult result)
     case WriteResult::BadValue:
         return QStringLiteral("value not accepted");
     case WriteResult::Locked:
-        return QStringLiteral("the mixer is locked: another program holds the device or it is absent");
+        return QStringLiteral(
+            "the mixer is locked: another program holds the device or it is absent");
     case WriteResult::NoDevice:
         return QStringLiteral("no device");
     }

@@ -29,8 +29,8 @@ public:
     enum class WriteResult { Ok, UnknownAddress, BadValue, Locked, NoDevice };
 
     struct Value {
-        int value = 0;  // as clients read it (a mute is 1 when muted)
-        QString text;   // the driver's display text
+        int value = 0; // as clients read it (a mute is 1 when muted)
+        QString text;  // the driver's display text
     };
 
     explicit RemoteHub(SetupData *setup, QObject *parent = nullptr);

@@ -11,6 +11,7 @@ int32_t RemoteObserver::Notify(uint16_t id, uint16_t channel, int32_t value, con
     if (!m_receiver)
         return kxdriver::kErrFail;
     QCoreApplication::postEvent(
-        m_receiver, new RemoteChangeEvent(id, channel, value, text ? QString::fromUtf16(text) : QString()));
+        m_receiver,
+        new RemoteChangeEvent(id, channel, value, text ? QString::fromUtf16(text) : QString()));
     return kxdriver::kOk;
 }

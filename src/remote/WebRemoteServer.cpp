@@ -139,16 +139,18 @@ void WebRemoteServer::setUpRoutes()
         m_http->route(QString::fromLatin1(page.path), QHttpServerRequest::Method::Get,
                       [this, resource, mime](const QHttpServerRequest &request) {
                           if (!hostAllowed(request.value("Host")))
-                              return QHttpServerResponse(QHttpServerResponder::StatusCode::Forbidden);
+                              return QHttpServerResponse(
+                                  QHttpServerResponder::StatusCode::Forbidden);
                           return pageFile(resource, mime);
                       });
     }
     // The page's socket. The server hands a WebSocket upgrade over only for a
     // path a route takes and leaves unanswered; anything else there is refused.
-    m_http->route(QStringLiteral("/ws"), [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-        if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
-            responder.write(QHttpServerResponder::StatusCode::BadRequest);
-    });
+    m_http->route(QStringLiteral("/ws"),
+                  [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                      if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
+                          responder.write(QHttpServerResponder::StatusCode::BadRequest);
+                  });
 }
 
 QString WebRemoteServer::refusalFor(const QWebSocket &socket) const
@@ -161,7 +163,8 @@ QString WebRemoteServer::refusalFor(const QWebSocket &socket) const
     const QString origin = socket.origin();
     if (!origin.isEmpty() && origin != QLatin1String("null")) {
         const QUrl originUrl(origin);
-        if (originUrl.authority().compare(QString::fromLatin1(hostHeader), Qt::CaseInsensitive) != 0)
+        if (originUrl.authority().compare(QString::fromLatin1(hostHeader), Qt::CaseInsensitive)
+            != 0)
             return QStringLiteral("forbidden origin");
     }
     const QString token = QUrlQuery(socket.requestUrl()).queryItemValue(QStringLiteral("token"));
@@ -181,8 +184,9 @@ void WebRemoteServer::acceptConnections()
             continue;
         const QString refusal = refusalFor(*socket);
         if (!refusal.isEmpty()) {
-            send(socket.get(), {{QStringLiteral("type"), QStringLiteral("refused")},
-                                {QStringLiteral("reason"), refusal}});
+            send(socket.get(),
+                 {{QStringLiteral("type"), QStringLiteral("refused")},
+                  {QStringLiteral("reason"), refusal}});
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, refusal);
             QWebSocket *raw = socket.release();
             connect(raw, &QWebSocket::disconnected, raw, &QObject::deleteLater);
@@ -196,10 +200,12 @@ void WebRemoteServer::acceptConnections()
         QWebSocket *rawSocket = raw->socket.get();
         connect(rawSocket, &QWebSocket::textMessageReceived, this,
                 [this, raw](const QString &text) { onMessage(raw, text); });
-        connect(rawSocket, &QWebSocket::binaryMessageReceived, this, [this, raw](const QByteArray &) {
-            send(raw->socket.get(), {{QStringLiteral("type"), QStringLiteral("error")},
-                                     {QStringLiteral("reason"), QStringLiteral("text messages only")}});
-        });
+        connect(rawSocket, &QWebSocket::binaryMessageReceived, this,
+                [this, raw](const QByteArray &) {
+                    send(raw->socket.get(),
+                         {{QStringLiteral("type"), QStringLiteral("error")},
+                          {QStringLiteral("reason"), QStringLiteral("text messages only")}});
+                });
         connect(rawSocket, &QWebSocket::disconnected, this,
                 [this, rawSocket] { removeClient(rawSocket); });
         m_clients.push_back(std::move(client));
@@ -238,8 +244,9 @@ void WebRemoteServer::onMessage(Client *client, const QString &text)
         return;
     }
     if (type != QLatin1String("set")) {
-        send(socket, {{QStringLiteral("type"), QStringLiteral("error")},
-                      {QStringLiteral("reason"), QStringLiteral("malformed message")}});
+        send(socket,
+             {{QStringLiteral("type"), QStringLiteral("error")},
+              {QStringLiteral("reason"), QStringLiteral("malformed message")}});
         return;
     }
     const QString address = message.value(QStringLiteral("address")).toString();
@@ -255,9 +262,10 @@ void WebRemoteServer::onMessage(Client *client, const QString &text)
             result = RemoteHub::WriteResult::BadValue;
     }
     if (result != RemoteHub::WriteResult::Ok) {
-        send(socket, {{QStringLiteral("type"), QStringLiteral("error")},
-                      {QStringLiteral("reason"), RemoteHub::describe(result)},
-                      {QStringLiteral("address"), address.left(200)}});
+        send(socket,
+             {{QStringLiteral("type"), QStringLiteral("error")},
+              {QStringLiteral("reason"), RemoteHub::describe(result)},
+              {QStringLiteral("address"), address.left(200)}});
     }
 }
 
@@ -269,9 +277,10 @@ void WebRemoteServer::sendState(QWebSocket *socket)
         const RemoteHub::Value value = m_hub->value(i);
         values.insert(book.at(i).address, QJsonArray{value.value, value.text});
     }
-    send(socket, {{QStringLiteral("type"), QStringLiteral("state")},
-                  {QStringLiteral("inputs"), inputsJson(*m_hub)},
-                  {QStringLiteral("values"), values}});
+    send(socket,
+         {{QStringLiteral("type"), QStringLiteral("state")},
+          {QStringLiteral("inputs"), inputsJson(*m_hub)},
+          {QStringLiteral("values"), values}});
 }
 
 void WebRemoteServer::broadcast(int index)
@@ -297,5 +306,6 @@ void WebRemoteServer::broadcastLayout()
 
 void WebRemoteServer::send(QWebSocket *socket, const QJsonObject &object)
 {
-    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }

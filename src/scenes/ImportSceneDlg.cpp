@@ -6,29 +6,33 @@
 #include "device/SetupData.h"
 #include "scenes/SceneMemory.h"
 
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPointer>
 #include <QShortcut>
 
 ImportSceneDlg::ImportSceneDlg(SetupData *setupData)
-    : SkinnedDialog(QSize(462, 433), QStringLiteral(":/images/kx_back_import.png"), QRect(0, 0, 460, 32))
-    , m_setupData(setupData)
-    , m_sceneMemory(setupData ? setupData->sceneMemory() : nullptr)
+    : SkinnedDialog(QSize(462, 433), QStringLiteral(":/images/kx_back_import.png"),
+                    QRect(0, 0, 460, 32)),
+      m_setupData(setupData),
+      m_sceneMemory(setupData ? setupData->sceneMemory() : nullptr)
 {
     setObjectName(QStringLiteral("ImportSceneDlg"));
     setAccessibleName(tr("Import Scenes"));
     setFocusPolicy(Qt::NoFocus);
 
-    PushButtonController *import = createButton(
-        QPoint(221, 214), QStringLiteral(":/images/kx_btn_import.png"), QStringLiteral("importButton"));
-    PushButtonController *file = createButton(QPoint(197, 41), QStringLiteral(":/images/kx_btn_folder.png"),
-                                              QStringLiteral("fileButton"));
+    PushButtonController *import =
+        createButton(QPoint(221, 214), QStringLiteral(":/images/kx_btn_import.png"),
+                     QStringLiteral("importButton"));
+    PushButtonController *file =
+        createButton(QPoint(197, 41), QStringLiteral(":/images/kx_btn_folder.png"),
+                     QStringLiteral("fileButton"));
     m_okButton = createButton(QPoint(323, 396), QStringLiteral(":/images/kx_btn_ok.png"),
                               QStringLiteral("okButton"));
     m_okButton->setEnabled(false);
-    PushButtonController *cancel = createButton(
-        QPoint(385, 396), QStringLiteral(":/images/kx_btn_cancel.png"), QStringLiteral("cancelButton"));
+    PushButtonController *cancel =
+        createButton(QPoint(385, 396), QStringLiteral(":/images/kx_btn_cancel.png"),
+                     QStringLiteral("cancelButton"));
     PushButtonController *closeButton = createButton(
         QPoint(7, 7), QStringLiteral(":/images/kx_btn_close.png"), QStringLiteral("closeButton"));
     import->setAccessibleName(tr("Import"));
@@ -36,30 +40,36 @@ ImportSceneDlg::ImportSceneDlg(SetupData *setupData)
     m_okButton->setAccessibleName(tr("OK"));
     cancel->setAccessibleName(tr("Cancel"));
     closeButton->setAccessibleName(tr("Close"));
-    connect(import, qOverload<>(&PushButtonController::clicked), this, &ImportSceneDlg::slotImportButtonClicked);
-    connect(m_okButton, qOverload<>(&PushButtonController::clicked), this, &ImportSceneDlg::slotOkButtonClicked);
-    connect(cancel, qOverload<>(&PushButtonController::clicked), this, &ImportSceneDlg::slotCloseButtonClicked);
+    connect(import, qOverload<>(&PushButtonController::clicked), this,
+            &ImportSceneDlg::slotImportButtonClicked);
+    connect(m_okButton, qOverload<>(&PushButtonController::clicked), this,
+            &ImportSceneDlg::slotOkButtonClicked);
+    connect(cancel, qOverload<>(&PushButtonController::clicked), this,
+            &ImportSceneDlg::slotCloseButtonClicked);
     connect(closeButton, qOverload<>(&PushButtonController::clicked), this,
             &ImportSceneDlg::slotCloseButtonClicked);
-    connect(file, qOverload<>(&PushButtonController::clicked), this, &ImportSceneDlg::slotFileButtonClicked);
+    connect(file, qOverload<>(&PushButtonController::clicked), this,
+            &ImportSceneDlg::slotFileButtonClicked);
 
     const QString itemPicture = QStringLiteral(":/images/kx_back_textbox.png");
-    m_importList = createSlotList(QRect(28, 64, 189, 319), itemPicture, QStringLiteral("importList"));
-    m_sceneList = createSlotList(QRect(245, 64, 189, 319), itemPicture, QStringLiteral("sceneList"));
+    m_importList =
+        createSlotList(QRect(28, 64, 189, 319), itemPicture, QStringLiteral("importList"));
+    m_sceneList =
+        createSlotList(QRect(245, 64, 189, 319), itemPicture, QStringLiteral("sceneList"));
     m_importList->setAccessibleName(tr("Scenes in the file"));
     m_sceneList->setAccessibleName(tr("Scenes"));
     const int current = m_sceneMemory ? m_sceneMemory->currentScene() : 0;
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i) {
-        m_importList->addItem(m_sceneMemory ? m_sceneMemory->importSceneName(i) : SceneEntry::emptyName());
+        m_importList->addItem(m_sceneMemory ? m_sceneMemory->importSceneName(i)
+                                            : SceneEntry::emptyName());
         m_sceneList->addItem(m_sceneMemory ? m_sceneMemory->sceneName(i) : SceneEntry::emptyName());
     }
     // The current scene stands out in green.
     if (current >= SceneEntry::kFirstScene && current <= SceneEntry::kLastScene)
         m_sceneList->setItemColours(current - 1, QColor(0, 128, 0), QColor(0, 255, 0));
     m_importList->setCurrentIndex(0);
-    m_sceneList->setCurrentIndex(current >= SceneEntry::kFirstScene && current <= SceneEntry::kLastScene
-                                     ? current - 1
-                                     : 0);
+    m_sceneList->setCurrentIndex(
+        current >= SceneEntry::kFirstScene && current <= SceneEntry::kLastScene ? current - 1 : 0);
     m_importList->show();
     m_sceneList->show();
     m_importList->setFocus(Qt::OtherFocusReason);
@@ -123,9 +133,9 @@ void ImportSceneDlg::slotOkButtonClicked()
         return;
     m_done = true;
     if (m_sceneMemory && m_sceneMemory->importTouchesCurrent()
-        && MyMessageBox::question(this, tr("Parameter is modified.\nOK?"), QMessageBox::Yes | QMessageBox::No,
-                                  QMessageBox::Yes)
-               != QMessageBox::Yes) {
+        && MyMessageBox::question(this, tr("Parameter is modified.\nOK?"),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            != QMessageBox::Yes) {
         m_done = false;
         return;
     }

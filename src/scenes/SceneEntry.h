@@ -10,8 +10,7 @@
 // effect insert points and types, and three numbers that only travel through
 // scene files. The blocks are value members, so a copy of an entry copies
 // them. `stateSize` always equals `state.size()`; 0 marks an empty slot.
-struct SceneEntry
-{
+struct SceneEntry {
     // Slots: 0 the initial data, 1..20 the user's scenes, 21 the current data
     // read from a file.
     static constexpr int kSlots = 22;
@@ -20,7 +19,7 @@ struct SceneEntry
     static constexpr int kLastScene = 20;
     static constexpr int kCurrentData = 21;
 
-    static constexpr int kAbsent = -1;  // io, chStripPatch, extFx
+    static constexpr int kAbsent = -1; // io, chStripPatch, extFx
     static constexpr int kMuteChannels = 30;
     static constexpr int kMuteMixes = 4;
     static constexpr int kMuteBytes = kMuteChannels * kMuteMixes;
@@ -46,13 +45,13 @@ struct SceneEntry
     int io = kAbsent;
     int chStripPatch = kAbsent;
     int extFx = kAbsent;
-    int muteChannels = 0;     // entries per mix: 30 with a matrix, 0 without
-    int muteMixes = 0;        // mixes: 4 with a matrix, 0 without
-    QByteArray mutes;         // muteChannels * muteMixes bytes, mix-major
-    QByteArray fxInsPoints;   // fxInsPointCount bytes
-    QByteArray fxTypes;       // fxTypeCount bytes
-    int fxInsPointCount = 0;  // 28 with bytes, 0 without
-    int fxTypeCount = 0;      // 28 with bytes, 0 without
+    int muteChannels = 0;    // entries per mix: 30 with a matrix, 0 without
+    int muteMixes = 0;       // mixes: 4 with a matrix, 0 without
+    QByteArray mutes;        // muteChannels * muteMixes bytes, mix-major
+    QByteArray fxInsPoints;  // fxInsPointCount bytes
+    QByteArray fxTypes;      // fxTypeCount bytes
+    int fxInsPointCount = 0; // 28 with bytes, 0 without
+    int fxTypeCount = 0;     // 28 with bytes, 0 without
 };
 
 using SceneList = std::array<SceneEntry, SceneEntry::kSlots>;

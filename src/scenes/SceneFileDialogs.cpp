@@ -38,14 +38,14 @@ QString runFileDialog(QObject *parent, const QString &caption, const QString &st
 
 } // namespace
 
-QString SceneFileDialogs::saveFileName(QObject *parent, const QString &caption, const QString &startPath,
-                                       const QString &filter)
+QString SceneFileDialogs::saveFileName(QObject *parent, const QString &caption,
+                                       const QString &startPath, const QString &filter)
 {
     return runFileDialog(parent, caption, startPath, filter, QFileDialog::AcceptSave);
 }
 
-QString SceneFileDialogs::openFileName(QObject *parent, const QString &caption, const QString &folder,
-                                       const QString &filter)
+QString SceneFileDialogs::openFileName(QObject *parent, const QString &caption,
+                                       const QString &folder, const QString &filter)
 {
     return runFileDialog(parent, caption, folder, filter, QFileDialog::AcceptOpen);
 }
@@ -54,7 +54,7 @@ bool SceneFileDialogs::askYesNo(QObject *parent, const QString &text)
 {
     return MyMessageBox::question(widgetOf(parent), text, QMessageBox::Yes | QMessageBox::No,
                                   QMessageBox::Yes)
-           == QMessageBox::Yes;
+        == QMessageBox::Yes;
 }
 
 void SceneFileDialogs::warning(QObject *parent, const QString &text)

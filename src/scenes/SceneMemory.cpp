@@ -3,10 +3,10 @@
 #include "app/AppFolders.h"
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
-#include "device/LogCategories.h"
 #include "device/DriverTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
+#include "device/LogCategories.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
 #include "device/TaskBuffer.h"
@@ -41,7 +41,10 @@ bool isScene(int i)
 } // namespace
 
 SceneMemory::SceneMemory(SetupData *setup, MuteSolo *muteSolo, QObject *parent)
-    : QObject(parent), m_settings(std::make_unique<MySettings>()), m_muteSolo(muteSolo), m_setup(setup)
+    : QObject(parent),
+      m_settings(std::make_unique<MySettings>()),
+      m_muteSolo(muteSolo),
+      m_setup(setup)
 {
     for (int i = 0; i < SceneEntry::kSlots; ++i) {
         m_scenes[i] = SceneEntry::empty(i);
@@ -50,9 +53,11 @@ SceneMemory::SceneMemory(SetupData *setup, MuteSolo *muteSolo, QObject *parent)
 
     kxdriver::IMemoryApi *memory = memoryApi();
     void *device = nullptr;
-    if (!memory || kxdriver::failed(memory->QueryInterface(kxdriver::kIidDeviceApi, &device)) || !device)
+    if (!memory || kxdriver::failed(memory->QueryInterface(kxdriver::kIidDeviceApi, &device))
+        || !device)
         return;
-    m_deviceApi = DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
+    m_deviceApi =
+        DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
 
     if (const std::optional<QByteArray> snapshot = takeSnapshot()) {
         SceneEntry initial;
@@ -309,7 +314,8 @@ bool SceneMemory::isModified() const
 
 bool SceneMemory::importTouchesCurrent() const
 {
-    return SceneEntry::isSlot(m_currentScene) && m_pendingImports[m_currentScene] && deviceChanged();
+    return SceneEntry::isSlot(m_currentScene) && m_pendingImports[m_currentScene]
+        && deviceChanged();
 }
 
 // --- scene files --------------------------------------------------------------
@@ -372,11 +378,13 @@ bool SceneMemory::loadSceneFile(QObject *parent, const QString &path, bool impor
 
     // A reading error ends the reading; what was complete until then stays.
     QXmlStreamReader reader(*content);
-    const SceneXmlReader::Extras extras = SceneXmlReader(reader, kMaxStateSize).readSceneFile(target, import);
+    const SceneXmlReader::Extras extras =
+        SceneXmlReader(reader, kMaxStateSize).readSceneFile(target, import);
 
     if (!import) {
         // A current scene of 21 or beyond would leave the tool area's list.
-        if (extras.currentScene && *extras.currentScene >= 0 && *extras.currentScene <= SceneEntry::kLastScene)
+        if (extras.currentScene && *extras.currentScene >= 0
+            && *extras.currentScene <= SceneEntry::kLastScene)
             m_currentScene = *extras.currentScene;
         if (extras.currentData)
             replaceSlot(m_scenes, SceneEntry::kCurrentData, *extras.currentData);
@@ -417,14 +425,16 @@ bool SceneMemory::saveSceneFile(QObject *parent, const QString &suggestedName)
 
     QString path;
     for (;;) {
-        path = m_fileUi->saveFileName(parent, tr("Save Scene File"), startPath, tr("Scene Files (*.KX460)"));
+        path = m_fileUi->saveFileName(parent, tr("Save Scene File"), startPath,
+                                      tr("Scene Files (*.KX460)"));
         if (path.isEmpty())
             return false;
         if (path.endsWith(kSuffix, Qt::CaseInsensitive))
             path.chop(kSuffix.size());
         path += kSuffix;
         if (!QFileInfo::exists(path)
-            || m_fileUi->askYesNo(parent, path + tr(" already exists.\nDo you want to overwrite it?")))
+            || m_fileUi->askYesNo(parent,
+                                  path + tr(" already exists.\nDo you want to overwrite it?")))
             break;
     }
     m_fileUi->activateWindow(parent);
@@ -456,7 +466,8 @@ bool SceneMemory::saveSceneFile(QObject *parent, const QString &suggestedName)
 
 QString SceneMemory::workingFolder() const
 {
-    const QString folder = m_settings->value(QLatin1String(PreferenceKeys::kWorkingFolder)).toString();
+    const QString folder =
+        m_settings->value(QLatin1String(PreferenceKeys::kWorkingFolder)).toString();
     const QFileInfo info(folder);
     if (!folder.isEmpty() && info.isAbsolute() && info.exists())
         return folder;
@@ -477,14 +488,16 @@ std::optional<SceneEntry> SceneMemory::liveEntry() const
     const std::optional<QByteArray> snapshot = takeSnapshot();
     if (!snapshot)
         return std::nullopt;
-    SceneEntry entry = deviceEntry(SceneEntry::kCurrentData, QStringLiteral("Current Scene"), *snapshot);
+    SceneEntry entry =
+        deviceEntry(SceneEntry::kCurrentData, QStringLiteral("Current Scene"), *snapshot);
     entry.io = 0;
     entry.chStripPatch = 0;
     entry.extFx = 0;
     return entry;
 }
 
-SceneEntry SceneMemory::deviceEntry(int index, const QString &name, const QByteArray &snapshot) const
+SceneEntry SceneMemory::deviceEntry(int index, const QString &name,
+                                    const QByteArray &snapshot) const
 {
     SceneEntry entry;
     entry.index = index;
@@ -518,7 +531,8 @@ void SceneMemory::readSettingsElement(QXmlStreamReader &reader)
     // The slots are not emptied first; `modified` and the file name stay.
     const SceneXmlReader::Extras extras =
         SceneXmlReader(reader, kMaxStateSize).readDev(m_scenes, m_settingValues);
-    if (extras.currentScene && *extras.currentScene >= 0 && *extras.currentScene <= SceneEntry::kLastScene)
+    if (extras.currentScene && *extras.currentScene >= 0
+        && *extras.currentScene <= SceneEntry::kLastScene)
         m_currentScene = *extras.currentScene;
     if (extras.currentData) {
         replaceSlot(m_scenes, SceneEntry::kCurrentData, *extras.currentData);

@@ -23,7 +23,7 @@ class SetupData;
 namespace kxdriver {
 class IDeviceApi;
 class IMemoryApi;
-}
+} // namespace kxdriver
 
 // The program's twenty scenes. A scene is a complete picture of the device's
 // mixer (the driver's snapshot block) with the saved mute matrix and the

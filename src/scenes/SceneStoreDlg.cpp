@@ -11,9 +11,10 @@
 #include <QShortcut>
 
 SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
-    : SkinnedDialog(QSize(247, 472), QStringLiteral(":/images/kx_back_store.png"), QRect(0, 0, 247, 32))
-    , m_sceneMemory(setupData ? setupData->sceneMemory() : nullptr)
-    , m_setupData(setupData)
+    : SkinnedDialog(QSize(247, 472), QStringLiteral(":/images/kx_back_store.png"),
+                    QRect(0, 0, 247, 32)),
+      m_sceneMemory(setupData ? setupData->sceneMemory() : nullptr),
+      m_setupData(setupData)
 {
     setObjectName(QStringLiteral("SceneStoreDlg"));
     setAccessibleName(tr("Store Scene"));
@@ -26,8 +27,9 @@ SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
         name = m_sceneMemory->isStoredScene(slot) ? m_sceneMemory->sceneName(slot)
                                                   : SceneMemory::defaultSceneName(slot);
     } else {
-        slot = (m_sceneMemory && m_sceneMemory->hasEmptyScene(false)) ? m_sceneMemory->firstEmptyScene(false)
-                                                                      : SceneEntry::kFirstScene;
+        slot = (m_sceneMemory && m_sceneMemory->hasEmptyScene(false))
+            ? m_sceneMemory->firstEmptyScene(false)
+            : SceneEntry::kFirstScene;
         name = SceneMemory::defaultSceneName(slot);
     }
 
@@ -41,21 +43,25 @@ SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
     m_nameField->setEditorMaxLength(16);
     m_nameField->setText(name);
 
-    PushButtonController *ok = createButton(QPoint(106, 435), QStringLiteral(":/images/kx_btn_ok.png"),
-                                            QStringLiteral("okButton"));
-    PushButtonController *cancel = createButton(
-        QPoint(168, 435), QStringLiteral(":/images/kx_btn_cancel.png"), QStringLiteral("cancelButton"));
+    PushButtonController *ok = createButton(
+        QPoint(106, 435), QStringLiteral(":/images/kx_btn_ok.png"), QStringLiteral("okButton"));
+    PushButtonController *cancel =
+        createButton(QPoint(168, 435), QStringLiteral(":/images/kx_btn_cancel.png"),
+                     QStringLiteral("cancelButton"));
     PushButtonController *closeButton = createButton(
         QPoint(7, 7), QStringLiteral(":/images/kx_btn_close.png"), QStringLiteral("closeButton"));
     ok->setAccessibleName(tr("OK"));
     cancel->setAccessibleName(tr("Cancel"));
     closeButton->setAccessibleName(tr("Close"));
-    connect(ok, qOverload<>(&PushButtonController::clicked), this, &SceneStoreDlg::slotOkButtonClicked);
-    connect(cancel, qOverload<>(&PushButtonController::clicked), this, &SceneStoreDlg::slotCloseButtonClicked);
+    connect(ok, qOverload<>(&PushButtonController::clicked), this,
+            &SceneStoreDlg::slotOkButtonClicked);
+    connect(cancel, qOverload<>(&PushButtonController::clicked), this,
+            &SceneStoreDlg::slotCloseButtonClicked);
     connect(closeButton, qOverload<>(&PushButtonController::clicked), this,
             &SceneStoreDlg::slotCloseButtonClicked);
 
-    m_list = createSlotList(QRect(28, 103, 189, 320), QStringLiteral(":/images/iom_bak_textbox_store.png"),
+    m_list = createSlotList(QRect(28, 103, 189, 320),
+                            QStringLiteral(":/images/iom_bak_textbox_store.png"),
                             QStringLiteral("slotList"));
     m_list->setAccessibleName(tr("Scenes"));
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i)

@@ -51,9 +51,11 @@ std::optional<qint64> SceneXmlReader::parseNumber(QStringView text)
     // A number too long for 64 bits is still a number, just out of every
     // range: it saturates rather than reading as 0.
     const bool negative = digits.startsWith(QLatin1Char('-'));
-    const QStringView magnitude = (negative || digits.startsWith(QLatin1Char('+'))) ? digits.mid(1) : digits;
-    if (magnitude.isEmpty()
-        || !std::all_of(magnitude.begin(), magnitude.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    const QStringView magnitude =
+        (negative || digits.startsWith(QLatin1Char('+'))) ? digits.mid(1) : digits;
+    if (magnitude.isEmpty() || !std::all_of(magnitude.begin(), magnitude.end(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        }))
         return std::nullopt;
     return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
 }
@@ -61,7 +63,8 @@ std::optional<qint64> SceneXmlReader::parseNumber(QStringView text)
 int SceneXmlReader::toInt(QStringView text)
 {
     const std::optional<qint64> value = parseNumber(text);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+    if (!value || *value < std::numeric_limits<int>::min()
+        || *value > std::numeric_limits<int>::max())
         return 0;
     return int(*value);
 }
@@ -190,7 +193,8 @@ std::optional<SceneEntry> SceneXmlReader::readEntry(const QXmlStreamAttributes &
 
     SceneEntry entry;
     entry.io = attributeInt(attributes, QStringLiteral("IO"), SceneEntry::kAbsent);
-    entry.chStripPatch = attributeInt(attributes, QStringLiteral("ChStripPatch"), SceneEntry::kAbsent);
+    entry.chStripPatch =
+        attributeInt(attributes, QStringLiteral("ChStripPatch"), SceneEntry::kAbsent);
     entry.extFx = attributeInt(attributes, QStringLiteral("ExtFX"), SceneEntry::kAbsent);
 
     // The state's text is what comes before the first child; the first child
@@ -260,7 +264,8 @@ void SceneXmlReader::readMuteStatus(SceneEntry &entry)
     const int columns = std::min(channels, SceneEntry::kMuteChannels);
     for (int mix = 0; mix < rows; ++mix) {
         for (int ch = 0; ch < columns; ++ch)
-            matrix[mix * SceneEntry::kMuteChannels + ch] = byteAt(decoded, qint64(mix) * channels + ch);
+            matrix[mix * SceneEntry::kMuteChannels + ch] =
+                byteAt(decoded, qint64(mix) * channels + ch);
     }
     entry.mutes = matrix;
     entry.muteChannels = SceneEntry::kMuteChannels;

@@ -24,16 +24,14 @@ class SceneXmlReader
 {
 public:
     // What a scene file or a "Dev" element held besides the scenes.
-    struct Extras
-    {
+    struct Extras {
         std::optional<int> currentScene;       // "CurrentScene", as written
         std::optional<SceneEntry> currentData; // index 21, "Current Scene"
     };
 
     SceneXmlReader(QXmlStreamReader &reader, int maxStateSize)
         : m_reader(reader), m_maxStateSize(maxStateSize)
-    {
-    }
+    {}
 
     // From the start of the document: a root "KX460File" read to its end.
     // With `importing`, "CurrentScene" and "CurrentData" are skipped.

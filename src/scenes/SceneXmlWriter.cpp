@@ -89,7 +89,8 @@ void SceneXmlWriter::writeSettingValues(const SettingValues &values)
     m_writer.writeEmptyElement(QStringLiteral("Layout"));
     m_writer.writeAttribute(QStringLiteral("DigitalMode"), number(values.digitalModeValue));
     m_writer.writeAttribute(QStringLiteral("fs"), number(values.fsIndex));
-    writePosition(QStringLiteral("FX%1").arg(0), values.fxWindowPositions.value(0, SettingValues::kNoPosition));
+    writePosition(QStringLiteral("FX%1").arg(0),
+                  values.fxWindowPositions.value(0, SettingValues::kNoPosition));
 }
 
 void SceneXmlWriter::writeContent(const SceneEntry &entry, const QString &stateText)

@@ -8,10 +8,12 @@
 
 #include <QMouseEvent>
 
-SkinnedDialog::SkinnedDialog(const QSize &size, const QString &backgroundPath, const QRect &dragStrip)
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowMinimizeButtonHint)
-    , m_dragStrip(dragStrip)
+SkinnedDialog::SkinnedDialog(const QSize &size, const QString &backgroundPath,
+                             const QRect &dragStrip)
+    : QDialog(nullptr,
+              Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint),
+      m_dragStrip(dragStrip)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
@@ -21,7 +23,8 @@ SkinnedDialog::SkinnedDialog(const QSize &size, const QString &backgroundPath, c
 
     QPalette palette = this->palette();
     const QBrush background(SkinPixmaps::pixmap(backgroundPath));
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setBrush(group, QPalette::Window, background);
     setPalette(palette);
     setAutoFillBackground(true);
@@ -47,7 +50,8 @@ ListBox *SkinnedDialog::createSlotList(const QRect &geometry, const QString &ite
     list->setFont(SharedFonts::bold10());
     // Item i: (0, 16i)-(188, 16i + 14), its number in (0, 16i)-(20, 16i + 14),
     // its text in (26, 16i + 1)-(185, 16i + 13).
-    list->setItemPicture(itemPicturePath, QPoint(0, 0), QRect(0, 0, 21, 15), QRect(26, 1, 160, 13), 1);
+    list->setItemPicture(itemPicturePath, QPoint(0, 0), QRect(0, 0, 21, 15), QRect(26, 1, 160, 13),
+                         1);
     list->setItemTextColour(QColor(153, 153, 153));
     list->setHighlightedTextColour(QColor(255, 255, 255));
     list->setFirstItemNumber(1);

@@ -30,7 +30,8 @@ protected:
                                        const QString &name);
     // A list of the twenty scene slots laid out on an item picture, numbered
     // from 1, each item showing text(i) for slot i + 1.
-    ListBox *createSlotList(const QRect &geometry, const QString &itemPicturePath, const QString &name);
+    ListBox *createSlotList(const QRect &geometry, const QString &itemPicturePath,
+                            const QString &name);
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

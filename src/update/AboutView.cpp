@@ -68,16 +68,19 @@ AboutView::AboutView(QWidget *parent, SetupData *setupData, const NoDeviceState 
     m_versionLabel->setText(QStringLiteral("ctrlDesk KX460 V") + setupData->version());
     for (int row = 0; row < kFirmwareRows; ++row) {
         const Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
-        m_nameLabels.append(createLabel(QRect(kNameX, kRowY[row], kNameWidth, kRowHeight), alignment));
+        m_nameLabels.append(
+            createLabel(QRect(kNameX, kRowY[row], kNameWidth, kRowHeight), alignment));
         m_versionLabels.append(
             createLabel(QRect(kVersionX, kRowY[row], kVersionWidth, kRowHeight), alignment));
     }
 
-    m_updateButton = new ToggleButtonController(this, kUpdateButtonRect.topLeft(), kUpdateButtonPicture, true);
+    m_updateButton =
+        new ToggleButtonController(this, kUpdateButtonRect.topLeft(), kUpdateButtonPicture, true);
     m_updateButton->setObjectName(QStringLiteral("CheckUpdateButton"));
     m_updateButton->setAccessibleName(tr("Check for updates"));
     m_updateButton->setEnabled(false);
-    connect(m_updateButton, &ToggleButtonController::toggled, this, &AboutView::slotUpdateButtonClicked);
+    connect(m_updateButton, &ToggleButtonController::toggled, this,
+            &AboutView::slotUpdateButtonClicked);
 
     m_mask = new IgnoreMouseWidget(this, std::nullopt, kUpdateButtonRect);
     m_mask->setObjectName(QStringLiteral("UpdateMask"));
@@ -85,7 +88,8 @@ AboutView::AboutView(QWidget *parent, SetupData *setupData, const NoDeviceState 
 
     if (kxdriver::IMemoryApi *memoryApi = setupData->memoryApi()) {
         void *device = nullptr;
-        if (kxdriver::succeeded(memoryApi->QueryInterface(kxdriver::kIidDeviceApi, &device)) && device) {
+        if (kxdriver::succeeded(memoryApi->QueryInterface(kxdriver::kIidDeviceApi, &device))
+            && device) {
             m_deviceApi = static_cast<kxdriver::IDeviceApi *>(device);
             m_observer = new FirmVersionObserver(this);
             m_deviceApi->AdviseStatus(m_observer);

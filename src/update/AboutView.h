@@ -86,7 +86,7 @@ private:
     IgnoreMouseWidget *m_mask = nullptr;
     ToggleButtonController *m_updateButton = nullptr;
     QLabel *m_versionLabel = nullptr;
-    QStringList m_firmwareTexts;               // guarded by m_mutex
+    QStringList m_firmwareTexts;                 // guarded by m_mutex
     kxdriver::IDeviceApi *m_deviceApi = nullptr; // one reference of its own
     FirmVersionObserver *m_observer = nullptr;
     mutable QMutex m_mutex;

@@ -61,8 +61,8 @@ constexpr uint32_t kSymlinkType = 0120000;
 
 } // namespace
 
-ArchiveEntry ArchiveEntry::inspect(
-    const QByteArray &rawName, uint32_t versionMadeBy, uint32_t externalAttributes)
+ArchiveEntry ArchiveEntry::inspect(const QByteArray &rawName, uint32_t versionMadeBy,
+                                   uint32_t externalAttributes)
 {
     if (rawName.isEmpty())
         return refused("empty name");

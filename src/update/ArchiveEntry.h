@@ -9,8 +9,7 @@
 // The name becomes a path below the destination folder only when it cannot
 // reach outside it: absolute names, drive letters, ".." components, NUL bytes,
 // over-long names and symbolic-link entries are refused.
-struct ArchiveEntry
-{
+struct ArchiveEntry {
     enum class Kind { File, Folder, Refused };
     static constexpr int kMaxNameBytes = 511; // the name buffer holds 512 bytes with its terminator
 
@@ -23,8 +22,8 @@ struct ArchiveEntry
     // `rawName` is the name as stored (any bytes, its declared length);
     // `versionMadeBy` and `externalAttributes` are the entry's fields of the
     // central directory, which carry the Unix file type.
-    static ArchiveEntry inspect(
-        const QByteArray &rawName, uint32_t versionMadeBy = 0, uint32_t externalAttributes = 0);
+    static ArchiveEntry inspect(const QByteArray &rawName, uint32_t versionMadeBy = 0,
+                                uint32_t externalAttributes = 0);
 
     // Shift-JIS lead bytes: the byte after one belongs to the same character.
     static bool isShiftJisLead(unsigned char byte)

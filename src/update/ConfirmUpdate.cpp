@@ -27,10 +27,10 @@ ConfirmUpdate::DialogHook &dialogHook()
 } // namespace
 
 ConfirmUpdate::ConfirmUpdate(QWidget *parent)
-    : QObject(parent)
-    , m_parent(parent)
-    , m_network(new QNetworkAccessManager(this))
-    , m_hostCheck(new HostCheck(this))
+    : QObject(parent),
+      m_parent(parent),
+      m_network(new QNetworkAccessManager(this)),
+      m_hostCheck(new HostCheck(this))
 {
     m_busy = new QProgressDialog(tr("Checking new software..."), tr("Cancel"), 0, 0, parent);
     m_busy->setObjectName(QStringLiteral("UpdateBusyDialog"));
@@ -58,7 +58,10 @@ ConfirmUpdate::~ConfirmUpdate()
     delete m_busy;
 }
 
-void ConfirmUpdate::setDialogHook(DialogHook hook) { dialogHook() = std::move(hook); }
+void ConfirmUpdate::setDialogHook(DialogHook hook)
+{
+    dialogHook() = std::move(hook);
+}
 
 void ConfirmUpdate::clearActions()
 {
@@ -77,7 +80,7 @@ void ConfirmUpdate::check(const InstalledVersions &versions)
     m_started = 0;
     m_finished = 0;
 
-    QNetworkRequest request { QUrl(UpdateSettings::documentAddress()) };
+    QNetworkRequest request{QUrl(UpdateSettings::documentAddress())};
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::finished, this, &ConfirmUpdate::replyFinished);
     connect(m_busy, &QProgressDialog::canceled, this, &ConfirmUpdate::canceled);
@@ -188,7 +191,7 @@ void ConfirmUpdate::downloadFinished(bool ok)
     if (!download)
         return;
     if (ok && download->install())
-        m_items.append(new DownloadedItem { download->savedPath(), download->record() });
+        m_items.append(new DownloadedItem{download->savedPath(), download->record()});
     download->deleteLater();
     ++m_finished;
     if (m_finished != m_started)

@@ -29,8 +29,7 @@ constexpr int kReleaseNotesWidth = 150;
 
 } // namespace
 
-ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent)
-    : QDialog(parent)
+ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ConfirmUpdateDialog"));
     setWindowTitle(QCoreApplication::translate("ConfirmUpdateDialog", "Confirm Update"));
@@ -42,8 +41,8 @@ ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent)
     auto *grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
 
-    m_found = new QLabel(
-        QCoreApplication::translate("ConfirmUpdateDialog", "Found new version !"), this);
+    m_found =
+        new QLabel(QCoreApplication::translate("ConfirmUpdateDialog", "Found new version !"), this);
     m_found->setObjectName(QStringLiteral("label_found"));
     QFont bold = m_found->font();
     bold.setPointSize(12);
@@ -61,31 +60,32 @@ ConfirmUpdateDlg::ConfirmUpdateDlg(QWidget *parent)
     m_table->verticalHeader()->hide();
     m_table->setMouseTracking(true);
     m_table->setHorizontalHeaderLabels(
-        { QCoreApplication::translate("ConfirmUpdateDialog", "Download"),
-            QCoreApplication::translate("ConfirmUpdateDialog", "Update"),
-            QCoreApplication::translate("ConfirmUpdateDialog", "Name"),
-            QCoreApplication::translate("ConfirmUpdateDialog", "Version"),
-            QCoreApplication::translate("ConfirmUpdateDialog", "Release Notes"),
-            QCoreApplication::translate("ConfirmUpdateDialog", "Remarks") });
+        {QCoreApplication::translate("ConfirmUpdateDialog", "Download"),
+         QCoreApplication::translate("ConfirmUpdateDialog", "Update"),
+         QCoreApplication::translate("ConfirmUpdateDialog", "Name"),
+         QCoreApplication::translate("ConfirmUpdateDialog", "Version"),
+         QCoreApplication::translate("ConfirmUpdateDialog", "Release Notes"),
+         QCoreApplication::translate("ConfirmUpdateDialog", "Remarks")});
     grid->addWidget(m_table, 1, 0, 1, 3);
 
-    auto *toDownload
-        = new QLabel(QCoreApplication::translate("ConfirmUpdateDialog", "Download to"), this);
+    auto *toDownload =
+        new QLabel(QCoreApplication::translate("ConfirmUpdateDialog", "Download to"), this);
     toDownload->setObjectName(QStringLiteral("label_to_download"));
     grid->addWidget(toDownload, 2, 0);
     m_folder = new QLineEdit(this);
     m_folder->setObjectName(QStringLiteral("lineEdit_download"));
     grid->addWidget(m_folder, 3, 0, 1, 2);
-    m_browse
-        = new QPushButton(QCoreApplication::translate("ConfirmUpdateDialog", "Browse..."), this);
+    m_browse =
+        new QPushButton(QCoreApplication::translate("ConfirmUpdateDialog", "Browse..."), this);
     m_browse->setObjectName(QStringLiteral("pushButton_browse"));
     grid->addWidget(m_browse, 3, 2);
 
-    auto *warning
-        = new QLabel(QCoreApplication::translate("ConfirmUpdateDialog",
-                         "Before updating, refer to the release notes to check that your computer "
-                         "satisfies the system requirements. "),
-            this);
+    auto *warning =
+        new QLabel(QCoreApplication::translate(
+                       "ConfirmUpdateDialog",
+                       "Before updating, refer to the release notes to check that your computer "
+                       "satisfies the system requirements. "),
+                   this);
     warning->setObjectName(QStringLiteral("label_warning"));
     warning->setTextFormat(Qt::PlainText);
     warning->setWordWrap(true);
@@ -161,8 +161,8 @@ void ConfirmUpdateDlg::appendRemark(int row, const QString &line)
 
 void ConfirmUpdateDlg::addPackage(const UpdatePackage &package)
 {
-    PackageRecord record { package.flags.mask, package.flags.packNumbers, package.flags.groups,
-        package.isFirmware, package.name };
+    PackageRecord record{package.flags.mask, package.flags.packNumbers, package.flags.groups,
+                         package.isFirmware, package.name};
     m_records.append(record);
     const int row = m_table->rowCount();
     m_table->insertRow(row);
@@ -206,12 +206,12 @@ void ConfirmUpdateDlg::addPackage(const UpdatePackage &package)
             applyGroupRule(row, it.key());
     }
 
-    auto *name
-        = new QTableWidgetItem(package.name + QLatin1Char('\n') + QUrl(package.file).fileName());
+    auto *name =
+        new QTableWidgetItem(package.name + QLatin1Char('\n') + QUrl(package.file).fileName());
     name->setData(Qt::UserRole, package.name);
     m_table->setItem(row, NameColumn, name);
-    m_table->setItem(
-        row, VersionColumn, new QTableWidgetItem(versionText(package.version, package.isFirmware)));
+    m_table->setItem(row, VersionColumn,
+                     new QTableWidgetItem(versionText(package.version, package.isFirmware)));
 
     auto *notes = new QTableWidgetItem;
     notes->setData(Qt::DisplayRole, 0); // the button's press state
@@ -248,7 +248,8 @@ void ConfirmUpdateDlg::applyGroupRule(int row, int group)
         update->setFlags(update->flags() & ~Qt::ItemIsEnabled);
         update->setCheckState(Qt::Unchecked);
         setChecked(r, DownloadColumn, false);
-        appendRemark(r,
+        appendRemark(
+            r,
             tr("The %1 needs to be updated in advance. After the update, the %2 can be updated by "
                "opening this screen.")
                 .arg(m_records.at(lead).name, m_records.at(r).name));
@@ -317,7 +318,8 @@ void ConfirmUpdateDlg::finish_showPDF(bool)
 
 void ConfirmUpdateDlg::onBrowse()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QString(), m_folder->text(),
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QString(), m_folder->text(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!folder.isEmpty())
         m_folder->setText(folder);
@@ -330,7 +332,7 @@ void ConfirmUpdateDlg::onStart()
         return;
     }
     MyMessageBox box(this, QMessageBox::Warning,
-        tr("The folder %1 \ndoesn't exist.").arg(m_folder->text()), QMessageBox::Ok);
+                     tr("The folder %1 \ndoesn't exist.").arg(m_folder->text()), QMessageBox::Ok);
     box.run();
     m_folder->setFocus();
 }
@@ -349,7 +351,8 @@ void ConfirmUpdateDlg::appendDownloads(QList<UpdateAction *> &actions)
         const QTableWidgetItem *download = m_table->item(row, DownloadColumn);
         const QTableWidgetItem *name = m_table->item(row, NameColumn);
         actions.append(new DownloadPrg(parentWidget(), download->data(Qt::UserRole).toString(),
-            m_folder->text(), isChecked(row, UpdateColumn), &m_records[row],
-            name ? name->data(Qt::UserRole).toString() : QString()));
+                                       m_folder->text(), isChecked(row, UpdateColumn),
+                                       &m_records[row],
+                                       name ? name->data(Qt::UserRole).toString() : QString()));
     }
 }

@@ -6,8 +6,7 @@
 
 #include <curl/curl.h>
 
-struct CurlTransfer::Work
-{
+struct CurlTransfer::Work {
     QByteArray url;
     QIODevice *sink = nullptr;
     int port = 0;
@@ -50,12 +49,17 @@ int transferInfo(void *user, curl_off_t total, curl_off_t received, curl_off_t, 
 
 } // namespace
 
-CurlTransfer::Library::Library() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlTransfer::Library::Library()
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
-CurlTransfer::Library::~Library() { curl_global_cleanup(); }
+CurlTransfer::Library::~Library()
+{
+    curl_global_cleanup();
+}
 
-CurlTransfer::CurlTransfer(QObject *parent)
-    : QObject(parent)
+CurlTransfer::CurlTransfer(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<CurlTransfer::Result>();
 }
@@ -88,7 +92,7 @@ void CurlTransfer::start(const QUrl &url, QIODevice *sink, int port)
 void CurlTransfer::run(std::shared_ptr<Work> work)
 {
     Result result;
-    char errorBuffer[CURL_ERROR_SIZE] = { 0 };
+    char errorBuffer[CURL_ERROR_SIZE] = {0};
     CURL *curl = curl_easy_init();
     if (!curl) {
         result.curlCode = CURLE_FAILED_INIT;
@@ -119,8 +123,8 @@ void CurlTransfer::run(std::shared_ptr<Work> work)
         result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
         result.hostNotFound = code == CURLE_COULDNT_RESOLVE_HOST;
         if (code != CURLE_OK)
-            result.errorText
-                = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+            result.errorText =
+                QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         curl_easy_cleanup(curl);
     }
     if (result.effectiveUrl.isEmpty())

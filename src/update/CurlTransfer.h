@@ -20,12 +20,11 @@ class CurlTransfer : public QObject
     Q_OBJECT
 
 public:
-    struct Result
-    {
-        int curlCode = 0; // CURLcode
+    struct Result {
+        int curlCode = 0;      // CURLcode
         long responseCode = 0; // HTTP status or FTP reply code
-        QString errorText; // libcurl's description, empty on success
-        QString effectiveUrl; // the address after redirects
+        QString errorText;     // libcurl's description, empty on success
+        QString effectiveUrl;  // the address after redirects
         bool cancelled = false;
         bool hostNotFound = false;
         bool ok() const { return curlCode == 0; }
@@ -33,8 +32,7 @@ public:
 
     // libcurl's process-wide set-up, made once in main() before any thread
     // starts and undone when the program ends.
-    struct Library
-    {
+    struct Library {
         Library();
         ~Library();
         Library(const Library &) = delete;
@@ -73,7 +71,7 @@ private:
     void run(std::shared_ptr<Work> work);
 
     std::thread m_worker;
-    std::atomic<bool> m_cancel { false };
+    std::atomic<bool> m_cancel{false};
     bool m_running = false;
     QByteArray m_body;
 };

@@ -13,8 +13,7 @@ namespace {
 
 constexpr int kBufferSize = 8192;
 
-struct Closer
-{
+struct Closer {
     unzFile zip;
     ~Closer()
     {
@@ -33,22 +32,19 @@ bool currentEntry(unzFile zip, QByteArray *name, unz_file_info64 *info)
         return true;
     }
     name->resize(qsizetype(info->size_filename));
-    return unzGetCurrentFileInfo64(
-               zip, info, name->data(), uLong(name->size()), nullptr, 0, nullptr, 0)
+    return unzGetCurrentFileInfo64(zip, info, name->data(), uLong(name->size()), nullptr, 0,
+                                   nullptr, 0)
         == UNZ_OK;
 }
 
 } // namespace
 
-Decompress::Decompress(QObject *parent)
-    : QObject(parent)
-{
-}
+Decompress::Decompress(QObject *parent) : QObject(parent) {}
 
 QString Decompress::corruptedMessage(const QString &archive)
 {
     return QCoreApplication::translate(
-        "Decompress", "Failed to extract.\nThe file %1 is corrupted. Try to download again.")
+               "Decompress", "Failed to extract.\nThe file %1 is corrupted. Try to download again.")
         .arg(archive);
 }
 
@@ -61,9 +57,9 @@ bool Decompress::extract(const QString &archive, const QString &destination, QSt
 {
     m_errorMessage.clear();
     bool ok = false;
-    Closer closer { unzOpen64(QFile::encodeName(archive).constData()) };
+    Closer closer{unzOpen64(QFile::encodeName(archive).constData())};
     if (closer.zip) {
-        unz_global_info64 global {};
+        unz_global_info64 global{};
         if (unzGetGlobalInfo64(closer.zip, &global) == UNZ_OK
             && global.number_entry <= ZPOS64_T(m_maxEntries))
             ok = extractEntries(closer.zip, destination, qint64(global.number_entry), files);
@@ -77,8 +73,8 @@ bool Decompress::extract(const QString &archive, const QString &destination, QSt
     return true;
 }
 
-bool Decompress::extractEntries(
-    void *handle, const QString &destination, qint64 total, QStringList *files)
+bool Decompress::extractEntries(void *handle, const QString &destination, qint64 total,
+                                QStringList *files)
 {
     auto zip = static_cast<unzFile>(handle);
 
@@ -86,11 +82,11 @@ bool Decompress::extractEntries(
     QList<ArchiveEntry> entries;
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
         QByteArray name;
-        unz_file_info64 info {};
+        unz_file_info64 info{};
         if (!currentEntry(zip, &name, &info))
             return false;
-        ArchiveEntry entry
-            = ArchiveEntry::inspect(name, uint32_t(info.version), uint32_t(info.external_fa));
+        ArchiveEntry entry =
+            ArchiveEntry::inspect(name, uint32_t(info.version), uint32_t(info.external_fa));
         if (entry.isRefused() || entries.size() >= m_maxEntries)
             return false;
         entries.append(entry);

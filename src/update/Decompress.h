@@ -49,7 +49,7 @@ private:
     bool extractEntries(void *zip, const QString &destination, qint64 total, QStringList *files);
     bool writeEntry(void *zip, const QString &path, qint64 *written);
 
-    std::atomic<bool> m_cancelled { false };
+    std::atomic<bool> m_cancelled{false};
     QString m_errorMessage;
     int m_maxEntries = kDefaultMaxEntries;
     qint64 m_maxBytes = kDefaultMaxBytes;

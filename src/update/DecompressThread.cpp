@@ -4,11 +4,10 @@
 #include <QFileInfo>
 
 DecompressThread::DecompressThread(const QString &archive, QObject *parent)
-    : QThread(parent)
-    , m_archive(archive)
+    : QThread(parent), m_archive(archive)
 {
     connect(&m_decompress, &Decompress::progress, this, &DecompressThread::unzipProgress,
-        Qt::QueuedConnection);
+            Qt::QueuedConnection);
 }
 
 DecompressThread::~DecompressThread()
@@ -27,7 +26,10 @@ QString DecompressThread::destinationFor(const QString &archive)
     return folder + QLatin1Char('/');
 }
 
-void DecompressThread::unzipProgress(int unzipped, int total) { emit progress(unzipped, total); }
+void DecompressThread::unzipProgress(int unzipped, int total)
+{
+    emit progress(unzipped, total);
+}
 
 void DecompressThread::run()
 {

@@ -16,7 +16,7 @@ class DownloadPrg : public UpdateAction
 
 public:
     DownloadPrg(QWidget *parent, const QString &address, const QString &folder, bool install,
-        const PackageRecord *record, const QString &name);
+                const PackageRecord *record, const QString &name);
 
     void start() override;
 

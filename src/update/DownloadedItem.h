@@ -5,8 +5,7 @@
 #include <QString>
 
 // A downloaded package that is to be unpacked and installed.
-struct DownloadedItem
-{
+struct DownloadedItem {
     QString path;
     PackageRecord record;
 };

@@ -43,9 +43,7 @@ QString fileNameOf(const QUrl &url)
 } // namespace
 
 Downloader::Downloader(QWidget *parent, bool showProgress)
-    : QObject(parent)
-    , m_parent(parent)
-    , m_showProgress(showProgress)
+    : QObject(parent), m_parent(parent), m_showProgress(showProgress)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(UpdateSettings::stallTimeoutMs());
@@ -64,9 +62,15 @@ Downloader::~Downloader()
     closeProgress();
 }
 
-QProgressDialog *Downloader::sharedProgress() { return sharedDialog(); }
+QProgressDialog *Downloader::sharedProgress()
+{
+    return sharedDialog();
+}
 
-void Downloader::setSaveDialog(SaveDialog dialog) { saveDialogHook() = std::move(dialog); }
+void Downloader::setSaveDialog(SaveDialog dialog)
+{
+    saveDialogHook() = std::move(dialog);
+}
 
 void Downloader::download(const QString &url, const QString &folder)
 {
@@ -194,7 +198,7 @@ void Downloader::finishHttp(const CurlTransfer::Result &result)
         report({});
         return;
     }
-    report({ path });
+    report({path});
 }
 
 void Downloader::finishFtp(const CurlTransfer::Result &result)
@@ -211,7 +215,8 @@ void Downloader::finishFtp(const CurlTransfer::Result &result)
                 UpdateMessages::warning(m_parent, UpdateMessages::internetError());
             else
                 UpdateMessages::warning(m_parent,
-                    result.errorText.isEmpty() ? UpdateMessages::networkError() : result.errorText);
+                                        result.errorText.isEmpty() ? UpdateMessages::networkError()
+                                                                   : result.errorText);
         }
         report({});
         return;
@@ -227,10 +232,13 @@ void Downloader::finishFtp(const CurlTransfer::Result &result)
         }
     }
     m_target.reset();
-    report(written ? QStringList { path } : QStringList {});
+    report(written ? QStringList{path} : QStringList{});
 }
 
-void Downloader::report(const QStringList &files) { emit finished(files); }
+void Downloader::report(const QStringList &files)
+{
+    emit finished(files);
+}
 
 QString Downloader::targetPath()
 {
@@ -241,19 +249,20 @@ QString Downloader::targetPath()
 
     const QFileInfo name(m_fileName);
     if (m_autoRename) {
-        const QString suffix
-            = name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
+        const QString suffix =
+            name.suffix().isEmpty() ? QString() : QLatin1Char('.') + name.suffix();
         for (int n = 1;; ++n) {
-            const QString candidate
-                = m_folder + name.completeBaseName() + QString::number(n) + suffix;
+            const QString candidate =
+                m_folder + name.completeBaseName() + QString::number(n) + suffix;
             if (!QFileInfo::exists(candidate))
                 return candidate;
         }
     }
     if (existing.isFile() && existing.isWritable()) {
         MyMessageBox box(m_parent, QMessageBox::Question,
-            m_fileName + tr(" already exists.\nDo you want to overwrite it?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+                         m_fileName + tr(" already exists.\nDo you want to overwrite it?"),
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                         QMessageBox::Yes);
         const QMessageBox::StandardButton answer = box.run();
         if (m_parent)
             m_parent->repaint();

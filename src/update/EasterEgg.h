@@ -12,7 +12,7 @@ class EasterEgg : public QWidget
     Q_OBJECT
 public:
     static constexpr int kTickMs = 50;
-    static constexpr QSize kSize {390, 230};
+    static constexpr QSize kSize{390, 230};
 
     explicit EasterEgg(QWidget *parent);
 

@@ -4,11 +4,13 @@
 
 QString FirmUpdater::confirmationText()
 {
-    static const QString text = QCoreApplication::translate("FirmUpdater",
-        "The system starts the %1 firmware update.<BR><BR>Close other applications "
-        "before updating.<BR><B>While updating, make sure to never turn off the "
-        "power of the %1 or unplug the cables.</B>")
-                                    .arg(QStringLiteral("KX460"));
+    static const QString text =
+        QCoreApplication::translate(
+            "FirmUpdater",
+            "The system starts the %1 firmware update.<BR><BR>Close other applications "
+            "before updating.<BR><B>While updating, make sure to never turn off the "
+            "power of the %1 or unplug the cables.</B>")
+            .arg(QStringLiteral("KX460"));
     return text;
 }
 
@@ -20,7 +22,7 @@ void FirmUpdater::start()
     process->setObjectName(QStringLiteral("FirmwareUpdaterProcess"));
     connect(process, &QProcess::finished, this, &FirmUpdater::process_finished);
     connect(process, &QProcess::errorOccurred, this, &FirmUpdater::process_err);
-    process->start(m_program, { QStringLiteral("-r") });
+    process->start(m_program, {QStringLiteral("-r")});
 }
 
 void FirmUpdater::process_finished(int exitCode, QProcess::ExitStatus status)
@@ -28,4 +30,7 @@ void FirmUpdater::process_finished(int exitCode, QProcess::ExitStatus status)
     report(status == QProcess::NormalExit && exitCode != 0);
 }
 
-void FirmUpdater::process_err(QProcess::ProcessError) { report(false); }
+void FirmUpdater::process_err(QProcess::ProcessError)
+{
+    report(false);
+}

@@ -2,8 +2,7 @@
 
 #include <QUrl>
 
-HostCheck::HostCheck(QObject *parent)
-    : QObject(parent)
+HostCheck::HostCheck(QObject *parent) : QObject(parent)
 {
     connect(&m_socket, &QTcpSocket::hostFound, this, &HostCheck::slotSocketHostFound);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &HostCheck::slotSocketError);

@@ -41,13 +41,13 @@ InstalledVersions InstalledVersions::collect(const QStringList &firmwareTexts)
 
     // The application first, then the driver, as their installers record them.
     const QSettings application(QSettings::NativeFormat, QSettings::SystemScope,
-        QLatin1String(PreferenceKeys::kOrganisation),
-        QLatin1String(UpdateSettings::kApplicationRecord));
+                                QLatin1String(PreferenceKeys::kOrganisation),
+                                QLatin1String(UpdateSettings::kApplicationRecord));
     versions[Application] = packVersionText(
         application.value(QLatin1String(UpdateSettings::kVersionValue)).toString(), 3);
     const QSettings driver(QSettings::NativeFormat, QSettings::SystemScope,
-        QLatin1String(ControlPanelLauncher::kOrganisation),
-        QLatin1String(ControlPanelLauncher::kApplication));
+                           QLatin1String(ControlPanelLauncher::kOrganisation),
+                           QLatin1String(ControlPanelLauncher::kApplication));
     versions[Driver] = packVersionText(
         driver.value(QLatin1String(UpdateSettings::kDriverVersionValue)).toString(), 3);
     return versions;

@@ -10,11 +10,10 @@
 // with. Each version is packed one component per byte from the top: the
 // first in bits 24..31, the second in 16..23, the third in 8..15. A value that
 // could not be read is 0, so anything published counts as newer.
-struct InstalledVersions
-{
+struct InstalledVersions {
     enum Part { Boot = 0, Main = 1, Sub = 2, Driver = 3, Application = 4, kPartCount = 5 };
 
-    std::array<uint32_t, kPartCount> values {};
+    std::array<uint32_t, kPartCount> values{};
 
     uint32_t operator[](int part) const
     {

@@ -10,7 +10,10 @@
 
 namespace {
 
-bool isCheckColumn(const QModelIndex &index) { return index.column() == 0 || index.column() == 1; }
+bool isCheckColumn(const QModelIndex &index)
+{
+    return index.column() == 0 || index.column() == 1;
+}
 
 int margin(const QStyleOptionViewItem &option)
 {
@@ -25,16 +28,16 @@ QRect centred(const QSize &size, const QRect &within)
 
 } // namespace
 
-void ItemDelegate::paint(
-    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void ItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
 {
     if (index.column() == MyTableWidget::kReleaseNotesColumn) {
         QStyleOptionButton button;
         button.rect = option.rect;
         button.text = tr("Release Notes");
         const bool enabled = index.flags() & Qt::ItemIsEnabled;
-        button.state = (index.data(Qt::DisplayRole).toInt() != 0 ? QStyle::State_Sunken
-                                                                 : QStyle::State_Raised)
+        button.state =
+            (index.data(Qt::DisplayRole).toInt() != 0 ? QStyle::State_Sunken : QStyle::State_Raised)
             | (enabled ? QStyle::State_Enabled : QStyle::State_None);
         const QStyle *style = option.widget ? option.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
@@ -52,7 +55,7 @@ void ItemDelegate::paint(
 }
 
 bool ItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-    const QStyleOptionViewItem &option, const QModelIndex &index)
+                               const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         m_pressed = false;
@@ -86,7 +89,7 @@ bool ItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     if (event->type() == QEvent::MouseButtonRelease) {
         const int m = margin(option);
         const QRect within(option.rect.x() + 2 * m, option.rect.y(), option.rect.width() - 2 * m,
-            option.rect.height());
+                           option.rect.height());
         const QRect box = centred(option.decorationSize, within);
         if (!box.contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
             return false;

@@ -9,16 +9,13 @@
 #include <QPushButton>
 
 Launcher::Launcher(QWidget *parent, const QString &program, const QMap<int, int> &groups)
-    : m_parent(parent)
-    , m_program(program)
-    , m_groups(groups)
-{
-}
+    : m_parent(parent), m_program(program), m_groups(groups)
+{}
 
 bool Launcher::confirm(const QString &text)
 {
     MyMessageBox box(m_parent, QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel,
-        QMessageBox::Ok);
+                     QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(tr("Continue"));
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
     // For end-to-end checks and field diagnosis, as the about view's lines.
@@ -31,8 +28,8 @@ bool Launcher::confirm(const QString &text)
 
 bool Launcher::verify()
 {
-    const SignatureCheck::Result result
-        = SignatureCheck::verifyFile(m_program, UpdateSettings::signingKeys());
+    const SignatureCheck::Result result =
+        SignatureCheck::verifyFile(m_program, UpdateSettings::signingKeys());
     if (result == SignatureCheck::Result::Valid)
         return true;
     UpdateMessages::critical(m_parent, SignatureCheck::describe(result, m_program));

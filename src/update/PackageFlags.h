@@ -6,17 +6,16 @@
 #include <cstdint>
 
 // What the update document says about a package's relations to others.
-struct PackageFlags
-{
+struct PackageFlags {
     enum : uint32_t {
         kHasPackNumbers = 1, // installed together with the packages sharing a number
-        kInGroup = 2, // installed in order within each of its groups
-        kManual = 4, // cannot be installed automatically
+        kInGroup = 2,        // installed in order within each of its groups
+        kManual = 4,         // cannot be installed automatically
     };
 
     uint32_t mask = 0;
     QList<int> packNumbers; // document order, duplicates kept
-    QMap<int, int> groups; // group number -> order within it; first order wins
+    QMap<int, int> groups;  // group number -> order within it; first order wins
 
     bool isManual() const { return mask & kManual; }
     bool hasPackNumbers() const { return mask & kHasPackNumbers; }

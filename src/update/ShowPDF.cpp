@@ -25,7 +25,10 @@ ShowPDF::ShowPDF(QWidget *parent, const QString &address)
     downloader()->setAutoRename(true);
 }
 
-void ShowPDF::setOpener(Opener hook) { opener() = std::move(hook); }
+void ShowPDF::setOpener(Opener hook)
+{
+    opener() = std::move(hook);
+}
 
 bool ShowPDF::afterDownload()
 {
@@ -38,7 +41,8 @@ bool ShowPDF::afterDownload()
     const bool opened = !path.isEmpty() && QFileInfo(path).isFile()
         && (opener() ? opener()(url) : QDesktopServices::openUrl(url));
     if (!opened)
-        UpdateMessages::warning(nullptr,
+        UpdateMessages::warning(
+            nullptr,
             QCoreApplication::translate("ShowPDF", "Failed to load \"%1\" document.").arg(path));
     return opened;
 }

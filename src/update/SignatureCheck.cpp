@@ -8,7 +8,10 @@
 
 namespace SignatureCheck {
 
-QString signaturePath(const QString &program) { return program + QStringLiteral(".sig"); }
+QString signaturePath(const QString &program)
+{
+    return program + QStringLiteral(".sig");
+}
 
 Result verifyFile(const QString &program, const QList<QByteArray> &publicKeys)
 {
@@ -41,8 +44,8 @@ Result verifyFile(const QString &program, const QList<QByteArray> &publicKeys)
         if (key.size() != crypto_sign_PUBLICKEYBYTES)
             continue;
         if (crypto_sign_verify_detached(reinterpret_cast<const uchar *>(signature.constData()),
-                data, static_cast<unsigned long long>(size),
-                reinterpret_cast<const uchar *>(key.constData()))
+                                        data, static_cast<unsigned long long>(size),
+                                        reinterpret_cast<const uchar *>(key.constData()))
             == 0)
             return Result::Valid;
     }
@@ -57,21 +60,22 @@ QString describe(Result result, const QString &program)
         return {};
     case Result::NoKeys:
         return QCoreApplication::translate(
-            "SignatureCheck", "%1 was not started: no signing key is configured to verify it.")
+                   "SignatureCheck",
+                   "%1 was not started: no signing key is configured to verify it.")
             .arg(name);
     case Result::MissingProgram:
-        return QCoreApplication::translate(
-            "SignatureCheck", "%1 was not started: the file cannot be read.")
+        return QCoreApplication::translate("SignatureCheck",
+                                           "%1 was not started: the file cannot be read.")
             .arg(name);
     case Result::MissingSignature:
-        return QCoreApplication::translate(
-            "SignatureCheck", "%1 was not started: it has no signature.")
+        return QCoreApplication::translate("SignatureCheck",
+                                           "%1 was not started: it has no signature.")
             .arg(name);
     case Result::Invalid:
         break;
     }
-    return QCoreApplication::translate(
-        "SignatureCheck", "%1 was not started: its signature is not valid.")
+    return QCoreApplication::translate("SignatureCheck",
+                                       "%1 was not started: its signature is not valid.")
         .arg(name);
 }
 

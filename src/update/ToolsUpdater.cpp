@@ -9,12 +9,10 @@
 
 #include <unistd.h>
 
-ToolsUpdater::ToolsUpdater(
-    QWidget *parent, const QString &program, const QMap<int, int> &groups, const QString &name)
-    : Launcher(parent, program, groups)
-    , m_name(name)
-{
-}
+ToolsUpdater::ToolsUpdater(QWidget *parent, const QString &program, const QMap<int, int> &groups,
+                           const QString &name)
+    : Launcher(parent, program, groups), m_name(name)
+{}
 
 QStringList ToolsUpdater::command(const QString &installer, bool elevate, const QString &elevation)
 {
@@ -38,11 +36,11 @@ QStringList ToolsUpdater::command(const QString &installer, bool elevate, const 
 
 void ToolsUpdater::start()
 {
-    const QString text
-        = tr("This application will terminate after the %1 installer launches.\n\nFollow the "
-             "on-screen instructions to install.\n(For details, refer to the installation guide "
-             "included in the compressed file. )")
-              .arg(m_name);
+    const QString text =
+        tr("This application will terminate after the %1 installer launches.\n\nFollow the "
+           "on-screen instructions to install.\n(For details, refer to the installation guide "
+           "included in the compressed file. )")
+            .arg(m_name);
     if (!confirm(text) || !verify())
         return;
     // The elevation program asks for the password itself; root needs none.

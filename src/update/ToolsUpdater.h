@@ -12,8 +12,8 @@ class ToolsUpdater : public Launcher
     Q_OBJECT
 
 public:
-    ToolsUpdater(
-        QWidget *parent, const QString &program, const QMap<int, int> &groups, const QString &name);
+    ToolsUpdater(QWidget *parent, const QString &program, const QMap<int, int> &groups,
+                 const QString &name);
     void start() override;
 
     QString name() const { return m_name; }

@@ -9,11 +9,9 @@
 #include <QProgressDialog>
 #include <QTimer>
 
-UnzipAction::UnzipAction(
-    QWidget *parent, QList<DownloadedItem *> &items, QList<UpdateAction *> &actions)
-    : m_parent(parent)
-    , m_items(items)
-    , m_actions(actions)
+UnzipAction::UnzipAction(QWidget *parent, QList<DownloadedItem *> &items,
+                         QList<UpdateAction *> &actions)
+    : m_parent(parent), m_items(items), m_actions(actions)
 {
     m_dialog = new QProgressDialog(tr("Extracting..."), tr("Cancel"), 0, 1, parent);
     m_dialog->setObjectName(QStringLiteral("ExtractProgress"));
@@ -35,7 +33,7 @@ UnzipAction::~UnzipAction()
 
 QString UnzipAction::launchTarget(const QStringList &files)
 {
-    static const QStringList suffixes { "exe", "msi", "app", "mpkg", "pkg" };
+    static const QStringList suffixes{"exe", "msi", "app", "mpkg", "pkg"};
     QString target;
     for (const QString &file : files) {
         if (!suffixes.contains(QFileInfo(file).suffix().toLower()))
@@ -103,8 +101,8 @@ void UnzipAction::unzipFinished()
 
     if (!cancelled && files.isEmpty()) {
         canceled();
-        UpdateMessages::critical(
-            m_parent, error.isEmpty() ? Decompress::corruptedMessage(archive) : error);
+        UpdateMessages::critical(m_parent,
+                                 error.isEmpty() ? Decompress::corruptedMessage(archive) : error);
     }
 
     const QString target = launchTarget(files);

@@ -8,7 +8,10 @@ namespace {
 
 enum class Mode { Firmware, Software };
 
-bool sameWord(QStringView a, QLatin1StringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool sameWord(QStringView a, QLatin1StringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // A version or condition value: hexadecimal, 0 when missing or not a number.
 uint32_t hexValue(QStringView text)
@@ -21,7 +24,7 @@ uint32_t hexValue(QStringView text)
 // Boot, Main, Sub in any case -> 0, 1, 2; anything else -> -1.
 int firmwarePart(QStringView name)
 {
-    static const char *const names[] = { "boot", "main", "sub" };
+    static const char *const names[] = {"boot", "main", "sub"};
     for (int i = 0; i < 3; ++i)
         if (sameWord(name, QLatin1StringView(names[i])))
             return i;
@@ -32,12 +35,9 @@ class Parser
 {
 public:
     Parser(const QByteArray &document, const InstalledVersions &installed,
-        const UpdateEnvironment &env)
-        : m_reader(document)
-        , m_installed(installed)
-        , m_env(env)
-    {
-    }
+           const UpdateEnvironment &env)
+        : m_reader(document), m_installed(installed), m_env(env)
+    {}
 
     UpdatePackageList run()
     {
@@ -290,7 +290,7 @@ UpdateEnvironment UpdateEnvironment::current()
 }
 
 UpdatePackageList parseUpdateInfo(const QByteArray &document, const InstalledVersions &installed,
-    const UpdateEnvironment &environment)
+                                  const UpdateEnvironment &environment)
 {
     return Parser(document, installed, environment).run();
 }

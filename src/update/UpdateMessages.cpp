@@ -8,7 +8,8 @@ namespace UpdateMessages {
 
 QString internetError()
 {
-    return QCoreApplication::translate("ConfirmUpdate",
+    return QCoreApplication::translate(
+        "ConfirmUpdate",
         "Internet connection error. Check that your computer is correctly "
         "connected to the Internet, or try again after a while.");
 }
@@ -16,8 +17,8 @@ QString internetError()
 QString networkError()
 {
     return QCoreApplication::translate("Downloader",
-        "Network error.\nCheck that your computer is correctly "
-        "connected to the Internet, or try again after a while.");
+                                       "Network error.\nCheck that your computer is correctly "
+                                       "connected to the Internet, or try again after a while.");
 }
 
 QString latestVersion()
@@ -42,7 +43,13 @@ void information(QWidget *parent, const QString &text)
 {
     show(parent, QMessageBox::Information, text);
 }
-void warning(QWidget *parent, const QString &text) { show(parent, QMessageBox::Warning, text); }
-void critical(QWidget *parent, const QString &text) { show(parent, QMessageBox::Critical, text); }
+void warning(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Warning, text);
+}
+void critical(QWidget *parent, const QString &text)
+{
+    show(parent, QMessageBox::Critical, text);
+}
 
 } // namespace UpdateMessages

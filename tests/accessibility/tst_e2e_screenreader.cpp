@@ -58,12 +58,12 @@ bool hasState(const QJsonObject &node, const QString &state)
 // Nodes without a name, or named after an implementation class.
 void collectUnnamed(const QJsonObject &node, QStringList &out, const QString &path)
 {
-    static const QStringList kClassNames = {"MuteButton", "SoloButton", "CDial", "Fader",
-                                            "FaderField", "PanField", "SendField",
-                                            "DialController", "NameLabel", "InputIcon"};
+    static const QStringList kClassNames = {
+        "MuteButton", "SoloButton", "CDial",          "Fader",     "FaderField",
+        "PanField",   "SendField",  "DialController", "NameLabel", "InputIcon"};
     const QString name = node.value(QLatin1String("name")).toString();
-    const QString here = path + QLatin1Char('/') + name + QLatin1Char('[') + role(node)
-        + QLatin1Char(']');
+    const QString here =
+        path + QLatin1Char('/') + name + QLatin1Char('[') + role(node) + QLatin1Char(']');
     if (name.isEmpty() || kClassNames.contains(name))
         out << here;
     for (const QJsonValue &child : node.value(QLatin1String("children")).toArray())
@@ -112,7 +112,8 @@ void TstEndToEndScreenReader::initTestCase()
         QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(), tool);
     QVERIFY2(QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher")),
              "at-spi2-core is not installed");
-    QVERIFY2(QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) == 0,
+    QVERIFY2(QProcess::execute(kPython, {QStringLiteral("-c"), QStringLiteral("import pyatspi")})
+                 == 0,
              "python3-pyatspi is not installed");
 
     // A session bus of our own; the accessibility bus starts on it on demand
@@ -147,9 +148,10 @@ void TstEndToEndScreenReader::cleanupTestCase()
 QString TstEndToEndScreenReader::reader(const QStringList &arguments, int timeoutMs)
 {
     QProcess python;
-    python.start(kPython, QStringList{QStringLiteral(KX_TREE_READER),
-                                      QString::number(m_session.editor().processId())}
-                              + arguments);
+    python.start(
+        kPython,
+        QStringList{QStringLiteral(KX_TREE_READER), QString::number(m_session.editor().processId())}
+            + arguments);
     if (!python.waitForFinished(timeoutMs) || python.exitCode() != 0) {
         qWarning() << "reader:" << python.readAllStandardError();
         return QString();
@@ -182,7 +184,8 @@ void TstEndToEndScreenReader::stripSectionAndTabs()
                       QStringLiteral("20")})
                  .isNull());
     const QJsonObject tree = readUntil([](const QJsonObject &read) {
-        return findNamed(read, QStringLiteral("Master reverb time")).value("value").toDouble() == 20.0;
+        return findNamed(read, QStringLiteral("Master reverb time")).value("value").toDouble()
+            == 20.0;
     });
     QVERIFY(!tree.isEmpty());
     const QJsonObject window = findNamed(tree, QStringLiteral("ctrlDesk KX460"));
@@ -196,9 +199,9 @@ void TstEndToEndScreenReader::stripSectionAndTabs()
     const QJsonObject strip = findNamed(window, QStringLiteral("ADAT A3 strip"));
     QCOMPARE(role(strip), QStringLiteral("panel"));
     const QList<QPair<const char *, const char *>> stripControls = {
-        {"ADAT A3 fader", "slider"},       {"ADAT A3 fader value", "spin button"},
-        {"ADAT A3 pan", "dial"},           {"ADAT A3 mute", "check box"},
-        {"ADAT A3 solo", "check box"},     {"ADAT A3 reverb send", "dial"}};
+        {"ADAT A3 fader", "slider"},   {"ADAT A3 fader value", "spin button"},
+        {"ADAT A3 pan", "dial"},       {"ADAT A3 mute", "check box"},
+        {"ADAT A3 solo", "check box"}, {"ADAT A3 reverb send", "dial"}};
     for (const auto &[name, kind] : stripControls)
         QCOMPARE(role(childNamed(strip, QLatin1String(name))), QLatin1String(kind));
     const QJsonObject fader = childNamed(strip, QStringLiteral("ADAT A3 fader"));
@@ -227,9 +230,11 @@ void TstEndToEndScreenReader::dialogOpenedByTheReader()
 {
     QVERIFY(!reader({QStringLiteral("--press"), QStringLiteral("Store Scene")}).isNull());
     // The dialog is a window of its own: a child of the application.
-    const QJsonObject dialog = childNamed(readUntil([](const QJsonObject &read) {
-        return !childNamed(read, QStringLiteral("Store Scene")).isEmpty();
-    }), QStringLiteral("Store Scene"));
+    const QJsonObject dialog =
+        childNamed(readUntil([](const QJsonObject &read) {
+                       return !childNamed(read, QStringLiteral("Store Scene")).isEmpty();
+                   }),
+                   QStringLiteral("Store Scene"));
     QCOMPARE(role(dialog), QStringLiteral("dialog"));
     QCOMPARE(role(childNamed(dialog, QStringLiteral("OK"))), QStringLiteral("push button"));
     QCOMPARE(role(childNamed(dialog, QStringLiteral("Cancel"))), QStringLiteral("push button"));
@@ -252,10 +257,10 @@ void TstEndToEndScreenReader::dialogOpenedByTheReader()
 void TstEndToEndScreenReader::deviceChangeIsAnnounced()
 {
     QProcess listener;
-    listener.start(kPython, {QStringLiteral(KX_TREE_READER),
-                             QString::number(m_session.editor().processId()),
-                             QStringLiteral("--listen"), QStringLiteral("ANLG 2 fader"),
-                             QStringLiteral("--seconds"), QStringLiteral("15")});
+    listener.start(kPython,
+                   {QStringLiteral(KX_TREE_READER), QString::number(m_session.editor().processId()),
+                    QStringLiteral("--listen"), QStringLiteral("ANLG 2 fader"),
+                    QStringLiteral("--seconds"), QStringLiteral("15")});
     QVERIFY(listener.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(listener.canReadLine(), 20000);
     QCOMPARE(listener.readLine().trimmed(), QByteArray("listening"));

@@ -10,8 +10,7 @@
 class PeerProcess
 {
 public:
-    explicit PeerProcess(const QString &prefix)
-        : m_prefix(prefix)
+    explicit PeerProcess(const QString &prefix) : m_prefix(prefix)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
@@ -26,7 +25,7 @@ public:
     bool start(const QStringList &arguments)
     {
         m_process.start(qEnvironmentVariable("KX460_BIN_DIR") + QStringLiteral("/kx460-peer"),
-                        QStringList {QStringLiteral("--prefix"), m_prefix} + arguments);
+                        QStringList{QStringLiteral("--prefix"), m_prefix} + arguments);
         return m_process.waitForStarted(5000);
     }
 

@@ -50,8 +50,9 @@ void TestArbitration::init()
 {
     // A prefix per test function: a request left set by one case cannot reach
     // the next.
-    m_prefix = qEnvironmentVariable("KX460_DEVICE_PREFIX", QStringLiteral("kx460test")).toStdString() + "."
-             + QTest::currentTestFunction();
+    m_prefix =
+        qEnvironmentVariable("KX460_DEVICE_PREFIX", QStringLiteral("kx460test")).toStdString() + "."
+        + QTest::currentTestFunction();
     m_ownRecorder = std::make_unique<ArbitrationRecorder>();
 }
 
@@ -64,7 +65,8 @@ void TestArbitration::cleanup()
 void TestArbitration::startEditorWorker()
 {
     m_switcher = std::make_unique<CPJSwitcherLow>(m_prefix);
-    auto *handler = new CMySwitchHandler(&ArbitrationRecorder::callback, m_ownRecorder.get(), m_prefix);
+    auto *handler =
+        new CMySwitchHandler(&ArbitrationRecorder::callback, m_ownRecorder.get(), m_prefix);
     m_ownRecorder->setHandler(handler);
     m_switcher->attach(handler);
 }
@@ -76,7 +78,8 @@ void TestArbitration::handOverToPeerAndBack()
 
     PeerProcess peer(QString::fromStdString(m_prefix));
     QVERIFY(peer.start({QStringLiteral("--hold"), QStringLiteral("1")}));
-    QVERIFY2(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs), qPrintable(peer.lines().join(' ')));
+    QVERIFY2(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs),
+             qPrintable(peer.lines().join(' ')));
     // The editor had reported the request before the peer could get the token.
     QVERIFY(m_ownRecorder->codes().mid(0, 2) == Codes({2, 3}));
     QTRY_COMPARE_WITH_TIMEOUT(m_ownRecorder->codes(), Codes({2, 3, 4}), kStepLimitMs);
@@ -92,7 +95,8 @@ void TestArbitration::handOverToPeerAndBack()
 void TestArbitration::peerKilledWhileHoldingFreesToken()
 {
     PeerProcess peer(QString::fromStdString(m_prefix));
-    QVERIFY(peer.start({QStringLiteral("--no-request"), QStringLiteral("--hold"), QStringLiteral("600")}));
+    QVERIFY(peer.start(
+        {QStringLiteral("--no-request"), QStringLiteral("--hold"), QStringLiteral("600")}));
     QVERIFY(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs));
 
     startEditorWorker();
@@ -108,7 +112,8 @@ void TestArbitration::peerKilledWhileHoldingFreesToken()
 void TestArbitration::requestWhileWaitingCostsOneHandOver()
 {
     PeerProcess peer(QString::fromStdString(m_prefix));
-    QVERIFY(peer.start({QStringLiteral("--no-request"), QStringLiteral("--hold"), QStringLiteral("600")}));
+    QVERIFY(peer.start(
+        {QStringLiteral("--no-request"), QStringLiteral("--hold"), QStringLiteral("600")}));
     QVERIFY(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs));
     startEditorWorker();
 
@@ -132,9 +137,10 @@ void TestArbitration::closingWhileHoldingReleasesToken()
     QCOMPARE(m_ownRecorder->codes(), Codes({2, 3}));
 
     PeerProcess peer(QString::fromStdString(m_prefix));
-    QVERIFY(peer.start({QStringLiteral("--no-request"), QStringLiteral("--timeout"), QStringLiteral("5"),
-                        QStringLiteral("--hold"), QStringLiteral("0")}));
-    QVERIFY2(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs), qPrintable(peer.lines().join(' ')));
+    QVERIFY(peer.start({QStringLiteral("--no-request"), QStringLiteral("--timeout"),
+                        QStringLiteral("5"), QStringLiteral("--hold"), QStringLiteral("0")}));
+    QVERIFY2(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs),
+             qPrintable(peer.lines().join(' ')));
     QVERIFY(peer.waitForFinished());
     QCOMPARE(peer.exitCode(), 0);
 }
@@ -142,7 +148,8 @@ void TestArbitration::closingWhileHoldingReleasesToken()
 void TestArbitration::closingWhileOtherHoldsEndsWithoutToken()
 {
     PeerProcess peer(QString::fromStdString(m_prefix));
-    QVERIFY(peer.start({QStringLiteral("--no-request"), QStringLiteral("--hold"), QStringLiteral("600")}));
+    QVERIFY(peer.start(
+        {QStringLiteral("--no-request"), QStringLiteral("--hold"), QStringLiteral("600")}));
     QVERIFY(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs));
     startEditorWorker();
     stopEditorWorker(); // returns although the token never came

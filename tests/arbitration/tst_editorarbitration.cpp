@@ -64,7 +64,8 @@ void TestEditorArbitration::editorHandsOverAndTakesBack()
 {
     PeerProcess peer(QString::fromStdString(m_prefix));
     QVERIFY(peer.start({QStringLiteral("--hold"), QStringLiteral("1")}));
-    QVERIFY2(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs), qPrintable(peer.lines().join(' ')));
+    QVERIFY2(peer.waitForLine(QStringLiteral("granted"), kStepLimitMs),
+             qPrintable(peer.lines().join(' ')));
     QVERIFY(peer.waitForLine(QStringLiteral("released"), kStepLimitMs));
     QVERIFY(peer.waitForFinished());
     QCOMPARE(peer.exitCode(), 0);
@@ -82,7 +83,8 @@ void TestEditorArbitration::editorTakesBackFromKilledPeer()
     QTRY_VERIFY_WITH_TIMEOUT(tokenBusy(), kStepLimitMs);
     // Held by the editor now: a sister program that only waits does not get it.
     PeerProcess waiter(QString::fromStdString(m_prefix));
-    QVERIFY(waiter.start({QStringLiteral("--no-request"), QStringLiteral("--timeout"), QStringLiteral("1")}));
+    QVERIFY(waiter.start(
+        {QStringLiteral("--no-request"), QStringLiteral("--timeout"), QStringLiteral("1")}));
     QVERIFY(waiter.waitForLine(QStringLiteral("timeout"), kStepLimitMs));
 }
 

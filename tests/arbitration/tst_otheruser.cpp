@@ -67,15 +67,17 @@ void TestOtherUser::initTestCase()
 {
     if (::geteuid() != 0)
         QSKIP("needs root to create a second user; skipped");
-    const QString useradd = QStandardPaths::findExecutable(QStringLiteral("useradd"), {"/usr/sbin", "/sbin"});
+    const QString useradd =
+        QStandardPaths::findExecutable(QStringLiteral("useradd"), {"/usr/sbin", "/sbin"});
     const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
     if (useradd.isEmpty() || setpriv.isEmpty())
         QSKIP("useradd or setpriv missing; skipped");
     QVERIFY(QFileInfo::exists(probeProgram()));
     m_user = QStringLiteral("kx460t%1").arg(::getpid());
     QProcess add;
-    add.start(useradd, {"--no-create-home", "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
-                        "--user-group", m_user});
+    add.start(useradd,
+              {"--no-create-home", "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
+               "--user-group", m_user});
     QVERIFY(add.waitForFinished(20000));
     QVERIFY2(add.exitCode() == 0, add.readAllStandardError().constData());
     const passwd *pw = ::getpwnam(m_user.toLocal8Bit().constData());
@@ -102,11 +104,13 @@ void TestOtherUser::cleanupTestCase()
     cleanup();
     if (m_user.isEmpty() || m_uid == 0)
         return;
-    const QString userdel = QStandardPaths::findExecutable(QStringLiteral("userdel"), {"/usr/sbin", "/sbin"});
+    const QString userdel =
+        QStandardPaths::findExecutable(QStringLiteral("userdel"), {"/usr/sbin", "/sbin"});
     QProcess del;
     del.start(userdel, {"--force", m_user});
     del.waitForFinished(20000);
-    QVERIFY2(::getpwnam(m_user.toLocal8Bit().constData()) == nullptr, "the test user is still there");
+    QVERIFY2(::getpwnam(m_user.toLocal8Bit().constData()) == nullptr,
+             "the test user is still there");
 }
 
 QProcess *TestOtherUser::startAsOther(const QString &program, const QStringList &arguments)
@@ -118,7 +122,8 @@ QProcess *TestOtherUser::startAsOther(const QString &program, const QStringList 
     process->setProcessEnvironment(environment);
     process->setWorkingDirectory(QStringLiteral("/"));
     process->start(QStringLiteral("setpriv"),
-                   QStringList{QStringLiteral("--reuid=%1").arg(m_uid), QStringLiteral("--regid=%1").arg(m_gid),
+                   QStringList{QStringLiteral("--reuid=%1").arg(m_uid),
+                               QStringLiteral("--regid=%1").arg(m_gid),
                                QStringLiteral("--clear-groups"), QStringLiteral("--"), program}
                        + arguments);
     return process;
@@ -137,8 +142,9 @@ QByteArray TestOtherUser::runAsOther(const QString &program, const QStringList &
 // to give the device up; a request of this user's still is at once.
 void TestOtherUser::cannotTriggerTheHandOver()
 {
-    const std::string prefix = qEnvironmentVariable("KX460_DEVICE_PREFIX", QStringLiteral("kx460test")).toStdString()
-                             + ".otheruser";
+    const std::string prefix =
+        qEnvironmentVariable("KX460_DEVICE_PREFIX", QStringLiteral("kx460test")).toStdString()
+        + ".otheruser";
     ArbitrationRecorder recorder;
     auto switcher = std::make_unique<CPJSwitcherLow>(prefix);
     auto *handler = new CMySwitchHandler(&ArbitrationRecorder::callback, &recorder, prefix);
@@ -147,8 +153,11 @@ void TestOtherUser::cannotTriggerTheHandOver()
     QTRY_COMPARE_WITH_TIMEOUT(recorder.codes().value(0), 2, 5000);
 
     QList<QProcess *> squatters;
-    for (const std::string &event : {ArbitrationNames::requestEvent(prefix), ArbitrationNames::acknowledgementEvent(prefix)}) {
-        QProcess *squatter = startAsOther(probeProgram(), {"squat-semaphore", QString::fromStdString(kxplatform::signalName(event))});
+    for (const std::string &event :
+         {ArbitrationNames::requestEvent(prefix), ArbitrationNames::acknowledgementEvent(prefix)}) {
+        QProcess *squatter = startAsOther(
+            probeProgram(),
+            {"squat-semaphore", QString::fromStdString(kxplatform::signalName(event))});
         QVERIFY(squatter->waitForReadyRead(5000));
         QCOMPARE(squatter->readLine().trimmed(), QByteArray("squatting"));
         squatters << squatter;
@@ -165,7 +174,8 @@ void TestOtherUser::cannotTriggerTheHandOver()
     switcher.reset();
     for (QProcess *squatter : squatters)
         squatter->kill();
-    for (const std::string &event : {ArbitrationNames::requestEvent(prefix), ArbitrationNames::acknowledgementEvent(prefix)})
+    for (const std::string &event :
+         {ArbitrationNames::requestEvent(prefix), ArbitrationNames::acknowledgementEvent(prefix)})
         ::sem_unlink(kxplatform::signalName(event).c_str());
 }
 
@@ -174,12 +184,13 @@ void TestOtherUser::cannotEnterTheRuntimeFolder()
     const std::string prefix = "kx460.otheruser.enter";
     CPJEvent request;
     QVERIFY(request.create(ArbitrationNames::requestEvent(prefix), false));
-    const QString signalFile = QString::fromStdString(
-        kxplatform::NamedSignal::filePath(kxplatform::signalName(ArbitrationNames::requestEvent(prefix))));
+    const QString signalFile = QString::fromStdString(kxplatform::NamedSignal::filePath(
+        kxplatform::signalName(ArbitrationNames::requestEvent(prefix))));
     QVERIFY(QFileInfo::exists(signalFile));
     const QString runtime = QString::fromStdString(kxplatform::runtimeDir());
     QCOMPARE(runAsOther(probeProgram(), {"try-open", signalFile}), QByteArray("refused"));
-    QCOMPARE(runAsOther(probeProgram(), {"try-open", runtime + QStringLiteral("/planted.lock")}), QByteArray("refused"));
+    QCOMPARE(runAsOther(probeProgram(), {"try-open", runtime + QStringLiteral("/planted.lock")}),
+             QByteArray("refused"));
     QVERIFY(!QFileInfo::exists(runtime + QStringLiteral("/planted.lock")));
     kxplatform::NamedSignal::unlink(kxplatform::signalName(ArbitrationNames::requestEvent(prefix)));
 }
@@ -195,7 +206,8 @@ void TestOtherUser::cannotTakeOverTheFallbackFolder()
     QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
     const passwd *me = ::getpwuid(::geteuid());
     QVERIFY(me);
-    const QString squatted = shared.path() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(me->pw_name);
+    const QString squatted =
+        shared.path() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(me->pw_name);
     runAsOther(QStringLiteral("/bin/mkdir"), {"-m", "0777", squatted});
     QVERIFY(QFileInfo(squatted).isDir());
     QVERIFY(QFileInfo(squatted).ownerId() == m_uid);
@@ -207,7 +219,8 @@ void TestOtherUser::cannotTakeOverTheFallbackFolder()
     const QString program = QStringLiteral("/opt/kx460/ctrldesk-kx460");
     const QString lockName = QString::fromStdString(
         kxplatform::fileNameFor(InstanceLock::installationKey(program), ".lock"));
-    QProcess *holder = startAsOther(probeProgram(), {"hold-lock", squatted + QLatin1Char('/') + lockName});
+    QProcess *holder =
+        startAsOther(probeProgram(), {"hold-lock", squatted + QLatin1Char('/') + lockName});
     QVERIFY(holder->waitForReadyRead(5000));
     QCOMPARE(holder->readLine().trimmed(), QByteArray("locked"));
 

@@ -139,7 +139,7 @@ void TestBinding::fence()
 void TestBinding::initialValueArrivesAsEvent()
 {
     const quint16 id = ParamId::kInputFaderBase + 1; // fader of mix 2
-    const quint16 channel = 18;                       // ADAT B1
+    const quint16 channel = 18;                      // ADAT B1
     QVERIFY(kxdriver::succeeded(m_device->memoryApi()->SetParam(id, channel, 90, 0, 0, 1)));
 
     RecordingControl control;
@@ -308,7 +308,8 @@ void TestBinding::reportOutsideTheRangeIsShownClamped()
     QFETCH(int, reported);
     QFETCH(QString, expected);
     int32_t min = 0, max = 0, flag = 0;
-    QVERIFY(kxdriver::succeeded(m_device->memoryApi()->GetParamRange(quint16(id), &min, &max, &flag)));
+    QVERIFY(
+        kxdriver::succeeded(m_device->memoryApi()->GetParamRange(quint16(id), &min, &max, &flag)));
     const bool inRange = reported >= min && reported <= max;
     QCOMPARE(expected == "as reported", inRange);
 
@@ -319,7 +320,8 @@ void TestBinding::reportOutsideTheRangeIsShownClamped()
     control.postChange(reported, u"raw");
     QTRY_COMPARE(control.reports.size(), 2);
     const int shown = expected == "min" ? min : expected == "max" ? max : reported;
-    const QString text = inRange ? QStringLiteral("raw") : deviceText(m_device->memoryApi(), quint16(id), 2, shown);
+    const QString text =
+        inRange ? QStringLiteral("raw") : deviceText(m_device->memoryApi(), quint16(id), 2, shown);
     QCOMPARE(control.reports.at(1), (Report{shown, text}));
 }
 
@@ -393,16 +395,16 @@ void TestBinding::referencesHeldAndReleased()
 void TestBinding::notificationWithValue()
 {
     NotificationReceiver receiver;
-    QVERIFY(kxdriver::succeeded(
-        m_device->memoryApi()->SetParam(ParamId::kStereoLink, 18, 1, 0, 0, 1)));
+    QVERIFY(
+        kxdriver::succeeded(m_device->memoryApi()->SetParam(ParamId::kStereoLink, 18, 1, 0, 0, 1)));
     auto *link = new NotificationController(m_api, &receiver, ParamId::kStereoLink, 18,
                                             SLOT(slotValue(UINT32)));
     QCOMPARE(link->parent(), &receiver);
     QVERIFY(link->isHidden());
     QTRY_COMPARE(receiver.values, QList<UINT32>{1});
 
-    QVERIFY(kxdriver::succeeded(
-        m_device->memoryApi()->SetParam(ParamId::kStereoLink, 18, 0, 0, 0, 1)));
+    QVERIFY(
+        kxdriver::succeeded(m_device->memoryApi()->SetParam(ParamId::kStereoLink, 18, 0, 0, 0, 1)));
     QTRY_COMPARE(receiver.values, (QList<UINT32>{1, 0}));
     QCOMPARE(receiver.plainCalls, 0);
 }
@@ -412,8 +414,8 @@ void TestBinding::notificationWithoutValue()
     NotificationReceiver receiver;
     new NotificationController(m_api, &receiver, ParamId::kDigitalMode, 0, SLOT(slotPlain()));
     QTRY_COMPARE(receiver.plainCalls, 1);
-    QVERIFY(kxdriver::succeeded(
-        m_device->memoryApi()->SetParam(ParamId::kDigitalMode, 0, 3, 1, 0, 1)));
+    QVERIFY(
+        kxdriver::succeeded(m_device->memoryApi()->SetParam(ParamId::kDigitalMode, 0, 3, 1, 0, 1)));
     QTRY_COMPARE(receiver.plainCalls, 2);
     QVERIFY(receiver.values.isEmpty());
 }
@@ -421,8 +423,8 @@ void TestBinding::notificationWithoutValue()
 void TestBinding::notificationQueued()
 {
     NotificationReceiver receiver;
-    new NotificationController(m_api, &receiver, ParamId::kInsFxPatch, 3,
-                               SLOT(slotValue(UINT32)), Qt::QueuedConnection);
+    new NotificationController(m_api, &receiver, ParamId::kInsFxPatch, 3, SLOT(slotValue(UINT32)),
+                               Qt::QueuedConnection);
     QTRY_COMPARE(receiver.values.size(), 1);
     QCOMPARE(receiver.values.at(0), UINT32(deviceValue(m_api, ParamId::kInsFxPatch, 3)));
 }

@@ -136,8 +136,8 @@ void TestMixerParamMap::layoutSlotRoundTrip()
                 QCOMPARE(MixerParamMap::channelSlot(layout, index), slot);
         }
     }
-    QCOMPARE(MixerParamMap::channelSlot(3, 8), -1);    // ADAT A1 is not shown in layout 3
-    QCOMPARE(MixerParamMap::channelSlot(4, 12), -1);   // nor ADAT A5 at the double rates
+    QCOMPARE(MixerParamMap::channelSlot(3, 8), -1);  // ADAT A1 is not shown in layout 3
+    QCOMPARE(MixerParamMap::channelSlot(4, 12), -1); // nor ADAT A5 at the double rates
     QCOMPARE(MixerParamMap::channelSlot(2, 24), 8);
 }
 

@@ -109,8 +109,8 @@ void TestObservers::statusReports_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("value");
-    QTest::addColumn<int>("result");     // 0 success, -1 failure
-    QTest::addColumn<int>("eventType");  // 0: nothing posted
+    QTest::addColumn<int>("result");    // 0 success, -1 failure
+    QTest::addColumn<int>("eventType"); // 0: nothing posted
     QTest::addColumn<int>("eventValue");
 
     QTest::newRow("store completed") << 0 << 5 << 0 << 1007 << 5;

@@ -227,7 +227,8 @@ void TestSetupData::digitalLayoutAndDisplaySize()
 
     QStringList expected;
     if (layout != 0)
-        expected << "digitalLayoutChanged" << "assignPrmCh";
+        expected << "digitalLayoutChanged"
+                 << "assignPrmCh";
     if (dispSize != 0)
         expected << QStringLiteral("dispSizeChanged(%1)").arg(dispSize);
     QCOMPARE(*log, expected);
@@ -251,8 +252,8 @@ void TestSetupData::doubleRateMovesAdatLayout()
     QStringList *log = logSignals(setup.get());
     setup->setSamplingFrequency(3);
     setup->updateDigitalLayout();
-    QCOMPARE(*log, (QStringList{"samplingFrequencyChanged(3)", "digitalLayoutChanged",
-                                "assignPrmCh"}));
+    QCOMPARE(*log,
+             (QStringList{"samplingFrequencyChanged(3)", "digitalLayoutChanged", "assignPrmCh"}));
     QCOMPARE(setup->digitalLayout(), 4);
     QCOMPARE(setup->channelCount(), 16);
     QCOMPARE(setup->dispSize(), 2);
@@ -277,8 +278,9 @@ void TestSetupData::setupAndAboutViewsAlwaysLarge()
     setup->setViewType(viewType);
     setup->updateDigitalLayout();
     setup->updateDigitalLayout();
-    QCOMPARE(*log, (QStringList{QStringLiteral("viewTypeChanged(%1)").arg(viewType),
-                                "dispSizeChanged(2)", "dispSizeChanged(2)"}));
+    QCOMPARE(*log,
+             (QStringList{QStringLiteral("viewTypeChanged(%1)").arg(viewType), "dispSizeChanged(2)",
+                          "dispSizeChanged(2)"}));
     QCOMPARE(setup->dispSize(), 2);
 
     // Back to the mixer: the channel total decides again.
@@ -313,8 +315,9 @@ void TestSetupData::outputChannel()
     setup->setOutputChannel(mix);
     if (accepted) {
         QCOMPARE(setup->outputChannel(), mix);
-        QCOMPARE(m_api->writes(), (QStringList{QStringLiteral("Set 71/0=%1 opt0").arg(mix),
-                                               QStringLiteral("Set 70/0=%1 opt0").arg(mix)}));
+        QCOMPARE(m_api->writes(),
+                 (QStringList{QStringLiteral("Set 71/0=%1 opt0").arg(mix),
+                              QStringLiteral("Set 70/0=%1 opt0").arg(mix)}));
         QCOMPARE(*log, QStringList{QStringLiteral("outputChannelChanged(%1)").arg(mix)});
         QCOMPARE(deviceValue(m_device->memoryApi(), ParamId::kMasterSelectedMix, 0), mix);
         QCOMPARE(deviceValue(m_device->memoryApi(), ParamId::kDawSelectedMix, 0), mix);
@@ -340,8 +343,8 @@ void TestSetupData::blindLock()
     setup->setBlind(false);
     QVERIFY(!setup->blind());
     setup->setBlind(false); // announced on every call, not only on change
-    QCOMPARE(*log, (QStringList{"blindEnabled(true)", "blindEnabled(false)",
-                                "blindEnabled(false)"}));
+    QCOMPARE(*log,
+             (QStringList{"blindEnabled(true)", "blindEnabled(false)", "blindEnabled(false)"}));
 }
 
 void TestSetupData::changeOnlySetters()
@@ -369,8 +372,9 @@ void TestSetupData::mouseModesAlwaysEmit()
     setup->setKnobMouseControl(1);
     setup->setSliderMouseControl(0);
     setup->setSliderMouseControl(0);
-    QCOMPARE(*log, (QStringList{"knobMouseControlChanged(0)", "knobMouseControlChanged(1)",
-                                "sliderMouseControlChanged(0)", "sliderMouseControlChanged(0)"}));
+    QCOMPARE(*log,
+             (QStringList{"knobMouseControlChanged(0)", "knobMouseControlChanged(1)",
+                          "sliderMouseControlChanged(0)", "sliderMouseControlChanged(0)"}));
     QCOMPARE(setup->knobMouseControl(), 1);
 }
 
@@ -383,8 +387,9 @@ void TestSetupData::fxArrays()
     setup->setChFxType(27, 1);
     setup->setFxInsPoint(28, 1); // no such input channel
     setup->setChFxType(-1, 1);
-    QCOMPARE(*log, (QStringList{"fxInsPointChanged(5,1)", "fxInsPointChanged(5,1)",
-                                "chFxTypeChanged(27,1)"}));
+    QCOMPARE(
+        *log,
+        (QStringList{"fxInsPointChanged(5,1)", "fxInsPointChanged(5,1)", "chFxTypeChanged(27,1)"}));
     QCOMPARE(setup->fxInsPoint(5), 1);
     QCOMPARE(setup->chFxType(27), 1);
     QCOMPARE(setup->fxInsPoint(28), 0);
@@ -476,8 +481,8 @@ void TestSetupData::linkOfEitherChannelOfPair()
 {
     auto setup = makeSetup();
     // The link button of the ADAT B1/B2 pair writes the pair's even channel.
-    QVERIFY(kxdriver::succeeded(
-        m_device->memoryApi()->SetParam(ParamId::kStereoLink, 18, 1, 0, 0, 1)));
+    QVERIFY(
+        kxdriver::succeeded(m_device->memoryApi()->SetParam(ParamId::kStereoLink, 18, 1, 0, 0, 1)));
     QVERIFY(setup->isLinked(16));
     QVERIFY(setup->isLinked(17));
     QVERIFY(!setup->isLinked(18));

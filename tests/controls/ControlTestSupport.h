@@ -80,8 +80,7 @@ inline void press(QWidget *widget, QPoint position,
     mouse(widget, QEvent::MouseButtonPress, position, Qt::LeftButton, Qt::LeftButton, modifiers);
 }
 
-inline void move(QWidget *widget, QPoint position,
-                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+inline void move(QWidget *widget, QPoint position, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     mouse(widget, QEvent::MouseMove, position, Qt::NoButton, Qt::LeftButton, modifiers);
 }

@@ -203,7 +203,8 @@ void TestButtons::pushButtonDisarmsWhenLeft()
     auto *button = new PushButtonController(m_window, QPoint(5, 6), m_fourRows, true);
     button->show();
     QSignalSpy clicked(button, qOverload<>(&PushButtonController::clicked));
-    QSignalSpy clickedWith(button, qOverload<PushButtonController *>(&PushButtonController::clicked));
+    QSignalSpy clickedWith(button,
+                           qOverload<PushButtonController *>(&PushButtonController::clicked));
     QSignalSpy released(button, &PushButtonController::released);
     QList<QString> order;
     connect(button, &PushButtonController::released, this, [&] { order << "released"; });

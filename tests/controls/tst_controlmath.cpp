@@ -1,8 +1,8 @@
 // The arithmetic the controls share: knob angles and picture rows, fader
 // positions, wheel and drag accumulation, scroll bar layouts, popup placement.
 
-#include "controls/DialMath.h"
 #include "controls/CDial.h"
+#include "controls/DialMath.h"
 #include "controls/FaderMapping.h"
 #include "controls/KeyboardState.h"
 #include "controls/LinearDragAccumulator.h"
@@ -276,9 +276,9 @@ void TestControlMath::faderRoundTripOnStripTravel()
     for (int value = 0; value <= 127; ++value) {
         const int flipped = FaderMapping::flip(value, 0, 127, true);
         const int position = FaderMapping::positionOfValue(flipped, 0, 127, 133);
-        QCOMPARE(FaderMapping::flip(FaderMapping::valueOfPosition(position, 0, 127, 133), 0, 127,
-                                    true),
-                 value);
+        QCOMPARE(
+            FaderMapping::flip(FaderMapping::valueOfPosition(position, 0, 127, 133), 0, 127, true),
+            value);
     }
 }
 
@@ -361,17 +361,17 @@ void TestControlMath::horizontalBar_data()
     QTest::newRow("at the start") << QSize(813, 15) << 0 << 8 << 0 << QRect(0, 0, 15, 15)
                                   << QRect(15, 0, 783, 15) << QRect(15, 0, 40, 15) << QRect()
                                   << QRect(55, 0, 743, 15);
-    QTest::newRow("in the middle") << QSize(813, 15) << 0 << 8 << 4 << QRect(0, 0, 15, 15)
-                                   << QRect(15, 0, 783, 15) << QRect(386, 0, 40, 15)
-                                   << QRect(15, 0, 371, 15) << QRect(426, 0, 372, 15);
+    QTest::newRow("in the middle")
+        << QSize(813, 15) << 0 << 8 << 4 << QRect(0, 0, 15, 15) << QRect(15, 0, 783, 15)
+        << QRect(386, 0, 40, 15) << QRect(15, 0, 371, 15) << QRect(426, 0, 372, 15);
     QTest::newRow("at the end") << QSize(813, 15) << 0 << 8 << 8 << QRect(0, 0, 15, 15)
                                 << QRect(15, 0, 783, 15) << QRect(758, 0, 40, 15)
                                 << QRect(15, 0, 743, 15) << QRect();
     QTest::newRow("maximum equals minimum draws nothing")
         << QSize(813, 15) << 0 << 0 << 0 << QRect() << QRect() << QRect() << QRect() << QRect();
-    QTest::newRow("narrower than its buttons") << QSize(30, 15) << 0 << 8 << 4
-                                               << QRect(0, 0, 15, 15) << QRect() << QRect()
-                                               << QRect() << QRect();
+    QTest::newRow("narrower than its buttons")
+        << QSize(30, 15) << 0 << 8 << 4 << QRect(0, 0, 15, 15) << QRect() << QRect() << QRect()
+        << QRect();
 }
 
 void TestControlMath::horizontalBar()
@@ -380,8 +380,8 @@ void TestControlMath::horizontalBar()
     QFETCH(int, minimum);
     QFETCH(int, maximum);
     QFETCH(int, value);
-    const ScrollBarLayout layout = ScrollBarLayout::horizontal(bar, minimum, maximum, value,
-                                                               QSize(15, 30), QSize(15, 30), 40);
+    const ScrollBarLayout layout =
+        ScrollBarLayout::horizontal(bar, minimum, maximum, value, QSize(15, 30), QSize(15, 30), 40);
     QTEST(layout.subLine.isEmpty() ? QRect() : layout.subLine, "subLine");
     QTEST(layout.groove.isEmpty() ? QRect() : layout.groove, "groove");
     QTEST(layout.handle.isEmpty() ? QRect() : layout.handle, "handle");
@@ -428,12 +428,12 @@ void TestControlMath::fitInside_data()
     QTest::addColumn<QRect>("fitted");
     const QRect screen(0, 0, 800, 600);
     QTest::newRow("fits") << QRect(10, 10, 100, 100) << QRect(10, 10, 100, 100);
-    QTest::newRow("below the bottom moves up") << QRect(10, 550, 100, 100)
-                                               << QRect(10, 500, 100, 100);
-    QTest::newRow("beyond the right moves left") << QRect(750, 10, 100, 100)
-                                                 << QRect(700, 10, 100, 100);
-    QTest::newRow("left of the screen moves right") << QRect(-30, 10, 100, 100)
-                                                    << QRect(0, 10, 100, 100);
+    QTest::newRow("below the bottom moves up")
+        << QRect(10, 550, 100, 100) << QRect(10, 500, 100, 100);
+    QTest::newRow("beyond the right moves left")
+        << QRect(750, 10, 100, 100) << QRect(700, 10, 100, 100);
+    QTest::newRow("left of the screen moves right")
+        << QRect(-30, 10, 100, 100) << QRect(0, 10, 100, 100);
     QTest::newRow("taller than the screen shows its top")
         << QRect(10, 300, 100, 900) << QRect(10, 0, 100, 900);
     Q_UNUSED(screen);
@@ -452,15 +452,15 @@ void TestControlMath::exactModifiers_data()
     QTest::addColumn<int>("wanted");
     QTest::addColumn<bool>("exact");
     QTest::newRow("Ctrl alone") << int(Qt::ControlModifier) << int(Qt::ControlModifier) << true;
-    QTest::newRow("Ctrl+Shift is not Ctrl") << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                            << int(Qt::ControlModifier) << false;
+    QTest::newRow("Ctrl+Shift is not Ctrl")
+        << int(Qt::ControlModifier | Qt::ShiftModifier) << int(Qt::ControlModifier) << false;
     QTest::newRow("Shift+Ctrl as a pair") << int(Qt::ControlModifier | Qt::ShiftModifier)
                                           << int(Qt::ShiftModifier | Qt::ControlModifier) << true;
-    QTest::newRow("the keypad flag is no key") << int(Qt::ShiftModifier | Qt::KeypadModifier)
-                                               << int(Qt::ShiftModifier) << true;
+    QTest::newRow("the keypad flag is no key")
+        << int(Qt::ShiftModifier | Qt::KeypadModifier) << int(Qt::ShiftModifier) << true;
     QTest::newRow("nothing held") << int(Qt::NoModifier) << int(Qt::AltModifier) << false;
-    QTest::newRow("Alt with Meta") << int(Qt::AltModifier | Qt::MetaModifier)
-                                   << int(Qt::AltModifier) << false;
+    QTest::newRow("Alt with Meta")
+        << int(Qt::AltModifier | Qt::MetaModifier) << int(Qt::AltModifier) << false;
 }
 
 void TestControlMath::exactModifiers()

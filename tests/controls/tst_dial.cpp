@@ -167,17 +167,16 @@ void TestDial::linearDrag_data()
     QTest::newRow("send: 10 right") << false << int(Qt::NoModifier) << QPoint(10, 0) << 10;
     QTest::newRow("send: 10 up") << false << int(Qt::NoModifier) << QPoint(0, -10) << 10;
     QTest::newRow("send: 10 down") << false << int(Qt::NoModifier) << QPoint(0, 10) << -10;
-    QTest::newRow("send: right and down cancel") << false << int(Qt::NoModifier) << QPoint(6, 6)
-                                                 << 0;
-    QTest::newRow("pan: 10 right at half speed") << true << int(Qt::NoModifier) << QPoint(10, 0)
-                                                 << 5;
-    QTest::newRow("send: Shift gives a quarter") << false << int(Qt::ShiftModifier)
-                                                 << QPoint(8, 0) << 2;
-    QTest::newRow("pan: Shift gives a quarter of half") << true << int(Qt::ShiftModifier)
-                                                        << QPoint(16, 0) << 2;
-    QTest::newRow("Ctrl+Shift is not fine") << false
-                                            << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                            << QPoint(8, 0) << 8;
+    QTest::newRow("send: right and down cancel")
+        << false << int(Qt::NoModifier) << QPoint(6, 6) << 0;
+    QTest::newRow("pan: 10 right at half speed")
+        << true << int(Qt::NoModifier) << QPoint(10, 0) << 5;
+    QTest::newRow("send: Shift gives a quarter")
+        << false << int(Qt::ShiftModifier) << QPoint(8, 0) << 2;
+    QTest::newRow("pan: Shift gives a quarter of half")
+        << true << int(Qt::ShiftModifier) << QPoint(16, 0) << 2;
+    QTest::newRow("Ctrl+Shift is not fine")
+        << false << int(Qt::ControlModifier | Qt::ShiftModifier) << QPoint(8, 0) << 8;
 }
 
 void TestDial::linearDrag()
@@ -355,8 +354,8 @@ void TestDial::zeroWidthRangeNeverDivides()
     knob->show();
     for (int mode : {CDial::kCircularAbsolute, CDial::kCircularRelative, CDial::kLinear}) {
         knob->dial()->setMouseMode(mode);
-        press(knob->dial(), QPoint(2, 2), mode == CDial::kCircularRelative ? Qt::ShiftModifier
-                                                                           : Qt::NoModifier);
+        press(knob->dial(), QPoint(2, 2),
+              mode == CDial::kCircularRelative ? Qt::ShiftModifier : Qt::NoModifier);
         move(knob->dial(), QPoint(20, 25), Qt::ShiftModifier);
         move(knob->dial(), QPoint(0, 0));
         release(knob->dial(), QPoint(0, 0));

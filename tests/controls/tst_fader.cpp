@@ -118,8 +118,7 @@ void TestFader::touchAndJump_data()
     QTest::newRow("touch: knob does not jump") << int(FaderController::kTouch) << 50 << 103 << 25;
     // Jump: the knob centres on the pointer: top at 100 - 15 = 85, value
     // 127 - round(85 x 127 / 133) = 46.
-    QTest::newRow("jump: track centres the knob") << int(FaderController::kJump) << 100 << 46
-                                                  << 85;
+    QTest::newRow("jump: track centres the knob") << int(FaderController::kJump) << 100 << 46 << 85;
     QTest::newRow("jump: knob does not jump") << int(FaderController::kJump) << 50 << 103 << 25;
     QTest::newRow("jump: bottom end") << int(FaderController::kJump) << 162 << 0 << kStripTravel;
 }

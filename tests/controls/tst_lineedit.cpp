@@ -74,10 +74,11 @@ void TestLineEdit::admittedText_data()
     QTest::newRow("control character") << QStringLiteral("a\u0004b") << false;
     QTest::newRow("form feed") << QStringLiteral("a\fb") << false;
     QTest::newRow("vertical tab") << QStringLiteral("a\vb") << false;
-    QTest::newRow("NUL") << QString(QStringLiteral("a_b")).replace(QLatin1Char('_'), QChar(0)) << false;
+    QTest::newRow("NUL") << QString(QStringLiteral("a_b")).replace(QLatin1Char('_'), QChar(0))
+                         << false;
     QTest::newRow("U+FFFE") << QStringLiteral("a\uFFFEb") << false;
-    QTest::newRow("lone surrogate") << QString(QStringLiteral("a_b")).replace(QLatin1Char('_'), QChar(0xD800))
-                                    << false;
+    QTest::newRow("lone surrogate")
+        << QString(QStringLiteral("a_b")).replace(QLatin1Char('_'), QChar(0xD800)) << false;
     // PCRE2 would read "\0042" as U+0004 followed by "2" and "\x221e" as a
     // double quote followed by "1e": neither may sneak in.
     QTest::newRow("the digit 2 alone is fine") << QStringLiteral("2") << true;
@@ -132,8 +133,9 @@ void TestLineEdit::contextMenuHasFiveEntries()
     QStringList texts;
     for (QAction *action : actions)
         texts << action->text();
-    QCOMPARE(texts, (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", QString(), "Cu&t\tCtrl+X",
-                                 "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
+    QCOMPARE(texts,
+             (QStringList{"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", QString(), "Cu&t\tCtrl+X",
+                          "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
     QVERIFY(actions.at(2)->isSeparator());
     QVERIFY(qobject_cast<CMenuStyle *>(menu->style()));
     QCOMPARE(menu->font(), m_editor->font());

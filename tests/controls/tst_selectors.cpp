@@ -211,9 +211,9 @@ void TestSelectors::arrowRows()
     QFETCH(bool, enabled);
     QFETCH(bool, pressed);
     QFETCH(QColor, arrow);
-    auto *combo = new ComboBoxController(m_window, QRect(10, 10, 143, 20), QPoint(124, 0),
-                                         fourRows ? m_fourRowArrow : m_threeRowArrow, 15, 1,
-                                         fourRows);
+    auto *combo =
+        new ComboBoxController(m_window, QRect(10, 10, 143, 20), QPoint(124, 0),
+                               fourRows ? m_fourRowArrow : m_threeRowArrow, 15, 1, fourRows);
     combo->addItem(QStringLiteral("one"));
     combo->setEnabled(enabled);
     combo->show();
@@ -539,12 +539,12 @@ void TestSelectors::listBoxRenamesInPlace()
 
 void TestSelectors::listFrameScrolls()
 {
-    const QString up = writeRowPicture(m_dir, QStringLiteral("up.png"), QSize(12, 10),
-                                       {Qt::white, Qt::gray});
-    const QString down = writeRowPicture(m_dir, QStringLiteral("down.png"), QSize(12, 10),
-                                         {Qt::white, Qt::gray});
-    const QString piece = writeRowPicture(m_dir, QStringLiteral("piece.png"), QSize(12, 4),
-                                          {Qt::darkGray});
+    const QString up =
+        writeRowPicture(m_dir, QStringLiteral("up.png"), QSize(12, 10), {Qt::white, Qt::gray});
+    const QString down =
+        writeRowPicture(m_dir, QStringLiteral("down.png"), QSize(12, 10), {Qt::white, Qt::gray});
+    const QString piece =
+        writeRowPicture(m_dir, QStringLiteral("piece.png"), QSize(12, 4), {Qt::darkGray});
     auto *presets = new CustomComboBoxController(m_window, QRect(228, 5, 185, 20), QPoint(165, 0),
                                                  m_fourRowArrow, 15, 1, true);
     presets->setListFrameGeometry(QSize(185, 170), QRect(0, 5, 170, 159), QRect(172, 5, 12, 159),

@@ -37,8 +37,8 @@ QImage grab(QWidget *widget)
 // The twin's own pixels (the reader marks "@2x" files with a ratio of 2).
 QImage twin(const QString &path)
 {
-    QImage image = QImage(SkinPixmaps::twinPath(path, 2))
-                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage image =
+        QImage(SkinPixmaps::twinPath(path, 2)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1.0);
     return image;
 }
@@ -101,8 +101,9 @@ void TestSharpPictures::buttonRow()
 
     mute->setChecked(true); // the second row
     const QImage lit = grab(mute);
-    QCOMPARE(lit, onBlack(twin(path).copy(0, mute->height() * 2, mute->width() * 2,
-                                          mute->height() * 2)));
+    QCOMPARE(
+        lit,
+        onBlack(twin(path).copy(0, mute->height() * 2, mute->width() * 2, mute->height() * 2)));
 }
 
 void TestSharpPictures::knobRow()
@@ -136,8 +137,8 @@ void TestSharpPictures::faderKnob()
     QCOMPARE(fader->knobSize(), QImage(knobPath).size());
     QCOMPARE(fader->travel(), 163 - QImage(knobPath).height());
     const QRect knob = fader->knobRect();
-    const QImage shown = grab(fader).copy(knob.x() * 2, knob.y() * 2, knob.width() * 2,
-                                          knob.height() * 2);
+    const QImage shown =
+        grab(fader).copy(knob.x() * 2, knob.y() * 2, knob.width() * 2, knob.height() * 2);
     QCOMPARE(shown, onBlack(twin(knobPath)));
 }
 

@@ -136,8 +136,8 @@ void TestStyles::barNarrowerThanItsButtonsHasNoHandle()
     option.minimum = 0;
     option.maximum = 8;
     option.sliderPosition = 4;
-    QVERIFY(bar->barStyle()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                            QStyle::SC_ScrollBarGroove, bar)
+    QVERIFY(bar->barStyle()
+                ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar)
                 .isEmpty());
 }
 
@@ -255,10 +255,10 @@ void TestStyles::menuItemColours_data()
     QTest::addColumn<bool>("selected");
     QTest::addColumn<QColor>("background");
     QTest::addColumn<QColor>("text");
-    QTest::newRow("disabled and selected") << false << true << QColor(102, 102, 102)
-                                           << QColor(Qt::black);
-    QTest::newRow("enabled and selected") << true << true << QColor(3, 148, 208)
-                                          << QColor(Qt::white);
+    QTest::newRow("disabled and selected")
+        << false << true << QColor(102, 102, 102) << QColor(Qt::black);
+    QTest::newRow("enabled and selected")
+        << true << true << QColor(3, 148, 208) << QColor(Qt::white);
     QTest::newRow("enabled") << true << false << QColor(51, 51, 51) << QColor(153, 153, 153);
     QTest::newRow("disabled") << false << false << QColor(51, 51, 51) << QColor(Qt::black);
 }

@@ -7,10 +7,10 @@
 #include "controls/CustomLineEdit.h"
 #include "controls/TextSliderController.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QApplication>
 #include <QTest>
 
 using namespace ControlTest;
@@ -106,12 +106,11 @@ void TestTextSlider::drag_data()
     QTest::newRow("10 up") << int(Qt::NoModifier) << QList<int>{-10} << 10;
     QTest::newRow("10 down") << int(Qt::NoModifier) << QList<int>{10} << -10;
     QTest::newRow("Shift: 20 up adds 5") << int(Qt::ShiftModifier) << QList<int>{-20} << 5;
-    QTest::newRow("Shift: 20 up in steps of 4") << int(Qt::ShiftModifier)
-                                                << QList<int>{-4, -4, -4, -4, -4} << 5;
-    QTest::newRow("Shift: 3 up is not yet a step") << int(Qt::ShiftModifier) << QList<int>{-3}
-                                                   << 0;
-    QTest::newRow("Ctrl+Shift is not fine") << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                            << QList<int>{-5} << 5;
+    QTest::newRow("Shift: 20 up in steps of 4")
+        << int(Qt::ShiftModifier) << QList<int>{-4, -4, -4, -4, -4} << 5;
+    QTest::newRow("Shift: 3 up is not yet a step") << int(Qt::ShiftModifier) << QList<int>{-3} << 0;
+    QTest::newRow("Ctrl+Shift is not fine")
+        << int(Qt::ControlModifier | Qt::ShiftModifier) << QList<int>{-5} << 5;
 }
 
 void TestTextSlider::drag()

@@ -81,14 +81,16 @@ void TstEndToEndDialogs::initTestCase()
         QSKIP("needs an X display (run through ctest)");
     QVERIFY(m_files.isValid());
     QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
-    m_session.start({QStringLiteral("kx460-peer")}, {QStringLiteral("xdotool"), QStringLiteral("import")});
+    m_session.start({QStringLiteral("kx460-peer")},
+                    {QStringLiteral("xdotool"), QStringLiteral("import")});
     if (QTest::currentTestFailed())
         return;
     std::optional<ScreenWindow> window;
     QTRY_VERIFY_WITH_TIMEOUT((window = editorWindow(kMainWindowSize)), 15000);
     m_window = *window;
     QTRY_VERIFY_WITH_TIMEOUT(m_session.ready(), 10000);
-    m_undimmed = screenshot(QStringLiteral("ready")).pixelColor(m_window.rect.topLeft() + kViewPoint);
+    m_undimmed =
+        screenshot(QStringLiteral("ready")).pixelColor(m_window.rect.topLeft() + kViewPoint);
 }
 
 void TstEndToEndDialogs::cleanupTestCase()
@@ -104,7 +106,8 @@ bool TstEndToEndDialogs::keyUntil(const QString &keys, const std::function<bool(
 std::optional<ScreenWindow> TstEndToEndDialogs::openStoreDialog()
 {
     std::optional<ScreenWindow> dialog;
-    keyUntil(QStringLiteral("ctrl+t"), [&] { return (dialog = editorWindow(kStoreDialogSize)).has_value(); });
+    keyUntil(QStringLiteral("ctrl+t"),
+             [&] { return (dialog = editorWindow(kStoreDialogSize)).has_value(); });
     return dialog;
 }
 
@@ -112,7 +115,8 @@ void TstEndToEndDialogs::takeDevice(QProcess &peer, int seconds)
 {
     QVERIFY(!vdevctl({QStringLiteral("log"), QStringLiteral("--clear")}).isNull());
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(binary(QStringLiteral("kx460-peer")), {QStringLiteral("--hold"), QString::number(seconds)});
+    peer.start(binary(QStringLiteral("kx460-peer")),
+               {QStringLiteral("--hold"), QString::number(seconds)});
     QVERIFY(peer.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=dimmed blind=1"), 10000);
 }
@@ -126,7 +130,8 @@ void TstEndToEndDialogs::screenshotDimmed(const QString &name)
             && std::abs(seen.green() - dimmedOver(m_undimmed.green())) <= 3
             && std::abs(seen.blue() - dimmedOver(m_undimmed.blue())) <= 3;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(isDimmed(screenshot(name).pixelColor(m_window.rect.topLeft() + kViewPoint)), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        isDimmed(screenshot(name).pixelColor(m_window.rect.topLeft() + kViewPoint)), 3000);
 }
 
 void TstEndToEndDialogs::giveBack(QProcess &peer)
@@ -142,7 +147,8 @@ QImage TstEndToEndDialogs::screenshot(const QString &name)
 {
     QTest::qWait(300); // let the window repaint for the picture
     m_window.rect = geometryOf(m_window.id);
-    return grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png"), m_window.rect);
+    return grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png"),
+                      m_window.rect);
 }
 
 void TstEndToEndDialogs::storeDialogClosesWhileAnotherProgramHoldsTheDevice()
@@ -213,7 +219,8 @@ void TstEndToEndDialogs::storeDialogClosesWhenTheDeviceIsPulledOut()
 
     QVERIFY(!vdevctl({QStringLiteral("log"), QStringLiteral("--clear")}).isNull());
     QVERIFY(!vdevctl({QStringLiteral("unplug")}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=no-device blind=1"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=no-device blind=1"),
+                              10000);
     QTRY_VERIFY_WITH_TIMEOUT(!editorWindow(kStoreDialogSize), 5000);
     screenshot(QStringLiteral("store-dialog-closed-no-device"));
     xdotool({"windowactivate", "--sync", m_window.id});

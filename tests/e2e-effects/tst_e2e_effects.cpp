@@ -20,7 +20,7 @@ using namespace EndToEnd;
 namespace {
 
 const QPoint kMixerOrigin(2, 29); // layout margins 2, tool area 27
-constexpr int kUnitTop = 17; // pair units start below the name bar
+constexpr int kUnitTop = 17;      // pair units start below the name bar
 constexpr int kStripWidth = 51;
 const QPoint kEffectModule(2, 127); // in the strip
 const QPoint kOnButtonCentre = kEffectModule + QPoint(1 + 10, 6 + 10);
@@ -46,8 +46,8 @@ QMap<int, int> patches(const DeviceDump &values)
 {
     QMap<int, int> held;
     for (int channel = 0; channel < 28; ++channel) {
-        const int post = values.value({ 6, channel });
-        const int pre = values.value({ 5, channel });
+        const int post = values.value({6, channel});
+        const int pre = values.value({5, channel});
         if (pre != 0 || post != 0)
             held.insert(channel, post != 0 ? post : pre);
     }
@@ -99,10 +99,13 @@ void TestEndToEndEffects::initTestCase()
         return;
     QTRY_VERIFY_WITH_TIMEOUT(!(m_window = mainWindow().rect).isEmpty(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
-    QCOMPARE(vdevctl({ "get", "5", "0" }), QStringLiteral("0"));
+    QCOMPARE(vdevctl({"get", "5", "0"}), QStringLiteral("0"));
 }
 
-void TestEndToEndEffects::cleanupTestCase() { m_session.stopAll(); }
+void TestEndToEndEffects::cleanupTestCase()
+{
+    m_session.stopAll();
+}
 
 void TestEndToEndEffects::click(QPoint mixerPoint)
 {
@@ -121,8 +124,8 @@ void TestEndToEndEffects::answerMessageBox(const QString &shot)
     const ScreenWindow box = titledWindows().last();
     // With the window system's title bar above the box's own area.
     screenshot(shot, box.rect.adjusted(-4, -30, 4, 4));
-    xdotool({ "windowactivate", "--sync", box.id });
-    xdotool({ "key", "Return" });
+    xdotool({"windowactivate", "--sync", box.id});
+    xdotool({"key", "Return"});
     QTRY_COMPARE_WITH_TIMEOUT(titledWindows().size(), 1, 5000);
 }
 
@@ -140,10 +143,10 @@ void TestEndToEndEffects::poolRunsOutWithMessage()
     // 48 kHz: eight units, for ANLG 1 to 8.
     for (int slot = 0; slot < 8; ++slot) {
         click(stripPoint(slot, kOnButtonCentre));
-        QTRY_VERIFY_WITH_TIMEOUT(vdevctl({ "get", "5", QString::number(slot) }) != "0", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(vdevctl({"get", "5", QString::number(slot)}) != "0", 5000);
     }
     QMap<int, int> held = patches(dump());
-    QCOMPARE(held.keys(), (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }));
+    QCOMPARE(held.keys(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     QCOMPARE(QSet<int>(held.begin(), held.end()).size(), 8);
 
     // The ninth (ADAT A1) finds none: the message, and nothing patched.
@@ -151,19 +154,19 @@ void TestEndToEndEffects::poolRunsOutWithMessage()
     answerMessageBox(QStringLiteral("fx-resources-message"));
     QCOMPARE(patches(dump()), held);
     screenshot(QStringLiteral("strips-effects-on"),
-        QRect(m_window.topLeft() + kMixerOrigin, QSize(9 * kStripWidth + 4, 530)));
+               QRect(m_window.topLeft() + kMixerOrigin, QSize(9 * kStripWidth + 4, 530)));
 }
 
 void TestEndToEndEffects::monFxMovesTheUnit()
 {
-    const int unit = vdevctl({ "get", "5", "1" }).toInt();
+    const int unit = vdevctl({"get", "5", "1"}).toInt();
     QVERIFY(unit > 0);
     // The insert point menu of ANLG 2: its list opens under the field.
     click(stripPoint(1, kInsertMenuCentre));
     QTest::qWait(300);
     click(stripPoint(1, QPoint(24, 118 + 1 + 16 + 7)));
-    QTRY_COMPARE_WITH_TIMEOUT(vdevctl({ "get", "6", "1" }), QString::number(unit), 5000);
-    QCOMPARE(vdevctl({ "get", "5", "1" }), QStringLiteral("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(vdevctl({"get", "6", "1"}), QString::number(unit), 5000);
+    QCOMPARE(vdevctl({"get", "5", "1"}), QStringLiteral("0"));
 }
 
 void TestEndToEndEffects::editorOpensOnTheStrip()
@@ -172,11 +175,12 @@ void TestEndToEndEffects::editorOpensOnTheStrip()
     std::optional<ScreenWindow> window;
     QTRY_VERIFY_WITH_TIMEOUT((window = editorWindow()).has_value(), 10000);
     QTest::qWait(500);
-    const QImage screen = screenshot(QStringLiteral("strips-effect-edited"),
-        QRect(m_window.topLeft() + kMixerOrigin, QSize(9 * kStripWidth + 4, 530)));
+    const QImage screen =
+        screenshot(QStringLiteral("strips-effect-edited"),
+                   QRect(m_window.topLeft() + kMixerOrigin, QSize(9 * kStripWidth + 4, 530)));
     QVERIFY(!screen.isNull());
     grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("effect-window-chstrip.png"),
-        window->rect);
+               window->rect);
     m_editor = window;
 }
 
@@ -189,12 +193,12 @@ std::optional<ScreenWindow> TestEndToEndEffects::windowOtherThan(const QList<QRe
     return std::nullopt;
 }
 
-bool TestEndToEndEffects::keyUntil(
-    const QString &windowId, const QString &keys, const std::function<bool()> &done)
+bool TestEndToEndEffects::keyUntil(const QString &windowId, const QString &keys,
+                                   const std::function<bool()> &done)
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
-        xdotool({ "windowactivate", "--sync", windowId });
-        xdotool({ "key", "--clearmodifiers", keys });
+        xdotool({"windowactivate", "--sync", windowId});
+        xdotool({"key", "--clearmodifiers", keys});
         if (QTest::qWaitFor(done, 3000))
             return true;
     }
@@ -206,13 +210,13 @@ void TestEndToEndEffects::turnGainKnob(int notches)
     const QPoint knob = m_editor->rect.topLeft() + kGainKnobCentre;
     movePointer(knob);
     for (int i = 0; i < qAbs(notches); ++i)
-        xdotool({ "click", notches > 0 ? "4" : "5" });
+        xdotool({"click", notches > 0 ? "4" : "5"});
 }
 
 QString TestEndToEndEffects::gainOfEditedUnit()
 {
-    const int unit = vdevctl({ "get", "5", "2" }).toInt();
-    return vdevctl({ "get", QString::number(kInputGainId), QString::number(unit - 1) });
+    const int unit = vdevctl({"get", "5", "2"}).toInt();
+    return vdevctl({"get", QString::number(kInputGainId), QString::number(unit - 1)});
 }
 
 void TestEndToEndEffects::knobOnThePanelWritesTheDevice()
@@ -230,16 +234,16 @@ void TestEndToEndEffects::presetSavesAndLoadsBack()
     QVERIFY(m_files.isValid());
     const QString saved = gainOfEditedUnit();
     const QString base = m_files.filePath(QStringLiteral("Lead Vocal"));
-    const QList<QRect> known { m_window, m_editor->rect };
+    const QList<QRect> known{m_window, m_editor->rect};
     std::optional<ScreenWindow> dialog;
     const auto dialogOpen = [&] { return (dialog = windowOtherThan(known)).has_value(); };
 
     QVERIFY(keyUntil(m_editor->id, QStringLiteral("ctrl+s"), dialogOpen));
-    xdotool({ "windowactivate", "--sync", dialog->id });
+    xdotool({"windowactivate", "--sync", dialog->id});
     QTest::qWait(300);
-    xdotool({ "key", "--clearmodifiers", "ctrl+a" });
-    xdotool({ "type", "--delay", "10", base + QStringLiteral(".PLXPRESET") });
-    xdotool({ "key", "--clearmodifiers", "Return" });
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "10", base + QStringLiteral(".PLXPRESET")});
+    xdotool({"key", "--clearmodifiers", "Return"});
     const QString file = base + QStringLiteral(".plxpreset");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 76, 10000);
     QVERIFY(!QFileInfo::exists(base + QStringLiteral(".PLXPRESET")));
@@ -249,16 +253,16 @@ void TestEndToEndEffects::presetSavesAndLoadsBack()
     QTRY_VERIFY_WITH_TIMEOUT(gainOfEditedUnit() != saved, 5000);
 
     QVERIFY(keyUntil(m_editor->id, QStringLiteral("ctrl+o"), dialogOpen));
-    xdotool({ "windowactivate", "--sync", dialog->id });
+    xdotool({"windowactivate", "--sync", dialog->id});
     QTest::qWait(300);
-    xdotool({ "key", "--clearmodifiers", "ctrl+a" });
-    xdotool({ "type", "--delay", "10", file });
-    xdotool({ "key", "--clearmodifiers", "Return" });
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "10", file});
+    xdotool({"key", "--clearmodifiers", "Return"});
     QTRY_COMPARE_WITH_TIMEOUT(gainOfEditedUnit(), saved, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!windowOtherThan(known), 5000);
     QTest::qWait(300);
     grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("effect-window-preset.png"),
-        m_editor->rect);
+               m_editor->rect);
 }
 
 QPoint TestEndToEndEffects::masterBlock(QPoint inBlock) const
@@ -268,30 +272,30 @@ QPoint TestEndToEndEffects::masterBlock(QPoint inBlock) const
 
 void TestEndToEndEffects::reverbTypeMenuSwitchesThePanel()
 {
-    QVERIFY(!vdevctl({ "set", "105", "0", "0" }).isNull());
-    const QList<QRect> known { m_window, m_editor ? m_editor->rect : QRect() };
+    QVERIFY(!vdevctl({"set", "105", "0", "0"}).isNull());
+    const QList<QRect> known{m_window, m_editor ? m_editor->rect : QRect()};
     clickAt(m_window.topLeft() + masterBlock(kMasterEditButtonCentre));
     std::optional<ScreenWindow> reverb;
     QTRY_VERIFY_WITH_TIMEOUT((reverb = windowOtherThan(known)).has_value(), 10000);
     QTest::qWait(500);
-    const QImage hall = grabScreen(
-        QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("effect-window-reverb-hall.png"),
-        reverb->rect)
-                            .copy(reverb->rect);
+    const QImage hall =
+        grabScreen(
+            QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("effect-window-reverb-hall.png"),
+            reverb->rect)
+            .copy(reverb->rect);
 
     // The master's reverb type menu: its list opens under the field.
     clickAt(m_window.topLeft() + masterBlock(kReverbMenuCentre));
     QTest::qWait(300);
     clickAt(m_window.topLeft() + masterBlock(kMasterUnit + QPoint(33, 170 + 1 + 16 + 7)));
-    QTRY_COMPARE_WITH_TIMEOUT(vdevctl({ "get", "105", "0" }), QStringLiteral("1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(vdevctl({"get", "105", "0"}), QStringLiteral("1"), 5000);
     QImage room;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (room = grabScreen(
-             QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("effect-window-reverb-room.png"),
-             reverb->rect)
-                    .copy(reverb->rect),
-            !room.isNull() && room != hall),
-        5000);
+    QTRY_VERIFY_WITH_TIMEOUT((room = grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR))
+                                                    .filePath("effect-window-reverb-room.png"),
+                                                reverb->rect)
+                                         .copy(reverb->rect),
+                              !room.isNull() && room != hall),
+                             5000);
 
     // Released, the master button closes the reverb editor.
     clickAt(m_window.topLeft() + masterBlock(kMasterEditButtonCentre));
@@ -302,10 +306,10 @@ void TestEndToEndEffects::linkedPairShowsOneModule()
 {
     // ANLG 5/6, both with units: linked, the right strip's module goes.
     click(QPoint(2 * kStripWidth * 2, kUnitTop) + kLinkButtonCentre);
-    QTRY_COMPARE_WITH_TIMEOUT(vdevctl({ "get", "0", "4" }), QStringLiteral("1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(vdevctl({"get", "0", "4"}), QStringLiteral("1"), 5000);
     QTest::qWait(300);
     screenshot(QStringLiteral("strips-effects-linked"),
-        QRect(m_window.topLeft() + kMixerOrigin, QSize(9 * kStripWidth + 4, 530)));
+               QRect(m_window.topLeft() + kMixerOrigin, QSize(9 * kStripWidth + 4, 530)));
     // Each channel of the pair keeps its own unit.
     const QMap<int, int> held = patches(dump());
     QVERIFY(held.contains(4) && held.contains(5));
@@ -313,7 +317,7 @@ void TestEndToEndEffects::linkedPairShowsOneModule()
 
 void TestEndToEndEffects::doubleRateHoldsTheSmallerPool()
 {
-    QVERIFY(!vdevctl({ "rate", "96000" }).isNull());
+    QVERIFY(!vdevctl({"rate", "96000"}).isNull());
     // The units beyond four are released by the device and the editor follows.
     QTRY_VERIFY_WITH_TIMEOUT(patches(dump()).size() == 4, 5000);
     for (int unit : patches(dump()))
@@ -333,7 +337,7 @@ void TestEndToEndEffects::doubleRateHoldsTheSmallerPool()
     click(stripPoint(freed, kOnButtonCentre));
     answerMessageBox(QStringLiteral("fx-resources-message-96k"));
     QCOMPARE(patches(dump()), held);
-    QVERIFY(!vdevctl({ "rate", "48000" }).isNull());
+    QVERIFY(!vdevctl({"rate", "48000"}).isNull());
 }
 
 QTEST_MAIN(TestEndToEndEffects)

@@ -66,7 +66,8 @@ void TstEndToEndRemote::initTestCase()
         QSKIP("needs an X display (run through ctest)");
     for (const char *tool : {"oscsend", "oscdump", "chromium", "chromedriver"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            QFAIL(qPrintable(QStringLiteral("%1 is needed (scripts/setup-deps.sh installs it)").arg(tool)));
+            QFAIL(qPrintable(
+                QStringLiteral("%1 is needed (scripts/setup-deps.sh installs it)").arg(tool)));
     }
     m_oscPort = freePort(true);
     m_httpPort = freePort(false);
@@ -146,7 +147,8 @@ void TstEndToEndRemote::phonePageInChromium()
     driver.setProcessChannelMode(QProcess::MergedChannels);
     const QString shot = screenshotPath(QStringLiteral("remote-phone-page.png"));
     driver.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(KX_PAGE_DRIVER), QStringLiteral("http://127.0.0.1:%1/").arg(m_httpPort),
+                 {QStringLiteral(KX_PAGE_DRIVER),
+                  QStringLiteral("http://127.0.0.1:%1/").arg(m_httpPort),
                   binary(QStringLiteral("kx460-vdevctl")), shot});
     QVERIFY(driver.waitForStarted(5000));
     QVERIFY(driver.waitForFinished(120000));
@@ -166,12 +168,14 @@ void TstEndToEndRemote::setupViewOpensTheRemotePage()
     const QRect window = geometryOf(m_window.id);
     clickAt(window.topLeft() + kViewOrigin + kRemoteControlButton);
     std::optional<ScreenWindow> page;
-    QTRY_VERIFY_WITH_TIMEOUT((page = windowSized(m_session.editor().processId(), QSize(440, 360))).has_value(),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (page = windowSized(m_session.editor().processId(), QSize(440, 360))).has_value(), 5000);
     QTest::qWait(300);
-    const QImage screen = grabScreen(screenshotPath(QStringLiteral("remote-control-page.png")), page->rect);
+    const QImage screen =
+        grabScreen(screenshotPath(QStringLiteral("remote-control-page.png")), page->rect);
     QVERIFY(!screen.isNull());
-    grabScreen(screenshotPath(QStringLiteral("setup-with-remote-page.png")), window.united(page->rect));
+    grabScreen(screenshotPath(QStringLiteral("setup-with-remote-page.png")),
+               window.united(page->rect));
 }
 
 QTEST_MAIN(TstEndToEndRemote)

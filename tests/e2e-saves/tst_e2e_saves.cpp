@@ -30,8 +30,8 @@ QString settingsPath()
 }
 
 // Attribute `name` of the first element `element` whose `match` is `value`.
-QString attributeIn(const QString &path, const QString &element, const QString &name, const QString &match,
-                    const QString &value)
+QString attributeIn(const QString &path, const QString &element, const QString &name,
+                    const QString &match, const QString &value)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -96,7 +96,8 @@ void TstEndToEndSaves::startEditor()
     if (QTest::currentTestFailed())
         return;
     std::optional<ScreenWindow> window;
-    QTRY_VERIFY_WITH_TIMEOUT((window = windowSized(m_session.editor().processId(), kMainWindowSize)), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (window = windowSized(m_session.editor().processId(), kMainWindowSize)), 15000);
     m_window = *window;
     QTRY_VERIFY_WITH_TIMEOUT(m_session.ready(), 10000);
 }
@@ -130,8 +131,8 @@ void TstEndToEndSaves::storedSceneSurvivesKill()
     QTRY_VERIFY_WITH_TIMEOUT(!windowSized(m_session.editor().processId(), kStoreDialogSize), 5000);
 
     // Saved shortly after the store, without closing anything.
-    QTRY_COMPARE_WITH_TIMEOUT(attributeIn(settingsPath(), "Scene", "name", "No", "1"), QStringLiteral("Survivor"),
-                              5000);
+    QTRY_COMPARE_WITH_TIMEOUT(attributeIn(settingsPath(), "Scene", "name", "No", "1"),
+                              QStringLiteral("Survivor"), 5000);
     ::kill(pid_t(m_session.editor().processId()), SIGKILL);
     QVERIFY(m_session.editor().waitForFinished(5000));
     QCOMPARE(m_session.editor().exitStatus(), QProcess::CrashExit);

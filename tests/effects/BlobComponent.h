@@ -9,10 +9,7 @@
 class BlobComponent : public Quellmar::IStateComponent
 {
 public:
-    explicit BlobComponent(std::vector<uint8_t> state = {})
-        : state(std::move(state))
-    {
-    }
+    explicit BlobComponent(std::vector<uint8_t> state = {}) : state(std::move(state)) {}
 
     Quellmar::tresult getState(Quellmar::IBStream *stream) override
     {

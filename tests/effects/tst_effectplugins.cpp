@@ -27,8 +27,7 @@ using kxvdev::LocalMixerApi;
 
 namespace {
 
-struct DeviceRef
-{
+struct DeviceRef {
     LocalMixerApi *api = LocalMixerApi::create();
     ~DeviceRef() { api->Release(); }
     int get(uint16_t id, uint16_t channel) const
@@ -43,7 +42,7 @@ void wheel(QWidget *w, int notches)
 {
     const QPointF centre(w->width() / 2.0, w->height() / 2.0);
     QWheelEvent event(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &event);
 }
 
@@ -124,7 +123,7 @@ const LoadedEffectPlugin *TestEffectPlugins::find(const QString &name) const
         if (name == "chstrip" && p.editsChannelEffect(0))
             return &p;
         for (int type = 0; type < 3; ++type)
-            if (name == QStringList { "hall", "room", "plate" }.at(type) && p.editsReverb(type))
+            if (name == QStringList{"hall", "room", "plate"}.at(type) && p.editsReverb(type))
                 return &p;
     }
     return nullptr;
@@ -151,7 +150,7 @@ QWidget *TestEffectPlugins::open(const QString &name, int target)
 void TestEffectPlugins::everyPluginAnswers_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("chFxType"); // -1: not a channel-strip plug-in
+    QTest::addColumn<int>("chFxType");   // -1: not a channel-strip plug-in
     QTest::addColumn<int>("reverbType"); // -1: not a reverb
     QTest::addColumn<int>("acceptedCount");
     QTest::newRow("channel strip") << "chstrip" << 0 << -1 << 1;
@@ -370,8 +369,8 @@ void TestEffectPlugins::deviceChangeMovesTheKnob()
 
     // A change of another unit does not.
     if (name == "chstrip") {
-        QCOMPARE(
-            m_device->api->SetParam(uint16_t(id), uint16_t(target + 1), value + 5, 0, 0, 1), 0);
+        QCOMPARE(m_device->api->SetParam(uint16_t(id), uint16_t(target + 1), value + 5, 0, 0, 1),
+                 0);
         QTest::qWait(20);
         QCOMPARE(knob->property("value").toInt(), value);
     }
@@ -463,7 +462,7 @@ void TestEffectPlugins::displaysFollowTheParameters()
     double seconds = 0;
     QCOMPARE(m_device->api->SetParam(106, 0, 27, 0, 0, 1), 0); // 3.0 s
     QTRY_VERIFY((QMetaObject::invokeMethod(decay, "timeSeconds", Q_RETURN_ARG(double, seconds)),
-        std::abs(seconds - 3.0) < 1e-9));
+                 std::abs(seconds - 3.0) < 1e-9));
 }
 
 void TestEffectPlugins::dynamicsCurve_data()
@@ -472,15 +471,15 @@ void TestEffectPlugins::dynamicsCurve_data()
     QTest::addColumn<double>("inputDb");
     QTest::addColumn<double>("outputDb");
     // Defaults: compressor on, -20 dB threshold, 3:1, no make-up; gate off.
-    QTest::newRow("below the threshold") << QList<int> {} << -30.0 << -30.0;
-    QTest::newRow("over at 3:1") << QList<int> {} << -5.0 << -15.0;
-    QTest::newRow("make-up") << QList<int> { kChStripCompMakeup, 12 } << -5.0 << -9.0;
-    QTest::newRow("limiter") << QList<int> { kChStripCompRatio, 9 } << -2.0 << -20.0;
+    QTest::newRow("below the threshold") << QList<int>{} << -30.0 << -30.0;
+    QTest::newRow("over at 3:1") << QList<int>{} << -5.0 << -15.0;
+    QTest::newRow("make-up") << QList<int>{kChStripCompMakeup, 12} << -5.0 << -9.0;
+    QTest::newRow("limiter") << QList<int>{kChStripCompRatio, 9} << -2.0 << -20.0;
     QTest::newRow("threshold -40")
-        << QList<int> { kChStripCompThreshold, 20 } << -20.0 << -33.33333333333333;
-    QTest::newRow("compressor off") << QList<int> { kChStripCompOn, 0 } << -5.0 << -5.0;
-    QTest::newRow("gate closes") << QList<int> { kChStripGateOn, 1 } << -70.0 << -1000.0;
-    QTest::newRow("gate open") << QList<int> { kChStripGateOn, 1 } << -50.0 << -50.0;
+        << QList<int>{kChStripCompThreshold, 20} << -20.0 << -33.33333333333333;
+    QTest::newRow("compressor off") << QList<int>{kChStripCompOn, 0} << -5.0 << -5.0;
+    QTest::newRow("gate closes") << QList<int>{kChStripGateOn, 1} << -70.0 << -1000.0;
+    QTest::newRow("gate open") << QList<int>{kChStripGateOn, 1} << -50.0 << -50.0;
 }
 
 void TestEffectPlugins::dynamicsCurve()
@@ -496,8 +495,8 @@ void TestEffectPlugins::dynamicsCurve()
     QObject *curve = view->findChild<QWidget *>("dynamicsCurve");
     QVERIFY(curve);
     double out = 0;
-    QVERIFY(QMetaObject::invokeMethod(
-        curve, "outputDb", Q_RETURN_ARG(double, out), Q_ARG(double, inputDb)));
+    QVERIFY(QMetaObject::invokeMethod(curve, "outputDb", Q_RETURN_ARG(double, out),
+                                      Q_ARG(double, inputDb)));
     QVERIFY2(std::abs(out - outputDb) < 1e-6, qPrintable(QString::number(out)));
 }
 
@@ -510,7 +509,7 @@ void TestEffectPlugins::gainReductionMeterFollowsTheDevice()
     QCOMPARE(meter->property("reductionDb").toDouble(), 0.0);
     // A sine 15 dB over the default -20 dB threshold at 3:1 on the channel
     // the unit is patched into: 10 dB of reduction.
-    QCOMPARE(m_device->api->setSignal(18, { kxvdev::SignalKind::Sine, -5.0 }), 0);
+    QCOMPARE(m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -5.0}), 0);
     QCOMPARE(m_device->api->AssignEffect(0, 18, 0), 0);
     QCOMPARE(m_device->api->Begin(), 0);
     for (int i = 0; i < 32; ++i)
@@ -530,12 +529,11 @@ void TestEffectPlugins::stateRoundTrips_data()
     QTest::addColumn<QList<int>>("changes"); // id, value pairs
     QTest::newRow("channel strip")
         << "chstrip" << 3
-        << QList<int> { kChStripEqLowGain, 20, kChStripCompRatio, 7, kChStripGateOn, 1,
-               kChStripBlend, 40, kChStripOutputGain, 30 };
+        << QList<int>{kChStripEqLowGain, 20, kChStripCompRatio,  7, kChStripGateOn, 1,
+                      kChStripBlend,     40, kChStripOutputGain, 30};
     QTest::newRow("hall") << "hall" << 0
-                          << QList<int> { 106, 40, kReverbPreDelay, 55, kReverbWidth, 60 };
-    QTest::newRow("plate") << "plate" << 0
-                           << QList<int> { kReverbDiffusion, 90, kReverbLowCut, 20 };
+                          << QList<int>{106, 40, kReverbPreDelay, 55, kReverbWidth, 60};
+    QTest::newRow("plate") << "plate" << 0 << QList<int>{kReverbDiffusion, 90, kReverbLowCut, 20};
 }
 
 void TestEffectPlugins::stateRoundTrips()
@@ -546,9 +544,9 @@ void TestEffectPlugins::stateRoundTrips()
     QVERIFY(open(name, target));
     IKXEffect *effect = find(name)->effect;
     for (int i = 0; i < changes.size(); i += 2)
-        QCOMPARE(m_device->api->SetParam(
-                     uint16_t(changes[i]), uint16_t(target), changes[i + 1], 0, 0, 1),
-            0);
+        QCOMPARE(m_device->api->SetParam(uint16_t(changes[i]), uint16_t(target), changes[i + 1], 0,
+                                         0, 1),
+                 0);
     QCoreApplication::processEvents();
 
     QTemporaryDir dir;
@@ -560,8 +558,8 @@ void TestEffectPlugins::stateRoundTrips()
     // Turn everything elsewhere, then load: the device holds the preset again.
     for (int i = 0; i < changes.size(); i += 2)
         m_device->api->SetParam(uint16_t(changes[i]), uint16_t(target), 0, 0, 0, 1);
-    QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(
-        *effect->component(), path, effect->classId()));
+    QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path,
+                                                          effect->classId()));
     for (int i = 0; i < changes.size(); i += 2)
         QCOMPARE(m_device->get(uint16_t(changes[i]), uint16_t(target)), changes[i + 1]);
     // And a new panel (a new window: the old view goes, the driver is handed
@@ -590,8 +588,8 @@ void TestEffectPlugins::damagedStateChangesNothing()
 {
     QFETCH(QByteArray, block);
     QVERIFY(open("chstrip", 0));
-    auto *stream
-        = new Quellmar::Plx::MemoryStream(std::vector<uint8_t>(block.begin(), block.end()));
+    auto *stream =
+        new Quellmar::Plx::MemoryStream(std::vector<uint8_t>(block.begin(), block.end()));
     Quellmar::StreamRelease hold(stream);
     QVERIFY(find("chstrip")->effect->component()->setState(stream) != Quellmar::kResultOk);
     QCOMPARE(m_device->get(kChStripEqLowGain, 0), 36);
@@ -602,12 +600,13 @@ void TestEffectPlugins::screenshots()
 {
     QDir out(QStringLiteral(KX_SCREENSHOT_DIR));
     QVERIFY(out.mkpath("."));
-    const QList<QPair<QString, QString>> shots
-        = { { "chstrip", "fx-channel-strip.png" }, { "hall", "fx-orbz-hall.png" },
-              { "room", "fx-orbz-room.png" }, { "plate", "fx-orbz-plate.png" } };
+    const QList<QPair<QString, QString>> shots = {{"chstrip", "fx-channel-strip.png"},
+                                                  {"hall", "fx-orbz-hall.png"},
+                                                  {"room", "fx-orbz-room.png"},
+                                                  {"plate", "fx-orbz-plate.png"}};
     // The reverbs show one of their factory presets.
-    const QHash<QString, QPair<int, QString>> factory = { { "hall", { 0, "Concert Hall" } },
-        { "room", { 1, "Drum Room" } }, { "plate", { 2, "Vintage Gold" } } };
+    const QHash<QString, QPair<int, QString>> factory = {
+        {"hall", {0, "Concert Hall"}}, {"room", {1, "Drum Room"}}, {"plate", {2, "Vintage Gold"}}};
     for (const auto &[name, file] : shots) {
         QWidget *view = open(name, 0);
         QVERIFY(view);
@@ -615,11 +614,14 @@ void TestEffectPlugins::screenshots()
         if (name == "chstrip") {
             // A loud signal through the unit, for the gain-reduction meter
             // (a newly patched unit starts from the defaults: patch first).
-            m_device->api->setSignal(18, { kxvdev::SignalKind::Sine, -3.0 });
+            m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -3.0});
             m_device->api->AssignEffect(0, 18, 0);
-            for (auto [id, v] : QList<QPair<int, int>> { { kChStripEqLowGain, 44 },
-                     { kChStripEqMidGain, 28 }, { kChStripEqMidQ, 12 }, { kChStripEqHighGain, 42 },
-                     { kChStripCompRatio, 4 }, { kChStripBlend, 80 } })
+            for (auto [id, v] : QList<QPair<int, int>>{{kChStripEqLowGain, 44},
+                                                       {kChStripEqMidGain, 28},
+                                                       {kChStripEqMidQ, 12},
+                                                       {kChStripEqHighGain, 42},
+                                                       {kChStripCompRatio, 4},
+                                                       {kChStripBlend, 80}})
                 m_device->api->SetParam(uint16_t(id), 0, v, 0, 0, 1);
             find(name)->effect->setStereo(true);
             m_device->api->Begin();
@@ -627,11 +629,12 @@ void TestEffectPlugins::screenshots()
                 m_device->api->pumpMeters(1.0 / 30);
         } else {
             const auto [type, preset] = factory.value(name);
-            const QString path
-                = PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset";
+            const QString path =
+                PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset";
             IKXEffect *effect = find(name)->effect;
-            QVERIFY2(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(),
-                         QFile::encodeName(path).toStdString(), effect->classId()),
+            QVERIFY2(
+                Quellmar::Plx::PresetFile::loadPresetFromFile(
+                    *effect->component(), QFile::encodeName(path).toStdString(), effect->classId()),
                 qPrintable(path));
         }
         QCoreApplication::processEvents();

@@ -24,7 +24,7 @@ QStringList namesInTable(int type)
     QFile table(qEnvironmentVariable("KX460_SOURCE_DIR") + "/plugins/orbz/factory-presets.table");
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
-    const QString kind = QStringList { "Hall", "Room", "Plate" }.at(type);
+    const QString kind = QStringList{"Hall", "Room", "Plate"}.at(type);
     QStringList names;
     for (const QString &line : QString::fromUtf8(table.readAll()).split('\n')) {
         const QStringList columns = line.split('|');
@@ -135,18 +135,16 @@ void TestFactoryPresets::listsWhatTheReverbLoads()
     QList<Quellmar::FUID> room;
     reverb(1)->acceptedClassIds(room);
     QCOMPARE(texts(PresetListing::presetsIn(dir.path(), room)),
-        (QStringList { "Cathedral", "Loud Vocal" }));
-    QList<Quellmar::FUID> onlyStrip { strip };
-    QCOMPARE(texts(PresetListing::presetsIn(dir.path(), onlyStrip)), QStringList { "Strip" });
+             (QStringList{"Cathedral", "Loud Vocal"}));
+    QList<Quellmar::FUID> onlyStrip{strip};
+    QCOMPARE(texts(PresetListing::presetsIn(dir.path(), onlyStrip)), QStringList{"Strip"});
 
     // Files already in the list are not added twice, whatever the letter case
     // of the path that names them.
-    const QList<PresetListing::Item> present { { "Cathedral",
-        dir.filePath("Cathedral.plxpreset") } };
-    QCOMPARE(
-        texts(PresetListing::presetsIn(dir.path(), room, present)), QStringList { "Loud Vocal" });
-    QVERIFY(PresetListing::sameFile(
-        dir.filePath("x/../Cathedral.plxpreset"), dir.filePath("Cathedral.plxpreset")));
+    const QList<PresetListing::Item> present{{"Cathedral", dir.filePath("Cathedral.plxpreset")}};
+    QCOMPARE(texts(PresetListing::presetsIn(dir.path(), room, present)), QStringList{"Loud Vocal"});
+    QVERIFY(PresetListing::sameFile(dir.filePath("x/../Cathedral.plxpreset"),
+                                    dir.filePath("Cathedral.plxpreset")));
     QVERIFY(PresetListing::sameFile("/no/such/A.plxpreset", "/no/such/a.PLXPRESET"));
     QVERIFY(PresetListing::presetsIn(dir.filePath("missing"), room).isEmpty());
 }
@@ -177,11 +175,11 @@ void TestFactoryPresets::presetLoadsItsSettings()
     QVERIFY(effect);
     effect->setDriver(device);
     effect->setTarget(0);
-    const std::string path
-        = QFile::encodeName(PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset")
-              .toStdString();
-    const bool loaded = Quellmar::Plx::PresetFile::loadPresetFromFile(
-        *effect->component(), path, effect->classId());
+    const std::string path =
+        QFile::encodeName(PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset")
+            .toStdString();
+    const bool loaded = Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path,
+                                                                      effect->classId());
     int32_t value = -1;
     device->GetParam(uint16_t(id), 0, &value, 0);
     char16_t *shown = nullptr;

@@ -67,8 +67,8 @@ void TestFxDisplays::eqBands()
     QFETCH(double, atHz);
     QFETCH(double, expectedDb);
     QFETCH(double, tolerance);
-    const double db
-        = EqResponse::bandDb(EqResponse::Shape(shape), { gainDb, frequency, q }, atHz, 48000);
+    const double db =
+        EqResponse::bandDb(EqResponse::Shape(shape), {gainDb, frequency, q}, atHz, 48000);
     QVERIFY2(std::abs(db - expectedDb) <= tolerance, qPrintable(QString::number(db)));
 }
 
@@ -76,22 +76,22 @@ void TestFxDisplays::eqFollowsTheSampleRate()
 {
     // Near the top of the band the digital section depends on the rate: a
     // high shelf at 16 kHz reads differently at 20 kHz for 44.1 and 96 kHz.
-    const EqResponse::Band shelf { 12.0, 16000.0, 0.71 };
+    const EqResponse::Band shelf{12.0, 16000.0, 0.71};
     const double at44 = EqResponse::bandDb(EqResponse::HighShelf, shelf, 20000, 44100);
     const double at96 = EqResponse::bandDb(EqResponse::HighShelf, shelf, 20000, 96000);
     QVERIFY2(std::abs(at44 - at96) > 0.5, qPrintable(QString("%1 %2").arg(at44).arg(at96)));
     // A corner above Nyquist is held below it instead of breaking the curve.
-    const double high = EqResponse::bandDb(EqResponse::Peak, { 6.0, 30000.0, 1.0 }, 20000, 44100);
+    const double high = EqResponse::bandDb(EqResponse::Peak, {6.0, 30000.0, 1.0}, 20000, 44100);
     QVERIFY(std::isfinite(high));
 }
 
 void TestFxDisplays::eqSumsItsBands()
 {
     EqResponse eq;
-    eq.low = { 6.0, 100.0, 0.71 };
-    eq.mid = { -4.0, 1000.0, 2.0 };
-    eq.high = { 3.0, 8000.0, 0.71 };
-    for (double hz : { 30.0, 300.0, 1000.0, 5000.0, 15000.0 }) {
+    eq.low = {6.0, 100.0, 0.71};
+    eq.mid = {-4.0, 1000.0, 2.0};
+    eq.high = {3.0, 8000.0, 0.71};
+    for (double hz : {30.0, 300.0, 1000.0, 5000.0, 15000.0}) {
         const double sum = EqResponse::bandDb(EqResponse::LowShelf, eq.low, hz, eq.sampleRate)
             + EqResponse::bandDb(EqResponse::Peak, eq.mid, hz, eq.sampleRate)
             + EqResponse::bandDb(EqResponse::HighShelf, eq.high, hz, eq.sampleRate);

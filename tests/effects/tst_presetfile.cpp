@@ -25,7 +25,7 @@ namespace {
 
 FUID countingId()
 {
-    std::array<uint8_t, 16> bytes {};
+    std::array<uint8_t, 16> bytes{};
     for (int i = 0; i < 16; ++i)
         bytes[size_t(i)] = uint8_t(i);
     return FUID::fromBytes(bytes);
@@ -33,7 +33,7 @@ FUID countingId()
 
 FUID otherId()
 {
-    return FUID::fromBytes({ 0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 });
+    return FUID::fromBytes({0xDE, 0xAD, 0xBE, 0xEF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
 }
 
 QByteArray le32(qint32 v)
@@ -60,7 +60,7 @@ QByteArray entry(const char *id, qint64 offset, qint64 size)
 // A file put together by hand: header, `data` at 48, then `list` at the
 // offset the header names (by default right after the data).
 QByteArray handMade(const QByteArray &classText, const QByteArray &data, const QByteArray &list,
-    qint64 listOffset = -1)
+                    qint64 listOffset = -1)
 {
     if (listOffset == -1)
         listOffset = 48 + data.size();
@@ -74,12 +74,11 @@ QByteArray written(const FUID &id, const std::vector<uint8_t> &state)
     BlobComponent component(state);
     if (!PresetFile::writePreset(stream, id, component))
         return {};
-    return QByteArray(
-        reinterpret_cast<const char *>(stream->bytes().data()), qsizetype(stream->bytes().size()));
+    return QByteArray(reinterpret_cast<const char *>(stream->bytes().data()),
+                      qsizetype(stream->bytes().size()));
 }
 
-struct ReadResult
-{
+struct ReadResult {
     bool tableValid = false;
     int entries = 0;
     FUID classId;
@@ -141,8 +140,8 @@ private slots:
 
 void TestPresetFile::writesTheDocumentedBytes()
 {
-    const std::vector<uint8_t> state
-        = { 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B };
+    const std::vector<uint8_t> state = {0x10, 0x11, 0x12, 0x13, 0x14, 0x15,
+                                        0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B};
     const QByteArray file = written(countingId(), state);
     const QByteArray expected = QByteArray("PLX3") + le32(1) + kCountingText + le64(60)
         + QByteArray::fromHex("101112131415161718191A1B") + "List" + le32(1)
@@ -208,7 +207,8 @@ void TestPresetFile::damagedFilesAreRefused_data()
         kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, 4).left(12));
     QTest::newRow("chunk beyond the end")
         << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, 4000));
-    QTest::newRow("chunk size overflowing") << handMade(kCountingText, state,
+    QTest::newRow("chunk size overflowing") << handMade(
+        kCountingText, state,
         QByteArray("List") + le32(1) + entry("Comp", 48, std::numeric_limits<qint64>::max()));
     QTest::newRow("chunk offset negative")
         << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", -8, 4));
@@ -242,8 +242,8 @@ void TestPresetFile::longChunkListIsCutAt128()
     for (int i = 0; i < 199; ++i)
         entries += entry(i == 5 ? "Comp" : "Info", 48, 4);
     entries += entry("Prog", 1LL << 40, 4);
-    const QByteArray file
-        = handMade(kCountingText, "WXYZ", QByteArray("List") + le32(200) + entries);
+    const QByteArray file =
+        handMade(kCountingText, "WXYZ", QByteArray("List") + le32(200) + entries);
     auto *stream = new MemoryStream(std::vector<uint8_t>(file.begin(), file.end()));
     StreamRelease hold(stream);
     PresetFile preset(stream);
@@ -254,12 +254,12 @@ void TestPresetFile::longChunkListIsCutAt128()
 
     // Declared 200, only three there: the three are read.
     const QByteArray shortList = handMade(kCountingText, "WXYZ",
-        QByteArray("List") + le32(200) + entry("Info", 48, 1) + entry("Comp", 48, 4)
-            + entry("Cont", 50, 2));
+                                          QByteArray("List") + le32(200) + entry("Info", 48, 1)
+                                              + entry("Comp", 48, 4) + entry("Cont", 50, 2));
     const ReadResult r = readBack(shortList, countingId());
     QCOMPARE(r.entries, 3);
     QVERIFY(r.read);
-    QVERIFY(r.state == std::vector<uint8_t>({ 'W', 'X', 'Y', 'Z' }));
+    QVERIFY(r.state == std::vector<uint8_t>({'W', 'X', 'Y', 'Z'}));
 }
 
 void TestPresetFile::shortIdentifierFieldReadsAsZero()
@@ -282,7 +282,7 @@ void TestPresetFile::shortIdentifierFieldReadsAsZero()
 
 void TestPresetFile::foreignClassIsNotRead()
 {
-    const QByteArray file = written(otherId(), { 1, 2, 3 });
+    const QByteArray file = written(otherId(), {1, 2, 3});
     const ReadResult r = readBack(file, countingId());
     QVERIFY(r.tableValid);
     QVERIFY(!r.read);
@@ -301,11 +301,11 @@ void TestPresetFile::componentSeesOnlyItsChunk()
     // A "Comp" chunk in the middle of other data: the component reads its 3
     // bytes and nothing of what lies around them.
     const QByteArray data("before|abc|after");
-    const QByteArray list
-        = QByteArray("List") + le32(2) + entry("Info", 48, 6) + entry("Comp", 48 + 7, 3);
+    const QByteArray list =
+        QByteArray("List") + le32(2) + entry("Info", 48, 6) + entry("Comp", 48 + 7, 3);
     const ReadResult r = readBack(handMade(kCountingText, data, list), countingId());
     QVERIFY(r.read);
-    QVERIFY(r.state == std::vector<uint8_t>({ 'a', 'b', 'c' }));
+    QVERIFY(r.state == std::vector<uint8_t>({'a', 'b', 'c'}));
 }
 
 void TestPresetFile::identifierText_data()
@@ -336,16 +336,16 @@ void TestPresetFile::identifierText()
         QVERIFY(id == otherId()); // left as it was
         return;
     }
-    QCOMPARE(
-        QByteArray(reinterpret_cast<const char *>(id.bytes().data()), 16).toHex(), bytes.toHex());
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(id.bytes().data()), 16).toHex(),
+             bytes.toHex());
     // The text form is upper case, whatever was parsed.
     QCOMPARE(QByteArray::fromStdString(id.toString()), text.toUpper());
 }
 
 void TestPresetFile::sectionStream()
 {
-    auto *source = new MemoryStream(
-        std::vector<uint8_t>({ '0', '1', '2', '3', '4', '5', '6', '7', '8', '9' }));
+    auto *source =
+        new MemoryStream(std::vector<uint8_t>({'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
     StreamRelease holdSource(source);
     auto *section = new ReadOnlyBStream(source, 3, 4); // "3456"
     StreamRelease holdSection(section);
@@ -365,8 +365,8 @@ void TestPresetFile::sectionStream()
     QCOMPARE(buffer[0], '6');
     QCOMPARE(section->seek(-100, IBStream::kSeekCur, &at), kResultOk);
     QCOMPARE(at, 0);
-    QCOMPARE(
-        section->seek(std::numeric_limits<int64_t>::max(), IBStream::kSeekCur, &at), kResultOk);
+    QCOMPARE(section->seek(std::numeric_limits<int64_t>::max(), IBStream::kSeekCur, &at),
+             kResultOk);
     QCOMPARE(at, 4);
     QCOMPARE(section->write("x", 1, &got), kNotImplemented);
 
@@ -386,7 +386,7 @@ void TestPresetFile::saveAndLoadFiles()
 {
     QTemporaryDir dir;
     const std::string path = QFile::encodeName(dir.filePath("Vocal plate.plxpreset")).toStdString();
-    BlobComponent out({ 9, 8, 7, 6, 5 });
+    BlobComponent out({9, 8, 7, 6, 5});
     QVERIFY(PresetFile::savePresetToFile(path, countingId(), out));
     QCOMPARE(QFileInfo(QString::fromStdString(path)).size(), 81);
     QCOMPARE(PresetFile::presetClassMatch(path, countingId()), 1);
@@ -417,7 +417,7 @@ void TestPresetFile::failedSaveKeepsTheOldFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("keep.plxpreset");
-    BlobComponent first({ 1, 2, 3 });
+    BlobComponent first({1, 2, 3});
     QVERIFY(
         PresetFile::savePresetToFile(QFile::encodeName(path).toStdString(), countingId(), first));
     QFile before(path);
@@ -425,18 +425,18 @@ void TestPresetFile::failedSaveKeepsTheOldFile()
     const QByteArray old = before.readAll();
     before.close();
 
-    BlobComponent failing({ 4, 5, 6, 7 });
+    BlobComponent failing({4, 5, 6, 7});
     failing.failWrite = true;
-    QVERIFY(!PresetFile::savePresetToFile(
-        QFile::encodeName(path).toStdString(), countingId(), failing));
+    QVERIFY(!PresetFile::savePresetToFile(QFile::encodeName(path).toStdString(), countingId(),
+                                          failing));
     QFile after(path);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), old);
     // No half-written neighbour is left behind either.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "keep.plxpreset" });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.plxpreset"});
 
     // A folder that does not exist: failure with the system's reason.
-    BlobComponent any({ 1 });
+    BlobComponent any({1});
     QVERIFY(!PresetFile::savePresetToFile(
         QFile::encodeName(dir.filePath("none/x.plxpreset")).toStdString(), countingId(), any));
     QCOMPARE(errno, ENOENT);

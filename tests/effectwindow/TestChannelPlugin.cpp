@@ -14,10 +14,7 @@ class TestChannelPlugin : public QObject, public TestEffect, public IKXEffectChF
     Q_INTERFACES(IKXEffect IKXEffectChFx)
 
 public:
-    TestChannelPlugin()
-        : TestEffect(QSize(520, 280), 0xC0, QStringLiteral("TestChannelView"))
-    {
-    }
+    TestChannelPlugin() : TestEffect(QSize(520, 280), 0xC0, QStringLiteral("TestChannelView")) {}
     int typeId() const override { return 0; }
 };
 

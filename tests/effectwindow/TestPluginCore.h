@@ -17,11 +17,7 @@
 class TestPluginCore : public Quellmar::IStateComponent
 {
 public:
-    TestPluginCore(QSize size, uint8_t classByte)
-        : m_size(size)
-        , m_classByte(classByte)
-    {
-    }
+    TestPluginCore(QSize size, uint8_t classByte) : m_size(size), m_classByte(classByte) {}
 
     QWidget *makeView(QWidget *parent, const QString &name)
     {
@@ -40,7 +36,7 @@ public:
 
     Quellmar::FUID classId() const
     {
-        std::array<uint8_t, 16> bytes {};
+        std::array<uint8_t, 16> bytes{};
         bytes.fill(m_classByte);
         return Quellmar::FUID::fromBytes(bytes);
     }
@@ -78,10 +74,8 @@ class TestEffect : public IKXEffect
 {
 public:
     TestEffect(QSize size, uint8_t classByte, QString viewName)
-        : m_core(size, classByte)
-        , m_viewName(std::move(viewName))
-    {
-    }
+        : m_core(size, classByte), m_viewName(std::move(viewName))
+    {}
 
     QWidget *createView(QWidget *parent, uint32_t hostConstant) override
     {

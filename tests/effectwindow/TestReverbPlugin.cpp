@@ -16,9 +16,8 @@ class TestReverbPlugin : public QObject, public TestEffect, public IKXEffectOrbZ
 public:
     TestReverbPlugin()
         : TestEffect(QSize(300, 200), uint8_t(0xA0 + TEST_REVERB_TYPE),
-            QStringLiteral("TestReverbView%1").arg(TEST_REVERB_TYPE))
-    {
-    }
+                     QStringLiteral("TestReverbView%1").arg(TEST_REVERB_TYPE))
+    {}
     int typeId() const override { return TEST_REVERB_TYPE; }
 };
 

@@ -23,7 +23,7 @@ QList<EditState> editStates(const QSignalSpy &spy)
 {
     QList<EditState> states;
     for (const QList<QVariant> &args : spy)
-        states.append({ args.at(0).toInt(), args.at(1).toInt() });
+        states.append({args.at(0).toInt(), args.at(1).toInt()});
     return states;
 }
 
@@ -77,7 +77,7 @@ void TestEffectAssignment::fullPoolRefusesOnce()
     for (int slot = 0; slot < units; ++slot) {
         fx.switchOn(slot);
         QVERIFY2(fx.manager()->hasEffect(fx.strip(slot)->channelIndex()),
-            qPrintable(QString::number(slot)));
+                 qPrintable(QString::number(slot)));
         QVERIFY(fx.module(slot)->onButton()->isChecked());
         QVERIFY(fx.module(slot)->editButton()->isEnabled());
     }
@@ -86,7 +86,7 @@ void TestEffectAssignment::fullPoolRefusesOnce()
     const int refused = units;
     QSignalSpy onOff(fx.manager(), &EffectManager::effectOnOffValueChanged);
     fx.switchOn(refused);
-    QCOMPARE(fx.warnings, QStringList { QStringLiteral("Not enough FX resources.") });
+    QCOMPARE(fx.warnings, QStringList{QStringLiteral("Not enough FX resources.")});
     QCOMPARE(onOff.count(), 1);
     QCOMPARE(onOff.at(0).at(0).toInt(), fx.strip(refused)->channelIndex());
     QCOMPARE(onOff.at(0).at(1).toBool(), false);
@@ -139,7 +139,7 @@ void TestEffectAssignment::switchingOffDisablesTheEditButton()
 void TestEffectAssignment::editorMovesToAnotherChannel()
 {
     Effects fx;
-    for (int slot : { 0, 1, 3 })
+    for (int slot : {0, 1, 3})
         fx.switchOn(slot);
     fx.link(0);
     QVERIFY(fx.setup()->isLinked(0));
@@ -154,10 +154,10 @@ void TestEffectAssignment::editorMovesToAnotherChannel()
     click(fx.module(3)->editButton());
     settle();
 
-    QCOMPARE(editStates(editState), (QList<EditState> { { 0, 1 }, { 1, 1 } }));
+    QCOMPARE(editStates(editState), (QList<EditState>{{0, 1}, {1, 1}}));
     QCOMPARE(fx.manager()->editedChannel(0), 3);
     QCOMPARE(fx.channelWindow(), window);
-    QCOMPARE(Effects::windows(), QList<EffectWindow *> { window });
+    QCOMPARE(Effects::windows(), QList<EffectWindow *>{window});
     QCOMPARE(window->currentChannel(), 3);
     QVERIFY(!fx.module(0)->editButton()->isChecked());
     QVERIFY(!fx.module(1)->editButton()->isChecked());
@@ -188,7 +188,7 @@ void TestEffectAssignment::closingLinkedPairReturnsBothToState1()
         QCOMPARE(state.second, 1);
     QTRY_VERIFY(Effects::windows().isEmpty());
     QCOMPARE(fx.manager()->editedChannel(0), -1);
-    for (int slot : { 4, 5 }) {
+    for (int slot : {4, 5}) {
         QVERIFY(!fx.module(slot)->editButton()->isChecked());
         QVERIFY(fx.module(slot)->editButton()->isEnabled());
     }
@@ -241,7 +241,7 @@ void TestEffectAssignment::patchReportSetsPointAndType()
     QCOMPARE(types.count(), reported ? 1 : 0);
     QCOMPARE(setup.effectManager()->hasEffect(channel), reported);
     QCOMPARE(setup.effectManager()->effectUnitIndex(channel),
-        reported ? (post != 0 ? post : pre) - 1 : 0);
+             reported ? (post != 0 ? post : pre) - 1 : 0);
 }
 
 void TestEffectAssignment::linkingEditedOddChannelClosesEditor()
@@ -264,7 +264,7 @@ void TestEffectAssignment::linkingWithoutUnitForOddReleasesEven()
 {
     Effects fx;
     fx.setLayout(4); // 96 kHz: four units
-    for (int slot : { 0, 2, 4, 6 })
+    for (int slot : {0, 2, 4, 6})
         fx.switchOn(slot);
     QVERIFY(
         fx.api()->IsEffectUnavailable(0, MixerParamMap::paramChannel(fx.strip(7)->channelIndex())));

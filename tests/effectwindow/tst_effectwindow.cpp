@@ -132,11 +132,11 @@ void TestEffectWindow::saveWritesLowerCaseExtension()
     EffectWindow *window = openChannelWindow(fx, 0);
     QVERIFY(window);
     view(window)->setProperty("knob", 0x01020304);
-    m_ui->saveAnswers = { m_dir->filePath(answer) };
+    m_ui->saveAnswers = {m_dir->filePath(answer)};
     window->fileSave();
 
     const QString written = m_dir->filePath(QStringLiteral("Bright.plxpreset"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList { "Bright.plxpreset" });
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"Bright.plxpreset"});
     QCOMPARE(m_ui->saveDialogs.size(), 1);
     QCOMPARE(m_ui->saveDialogs.at(0).caption, QStringLiteral("Save Preset"));
     QCOMPARE(m_ui->saveDialogs.at(0).filter, QStringLiteral("Preset File (*.plxpreset)"));
@@ -164,19 +164,19 @@ void TestEffectWindow::cancelledOverwriteReopensTheDialog()
     view(window)->setProperty("knob", 7);
 
     // No to the question: the dialog comes back; cancelled there, nothing.
-    m_ui->saveAnswers = { path };
-    m_ui->yesNoAnswers = { false };
+    m_ui->saveAnswers = {path};
+    m_ui->yesNoAnswers = {false};
     window->fileSave();
     QCOMPARE(m_ui->saveDialogs.size(), 2);
     QCOMPARE(m_ui->questions,
-        QStringList { path + QStringLiteral(" already exists.\nDo you want to overwrite it?") });
+             QStringList{path + QStringLiteral(" already exists.\nDo you want to overwrite it?")});
     QVERIFY(m_ui->warnings.isEmpty());
     QCOMPARE(contents(path), QByteArray("older"));
     QVERIFY(window->lastPresetPath(0).isEmpty());
 
     // No, then the same name again and Yes: written.
-    m_ui->saveAnswers = { path, path };
-    m_ui->yesNoAnswers = { false, true };
+    m_ui->saveAnswers = {path, path};
+    m_ui->yesNoAnswers = {false, true};
     window->fileSave();
     QCOMPARE(m_ui->saveDialogs.size(), 4);
     QCOMPARE(contents(path).size(), 80);
@@ -190,11 +190,11 @@ void TestEffectWindow::presetLoadsBack()
     QVERIFY(window);
     const QString path = m_dir->filePath(QStringLiteral("Warm.plxpreset"));
     view(window)->setProperty("knob", 42);
-    m_ui->saveAnswers = { path };
+    m_ui->saveAnswers = {path};
     window->fileSave();
     view(window)->setProperty("knob", 9);
 
-    m_ui->openAnswers = { path };
+    m_ui->openAnswers = {path};
     window->fileOpen();
     QCOMPARE(view(window)->property("knob").toInt(), 42);
     QCOMPARE(m_ui->openDialogs.at(0).caption, QStringLiteral("Load Preset"));
@@ -216,18 +216,18 @@ void TestEffectWindow::presetLoadsBack()
 
     // A missing file names the system's reason and the path.
     QVERIFY(!window->openPresetFile(m_dir->filePath(QStringLiteral("Gone.plxpreset"))));
-    QVERIFY(m_ui->warnings.last().endsWith(
-        QStringLiteral(" : ") + m_dir->filePath(QStringLiteral("Gone.plxpreset"))));
+    QVERIFY(m_ui->warnings.last().endsWith(QStringLiteral(" : ")
+                                           + m_dir->filePath(QStringLiteral("Gone.plxpreset"))));
 }
 
 void TestEffectWindow::foreignPresetIsRefused()
 {
     Effects fx;
-    auto *reverb = new EffectWindow(
-        fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0, 30, kMainRect, TEST_FX_DIR);
+    auto *reverb = new EffectWindow(fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0, 30,
+                                    kMainRect, TEST_FX_DIR);
     reverb->setFileUi(m_ui);
     const QString path = m_dir->filePath(QStringLiteral("Hall.plxpreset"));
-    m_ui->saveAnswers = { path };
+    m_ui->saveAnswers = {path};
     reverb->fileSave();
     QVERIFY(QFile::exists(path));
     delete reverb;
@@ -236,7 +236,7 @@ void TestEffectWindow::foreignPresetIsRefused()
     QVERIFY(window);
     view(window)->setProperty("knob", 3);
     QVERIFY(!window->openPresetFile(path));
-    QCOMPARE(m_ui->warnings, QStringList { "This preset file doesn't match effect type." });
+    QCOMPARE(m_ui->warnings, QStringList{"This preset file doesn't match effect type."});
     QCOMPARE(view(window)->property("knob").toInt(), 3);
 }
 
@@ -247,15 +247,15 @@ void TestEffectWindow::switchingBackReselectsLastPreset()
     EffectWindow *window = openChannelWindow(fx, 0);
     QVERIFY(window);
     const QString path = m_dir->filePath(QStringLiteral("Vocal.plxpreset"));
-    m_ui->saveAnswers = { path };
+    m_ui->saveAnswers = {path};
     window->fileSave();
     QCOMPARE(window->lastPresetPath(0), path);
 
     // The list names the file in other letters (a folder typed differently).
     CustomComboBoxController *presets = window->presetSelector();
     presets->clear();
-    presets->addItem(
-        QStringLiteral("Other"), false, m_dir->filePath(QStringLiteral("Other.plxpreset")));
+    presets->addItem(QStringLiteral("Other"), false,
+                     m_dir->filePath(QStringLiteral("Other.plxpreset")));
     presets->addItem(QStringLiteral("VOCAL"), false, path.toUpper());
 
     window->setChannel(2);
@@ -267,7 +267,7 @@ void TestEffectWindow::switchingBackReselectsLastPreset()
 void TestEffectWindow::channelSelectorFollowsLayoutAndLinks()
 {
     Effects fx;
-    for (int slot : { 1, 4, 5 })
+    for (int slot : {1, 4, 5})
         fx.switchOn(slot);
     fx.link(4);
     EffectWindow *window = openChannelWindow(fx, 0);
@@ -279,8 +279,8 @@ void TestEffectWindow::channelSelectorFollowsLayoutAndLinks()
         texts.append(channels->itemText(i));
         data.append(channels->itemData(i).toInt());
     }
-    QCOMPARE(texts, (QStringList { "ANLG 1", "ANLG 2", "ANLG 5/6" }));
-    QCOMPARE(data, (QList<int> { 0, 1, 4 }));
+    QCOMPARE(texts, (QStringList{"ANLG 1", "ANLG 2", "ANLG 5/6"}));
+    QCOMPARE(data, (QList<int>{0, 1, 4}));
     QCOMPARE(channels->currentIndex(), 0);
 
     // Picking the pair tells the assignment and edits the pair's even unit.
@@ -310,8 +310,8 @@ void TestEffectWindow::reverbTypeSwitchesPanel()
     QFETCH(int, value);
     QFETCH(int, expected);
     Effects fx;
-    auto window = std::make_unique<EffectWindow>(
-        fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0, 30, kMainRect, TEST_FX_DIR);
+    auto window = std::make_unique<EffectWindow>(fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0,
+                                                 30, kMainRect, TEST_FX_DIR);
     QCOMPARE(window->windowTitle(), QStringLiteral("ORB-Z"));
     QCOMPARE(view(window.get())->objectName(), QStringLiteral("TestReverbView0"));
     QVERIFY(!window->channelSelector()->isEnabled());
@@ -333,13 +333,13 @@ void TestEffectWindow::dropsAcceptOnlyPresetFiles_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("preset") << QStringList { "Drop.plxpreset" } << true;
-    QTest::newRow("preset in capitals") << QStringList { "DROP.PLXPRESET" } << true;
-    QTest::newRow("preset first of two") << QStringList { "Drop.plxpreset", "notes.txt" } << true;
-    QTest::newRow("other extension") << QStringList { "notes.txt" } << false;
-    QTest::newRow("preset second") << QStringList { "notes.txt", "Drop.plxpreset" } << false;
-    QTest::newRow("folder") << QStringList { "Folder.plxpreset" } << false;
-    QTest::newRow("missing file") << QStringList { "Missing.plxpreset" } << false;
+    QTest::newRow("preset") << QStringList{"Drop.plxpreset"} << true;
+    QTest::newRow("preset in capitals") << QStringList{"DROP.PLXPRESET"} << true;
+    QTest::newRow("preset first of two") << QStringList{"Drop.plxpreset", "notes.txt"} << true;
+    QTest::newRow("other extension") << QStringList{"notes.txt"} << false;
+    QTest::newRow("preset second") << QStringList{"notes.txt", "Drop.plxpreset"} << false;
+    QTest::newRow("folder") << QStringList{"Folder.plxpreset"} << false;
+    QTest::newRow("missing file") << QStringList{"Missing.plxpreset"} << false;
 }
 
 void TestEffectWindow::dropsAcceptOnlyPresetFiles()
@@ -349,11 +349,11 @@ void TestEffectWindow::dropsAcceptOnlyPresetFiles()
     Effects fx;
     EffectWindow *window = openChannelWindow(fx, 0);
     QVERIFY(window);
-    m_ui->saveAnswers = { m_dir->filePath(QStringLiteral("Drop.plxpreset")) };
+    m_ui->saveAnswers = {m_dir->filePath(QStringLiteral("Drop.plxpreset"))};
     view(window)->setProperty("knob", 11);
     window->fileSave();
     QFile::copy(m_dir->filePath(QStringLiteral("Drop.plxpreset")),
-        m_dir->filePath(QStringLiteral("DROP.PLXPRESET")));
+                m_dir->filePath(QStringLiteral("DROP.PLXPRESET")));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Folder.plxpreset")));
     QFile notes(m_dir->filePath(QStringLiteral("notes.txt")));
     QVERIFY(notes.open(QIODevice::WriteOnly));
@@ -397,23 +397,22 @@ void TestEffectWindow::screenThatFits_data()
     QTest::addColumn<int>("expected");
     const QSize window(421, 336);
     Q_UNUSED(window);
-    QTest::newRow("full HD") << QPoint(100, 701) << QList<QRect> { QRect(0, 0, 1920, 1080) } << 0;
+    QTest::newRow("full HD") << QPoint(100, 701) << QList<QRect>{QRect(0, 0, 1920, 1080)} << 0;
     QTest::newRow("too low on 1024x768")
-        << QPoint(100, 701) << QList<QRect> { QRect(0, 0, 1024, 768) } << -1;
+        << QPoint(100, 701) << QList<QRect>{QRect(0, 0, 1024, 768)} << -1;
     QTest::newRow("second screen")
-        << QPoint(100, 701) << QList<QRect> { QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1100) }
-        << 1;
+        << QPoint(100, 701) << QList<QRect>{QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 1100)} << 1;
     // The right edge is the area's last column: x + width may reach it.
     QTest::newRow("touching the last column")
-        << QPoint(1919 - 421, 0) << QList<QRect> { QRect(0, 0, 1920, 1080) } << 0;
-    QTest::newRow("one beyond") << QPoint(1920 - 421, 0) << QList<QRect> { QRect(0, 0, 1920, 1080) }
+        << QPoint(1919 - 421, 0) << QList<QRect>{QRect(0, 0, 1920, 1080)} << 0;
+    QTest::newRow("one beyond") << QPoint(1920 - 421, 0) << QList<QRect>{QRect(0, 0, 1920, 1080)}
                                 << -1;
     QTest::newRow("left of the area")
-        << QPoint(-1, 10) << QList<QRect> { QRect(0, 0, 1920, 1080) } << -1;
+        << QPoint(-1, 10) << QList<QRect>{QRect(0, 0, 1920, 1080)} << -1;
     QTest::newRow("screen to the left")
-        << QPoint(-1500, 10)
-        << QList<QRect> { QRect(0, 0, 1920, 1080), QRect(-1920, 0, 1920, 1080) } << 1;
-    QTest::newRow("no screens") << QPoint(0, 0) << QList<QRect> {} << -1;
+        << QPoint(-1500, 10) << QList<QRect>{QRect(0, 0, 1920, 1080), QRect(-1920, 0, 1920, 1080)}
+        << 1;
+    QTest::newRow("no screens") << QPoint(0, 0) << QList<QRect>{} << -1;
 }
 
 void TestEffectWindow::screenThatFits()
@@ -443,8 +442,8 @@ void TestEffectWindow::positionIsRemembered()
     QCOMPARE(settings.value(QStringLiteral("FX/FX0/y")).toInt(), 60);
     QCOMPARE(fx.setup()->sceneMemory()->settingValues().fxWindowPositions.value(0), QPoint(50, 60));
 
-    auto *reverb = new EffectWindow(
-        fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0, 30, kMainRect, TEST_FX_DIR);
+    auto *reverb = new EffectWindow(fx.setup(), fx.api(), EffectWindow::kReverb, 0, 0, 30,
+                                    kMainRect, TEST_FX_DIR);
     reverb->move(70, 80);
     delete reverb;
     QCOMPARE(settings.value(QStringLiteral("FX/ORBZ/x")).toInt(), 70);
@@ -492,7 +491,7 @@ void TestEffectWindow::fileMenuOffersOpenAndSave()
         QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
     else
         window->clicked_menuButton();
-    QCOMPARE(texts, (QStringList { "&Open\tCtrl+O", "&Save\tCtrl+S" }));
+    QCOMPARE(texts, (QStringList{"&Open\tCtrl+O", "&Save\tCtrl+S"}));
     QCOMPARE(shownAt, window->mapToGlobal(QPoint(66, 25)));
     if (!byKey)
         return;
@@ -516,20 +515,20 @@ void TestEffectWindow::draggingMovesTheWindow()
     const QPoint grab(480, 28);
     const QPoint start = window->mapToGlobal(grab);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(grab), QPointF(start), Qt::LeftButton,
-        Qt::LeftButton, Qt::NoModifier);
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &press);
     const QPoint to = start + QPoint(25, 35);
     QMouseEvent drag(QEvent::MouseMove, QPointF(window->mapFromGlobal(to)), QPointF(to),
-        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drag);
     QCOMPARE(window->pos(), QPoint(65, 85));
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(grab), QPointF(to), Qt::LeftButton,
-        Qt::NoButton, Qt::NoModifier);
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window, &release);
     // Released: moves no longer drag it.
     const QPoint later = to + QPoint(50, 50);
     QMouseEvent hover(QEvent::MouseMove, QPointF(window->mapFromGlobal(later)), QPointF(later),
-        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window, &hover);
     QCOMPARE(window->pos(), QPoint(65, 85));
 }

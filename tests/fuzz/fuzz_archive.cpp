@@ -58,10 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
     if (!ok && !files.isEmpty())
         std::abort();
-    const QStringList beside
-        = QDir(root.path())
-              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    if (beside != QStringList({ QStringLiteral("in.zip"), QStringLiteral("out") }))
+    const QStringList beside =
+        QDir(root.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (beside != QStringList({QStringLiteral("in.zip"), QStringLiteral("out")}))
         std::abort();
     return 0;
 }

@@ -11,12 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray document
-        = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray document =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     InstalledVersions installed;
     installed[InstalledVersions::Main] = 0x01020000;
     installed[InstalledVersions::Driver] = 0x01060200;
-    const UpdateEnvironment env { QStringLiteral("linux64"), QStringLiteral("ja") };
+    const UpdateEnvironment env{QStringLiteral("linux64"), QStringLiteral("ja")};
     for (const UpdatePackage &p : parseUpdateInfo(document, installed, env)) {
         if (p.file.isEmpty() || p.name.isEmpty())
             std::abort();

@@ -111,8 +111,7 @@ void TstEndToEndHiDpi::sharpAtEitherSize()
     QTest::qWait(500); // the first meter frames and repaints
 
     const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
-    const QString shot =
-        QStringLiteral(KX_SCREENSHOT_DIR "/mixer-view%1.png").arg(suffix);
+    const QString shot = QStringLiteral(KX_SCREENSHOT_DIR "/mixer-view%1.png").arg(suffix);
     const QImage screen = grabScreen(shot, window.rect);
     QVERIFY(!screen.isNull());
 
@@ -123,11 +122,12 @@ void TstEndToEndHiDpi::sharpAtEitherSize()
     QVERIFY(!picture.isNull());
     const QPoint origin = window.rect.topLeft() + kStoreButton * scale;
     // The button's picture holds four rows; the first is the normal look.
-    QCOMPARE(bestMatch(screen, origin, picture.convertToFormat(QImage::Format_ARGB32), 4, 8 * scale),
-             0);
+    QCOMPARE(
+        bestMatch(screen, origin, picture.convertToFormat(QImage::Format_ARGB32), 4, 8 * scale), 0);
     if (scale == 2) {
         // A 100 % picture scaled up is not what is shown.
-        const QImage small(QStringLiteral(KX_PICTURE_DIR "/") + kStorePicture + QStringLiteral(".png"));
+        const QImage small(QStringLiteral(KX_PICTURE_DIR "/") + kStorePicture
+                           + QStringLiteral(".png"));
         const QImage blurred =
             small.scaled(small.size() * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                 .convertToFormat(QImage::Format_ARGB32);
@@ -143,9 +143,9 @@ void TstEndToEndHiDpi::sharpAtEitherSize()
     xdotool({QStringLiteral("key"), QStringLiteral("alt+s")});
     QTest::qWait(800);
     const ScreenWindow setup = mainWindow();
-    QVERIFY(!grabScreen(QStringLiteral(KX_SCREENSHOT_DIR "/setup-view%1.png").arg(suffix),
-                        setup.rect)
-                 .isNull());
+    QVERIFY(
+        !grabScreen(QStringLiteral(KX_SCREENSHOT_DIR "/setup-view%1.png").arg(suffix), setup.rect)
+             .isNull());
 }
 
 QTEST_MAIN(TstEndToEndHiDpi)

@@ -32,8 +32,7 @@ const QString kSceneType = QStringLiteral("application/x-kx460-scene");
 // including those installed at absolute destinations, in the test's folder.
 const QString kPrefix = QStringLiteral("/opt/kx460-install-test");
 
-struct Result
-{
+struct Result {
     int exitCode = -1;
     QString output;
 };
@@ -67,7 +66,8 @@ QList<qint64> processesRunning(const QString &path)
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool numeric = false;
         const qint64 pid = entry.toLongLong(&numeric);
-        if (numeric && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == canonical)
+        if (numeric
+            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == canonical)
             found.append(pid);
     }
     return found;
@@ -100,9 +100,9 @@ private:
     static QString dataDir() { return QStringLiteral(KX_DATADIR); }
 
     // In the test's sandbox when there is one, which is cleared after the run.
-    QTemporaryDir m_destDir {qEnvironmentVariableIsEmpty("KX460_TEST_SANDBOX")
-                                 ? QDir::tempPath() + "/kx460-install-XXXXXX"
-                                 : qEnvironmentVariable("KX460_TEST_SANDBOX") + "/install-XXXXXX"};
+    QTemporaryDir m_destDir{qEnvironmentVariableIsEmpty("KX460_TEST_SANDBOX")
+                                ? QDir::tempPath() + "/kx460-install-XXXXXX"
+                                : qEnvironmentVariable("KX460_TEST_SANDBOX") + "/install-XXXXXX"};
     QString m_root; // DESTDIR + prefix
 };
 
@@ -112,16 +112,19 @@ void TestInstallTree::initTestCase()
     m_root = m_destDir.path() + kPrefix;
     // The MIME database reads its folders at first use: the installed share
     // folder first, the system's after it for application/xml.
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(installed(dataDir()) + ":/usr/local/share:/usr/share"));
+    qputenv("XDG_DATA_DIRS",
+            QFile::encodeName(installed(dataDir()) + ":/usr/local/share:/usr/share"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESTDIR"), m_destDir.path());
     const Result install = run(QStringLiteral(KX_CMAKE_COMMAND),
-                               {QStringLiteral("--install"), QStringLiteral(KX_BUILD_DIR), QStringLiteral("--prefix"), kPrefix},
+                               {QStringLiteral("--install"), QStringLiteral(KX_BUILD_DIR),
+                                QStringLiteral("--prefix"), kPrefix},
                                240000, env);
     QVERIFY2(install.exitCode == 0, qPrintable(install.output));
     // Nothing lands outside DESTDIR + prefix but the system configuration.
     for (const QString &top : QDir(m_destDir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        QVERIFY2(top == QLatin1String("opt") || top == QLatin1String("etc") || top == QLatin1String("usr"),
+        QVERIFY2(top == QLatin1String("opt") || top == QLatin1String("etc")
+                     || top == QLatin1String("usr"),
                  qPrintable(top));
 }
 
@@ -153,10 +156,12 @@ void TestInstallTree::filesInPlace_data()
         QTest::newRow("control panel command") << binDir() + "/vqusb_cp" << true;
     }
     if (built.exists(QStringLiteral("KX460_OperationManual.pdf")))
-        QTest::newRow("manual beside the program") << appDir() + "/KX460_OperationManual.pdf" << false;
+        QTest::newRow("manual beside the program")
+            << appDir() + "/KX460_OperationManual.pdf" << false;
     // The effect plug-ins in "fx" beside the program, and the reverbs'
     // factory presets in the share folder.
-    for (const char *plugin : {"libkxfx_chstrip.so", "libkxfx_orbz_hall.so", "libkxfx_orbz_room.so", "libkxfx_orbz_plate.so"})
+    for (const char *plugin : {"libkxfx_chstrip.so", "libkxfx_orbz_hall.so", "libkxfx_orbz_room.so",
+                               "libkxfx_orbz_plate.so"})
         QTest::newRow(plugin) << appDir() + "/fx/" + QLatin1String(plugin) << false;
     const QString factory = dataDir() + "/PLX3 Presets/Quellmar Media Technologies/";
     QTest::newRow("hall preset") << factory + "ORB-Z Hall/Concert Hall.plxpreset" << false;
@@ -181,7 +186,8 @@ void TestInstallTree::installedPluginsAndPresetsWork()
 {
     // The installed "fx" folder yields the four plug-ins through the loader,
     // and each reverb finds its factory presets in the installed tree.
-    const QList<LoadedEffectPlugin> plugins = EffectPluginLoader::loadFolder(installed(appDir() + "/fx"));
+    const QList<LoadedEffectPlugin> plugins =
+        EffectPluginLoader::loadFolder(installed(appDir() + "/fx"));
     QCOMPARE(plugins.size(), 4);
     int reverbs = 0;
     for (const LoadedEffectPlugin &plugin : plugins) {
@@ -220,13 +226,15 @@ void TestInstallTree::linksAreRelative()
     for (const char *name : {"ctrldesk-kx460", "kx460-vdev"}) {
         const QFileInfo link(installed(binDir() + '/' + QLatin1String(name)));
         QVERIFY2(link.isSymLink(), name);
-        QCOMPARE(link.canonicalFilePath(), QFileInfo(installed(appDir() + '/' + QLatin1String(name))).canonicalFilePath());
+        QCOMPARE(link.canonicalFilePath(),
+                 QFileInfo(installed(appDir() + '/' + QLatin1String(name))).canonicalFilePath());
     }
     // The tree still works when moved as a whole.
     const QString moved = m_destDir.path() + "/moved";
     QVERIFY(QDir().rename(m_root, moved));
     const QFileInfo link(moved + '/' + binDir() + "/ctrldesk-kx460");
-    const bool resolves = link.exists() && link.canonicalFilePath().startsWith(moved + '/' + appDir());
+    const bool resolves =
+        link.exists() && link.canonicalFilePath().startsWith(moved + '/' + appDir());
     QVERIFY(QDir().rename(moved, m_root));
     QVERIFY2(resolves, "the link names an absolute path");
 }
@@ -234,10 +242,12 @@ void TestInstallTree::linksAreRelative()
 void TestInstallTree::desktopFile()
 {
     const QString path = installed(dataDir() + "/applications/" + kAppId + ".desktop");
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (!validator.isEmpty()) {
         const Result result = run(validator, {path});
-        QVERIFY2(result.exitCode == 0 && result.output.trimmed().isEmpty(), qPrintable(result.output));
+        QVERIFY2(result.exitCode == 0 && result.output.trimmed().isEmpty(),
+                 qPrintable(result.output));
     }
 
     QSettings desktop(path, QSettings::IniFormat);
@@ -245,7 +255,7 @@ void TestInstallTree::desktopFile()
     QCOMPARE(desktop.value(QStringLiteral("Name")).toString(), QStringLiteral("ctrlDesk KX460"));
     // A double-clicked scene file arrives as the one argument.
     const QStringList exec = desktop.value(QStringLiteral("Exec")).toString().split(' ');
-    QCOMPARE(exec, (QStringList {QStringLiteral("ctrldesk-kx460"), QStringLiteral("%f")}));
+    QCOMPARE(exec, (QStringList{QStringLiteral("ctrldesk-kx460"), QStringLiteral("%f")}));
     QVERIFY(QFileInfo(installed(binDir() + '/' + exec.first())).isExecutable());
     QVERIFY(desktop.value(QStringLiteral("MimeType")).toString().split(';').contains(kSceneType));
     QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), kAppId);
@@ -278,8 +288,9 @@ void TestInstallTree::appStreamData()
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
     if (validator.isEmpty())
         QSKIP("appstreamcli is not installed (Debian package appstream)");
-    const Result result = run(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                          QStringLiteral("--strict"), path});
+    const Result result = run(
+        validator,
+        {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--strict"), path});
     QVERIFY2(result.exitCode == 0, qPrintable(result.output));
 }
 
@@ -290,7 +301,8 @@ void TestInstallTree::sceneFilesGetTheSceneType_data()
     QTest::newRow("as saved") << "Live set.KX460" << kSceneType;
     QTest::newRow("lower case") << "live.kx460" << kSceneType;
     QTest::newRow("mixed case") << "live.Kx460" << kSceneType;
-    QTest::newRow("other XML") << "live.xml" << "application/xml";
+    QTest::newRow("other XML") << "live.xml"
+                               << "application/xml";
 }
 
 void TestInstallTree::sceneFilesGetTheSceneType()
@@ -301,7 +313,8 @@ void TestInstallTree::sceneFilesGetTheSceneType()
     const QString database = installed(dataDir() + "/mime");
     static bool compiled = false;
     if (!compiled) {
-        const QString updater = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+        const QString updater =
+            QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
         if (updater.isEmpty())
             QSKIP("update-mime-database is not installed (Debian package shared-mime-info)");
         const Result result = run(updater, {database});
@@ -340,11 +353,13 @@ void TestInstallTree::installedEditorRunsWithInstalledDriver()
         return err.contains(QByteArray("kx460-startup ") + moment);
     };
     // The window drew, and a control shows a value from the device.
-    QTRY_VERIFY2_WITH_TIMEOUT(reported("first-frame") && reported("first-notification"), qPrintable(err), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(reported("first-frame") && reported("first-notification"),
+                              qPrintable(err), 30000);
 
     const QString daemon = installed(appDir() + "/kx460-vdev");
     QTRY_VERIFY_WITH_TIMEOUT(!processesRunning(daemon).isEmpty(), 10000);
-    const Result clients = run(installed(binDir() + "/kx460-vdevctl"), {QStringLiteral("clients")}, 10000, env);
+    const Result clients =
+        run(installed(binDir() + "/kx460-vdevctl"), {QStringLiteral("clients")}, 10000, env);
     QVERIFY2(clients.exitCode == 0, qPrintable(clients.output));
 
     editor.terminate();
@@ -352,7 +367,8 @@ void TestInstallTree::installedEditorRunsWithInstalledDriver()
         editor.kill();
         editor.waitForFinished();
     }
-    const Result quit = run(installed(binDir() + "/kx460-vdevctl"), {QStringLiteral("quit")}, 10000, env);
+    const Result quit =
+        run(installed(binDir() + "/kx460-vdevctl"), {QStringLiteral("quit")}, 10000, env);
     QCOMPARE(quit.exitCode, 0);
     QTRY_VERIFY_WITH_TIMEOUT(processesRunning(daemon).isEmpty(), 10000);
 }

@@ -21,7 +21,8 @@ public:
         }
     }
 
-    bool start(const QString &program, const QStringList &arguments, const QString &workingFolder = QString(),
+    bool start(const QString &program, const QStringList &arguments,
+               const QString &workingFolder = QString(),
                const QStringList &extraEnvironment = QStringList())
     {
         if (!workingFolder.isEmpty())
@@ -44,7 +45,8 @@ public:
                 return true;
             if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
                 return false;
-            m_process.waitForReadyRead(int(qBound<qint64>(qint64(1), deadline.remainingTime(), qint64(100))));
+            m_process.waitForReadyRead(
+                int(qBound<qint64>(qint64(1), deadline.remainingTime(), qint64(100))));
         }
     }
 
@@ -75,14 +77,19 @@ public:
 
     bool waitForFinished(int ms)
     {
-        const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
+        const bool ended =
+            m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
         collect();
         return ended;
     }
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
-    void kill() { ::kill(pid_t(m_process.processId()), SIGKILL); m_process.waitForFinished(5000); }
+    void kill()
+    {
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(5000);
+    }
     QString output()
     {
         collect();
@@ -92,7 +99,8 @@ public:
 private:
     void collect()
     {
-        for (QProcess::ProcessChannel channel : {QProcess::StandardOutput, QProcess::StandardError}) {
+        for (QProcess::ProcessChannel channel :
+             {QProcess::StandardOutput, QProcess::StandardError}) {
             m_process.setReadChannel(channel);
             while (m_process.canReadLine())
                 m_lines << QString::fromUtf8(m_process.readLine()).trimmed();

@@ -11,8 +11,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,7 +25,7 @@ namespace {
 bool leaveStaleSocket(const QString &path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray bytes = QFile::encodeName(path);
     std::strncpy(address.sun_path, bytes.constData(), sizeof address.sun_path - 1);
@@ -156,7 +156,8 @@ void TestSceneNameChannel::socketIsPrivate()
     QObject owner;
     SceneNameReceiver receiver(&owner, serverPath());
     QVERIFY(receiver.isListening());
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::stat(QFile::encodeName(serverPath()).constData(), &st), 0);
     QVERIFY(S_ISSOCK(st.st_mode));
     QCOMPARE(int(st.st_mode & 077), 0); // nobody else may connect
@@ -167,13 +168,17 @@ void TestSceneNameChannel::socketIsPrivate()
 void TestSceneNameChannel::socketIsPerInstallation()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString path = SceneNameChannel::socketPathFor(QStringLiteral("/opt/KX460/ctrldesk-kx460"));
+    const QString path =
+        SceneNameChannel::socketPathFor(QStringLiteral("/opt/KX460/ctrldesk-kx460"));
     QCOMPARE(QFileInfo(path).path(), runtime);
-    QVERIFY2(QFileInfo(path).fileName().contains(QRegularExpression(QStringLiteral("^ctrlDesk_KX460\\.[0-9a-f]{16}$"))),
+    QVERIFY2(QFileInfo(path).fileName().contains(
+                 QRegularExpression(QStringLiteral("^ctrlDesk_KX460\\.[0-9a-f]{16}$"))),
              qPrintable(path));
     QCOMPARE(SceneNameChannel::socketPathFor(QStringLiteral("/opt/kx460/CTRLDESK-KX460")), path);
-    QVERIFY(SceneNameChannel::socketPathFor(QStringLiteral("/home/user/kx460/ctrldesk-kx460")) != path);
-    QCOMPARE(SceneNameChannel::socketPath(), SceneNameChannel::socketPathFor(InstanceLock::runningExecutablePath()));
+    QVERIFY(SceneNameChannel::socketPathFor(QStringLiteral("/home/user/kx460/ctrldesk-kx460"))
+            != path);
+    QCOMPARE(SceneNameChannel::socketPath(),
+             SceneNameChannel::socketPathFor(InstanceLock::runningExecutablePath()));
     // A path of 4000 characters still makes a socket path that fits.
     QVERIFY(SceneNameChannel::socketPathFor(QString(4000, QLatin1Char('x'))).size() == path.size());
 }
@@ -215,7 +220,8 @@ void TestSceneNameChannel::slowClientsNeverHoldTheWindow()
     connect(&ticker, &QTimer::timeout, [&] {
         ++ticks;
         // Every 30 ms until the answer comes.
-        if (client == QLatin1String("trickle") && ticks % 2 == 0 && sent < message.size() && contacted.isEmpty())
+        if (client == QLatin1String("trickle") && ticks % 2 == 0 && sent < message.size()
+            && contacted.isEmpty())
             socket.write(message.mid(sent++, 1));
         if (ticksBeforeContact < 0 && !contacted.isEmpty())
             ticksBeforeContact = ticks;
@@ -246,10 +252,11 @@ void TestSceneNameChannel::senderForwardsAbsolutePath_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected"); // relative to the temporary folder
-    QTest::newRow("absolute with spaces") << QStringList {"prog", "%1/a b  c.kx460"} << "a b  c.kx460";
-    QTest::newRow("relative") << QStringList {"prog", "sub dir/x.kx460"} << "sub dir/x.kx460";
-    QTest::newRow("last of several") << QStringList {"prog", "%1/first.kx460", "%1/last.kx460"}
-                                     << "last.kx460";
+    QTest::newRow("absolute with spaces")
+        << QStringList{"prog", "%1/a b  c.kx460"} << "a b  c.kx460";
+    QTest::newRow("relative") << QStringList{"prog", "sub dir/x.kx460"} << "sub dir/x.kx460";
+    QTest::newRow("last of several")
+        << QStringList{"prog", "%1/first.kx460", "%1/last.kx460"} << "last.kx460";
 }
 
 void TestSceneNameChannel::senderForwardsAbsolutePath()
@@ -289,10 +296,10 @@ void TestSceneNameChannel::senderEndsWithoutSending_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("serverThere");
-    QTest::newRow("no argument") << QStringList {"prog"} << true;
-    QTest::newRow("empty argument") << QStringList {"prog", ""} << true;
-    QTest::newRow("no server") << QStringList {"prog", "/tmp/x.kx460"} << false;
-    QTest::newRow("longer than a path") << QStringList {"prog", "/" + QString(5000, 'x')} << true;
+    QTest::newRow("no argument") << QStringList{"prog"} << true;
+    QTest::newRow("empty argument") << QStringList{"prog", ""} << true;
+    QTest::newRow("no server") << QStringList{"prog", "/tmp/x.kx460"} << false;
+    QTest::newRow("longer than a path") << QStringList{"prog", "/" + QString(5000, 'x')} << true;
 }
 
 void TestSceneNameChannel::senderEndsWithoutSending()
@@ -324,7 +331,7 @@ void TestSceneNameChannel::senderEndsAtOverallLimit()
     QVERIFY(server.listen(serverPath()));
     SceneNameSender::Options options;
     options.serverPath = serverPath();
-    options.arguments = QStringList {"prog", "/tmp/x.kx460"};
+    options.arguments = QStringList{"prog", "/tmp/x.kx460"};
     options.overallLimitMs = 200;
     SceneNameSender sender(options);
     QSignalSpy finished(&sender, &SceneNameSender::finished);
@@ -340,7 +347,7 @@ void TestSceneNameChannel::senderContactsWithoutPathWhenAsked()
     QSignalSpy loadScene(&receiver, &SceneNameReceiver::loadScene);
     SceneNameSender::Options options;
     options.serverPath = serverPath();
-    options.arguments = QStringList {"prog"};
+    options.arguments = QStringList{"prog"};
     options.contactWithoutPath = true;
     SceneNameSender sender(options);
     QVERIFY(contacted.wait(5000));
@@ -356,7 +363,7 @@ void TestSceneNameChannel::senderAndReceiverTogether()
     QSignalSpy loadScene(&receiver, &SceneNameReceiver::loadScene);
     SceneNameSender::Options options;
     options.serverPath = serverPath();
-    options.arguments = QStringList {"prog", scene};
+    options.arguments = QStringList{"prog", scene};
     SceneNameSender sender(options);
     QSignalSpy finished(&sender, &SceneNameSender::finished);
     QVERIFY(finished.wait(5000));
@@ -383,11 +390,12 @@ void TestSceneNameChannel::sceneArgument_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("expected");
     QTest::newRow("nothing") << QStringList() << QString();
-    QTest::newRow("program only") << QStringList {"prog"} << QString();
-    QTest::newRow("existing file") << QStringList {"prog", "%1/a b.kx460"} << "%1/a b.kx460";
-    QTest::newRow("first of two") << QStringList {"prog", "%1/a b.kx460", "%1/other.kx460"} << "%1/a b.kx460";
-    QTest::newRow("missing file") << QStringList {"prog", "%1/missing.kx460"} << QString();
-    QTest::newRow("a folder") << QStringList {"prog", "%1"} << QString();
+    QTest::newRow("program only") << QStringList{"prog"} << QString();
+    QTest::newRow("existing file") << QStringList{"prog", "%1/a b.kx460"} << "%1/a b.kx460";
+    QTest::newRow("first of two") << QStringList{"prog", "%1/a b.kx460", "%1/other.kx460"}
+                                  << "%1/a b.kx460";
+    QTest::newRow("missing file") << QStringList{"prog", "%1/missing.kx460"} << QString();
+    QTest::newRow("a folder") << QStringList{"prog", "%1"} << QString();
 }
 
 void TestSceneNameChannel::sceneArgument()

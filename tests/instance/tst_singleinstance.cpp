@@ -61,26 +61,28 @@ bool TestSingleInstance::startFirst(InstanceProcess &first, const QString &path)
     return first.waitForLine(QStringLiteral("kx460.instance: listening at"), kForwardLimitMs);
 }
 
-#define PROGRAM_ROWS(...)                                                                                    \
-    QTest::newRow("probe") << QStringLiteral("instance-probe") __VA_ARGS__;                                 \
+#define PROGRAM_ROWS(...)                                                                          \
+    QTest::newRow("probe") << QStringLiteral("instance-probe") __VA_ARGS__;                        \
     QTest::newRow("editor") << QStringLiteral("ctrldesk-kx460") __VA_ARGS__;
 
-#define START_FIRST(first)                                                                                   \
-    QVERIFY2(startFirst(first, program()),                                                                   \
+#define START_FIRST(first)                                                                         \
+    QVERIFY2(startFirst(first, program()),                                                         \
              qPrintable(QStringLiteral("first instance did not listen:\n") + first.output()))
 
 void TestSingleInstance::forwardsScenePathWhole_data()
 {
     addPrograms();
-    QTest::addColumn<QString>("argument");  // as given to the second start
+    QTest::addColumn<QString>("argument"); // as given to the second start
     QTest::addColumn<QString>("workingFolder");
-    QTest::addColumn<QString>("scene");     // the file, relative to the temporary folder
+    QTest::addColumn<QString>("scene"); // the file, relative to the temporary folder
     PROGRAM_ROWS(<< "%1/my scenes/Live  Set 1.kx460" << QString() << "my scenes/Live  Set 1.kx460")
     // A relative path means the second start's folder, not the first's.
     QTest::newRow("probe, relative") << QStringLiteral("instance-probe") << "Live  Set 1.kx460"
-                                     << "my scenes" << "my scenes/Live  Set 1.kx460";
+                                     << "my scenes"
+                                     << "my scenes/Live  Set 1.kx460";
     QTest::newRow("editor, relative") << QStringLiteral("ctrldesk-kx460") << "Live  Set 1.kx460"
-                                      << "my scenes" << "my scenes/Live  Set 1.kx460";
+                                      << "my scenes"
+                                      << "my scenes/Live  Set 1.kx460";
 }
 
 void TestSingleInstance::forwardsScenePathWhole()
@@ -123,8 +125,9 @@ void TestSingleInstance::forwardedMissingFileOpensNothing()
     QVERIFY(second.start(program(), {missing}));
     QVERIFY(second.waitForFinished(kForwardLimitMs));
     QCOMPARE(second.exitCode(), 0);
-    QVERIFY2(first.waitForLine(QStringLiteral("ignored a path that names no file: ") + missing, 5000),
-             qPrintable(first.output()));
+    QVERIFY2(
+        first.waitForLine(QStringLiteral("ignored a path that names no file: ") + missing, 5000),
+        qPrintable(first.output()));
     QVERIFY(!first.hasLine(QStringLiteral("loadScene:")));
 }
 
@@ -160,7 +163,8 @@ void TestSingleInstance::copyUnderAnotherPathRunsAsFirst()
     InstanceProcess first;
     START_FIRST(first);
     QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("other install")));
-    const QString copy = m_dir->filePath(QStringLiteral("other install/") + QFileInfo(program()).fileName());
+    const QString copy =
+        m_dir->filePath(QStringLiteral("other install/") + QFileInfo(program()).fileName());
     QVERIFY(QFile::copy(program(), copy));
 
     InstanceProcess other;
@@ -197,8 +201,9 @@ void TestSingleInstance::restartAfterCrashTakesOverSocket()
     }
     InstanceProcess first;
     QVERIFY(first.start(program(), {}));
-    QVERIFY2(first.waitForLine(QStringLiteral("kx460.instance: removed stale socket"), kForwardLimitMs),
-             qPrintable(first.output()));
+    QVERIFY2(
+        first.waitForLine(QStringLiteral("kx460.instance: removed stale socket"), kForwardLimitMs),
+        qPrintable(first.output()));
     QVERIFY(first.waitForLine(QStringLiteral("kx460.instance: listening at"), 5000));
 }
 

@@ -21,7 +21,8 @@ private:
     static QString xdotool(const QStringList &arguments);
     static QString visibleMainWindow()
     {
-        return xdotool({"search", "--onlyvisible", "--name", "^ctrlDesk KX460$"}).section('\n', 0, 0);
+        return xdotool({"search", "--onlyvisible", "--name", "^ctrlDesk KX460$"})
+            .section('\n', 0, 0);
     }
 };
 
@@ -64,14 +65,15 @@ void TestRaiseFirstWindow::secondStartActivatesFirstWindow()
 
     InstanceProcess first;
     QVERIFY(first.start(program, {}));
-    QVERIFY2(first.waitForLine(QStringLiteral("kx460.instance: listening at"), 15000), qPrintable(first.output()));
+    QVERIFY2(first.waitForLine(QStringLiteral("kx460.instance: listening at"), 15000),
+             qPrintable(first.output()));
     QString window;
     QTRY_VERIFY_WITH_TIMEOUT(!(window = visibleMainWindow()).isEmpty(), 10000);
     xdotool({"windowminimize", "--sync", window});
     QTRY_VERIFY(visibleMainWindow().isEmpty());
 
     InstanceProcess second;
-    QVERIFY(second.start(program, withScene ? QStringList {scene} : QStringList()));
+    QVERIFY(second.start(program, withScene ? QStringList{scene} : QStringList()));
     QVERIFY(second.waitForFinished(15000));
     QCOMPARE(second.exitCode(), 0);
     // Restored by the window manager (keyboard focus under Xvfb is not reliable

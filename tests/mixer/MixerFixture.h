@@ -40,8 +40,7 @@ inline void settle()
 class Mixer
 {
 public:
-    Mixer()
-        : m_setup(std::make_unique<SetupData>(m_local.factory()))
+    Mixer() : m_setup(std::make_unique<SetupData>(m_local.factory()))
     {
         if (m_setup->muteSolo())
             m_setup->muteSolo()->setModifierReader([] { return KeyboardState::modifiers(); });

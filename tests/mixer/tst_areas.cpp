@@ -48,16 +48,16 @@ void TestAreas::layoutShapesTheAreas_data()
                                       << 2 << narrow << "kx_back_460_meter_l_2";
     QTest::newRow("2: port A S/PDIF") << 2 << 18 << "kx_ch_name_bar_3" << 102 << "kx_460_scroll_l"
                                       << 2 << narrow << "kx_back_460_meter_l_3";
-    QTest::newRow("3: both S/PDIF") << 3 << 12 << "kx_ch_name_bar_4" << -1 << "" << 0 << wide
-                                    << "kx_back_460_meter_s_1";
-    QTest::newRow("4: double rate ADAT") << 4 << 16 << "kx_ch_name_bar_5" << -1 << "" << 0 << wide
-                                         << "kx_back_460_meter_l_4";
-    QTest::newRow("5: double rate, B S/PDIF") << 5 << 14 << "kx_ch_name_bar_6" << -1 << "" << 0
-                                              << wide << "kx_back_460_meter_m_1";
-    QTest::newRow("6: double rate, A S/PDIF") << 6 << 14 << "kx_ch_name_bar_7" << -1 << "" << 0
-                                              << wide << "kx_back_460_meter_m_2";
-    QTest::newRow("7: double rate, both S/PDIF") << 7 << 12 << "kx_ch_name_bar_4" << -1 << "" << 0
-                                                 << wide << "kx_back_460_meter_s_1";
+    QTest::newRow("3: both S/PDIF")
+        << 3 << 12 << "kx_ch_name_bar_4" << -1 << "" << 0 << wide << "kx_back_460_meter_s_1";
+    QTest::newRow("4: double rate ADAT")
+        << 4 << 16 << "kx_ch_name_bar_5" << -1 << "" << 0 << wide << "kx_back_460_meter_l_4";
+    QTest::newRow("5: double rate, B S/PDIF")
+        << 5 << 14 << "kx_ch_name_bar_6" << -1 << "" << 0 << wide << "kx_back_460_meter_m_1";
+    QTest::newRow("6: double rate, A S/PDIF")
+        << 6 << 14 << "kx_ch_name_bar_7" << -1 << "" << 0 << wide << "kx_back_460_meter_m_2";
+    QTest::newRow("7: double rate, both S/PDIF")
+        << 7 << 12 << "kx_ch_name_bar_4" << -1 << "" << 0 << wide << "kx_back_460_meter_s_1";
 }
 
 void TestAreas::layoutShapesTheAreas()
@@ -102,9 +102,12 @@ void TestAreas::layoutShapesTheAreas()
     // Under the strips the panel goes on: the groove with the bar, a plain panel without.
     const QImage area = m.scrollBarArea()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (scrollMaximum < 0) {
-        QCOMPARE(area, QImage(QStringLiteral(":/images/kx_460_back_scroll_none.png")).convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(area,
+                 QImage(QStringLiteral(":/images/kx_460_back_scroll_none.png"))
+                     .convertToFormat(QImage::Format_RGB32));
     } else {
-        const QImage groove = QImage(QStringLiteral(":/images/kx_460_back_scroll.png")).convertToFormat(QImage::Format_RGB32);
+        const QImage groove = QImage(QStringLiteral(":/images/kx_460_back_scroll.png"))
+                                  .convertToFormat(QImage::Format_RGB32);
         QCOMPARE(QColor(area.pixel(780, 12)), QColor(groove.pixel(780, 12)));
     }
 

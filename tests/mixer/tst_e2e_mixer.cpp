@@ -98,9 +98,12 @@ void TestEndToEndMixer::initTestCase()
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display (run through ctest)");
     QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
-    m_knob = QImage(QStringLiteral(":/images/kx_fdr_silver.png")).convertToFormat(QImage::Format_ARGB32);
-    m_lit = QImage(QStringLiteral(":/images/kx_460_meter_led_s_on.png")).convertToFormat(QImage::Format_ARGB32);
-    m_phantomLight = QImage(QStringLiteral(":/images/kx_led_48v_on.png")).convertToFormat(QImage::Format_ARGB32);
+    m_knob =
+        QImage(QStringLiteral(":/images/kx_fdr_silver.png")).convertToFormat(QImage::Format_ARGB32);
+    m_lit = QImage(QStringLiteral(":/images/kx_460_meter_led_s_on.png"))
+                .convertToFormat(QImage::Format_ARGB32);
+    m_phantomLight =
+        QImage(QStringLiteral(":/images/kx_led_48v_on.png")).convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!m_knob.isNull() && !m_lit.isNull() && !m_phantomLight.isNull());
 
     m_session.start();
@@ -157,8 +160,9 @@ int TestEndToEndMixer::litLeds(const QImage &screen, int slot) const
         const int row = m_lit.height() - (2 * n - 1);
         bool same = true;
         for (int x = 0; x < m_lit.width(); ++x)
-            same = same && (screen.pixel(meter + QPoint(x, row)) & 0xffffff)
-                               == (m_lit.pixel(x, row) & 0xffffff);
+            same = same
+                && (screen.pixel(meter + QPoint(x, row)) & 0xffffff)
+                    == (m_lit.pixel(x, row) & 0xffffff);
         lit += same ? 1 : 0;
     }
     return lit;
@@ -180,8 +184,9 @@ void TestEndToEndMixer::deviceChangeMovesTheFader()
 {
     const auto expectedTop = [this](int value) {
         const int travel = 163 - m_knob.height();
-        return 300 + FaderMapping::positionOfValue(FaderMapping::flip(value, 0, 127, true), 0, 127,
-                                                   travel);
+        return 300
+            + FaderMapping::positionOfValue(FaderMapping::flip(value, 0, 127, true), 0, 127,
+                                            travel);
     };
     for (int value : {60, 103, 0, 127}) {
         QVERIFY(!vdevctl({"set", "16", "0", QString::number(value)}).isNull());
@@ -270,7 +275,8 @@ void TestEndToEndMixer::mixerViewInThreeLayouts()
     QTRY_COMPARE_WITH_TIMEOUT((m_window = mainWindow().rect).size(), QSize(995, 568), 10000);
     // The scroll bar area starts 2 pixels right of the window's edge.
     const QPoint scrollBar(300, 29 + 514 + 12);
-    const QColor plain(QImage(QStringLiteral(":/images/kx_460_back_scroll_none.png")).pixel(scrollBar.x() - 2, 12));
+    const QColor plain(QImage(QStringLiteral(":/images/kx_460_back_scroll_none.png"))
+                           .pixel(scrollBar.x() - 2, 12));
     QVERIFY(plain != QColor(Qt::black));
     QTRY_COMPARE_WITH_TIMEOUT(QColor(screenshot().pixel(scrollBar)), plain, 10000);
     screenshot(QStringLiteral("mixer-layout-4"));
@@ -295,8 +301,9 @@ void TestEndToEndMixer::meterViewShowsEveryInput()
             const int row = large.height() - (2 * n - 1);
             bool same = true;
             for (int x = 0; x < large.width(); ++x)
-                same = same && (screen.pixel(meter + QPoint(x, row)) & 0xffffff)
-                                   == (large.pixel(x, row) & 0xffffff);
+                same = same
+                    && (screen.pixel(meter + QPoint(x, row)) & 0xffffff)
+                        == (large.pixel(x, row) & 0xffffff);
             lit += same ? 1 : 0;
         }
         return lit;

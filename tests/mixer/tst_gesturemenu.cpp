@@ -159,23 +159,74 @@ Action ctrlPressField(TextSliderController *(*field)(Desk &))
 
 const Action kNothing = [](Desk &) {};
 
-FaderController *inputFader(Desk &d) { return d.strip(16)->fader(); } // ADAT B1
-DialController *inputPan(Desk &d) { return d.strip(3)->panKnob(); }   // ANLG 4
-DialController *inputSend(Desk &d) { return d.strip(9)->sendModule()->knob(); }
-SimpleToggleButtonController *inputMute(Desk &d) { return d.strip(2)->muteButton(); }
-SimpleToggleButtonController *inputSolo(Desk &d) { return d.strip(10)->soloButton(); }
-TextSliderController *inputFaderField(Desk &d) { return d.strip(16)->faderField(); }
-TextSliderController *inputPanField(Desk &d) { return d.strip(3)->panField(); }
-TextSliderController *reverbTimeField(Desk &d) { return d.master()->reverbTimeField(); }
-FaderController *dawFader(Desk &d) { return d.daw()->fader(); }
-DialController *dawPan(Desk &d) { return d.daw()->panKnob(); }
-SimpleToggleButtonController *dawMute(Desk &d) { return d.daw()->muteButton(); }
-SimpleToggleButtonController *dawSolo(Desk &d) { return d.daw()->soloButton(); }
-FaderController *masterFader(Desk &d) { return d.master()->fader(); }
-DialController *masterPan(Desk &d) { return d.master()->panKnob(); }
-DialController *reverbReturn(Desk &d) { return d.master()->reverbReturnKnob(); }
-DialController *reverbTime(Desk &d) { return d.master()->reverbTimeKnob(); }
-SimpleToggleButtonController *masterMute(Desk &d) { return d.master()->muteButton(); }
+FaderController *inputFader(Desk &d)
+{
+    return d.strip(16)->fader();
+} // ADAT B1
+DialController *inputPan(Desk &d)
+{
+    return d.strip(3)->panKnob();
+} // ANLG 4
+DialController *inputSend(Desk &d)
+{
+    return d.strip(9)->sendModule()->knob();
+}
+SimpleToggleButtonController *inputMute(Desk &d)
+{
+    return d.strip(2)->muteButton();
+}
+SimpleToggleButtonController *inputSolo(Desk &d)
+{
+    return d.strip(10)->soloButton();
+}
+TextSliderController *inputFaderField(Desk &d)
+{
+    return d.strip(16)->faderField();
+}
+TextSliderController *inputPanField(Desk &d)
+{
+    return d.strip(3)->panField();
+}
+TextSliderController *reverbTimeField(Desk &d)
+{
+    return d.master()->reverbTimeField();
+}
+FaderController *dawFader(Desk &d)
+{
+    return d.daw()->fader();
+}
+DialController *dawPan(Desk &d)
+{
+    return d.daw()->panKnob();
+}
+SimpleToggleButtonController *dawMute(Desk &d)
+{
+    return d.daw()->muteButton();
+}
+SimpleToggleButtonController *dawSolo(Desk &d)
+{
+    return d.daw()->soloButton();
+}
+FaderController *masterFader(Desk &d)
+{
+    return d.master()->fader();
+}
+DialController *masterPan(Desk &d)
+{
+    return d.master()->panKnob();
+}
+DialController *reverbReturn(Desk &d)
+{
+    return d.master()->reverbReturnKnob();
+}
+DialController *reverbTime(Desk &d)
+{
+    return d.master()->reverbTimeKnob();
+}
+SimpleToggleButtonController *masterMute(Desk &d)
+{
+    return d.master()->muteButton();
+}
 
 struct Case {
     const char *name;
@@ -219,8 +270,8 @@ QList<Case> cases()
          allMixes},
         {"reverb time field, default", kNothing, ctrlPressField(reverbTimeField), kNothing,
          [](Desk &d) { return d.master()->reverbTimeField(); }, byDefault},
-        {"input pan, all mixes", kNothing, turnKnob(inputPan, 9, kAlt), turnKnob(inputPan, 9, kNone),
-         [](Desk &d) { return d.strip(3)->panKnob(); }, allMixes},
+        {"input pan, all mixes", kNothing, turnKnob(inputPan, 9, kAlt),
+         turnKnob(inputPan, 9, kNone), [](Desk &d) { return d.strip(3)->panKnob(); }, allMixes},
         {"input pan, default", kNothing, ctrlPressKnob(inputPan), kNothing,
          [](Desk &d) { return d.strip(3)->panKnob(); }, byDefault},
         {"reverb send, default", kNothing, ctrlPressKnob(inputSend), kNothing,
@@ -230,18 +281,22 @@ QList<Case> cases()
         {"input unmute, all mixes", clickButton(inputMute, kAlt), clickButton(inputMute, kAlt),
          clickButton(inputMute, kNone), [](Desk &d) { return d.strip(2)->muteButton(); }, allMixes},
         {"input mute, all inputs", kNothing, clickButton(inputMute, kShiftCtrl),
-         clickButton(inputMute, kNone), [](Desk &d) { return d.strip(2)->muteButton(); }, allInputs},
+         clickButton(inputMute, kNone), [](Desk &d) { return d.strip(2)->muteButton(); },
+         allInputs},
         {"input solo, all mixes", kNothing, clickButton(inputSolo, kAlt),
-         clickButton(inputSolo, kNone), [](Desk &d) { return d.strip(10)->soloButton(); }, allMixes},
-        {"input solo release, all mixes", clickButton(inputSolo, kAlt), clickButton(inputSolo, kAlt),
-         clickButton(inputSolo, kNone), [](Desk &d) { return d.strip(10)->soloButton(); }, allMixes},
+         clickButton(inputSolo, kNone), [](Desk &d) { return d.strip(10)->soloButton(); },
+         allMixes},
+        {"input solo release, all mixes", clickButton(inputSolo, kAlt),
+         clickButton(inputSolo, kAlt), clickButton(inputSolo, kNone),
+         [](Desk &d) { return d.strip(10)->soloButton(); }, allMixes},
         {"input solo, all inputs", kNothing, clickButton(inputSolo, kShiftCtrl),
-         clickButton(inputSolo, kNone), [](Desk &d) { return d.strip(10)->soloButton(); }, allInputs},
+         clickButton(inputSolo, kNone), [](Desk &d) { return d.strip(10)->soloButton(); },
+         allInputs},
         {"clear all solos", soloTwo, clickButton(inputSolo, Qt::ControlModifier | Qt::AltModifier),
          kNothing, [](Desk &d) { return d.strip(10)->soloButton(); },
          GestureMenu::clearSolosText()},
-        {"DAW fader, all mixes", kNothing, setFader(dawFader, 90, kAlt), setFader(dawFader, 90, kNone),
-         [](Desk &d) { return d.daw()->fader(); }, allMixes},
+        {"DAW fader, all mixes", kNothing, setFader(dawFader, 90, kAlt),
+         setFader(dawFader, 90, kNone), [](Desk &d) { return d.daw()->fader(); }, allMixes},
         {"DAW fader, 0 dB", kNothing, doubleClickFader(dawFader), kNothing,
          [](Desk &d) { return d.daw()->fader(); }, zero},
         {"DAW pan, all mixes", kNothing, turnKnob(dawPan, -12, kAlt), turnKnob(dawPan, -12, kNone),
@@ -264,7 +319,8 @@ QList<Case> cases()
         {"reverb time, default", kNothing, ctrlPressKnob(reverbTime), kNothing,
          [](Desk &d) { return d.master()->reverbTimeKnob(); }, byDefault},
         {"master mute, all mixes", kNothing, clickButton(masterMute, kAlt),
-         clickButton(masterMute, kNone), [](Desk &d) { return d.master()->muteButton(); }, allMixes},
+         clickButton(masterMute, kNone), [](Desk &d) { return d.master()->muteButton(); },
+         allMixes},
     };
 }
 
@@ -326,11 +382,12 @@ void TestGestureMenu::entryWritesWhatItsGestureWrites()
     for (int i = 0; i < expected.size(); ++i) {
         if (expected.at(i) != actual.at(i)) {
             const int param = i / 28;
-            QFAIL(qPrintable(QStringLiteral("id %1 channel %2 (or saved state): gesture %3, menu %4")
-                                 .arg(param)
-                                 .arg(i % 28)
-                                 .arg(expected.at(i))
-                                 .arg(actual.at(i))));
+            QFAIL(
+                qPrintable(QStringLiteral("id %1 channel %2 (or saved state): gesture %3, menu %4")
+                               .arg(param)
+                               .arg(i % 28)
+                               .arg(expected.at(i))
+                               .arg(actual.at(i))));
         }
     }
 }
@@ -348,11 +405,10 @@ void TestGestureMenu::entriesFitTheControl_data()
     QTest::newRow("master fader") << 2 << QStringList{allMixes, zero, byDefault};
     QTest::newRow("reverb time: one value") << 3 << QStringList{byDefault};
     QTest::newRow("send knob") << 4 << QStringList{byDefault};
-    QTest::newRow("solo") << 5
-                          << QStringList{allMixes, allInputs, GestureMenu::clearSolosText()};
+    QTest::newRow("solo") << 5 << QStringList{allMixes, allInputs, GestureMenu::clearSolosText()};
     QTest::newRow("master mute") << 6 << QStringList{allMixes};
-    QTest::newRow("fader field: as its fader") << 7
-                                               << QStringList{allMixes, allInputs, zero, byDefault};
+    QTest::newRow("fader field: as its fader")
+        << 7 << QStringList{allMixes, allInputs, zero, byDefault};
     QTest::newRow("reverb time field") << 8 << QStringList{byDefault};
 }
 
@@ -361,10 +417,15 @@ void TestGestureMenu::entriesFitTheControl()
     QFETCH(int, control);
     QFETCH(QStringList, entries);
     Desk d;
-    QWidget *const controls[] = {d.strip(0)->fader(), d.daw()->fader(), d.master()->fader(),
-                                 d.master()->reverbTimeKnob(), d.strip(1)->sendModule()->knob(),
-                                 d.strip(1)->soloButton(), d.master()->muteButton(),
-                                 d.strip(0)->faderField(), d.master()->reverbTimeField()};
+    QWidget *const controls[] = {d.strip(0)->fader(),
+                                 d.daw()->fader(),
+                                 d.master()->fader(),
+                                 d.master()->reverbTimeKnob(),
+                                 d.strip(1)->sendModule()->knob(),
+                                 d.strip(1)->soloButton(),
+                                 d.master()->muteButton(),
+                                 d.strip(0)->faderField(),
+                                 d.master()->reverbTimeField()};
     std::unique_ptr<GestureMenu> menu(GestureMenu::create(controls[control]));
     QVERIFY(menu);
     QStringList shown;

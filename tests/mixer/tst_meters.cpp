@@ -126,18 +126,16 @@ void TestMeters::drawnRows_data()
     // Type 1: 76 rows; LED n is row 76 - (2n - 1).
     QTest::newRow("1: nothing") << 1 << 0u << 0u << QList<QPoint>{};
     QTest::newRow("1: one LED, no peak") << 1 << 2026u << 0u << QList<QPoint>{{75, 75}};
-    QTest::newRow("1: 24 LEDs, peak on 24")
-        << 1 << 6963u << 6963u << QList<QPoint>{{29, 75}};
-    QTest::newRow("1: 1 LED, peak on 36") << 1 << 2026u << 8169u
-                                          << QList<QPoint>{{5, 6}, {75, 75}};
+    QTest::newRow("1: 24 LEDs, peak on 24") << 1 << 6963u << 6963u << QList<QPoint>{{29, 75}};
+    QTest::newRow("1: 1 LED, peak on 36") << 1 << 2026u << 8169u << QList<QPoint>{{5, 6}, {75, 75}};
     QTest::newRow("1: peak on 1 is one row") << 1 << 0u << 2026u << QList<QPoint>{{75, 75}};
     QTest::newRow("1: overload peak, 5 rows") << 1 << 0u << 32768u << QList<QPoint>{{0, 4}};
     QTest::newRow("1: overload level, whole picture")
         << 1 << 32768u << 0u << QList<QPoint>{{0, 75}};
     // Type 2: 110 rows, 6 overload rows.
     QTest::newRow("2: all 52, no peak") << 2 << 8169u << 0u << QList<QPoint>{{7, 109}};
-    QTest::newRow("2: overload peak, 6 rows") << 2 << 2026u << 40960u
-                                              << QList<QPoint>{{0, 5}, {109, 109}};
+    QTest::newRow("2: overload peak, 6 rows")
+        << 2 << 2026u << 40960u << QList<QPoint>{{0, 5}, {109, 109}};
 }
 
 void TestMeters::drawnRows()

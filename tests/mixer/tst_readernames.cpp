@@ -5,19 +5,19 @@
 
 #include "controls/CDial.h"
 #include "controls/ControlDescription.h"
-#include "controls/KeyboardFocusMark.h"
 #include "controls/DialController.h"
 #include "controls/FaderController.h"
+#include "controls/KeyboardFocusMark.h"
+#include "controls/PopupMenuBoxController2.h"
 #include "controls/SimpleToggleButtonController.h"
 #include "controls/TextSliderController.h"
 #include "controls/ToggleButtonController.h"
+#include "device/TaskMemory.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/DawUnit.h"
 #include "mixer/MasterUnit.h"
 #include "mixer/OutputUnit.h"
-#include "controls/PopupMenuBoxController2.h"
 #include "mixer/ParameterNames.h"
-#include "device/TaskMemory.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -116,9 +116,9 @@ void TestReaderNames::stripIsANamedGroupOfControls()
     QCOMPARE(group->text(QAccessible::Name), QStringLiteral("ADAT B1 strip"));
 
     const QStringList names = childNames(group);
-    for (const char *expected : {"ADAT B1 mute", "ADAT B1 solo", "ADAT B1 reverb send",
-                                 "ADAT B1 pan", "ADAT B1 pan value", "ADAT B1 fader",
-                                 "ADAT B1 fader value"})
+    for (const char *expected :
+         {"ADAT B1 mute", "ADAT B1 solo", "ADAT B1 reverb send", "ADAT B1 pan", "ADAT B1 pan value",
+          "ADAT B1 fader", "ADAT B1 fader value"})
         QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(", ")));
     // Only usable controls and what they show: no backdrops, no knob hosts,
     // nothing named after its class.
@@ -135,7 +135,8 @@ void TestReaderNames::stripIsANamedGroupOfControls()
     // Readers list the controls as the strip reads, top to bottom.
     QVERIFY(names.indexOf(QStringLiteral("ADAT B1 reverb send"))
             < names.indexOf(QStringLiteral("ADAT B1 pan")));
-    QVERIFY(names.indexOf(QStringLiteral("ADAT B1 pan")) < names.indexOf(QStringLiteral("ADAT B1 mute")));
+    QVERIFY(names.indexOf(QStringLiteral("ADAT B1 pan"))
+            < names.indexOf(QStringLiteral("ADAT B1 mute")));
     QVERIFY(names.indexOf(QStringLiteral("ADAT B1 solo"))
             < names.indexOf(QStringLiteral("ADAT B1 fader")));
 
@@ -154,8 +155,7 @@ void TestReaderNames::namesFollowTheLayout()
     m.setLayout(2); // port A S/PDIF: slot 8 shows SPDIF A1
     QCOMPARE(reader(strip)->text(QAccessible::Name), QStringLiteral("SPDIF A1 strip"));
     QCOMPARE(reader(strip->fader())->text(QAccessible::Name), QStringLiteral("SPDIF A1 fader"));
-    QCOMPARE(reader(strip->muteButton())->text(QAccessible::Name),
-             QStringLiteral("SPDIF A1 mute"));
+    QCOMPARE(reader(strip->muteButton())->text(QAccessible::Name), QStringLiteral("SPDIF A1 mute"));
 
     // Another mix keeps the channel's names.
     m.setup()->setOutputChannel(2);
@@ -183,9 +183,8 @@ void TestReaderNames::sectionsAndTabs()
     QCOMPARE(master->text(QAccessible::Name), QStringLiteral("Master"));
     QCOMPARE(master->role(), QAccessible::Grouping);
     const QStringList names = childNames(master);
-    for (const char *expected : {"Master fader", "Master pan", "Master mute",
-                                 "Master reverb time", "Master reverb return",
-                                 "Master reverb type"})
+    for (const char *expected : {"Master fader", "Master pan", "Master mute", "Master reverb time",
+                                 "Master reverb return", "Master reverb type"})
         QVERIFY2(names.contains(QLatin1String(expected)), qPrintable(names.join(", ")));
     QCOMPARE(reader(sections.dawUnit())->text(QAccessible::Name), QStringLiteral("DAW strip"));
     // A list tells its choice as value and, for the bus, as description.
@@ -197,8 +196,7 @@ void TestReaderNames::sectionsAndTabs()
 
     QAccessibleInterface *mixes = reader(sections.outputUnit());
     QCOMPARE(mixes->text(QAccessible::Name), QStringLiteral("Mixes"));
-    QCOMPARE(childNames(mixes),
-             (QStringList{"Mix 1", "Mix 2", "Mix 3", "Mix 4"}));
+    QCOMPARE(childNames(mixes), (QStringList{"Mix 1", "Mix 2", "Mix 3", "Mix 4"}));
     QAccessibleInterface *tab = mixes->child(1);
     QCOMPARE(tab->role(), QAccessible::PageTab);
     QVERIFY(!tab->state().checked);
@@ -228,7 +226,8 @@ void TestReaderNames::toolTipTellsNameAndValue()
     QCOMPARE(ControlDescription::toolTip(strip->muteButton()), QStringLiteral("ANLG 3 mute: On"));
     // The knob's face (its dial) tells the same as a reader hears.
     QCOMPARE(ControlDescription::toolTip(strip->panKnob()->dial()),
-             QStringLiteral("ANLG 3 pan: %1").arg(reader(strip->panKnob()->dial())->text(QAccessible::Value)));
+             QStringLiteral("ANLG 3 pan: %1")
+                 .arg(reader(strip->panKnob()->dial())->text(QAccessible::Value)));
     QVERIFY(reader(strip->panKnob()->dial())->text(QAccessible::Value) != QStringLiteral("0"));
 }
 
@@ -238,10 +237,19 @@ void TestReaderNames::tabWalksTheStripTopToBottom()
     ChStrip *strip = m.strip(0); // ANLG 1: every kind of control
     const QStringList heard = tabFrom(strip->hpfButton(), 14);
     // The effect editor key is disabled while the effect is off: Tab passes it.
-    const QStringList expected = {"ANLG 1 HPF", "ANLG 1 phase", "ANLG 1 insert point",
-                                  "ANLG 1 effect", "ANLG 1 effect type", "ANLG 1 reverb send", "ANLG 1 reverb send value", "ANLG 1 pan",
-                                  "ANLG 1 pan value", "ANLG 1 mute", "ANLG 1 solo",
-                                  "ANLG 1 fader", "ANLG 1 fader value"};
+    const QStringList expected = {"ANLG 1 HPF",
+                                  "ANLG 1 phase",
+                                  "ANLG 1 insert point",
+                                  "ANLG 1 effect",
+                                  "ANLG 1 effect type",
+                                  "ANLG 1 reverb send",
+                                  "ANLG 1 reverb send value",
+                                  "ANLG 1 pan",
+                                  "ANLG 1 pan value",
+                                  "ANLG 1 mute",
+                                  "ANLG 1 solo",
+                                  "ANLG 1 fader",
+                                  "ANLG 1 fader value"};
     QCOMPARE(heard.mid(0, expected.size()), expected);
     // The next stop lies outside the strip.
     QVERIFY(!heard.last().startsWith(QLatin1String("ANLG 1 ")));

@@ -4,8 +4,8 @@
 // mute and solo logic, the insert-point menu of a linked pair and the phantom
 // power indicators.
 
-#include "MixerFixture.h"
 #include "../support/KnobPointer.h"
+#include "MixerFixture.h"
 
 #include "controls/CDial.h"
 #include "controls/DialController.h"
@@ -99,12 +99,12 @@ void TestStrips::stripFollowsItsSlot_data()
         << 2 << 8 << "SPDIF A1" << 24 << 16 << "kx_icon_adat.png";
     QTest::newRow("port A S/PDIF: slot 10 is ADAT B1")
         << 2 << 10 << "ADAT B1" << 16 << 18 << "kx_icon_adat.png";
-    QTest::newRow("both S/PDIF: slot 11 is SPDIF B2") << 3 << 11 << "SPDIF B2" << 27 << 27
-                                                        << "kx_icon_adat.png";
-    QTest::newRow("double rate: slot 12 is ADAT B1") << 4 << 12 << "ADAT B1" << 16 << 18
-                                                       << "kx_icon_adat.png";
-    QTest::newRow("analog strips never move") << 6 << 3 << "ANLG 4" << 3 << 3
-                                              << "kx_icon_analog.png";
+    QTest::newRow("both S/PDIF: slot 11 is SPDIF B2")
+        << 3 << 11 << "SPDIF B2" << 27 << 27 << "kx_icon_adat.png";
+    QTest::newRow("double rate: slot 12 is ADAT B1")
+        << 4 << 12 << "ADAT B1" << 16 << 18 << "kx_icon_adat.png";
+    QTest::newRow("analog strips never move")
+        << 6 << 3 << "ANLG 4" << 3 << 3 << "kx_icon_analog.png";
 }
 
 void TestStrips::stripFollowsItsSlot()
@@ -136,10 +136,14 @@ void TestStrips::stripFollowsItsSlot()
         AbstractController *control;
         int id;
     };
-    const Bound bound[] = {{strip->fader(), 16},       {strip->faderField(), 16},
-                           {strip->muteButton(), 11},  {strip->soloButton(), 7},
-                           {strip->panKnob(), 21},     {strip->panField(), 21},
-                           {strip->sendModule()->knob(), 20}, {strip->sendModule()->field(), 20}};
+    const Bound bound[] = {{strip->fader(), 16},
+                           {strip->faderField(), 16},
+                           {strip->muteButton(), 11},
+                           {strip->soloButton(), 7},
+                           {strip->panKnob(), 21},
+                           {strip->panField(), 21},
+                           {strip->sendModule()->knob(), 20},
+                           {strip->sendModule()->field(), 20}};
     for (const Bound &b : bound) {
         QVERIFY2(b.control->isBound(), qPrintable(b.control->objectName()));
         QCOMPARE(int(b.control->functionId()), b.id);
@@ -265,14 +269,14 @@ void TestStrips::faderGestures_data()
     QTest::newRow("plain drag, MIX 1") << 0 << int(Qt::NoModifier) << false << false;
     QTest::newRow("Alt, MIX 1") << 0 << int(Qt::AltModifier) << true << false;
     QTest::newRow("Alt, MIX 3") << 2 << int(Qt::AltModifier) << true << false;
-    QTest::newRow("Shift+Ctrl, MIX 1") << 0 << int(Qt::ShiftModifier | Qt::ControlModifier)
-                                       << false << true;
-    QTest::newRow("Shift+Ctrl, MIX 4") << 3 << int(Qt::ShiftModifier | Qt::ControlModifier)
-                                       << false << true;
-    QTest::newRow("Alt+Ctrl is no gesture") << 1 << int(Qt::AltModifier | Qt::ControlModifier)
-                                            << false << false;
-    QTest::newRow("Alt+Shift is no gesture") << 1 << int(Qt::AltModifier | Qt::ShiftModifier)
-                                             << false << false;
+    QTest::newRow("Shift+Ctrl, MIX 1")
+        << 0 << int(Qt::ShiftModifier | Qt::ControlModifier) << false << true;
+    QTest::newRow("Shift+Ctrl, MIX 4")
+        << 3 << int(Qt::ShiftModifier | Qt::ControlModifier) << false << true;
+    QTest::newRow("Alt+Ctrl is no gesture")
+        << 1 << int(Qt::AltModifier | Qt::ControlModifier) << false << false;
+    QTest::newRow("Alt+Shift is no gesture")
+        << 1 << int(Qt::AltModifier | Qt::ShiftModifier) << false << false;
 }
 
 void TestStrips::faderGestures()
@@ -351,9 +355,9 @@ void TestStrips::doubleClickSetsZeroDecibels()
 void TestStrips::mixSelectionRebinds()
 {
     Mixer m;
-    m.set(18, 4, 33);  // MIX 3 fader of ANLG 5
-    m.set(13, 4, 0);   // MIX 3 on switch: muted
-    m.set(23, 4, 9);   // MIX 3 pan
+    m.set(18, 4, 33); // MIX 3 fader of ANLG 5
+    m.set(13, 4, 0);  // MIX 3 on switch: muted
+    m.set(23, 4, 9);  // MIX 3 pan
     m.setup()->setOutputChannel(2);
     settle();
 
@@ -457,19 +461,20 @@ void TestStrips::knobPictureShowsTheAngleTheMouseSets()
     QVERIFY(!picture.isNull());
     const int min = dial->minimum();
     const int max = dial->maximum();
-    for (const int value : {min, min + (max - min) / 4, (min + max) / 2, max - (max - min) / 4, max}) {
+    for (const int value :
+         {min, min + (max - min) / 4, (min + max) / 2, max - (max - min) / 4, max}) {
         dial->setValue(value);
         const double expected = dial->minimumDegree()
-                                + (dial->maximumDegree() - dial->minimumDegree()) * (value - min)
-                                      / double(max - min);
+            + (dial->maximumDegree() - dial->minimumDegree()) * (value - min) / double(max - min);
         const std::optional<double> shown =
             KnobPointer::angleInRow(picture, dial->nSubImages(), dial->currentRow());
         QVERIFY2(shown, qPrintable(QStringLiteral("value %1 shows no pointer").arg(value)));
         QVERIFY2(qAbs(*shown - expected) < 8,
-                 qPrintable(QStringLiteral("value %1: the picture points at %2 degrees, the mouse sets %3")
-                                .arg(value)
-                                .arg(*shown)
-                                .arg(expected)));
+                 qPrintable(
+                     QStringLiteral("value %1: the picture points at %2 degrees, the mouse sets %3")
+                         .arg(value)
+                         .arg(*shown)
+                         .arg(expected)));
     }
 }
 
@@ -522,8 +527,10 @@ void TestStrips::muteSilencedBySoloLooksDimmed()
     // What is drawn is the dimmed row of the mute picture, not the lit one (inside the
     // key's rounded corners, where the picture is opaque).
     const QRect face(3, 3, 14, 18);
-    const QImage picture = QImage(QStringLiteral(":/images/kx_btn_mute.png")).convertToFormat(QImage::Format_RGB32);
-    const QImage drawn = m.strip(1)->muteButton()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        QImage(QStringLiteral(":/images/kx_btn_mute.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage drawn =
+        m.strip(1)->muteButton()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(drawn.copy(face), picture.copy(face.translated(0, 2 * 24)));
 
     // Releasing the solo brings channel 1 back; channel 0 stays the user's mute.

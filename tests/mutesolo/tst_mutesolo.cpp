@@ -15,8 +15,8 @@
 #include "mixer/ParamId.h"
 
 #include <QSignalBlocker>
-#include <QWidget>
 #include <QTest>
+#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -48,10 +48,26 @@ struct MixerState {
     std::array<QString, kMixes> solo{filled('0'), filled('0'), filled('0'), filled('0')};
     std::array<QString, kMixes> saved{filled('-'), filled('-'), filled('-'), filled('-')};
 
-    MixerState &setOn(int mix, const char *text) { on[mix] = pattern(text); return *this; }
-    MixerState &setSolo(int mix, const char *text) { solo[mix] = pattern(text); return *this; }
-    MixerState &setSaved(int mix, const char *text) { saved[mix] = pattern(text); return *this; }
-    MixerState &setSaved(int mix, const QString &text) { saved[mix] = text; return *this; }
+    MixerState &setOn(int mix, const char *text)
+    {
+        on[mix] = pattern(text);
+        return *this;
+    }
+    MixerState &setSolo(int mix, const char *text)
+    {
+        solo[mix] = pattern(text);
+        return *this;
+    }
+    MixerState &setSaved(int mix, const char *text)
+    {
+        saved[mix] = pattern(text);
+        return *this;
+    }
+    MixerState &setSaved(int mix, const QString &text)
+    {
+        saved[mix] = text;
+        return *this;
+    }
 };
 
 MixerState normal()
@@ -62,13 +78,13 @@ MixerState normal()
 struct Gesture {
     enum Kind { MuteClick, SoloClick, Resync, SelectMix, SetLayout, Recall };
     Kind kind = MuteClick;
-    int entry = 0;                      // MuteClick, SoloClick
-    Qt::KeyboardModifiers modifiers{};  // MuteClick, SoloClick
-    int value = 0;                      // SelectMix: mix; SetLayout: layout
-    bool noSave = true;                 // Resync
-    bool force = false;                 // Resync
-    MixerState scene;                   // Recall: device switches, and saved as the matrix
-    bool withMatrix = false;            // Recall
+    int entry = 0;                     // MuteClick, SoloClick
+    Qt::KeyboardModifiers modifiers{}; // MuteClick, SoloClick
+    int value = 0;                     // SelectMix: mix; SetLayout: layout
+    bool noSave = true;                // Resync
+    bool force = false;                // Resync
+    MixerState scene;                  // Recall: device switches, and saved as the matrix
+    bool withMatrix = false;           // Recall
 };
 
 Gesture muteClick(int entry, Qt::KeyboardModifiers mods = {})
@@ -137,7 +153,14 @@ struct LayoutSetting {
 };
 
 constexpr std::array<LayoutSetting, 8> kLayoutSettings = {{
-    {0, 0}, {0, 1}, {0, 2}, {0, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3},
+    {0, 0},
+    {0, 1},
+    {0, 2},
+    {0, 3},
+    {2, 0},
+    {2, 1},
+    {2, 2},
+    {2, 3},
 }};
 
 const Qt::KeyboardModifiers kAlt = Qt::AltModifier;
@@ -426,8 +449,7 @@ void TstMuteSolo::gestures_data()
                .setSaved(1, someOff)
         << 1;
     QTest::newRow("DAW solo: both DAW entries on, every present input off; release restores")
-        << 0 << 2 << QList<int>{} << normal().setOn(2, someOff)
-        << Gestures{soloClick(28)}
+        << 0 << 2 << QList<int>{} << normal().setOn(2, someOff) << Gestures{soloClick(28)}
         << normal()
                .setOn(2, "00000000 00000000 00000000 1101 11")
                .setSolo(2, "00000000 00000000 00000000 0000 11")
@@ -439,8 +461,7 @@ void TstMuteSolo::gestures_data()
 
     // --- linked pairs ---
     QTest::newRow("a linked solo leaves its partner sounding")
-        << 0 << 0 << QList<int>{2} << normal()
-        << Gestures{soloClick(2)}
+        << 0 << 0 << QList<int>{2} << normal() << Gestures{soloClick(2)}
         << normal()
                .setOn(0, "00110000 00000000 00000000 1111 00")
                .setSolo(0, "00100000 00000000 00000000 0000 00")
@@ -455,8 +476,7 @@ void TstMuteSolo::gestures_data()
                .setSaved(0, "11101111 11111111 11111111 1111 11")
         << 1;
     QTest::newRow("soloing the right channel of a linked pair leaves the left sounding")
-        << 0 << 0 << QList<int>{16} << normal()
-        << Gestures{soloClick(17)}
+        << 0 << 0 << QList<int>{16} << normal() << Gestures{soloClick(17)}
         << normal()
                .setOn(0, "00000000 00000000 11000000 1111 00")
                .setSolo(0, "00000000 00000000 01000000 0000 00")
@@ -478,16 +498,14 @@ void TstMuteSolo::gestures_data()
         << Gestures{soloClick(2), soloClick(3), soloClick(2), soloClick(3)}
         << normal().setOn(0, someOff) << 0;
     QTest::newRow("another solo keeps the partner of a soloed linked channel sounding")
-        << 0 << 0 << QList<int>{2} << normal()
-        << Gestures{soloClick(2), soloClick(5)}
+        << 0 << 0 << QList<int>{2} << normal() << Gestures{soloClick(2), soloClick(5)}
         << normal()
                .setOn(0, "00110100 00000000 00000000 1111 00")
                .setSolo(0, "00100100 00000000 00000000 0000 00")
                .setSaved(0, allOn)
         << 1;
     QTest::newRow("muting the sounding partner of a soloed linked channel keeps solo mode")
-        << 0 << 0 << QList<int>{2} << normal()
-        << Gestures{soloClick(2), muteClick(3)}
+        << 0 << 0 << QList<int>{2} << normal() << Gestures{soloClick(2), muteClick(3)}
         << normal()
                .setOn(0, "00100000 00000000 00000000 1111 00")
                .setSolo(0, "00100000 00000000 00000000 0000 00")
@@ -508,8 +526,7 @@ void TstMuteSolo::gestures_data()
         << Gestures{soloClick(3), muteClick(3), resync(true, false)}
         << normal().setOn(0, "11101011 11111111 11111111 1101 11") << 1;
     QTest::newRow("muting one of two soloed channels releases only its solo")
-        << 0 << 0 << QList<int>{} << normal()
-        << Gestures{soloClick(3), soloClick(4), muteClick(3)}
+        << 0 << 0 << QList<int>{} << normal() << Gestures{soloClick(3), soloClick(4), muteClick(3)}
         << normal()
                .setOn(0, "00001000 00000000 00000000 1111 00")
                .setSolo(0, "00001000 00000000 00000000 0000 00")
@@ -572,20 +589,25 @@ void TstMuteSolo::gestures_data()
     QTest::newRow("Shift+Ctrl solo solos every channel and saves the mix")
         << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
         << Gestures{soloClick(0, kShiftCtrl)}
-        << normal().setOn(0, allOn).setSolo(0, "11111111 11111111 11111111 1111 11").setSaved(0, someOff)
+        << normal()
+               .setOn(0, allOn)
+               .setSolo(0, "11111111 11111111 11111111 1111 11")
+               .setSaved(0, someOff)
         << 1;
     QTest::newRow("Shift+Ctrl solo again releases them all and restores")
         << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
         << Gestures{soloClick(0, kShiftCtrl), soloClick(0, kShiftCtrl)}
         << normal().setOn(0, someOff) << 0;
     QTest::newRow("Shift+Ctrl mute switches every channel off, releases solos, forgets")
-        << 0 << 0 << QList<int>{} << normal()
-        << Gestures{soloClick(3), muteClick(3, kShiftCtrl)}
+        << 0 << 0 << QList<int>{} << normal() << Gestures{soloClick(3), muteClick(3, kShiftCtrl)}
         << normal().setOn(0, allOff) << 1;
     QTest::newRow("Shift+Ctrl unmute in solo mode solos every channel")
         << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
         << Gestures{soloClick(3), muteClick(6, kShiftCtrl)}
-        << normal().setOn(0, allOn).setSolo(0, "11111111 11111111 11111111 1111 11").setSaved(0, someOff)
+        << normal()
+               .setOn(0, allOn)
+               .setSolo(0, "11111111 11111111 11111111 1111 11")
+               .setSaved(0, someOff)
         << 0;
     QTest::newRow("Shift+Ctrl unmute in normal mode switches every channel on")
         << 0 << 0 << QList<int>{} << normal().setOn(0, "11111011 11111111 11111111 1101 00")
@@ -680,12 +702,11 @@ void TstMuteSolo::gestures_data()
                .setSaved(0, someOff)
         << -1;
     QTest::newRow("resync without solos applies the saved states and forgets them")
-        << 0 << 0 << QList<int>{} << normal().setSaved(0, someOff)
-        << Gestures{resync(true, false)} << normal().setOn(0, someOff) << -1;
+        << 0 << 0 << QList<int>{} << normal().setSaved(0, someOff) << Gestures{resync(true, false)}
+        << normal().setOn(0, someOff) << -1;
     QTest::newRow("resync with saving and no solos keeps the device as it is")
         << 0 << 0 << QList<int>{} << normal().setOn(0, someOff).setSaved(1, allOff)
-        << Gestures{resync(false, false)}
-        << normal().setOn(0, someOff) << -1;
+        << Gestures{resync(false, false)} << normal().setOn(0, someOff) << -1;
 }
 
 void TstMuteSolo::gestures()
@@ -718,13 +739,16 @@ void TstMuteSolo::gestures()
         const QByteArray where = "mix " + QByteArray::number(m);
         QVERIFY2(actual.on[m] == expected.on[m],
                  (where + " on:    " + actual.on[m].toLatin1() + " expected "
-                  + expected.on[m].toLatin1()).constData());
+                  + expected.on[m].toLatin1())
+                     .constData());
         QVERIFY2(actual.solo[m] == expected.solo[m],
                  (where + " solo:  " + actual.solo[m].toLatin1() + " expected "
-                  + expected.solo[m].toLatin1()).constData());
+                  + expected.solo[m].toLatin1())
+                     .constData());
         QVERIFY2(actual.saved[m] == expected.saved[m],
                  (where + " saved: " + actual.saved[m].toLatin1() + " expected "
-                  + expected.saved[m].toLatin1()).constData());
+                  + expected.saved[m].toLatin1())
+                     .constData());
     }
     if (buttonChecked >= 0)
         QCOMPARE(m_lastButtonChecked, buttonChecked != 0);
@@ -738,7 +762,8 @@ void TstMuteSolo::silencedBySolo_data()
     QTest::addColumn<QString>("silenced"); // mix 1, layout 0: '1' = off only because of a solo
 
     const QString none = pattern("00000000 00000000 00000000 0000 00");
-    QTest::newRow("no solo: nothing is silenced by one") << QList<int>{} << normal() << Gestures{} << none;
+    QTest::newRow("no solo: nothing is silenced by one")
+        << QList<int>{} << normal() << Gestures{} << none;
     QTest::newRow("muted without a solo is the user's mute")
         << QList<int>{} << normal() << Gestures{muteClick(0)} << none;
     QTest::newRow("a solo silences every other present entry, not itself")
@@ -912,10 +937,9 @@ void TstMuteSolo::ctrlAltClickOnTheRealSoloButtonClearsEverySolo()
         auto *button = new SimpleToggleButtonController(&panel, QPoint(0, 30 * entry),
                                                         QStringLiteral(":/images/kx_btn_solo.png"));
         button->bindParameter(ParamId::kInputSoloBase, quint16(entry), m_api);
-        QObject::connect(button, &ToggleButtonController::toggled, muteSolo(),
-                         [this, entry, button](bool checked) {
-                             muteSolo()->solo(entry, checked, button);
-                         });
+        QObject::connect(
+            button, &ToggleButtonController::toggled, muteSolo(),
+            [this, entry, button](bool checked) { muteSolo()->solo(entry, checked, button); });
         return button;
     };
     SimpleToggleButtonController *first = soloButton(0);

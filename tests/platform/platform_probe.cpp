@@ -19,13 +19,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <semaphore.h>
-#include <sys/stat.h>
-#include <thread>
-#include <cstring>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -33,7 +33,8 @@ extern char **environ;
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: platform-probe hold-lock|hold-lock-and-spawn|set-signal ARG\n");
+        std::fprintf(stderr,
+                     "usage: platform-probe hold-lock|hold-lock-and-spawn|set-signal ARG\n");
         return 2;
     }
     const std::string command = argv[1];

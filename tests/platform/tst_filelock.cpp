@@ -26,7 +26,10 @@ private slots:
     void missingFolderFailsClearly();
 
 private:
-    std::string lockPath() const { return (m_dir->path() + QStringLiteral("/test.lock")).toStdString(); }
+    std::string lockPath() const
+    {
+        return (m_dir->path() + QStringLiteral("/test.lock")).toStdString();
+    }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -108,7 +111,8 @@ void TestFileLock::lockFileIsPrivate()
 {
     FileLock lock(lockPath());
     QVERIFY(lock.open());
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::stat(lockPath().c_str(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0600);
 }

@@ -5,11 +5,11 @@
 #include <QFile>
 #include <QTest>
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <fcntl.h>
 #include <semaphore.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using kxplatform::NamedSignal;
 using kxplatform::runtimeDir;
@@ -44,8 +44,9 @@ void TestNamedSignal::init()
 {
     // The sandbox prefix makes the name unique to this test run, and the
     // sandbox's clean-up removes what is left.
-    m_name = "/" + qEnvironmentVariable("KX460_DEVICE_PREFIX", QStringLiteral("kx460test")).toStdString()
-           + ".signal." + QTest::currentTestFunction() + "." + std::to_string(::getpid());
+    m_name = "/"
+        + qEnvironmentVariable("KX460_DEVICE_PREFIX", QStringLiteral("kx460test")).toStdString()
+        + ".signal." + QTest::currentTestFunction() + "." + std::to_string(::getpid());
 }
 
 void TestNamedSignal::cleanup()
@@ -121,7 +122,7 @@ void TestNamedSignal::unlimitedWaitWakesOnSet()
 {
     NamedSignal waiter(m_name);
     QVERIFY(waiter.open());
-    std::atomic<bool> woke {false};
+    std::atomic<bool> woke{false};
     std::thread thread([&] { woke = waiter.wait(-1ms); });
     std::this_thread::sleep_for(50ms);
     NamedSignal setter(m_name);
@@ -144,10 +145,14 @@ void TestNamedSignal::nameNormalisation_data()
 {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no slash") << "com.varnak.kx460.event" << "/com.varnak.kx460.event";
-    QTest::newRow("one slash") << "/a.b" << "/a.b";
-    QTest::newRow("several leading slashes") << "///a.b" << "/a.b";
-    QTest::newRow("inner slash") << "/a/b/c" << "/a_b_c";
+    QTest::newRow("no slash") << "com.varnak.kx460.event"
+                              << "/com.varnak.kx460.event";
+    QTest::newRow("one slash") << "/a.b"
+                               << "/a.b";
+    QTest::newRow("several leading slashes") << "///a.b"
+                                             << "/a.b";
+    QTest::newRow("inner slash") << "/a/b/c"
+                                 << "/a_b_c";
 }
 
 void TestNamedSignal::nameNormalisation()
@@ -163,7 +168,8 @@ void TestNamedSignal::livesInThePrivateRuntimeFolder()
     QVERIFY(signal.set());
     const std::string path = NamedSignal::filePath(m_name);
     QCOMPARE(path.substr(0, runtimeDir().size() + 1), runtimeDir() + "/");
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::lstat(path.c_str(), &st), 0);
     QVERIFY(S_ISREG(st.st_mode));
     QCOMPARE(int(st.st_mode & 0777), 0600);

@@ -32,8 +32,8 @@ void TestPlatformNames::sha256_data()
     QTest::newRow("two blocks")
         << QByteArray("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")
         << "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1";
-    QTest::newRow("million a") << QByteArray(1000000, 'a')
-                               << "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0";
+    QTest::newRow("million a") << QByteArray(
+        1000000, 'a') << "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0";
 }
 
 void TestPlatformNames::sha256()
@@ -52,10 +52,14 @@ void TestPlatformNames::instanceLockName_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
-    QTest::newRow("installed") << "/usr/bin/ctrldesk-kx460" << "_usr_bin_ctrldesk-kx460";
-    QTest::newRow("upper case") << "/Opt/KX460/CtrlDesk" << "_opt_kx460_ctrldesk";
-    QTest::newRow("backslash removed") << "/a\\b/c" << "_ab_c";
-    QTest::newRow("spaces kept") << "/home/u/My Apps/ctrldesk" << "_home_u_my apps_ctrldesk";
+    QTest::newRow("installed") << "/usr/bin/ctrldesk-kx460"
+                               << "_usr_bin_ctrldesk-kx460";
+    QTest::newRow("upper case") << "/Opt/KX460/CtrlDesk"
+                                << "_opt_kx460_ctrldesk";
+    QTest::newRow("backslash removed") << "/a\\b/c"
+                                       << "_ab_c";
+    QTest::newRow("spaces kept") << "/home/u/My Apps/ctrldesk"
+                                 << "_home_u_my apps_ctrldesk";
 }
 
 void TestPlatformNames::instanceLockName()
@@ -79,14 +83,16 @@ void TestPlatformNames::longPathsGetDistinctDigests()
     QVERIFY(fileName.find('/') == std::string::npos);
     // A name that just fits stays readable.
     const std::string fits = "/" + std::string(NAME_MAX - 6, 'y');
-    QCOMPARE(instanceLockPath(fits), runtimeDir() + "/_" + std::string(NAME_MAX - 6, 'y') + ".lock");
+    QCOMPARE(instanceLockPath(fits),
+             runtimeDir() + "/_" + std::string(NAME_MAX - 6, 'y') + ".lock");
 }
 
 void TestPlatformNames::objectNamesCarryUserId()
 {
     const std::string uid = userIdText();
     QCOMPARE(signalName("com.varnak.kx460.event"), "/com.varnak.kx460.event." + uid);
-    QCOMPARE(tokenLockPath("com.varnak.kx460.async"), runtimeDir() + "/com.varnak.kx460.async." + uid + ".lock");
+    QCOMPARE(tokenLockPath("com.varnak.kx460.async"),
+             runtimeDir() + "/com.varnak.kx460.async." + uid + ".lock");
     // A prefix with a slash cannot escape the runtime folder or make a bad name.
     QCOMPARE(signalName("a/b"), "/a_b." + uid);
     QCOMPARE(tokenLockPath("../x"), runtimeDir() + "/.._x." + uid + ".lock");

@@ -59,17 +59,34 @@ void TestRuntimeDir::cleanup()
 
 void TestRuntimeDir::choosesThePrivateFolder_data()
 {
-    QTest::addColumn<QString>("runtime");  // XDG_RUNTIME_DIR: "private", "0755", "unset"
-    QTest::addColumn<QString>("shared");   // <TMPDIR>/runtime-<user>: "missing", "0700", "0777", "file", "link"
+    QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR: "private", "0755", "unset"
+    QTest::addColumn<QString>(
+        "shared"); // <TMPDIR>/runtime-<user>: "missing", "0700", "0777", "file", "link"
     QTest::addColumn<QString>("expected"); // "runtime", "shared", "cache"
-    QTest::newRow("the session's folder") << "private" << "0777" << "runtime";
-    QTest::newRow("session folder open to others") << "0755" << "missing" << "shared";
-    QTest::newRow("no session folder: made here") << "unset" << "missing" << "shared";
-    QTest::newRow("no session folder: ours already") << "unset" << "0700" << "shared";
-    QTest::newRow("open to everybody") << "unset" << "0777" << "cache";
-    QTest::newRow("a file in its place") << "unset" << "file" << "cache";
-    QTest::newRow("a link to a private folder") << "unset" << "link" << "cache";
-    QTest::newRow("nothing private anywhere") << "unset" << "0777" << "none";
+    QTest::newRow("the session's folder") << "private"
+                                          << "0777"
+                                          << "runtime";
+    QTest::newRow("session folder open to others") << "0755"
+                                                   << "missing"
+                                                   << "shared";
+    QTest::newRow("no session folder: made here") << "unset"
+                                                  << "missing"
+                                                  << "shared";
+    QTest::newRow("no session folder: ours already") << "unset"
+                                                     << "0700"
+                                                     << "shared";
+    QTest::newRow("open to everybody") << "unset"
+                                       << "0777"
+                                       << "cache";
+    QTest::newRow("a file in its place") << "unset"
+                                         << "file"
+                                         << "cache";
+    QTest::newRow("a link to a private folder") << "unset"
+                                                << "link"
+                                                << "cache";
+    QTest::newRow("nothing private anywhere") << "unset"
+                                              << "0777"
+                                              << "none";
 }
 
 void TestRuntimeDir::choosesThePrivateFolder()
@@ -90,13 +107,16 @@ void TestRuntimeDir::choosesThePrivateFolder()
         qunsetenv("XDG_RUNTIME_DIR");
     } else {
         QVERIFY(QDir().mkpath(runtimePath));
-        QCOMPARE(::chmod(QFile::encodeName(runtimePath).constData(), runtime == QLatin1String("0755") ? 0755 : 0700), 0);
+        QCOMPARE(::chmod(QFile::encodeName(runtimePath).constData(),
+                         runtime == QLatin1String("0755") ? 0755 : 0700),
+                 0);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimePath));
     }
     const QByteArray sharedBytes = QFile::encodeName(sharedPath);
     if (shared == QLatin1String("0700") || shared == QLatin1String("0777")) {
         QVERIFY(QDir().mkpath(sharedPath));
-        QCOMPARE(::chmod(sharedBytes.constData(), shared == QLatin1String("0700") ? 0700 : 0777), 0);
+        QCOMPARE(::chmod(sharedBytes.constData(), shared == QLatin1String("0700") ? 0700 : 0777),
+                 0);
     } else if (shared == QLatin1String("file")) {
         QFile file(sharedPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -123,10 +143,11 @@ void TestRuntimeDir::choosesThePrivateFolder()
         return;
     }
     const QString wanted = expected == QLatin1String("runtime") ? runtimePath
-                         : expected == QLatin1String("shared")  ? sharedPath
+        : expected == QLatin1String("shared")                   ? sharedPath
                                                                 : cachePath;
     QCOMPARE(chosen, wanted);
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::lstat(QFile::encodeName(chosen).constData(), &st), 0);
     QVERIFY(S_ISDIR(st.st_mode));
     QCOMPARE(int(st.st_mode & 0777), 0700);

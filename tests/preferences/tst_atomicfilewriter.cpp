@@ -54,7 +54,8 @@ private:
     QString target() const { return m_dir->filePath(QStringLiteral("kx460_setting.xml")); }
     QStringList folderEntries() const
     {
-        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(m_dir->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -72,7 +73,7 @@ void TestAtomicFileWriter::replacesContentWhole()
     QVERIFY(AtomicFileWriter::save(target(), "new", &error));
     QVERIFY(error.isEmpty());
     QCOMPARE(readFile(target()), QByteArray("new"));
-    QCOMPARE(folderEntries(), QStringList {QStringLiteral("kx460_setting.xml")});
+    QCOMPARE(folderEntries(), QStringList{QStringLiteral("kx460_setting.xml")});
 }
 
 void TestAtomicFileWriter::createsNewFileWithUmaskMode()
@@ -81,7 +82,8 @@ void TestAtomicFileWriter::createsNewFileWithUmaskMode()
     const bool ok = AtomicFileWriter::save(target(), "x");
     ::umask(old);
     QVERIFY(ok);
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::stat(QFile::encodeName(target()).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0640);
 }
@@ -91,7 +93,8 @@ void TestAtomicFileWriter::keepsExistingPermissions()
     writeFile(target(), "old");
     QVERIFY(::chmod(QFile::encodeName(target()).constData(), 0604) == 0);
     QVERIFY(AtomicFileWriter::save(target(), "new"));
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::stat(QFile::encodeName(target()).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), 0604);
 }
@@ -175,20 +178,27 @@ void TestAtomicFileWriter::secondCommitRefused()
     QCOMPARE(readFile(target()), QByteArray("a"));
 }
 
-
 void TestAtomicFileWriter::staleTemporariesAreRemoved_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind"); // "file", "link" or "folder"
     QTest::addColumn<bool>("removed");
-    QTest::newRow("left by a crash") << ".kx460_setting.xml.kxsave-a1B2c3" << "file" << true;
-    QTest::newRow("another file's") << ".other.xml.kxsave-a1B2c3" << "file" << false;
-    QTest::newRow("five characters") << ".kx460_setting.xml.kxsave-a1B2c" << "file" << false;
-    QTest::newRow("seven characters") << ".kx460_setting.xml.kxsave-a1B2c3d" << "file" << false;
-    QTest::newRow("not hidden") << "kx460_setting.xml.kxsave-a1B2c3" << "file" << false;
-    QTest::newRow("another program's pattern") << ".kx460_setting.xml.XXXXXX" << "file" << false;
-    QTest::newRow("symbolic link") << ".kx460_setting.xml.kxsave-a1B2c3" << "link" << false;
-    QTest::newRow("folder") << ".kx460_setting.xml.kxsave-a1B2c3" << "folder" << false;
+    QTest::newRow("left by a crash") << ".kx460_setting.xml.kxsave-a1B2c3"
+                                     << "file" << true;
+    QTest::newRow("another file's") << ".other.xml.kxsave-a1B2c3"
+                                    << "file" << false;
+    QTest::newRow("five characters") << ".kx460_setting.xml.kxsave-a1B2c"
+                                     << "file" << false;
+    QTest::newRow("seven characters") << ".kx460_setting.xml.kxsave-a1B2c3d"
+                                      << "file" << false;
+    QTest::newRow("not hidden") << "kx460_setting.xml.kxsave-a1B2c3"
+                                << "file" << false;
+    QTest::newRow("another program's pattern") << ".kx460_setting.xml.XXXXXX"
+                                               << "file" << false;
+    QTest::newRow("symbolic link") << ".kx460_setting.xml.kxsave-a1B2c3"
+                                   << "link" << false;
+    QTest::newRow("folder") << ".kx460_setting.xml.kxsave-a1B2c3"
+                            << "folder" << false;
 }
 
 void TestAtomicFileWriter::staleTemporariesAreRemoved()

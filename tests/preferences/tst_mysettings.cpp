@@ -49,7 +49,8 @@ void TestMySettings::storeIsTheEditorsNativeUserStore()
     QCOMPARE(settings.format(), QSettings::NativeFormat);
     QCOMPARE(settings.scope(), QSettings::UserScope);
     QCOMPARE(settings.fileName(),
-             qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Varnak/ctrlDesk KX460.conf"));
+             qEnvironmentVariable("XDG_CONFIG_HOME")
+                 + QStringLiteral("/Varnak/ctrlDesk KX460.conf"));
     QVERIFY(settings.parent() == nullptr);
 }
 
@@ -74,10 +75,12 @@ void TestMySettings::keysRoundTripAcrossInstances()
     MySettings settings;
     QCOMPARE(settings.value(PreferenceKeys::kX).toInt(), 120);
     QCOMPARE(settings.value(PreferenceKeys::kY).toInt(), -40);
-    QCOMPARE(settings.value(PreferenceKeys::kWorkingFolder).toString(), QStringLiteral("/tmp/scenes with space"));
+    QCOMPARE(settings.value(PreferenceKeys::kWorkingFolder).toString(),
+             QStringLiteral("/tmp/scenes with space"));
     QCOMPARE(settings.value(PreferenceKeys::kDownload).toString(), QStringLiteral("/tmp/dl"));
     QCOMPARE(settings.value(QStringLiteral("FX/FX0/x")).toInt(), 7);
-    QCOMPARE(settings.value(QStringLiteral("FX/FX0/WorkingFolder3")).toString(), QStringLiteral("/tmp/presets"));
+    QCOMPARE(settings.value(QStringLiteral("FX/FX0/WorkingFolder3")).toString(),
+             QStringLiteral("/tmp/presets"));
     QCOMPARE(settings.value(QStringLiteral("FX/ORBZ/y")).toInt(), 9);
     settings.clear();
 }
@@ -126,8 +129,11 @@ void TestMySettings::devicePrefixSources_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("expected");
     QTest::newRow("default") << QString() << QString() << "com.varnak.kx460";
-    QTest::newRow("stored") << QString() << "org.example.kx" << "org.example.kx";
-    QTest::newRow("environment wins") << "test.prefix" << "org.example.kx" << "test.prefix";
+    QTest::newRow("stored") << QString() << "org.example.kx"
+                            << "org.example.kx";
+    QTest::newRow("environment wins") << "test.prefix"
+                                      << "org.example.kx"
+                                      << "test.prefix";
 }
 
 void TestMySettings::devicePrefixSources()

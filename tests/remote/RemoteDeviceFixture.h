@@ -17,10 +17,7 @@ struct RemoteDeviceFixture {
 
     RemoteDeviceFixture() { setup = std::make_unique<SetupData>(local.factory()); }
 
-    ~RemoteDeviceFixture()
-    {
-        setup.reset();
-    }
+    ~RemoteDeviceFixture() { setup.reset(); }
 
     kxdriver::IMemoryApi *memory() const { return static_cast<kxdriver::IMemoryApi *>(api); }
 

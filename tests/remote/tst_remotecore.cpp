@@ -40,13 +40,16 @@ void TstRemoteCore::addresses_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("mix");
 
-    QTest::newRow("mix 1 ANLG 1 fader") << "/mix/1/input/ANLG1/fader" << 16 << 0 << Kind::Fader << 0;
-    QTest::newRow("mix 2 ANLG 1 fader") << "/mix/2/input/ANLG1/fader" << 17 << 0 << Kind::Fader << 1;
+    QTest::newRow("mix 1 ANLG 1 fader")
+        << "/mix/1/input/ANLG1/fader" << 16 << 0 << Kind::Fader << 0;
+    QTest::newRow("mix 2 ANLG 1 fader")
+        << "/mix/2/input/ANLG1/fader" << 17 << 0 << Kind::Fader << 1;
     QTest::newRow("mix 4 ADAT A3 pan") << "/mix/4/input/ADATA3/pan" << 24 << 10 << Kind::Pan << 3;
     // ADAT B and S/PDIF A sit elsewhere on the device than their index says.
     QTest::newRow("ADAT B1 mute") << "/mix/1/input/ADATB1/mute" << 11 << 18 << Kind::Mute << 0;
     QTest::newRow("S/PDIF A2 solo") << "/mix/3/input/SPDIFA2/solo" << 9 << 17 << Kind::Solo << 2;
-    QTest::newRow("S/PDIF B2 fader") << "/mix/1/input/SPDIFB2/fader" << 16 << 27 << Kind::Fader << 0;
+    QTest::newRow("S/PDIF B2 fader")
+        << "/mix/1/input/SPDIFB2/fader" << 16 << 27 << Kind::Fader << 0;
     QTest::newRow("DAW fader mix 2") << "/mix/2/daw/fader" << 34 << 0 << Kind::Fader << 1;
     QTest::newRow("DAW solo mix 4") << "/mix/4/daw/solo" << 28 << 0 << Kind::Solo << 3;
     QTest::newRow("master mix 2") << "/mix/2/master" << 49 << 0 << Kind::Fader << 1;
@@ -116,14 +119,22 @@ void TstRemoteCore::admission_data()
     QTest::addColumn<QString>("presented"); // "right", "wrong" or ""
     QTest::addColumn<bool>("admitted");
 
-    QTest::newRow("loopback only, loopback, no token") << false << "127.0.0.1" << "" << true;
-    QTest::newRow("loopback only, IPv6 loopback") << false << "::1" << "" << true;
-    QTest::newRow("loopback only, other host, right token") << false << "192.0.2.7" << "right" << false;
-    QTest::newRow("network, other host, no token") << true << "192.0.2.7" << "" << false;
-    QTest::newRow("network, other host, wrong token") << true << "192.0.2.7" << "wrong" << false;
-    QTest::newRow("network, other host, right token") << true << "192.0.2.7" << "right" << true;
-    QTest::newRow("network, loopback, no token") << true << "127.0.0.1" << "" << false;
-    QTest::newRow("network, loopback, right token") << true << "127.0.0.1" << "right" << true;
+    QTest::newRow("loopback only, loopback, no token") << false << "127.0.0.1"
+                                                       << "" << true;
+    QTest::newRow("loopback only, IPv6 loopback") << false << "::1"
+                                                  << "" << true;
+    QTest::newRow("loopback only, other host, right token") << false << "192.0.2.7"
+                                                            << "right" << false;
+    QTest::newRow("network, other host, no token") << true << "192.0.2.7"
+                                                   << "" << false;
+    QTest::newRow("network, other host, wrong token") << true << "192.0.2.7"
+                                                      << "wrong" << false;
+    QTest::newRow("network, other host, right token") << true << "192.0.2.7"
+                                                      << "right" << true;
+    QTest::newRow("network, loopback, no token") << true << "127.0.0.1"
+                                                 << "" << false;
+    QTest::newRow("network, loopback, right token") << true << "127.0.0.1"
+                                                    << "right" << true;
 }
 
 void TstRemoteCore::admission()
@@ -149,7 +160,8 @@ void TstRemoteCore::tokens()
 {
     RemoteAccess access;
     const QString first = access.token();
-    QVERIFY(first.contains(QRegularExpression(QStringLiteral("^[A-HJ-NP-Z2-9]{4}-[A-HJ-NP-Z2-9]{4}$"))));
+    QVERIFY(first.contains(
+        QRegularExpression(QStringLiteral("^[A-HJ-NP-Z2-9]{4}-[A-HJ-NP-Z2-9]{4}$"))));
     access.renewToken();
     QVERIFY(access.token() != first);
     QVERIFY(RemoteAccess::sameToken(first, first));
@@ -195,7 +207,7 @@ void TstRemoteCore::oscRefusesMalformed_data()
     QTest::newRow("bundle") << QByteArray("#bundle\0\0\0\0\0\0\0\0\1", 16);
     QTest::newRow("type tag claims more than there is") << QByteArray("/a\0\0,iii\0\0\0\0\1", 12);
     QTest::newRow("blob argument") << OscCodec::encode(QStringLiteral("/a"), {}).left(4)
-                                          + QByteArray(",b\0\0\0\0\0\4abcd", 12);
+            + QByteArray(",b\0\0\0\0\0\4abcd", 12);
 }
 
 void TstRemoteCore::oscRefusesMalformed()

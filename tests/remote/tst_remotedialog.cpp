@@ -46,7 +46,8 @@ void TstRemoteDialog::initTestCase()
 {
     SharedFonts::create(96);
     MySettings settings;
-    settings.setValue(QLatin1String(PreferenceKeys::kRemoteNetworkAddress), QStringLiteral("127.0.0.1"));
+    settings.setValue(QLatin1String(PreferenceKeys::kRemoteNetworkAddress),
+                      QStringLiteral("127.0.0.1"));
     settings.setValue(QLatin1String(PreferenceKeys::kRemoteOscPort), 0);
     settings.setValue(QLatin1String(PreferenceKeys::kRemoteHttpPort), 0);
 }
@@ -117,7 +118,8 @@ void TstRemoteDialog::busyPortIsSaid()
     RemoteDeviceFixture device;
     RemoteControlService service(device.setup.get());
     service.applyPreferences();
-    QCOMPARE(service.problem(), QStringLiteral("OSC port %1 cannot be used.").arg(taken.localPort()));
+    QCOMPARE(service.problem(),
+             QStringLiteral("OSC port %1 cannot be used.").arg(taken.localPort()));
     QVERIFY(service.httpPort() != 0); // the page still works
     MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteOscPort), 0);
 }

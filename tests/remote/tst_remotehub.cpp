@@ -36,11 +36,12 @@ void TstRemoteHub::writes_data()
     QTest::addColumn<int>("clientValue");
 
     QTest::newRow("fader") << "/mix/2/input/ANLG1/fader" << 90 << 17 << 0 << 90 << 90;
-    QTest::newRow("fader above its range is clamped") << "/mix/1/input/ANLG2/fader" << 999 << 16 << 1
-                                                      << 127 << 127;
-    QTest::newRow("pan below its range is clamped") << "/mix/1/input/ANLG2/pan" << -40 << 21 << 1 << -16
-                                                    << -16;
-    QTest::newRow("mute switches the input off") << "/mix/3/input/ADATB2/mute" << 1 << 13 << 19 << 0 << 1;
+    QTest::newRow("fader above its range is clamped")
+        << "/mix/1/input/ANLG2/fader" << 999 << 16 << 1 << 127 << 127;
+    QTest::newRow("pan below its range is clamped")
+        << "/mix/1/input/ANLG2/pan" << -40 << 21 << 1 << -16 << -16;
+    QTest::newRow("mute switches the input off")
+        << "/mix/3/input/ADATB2/mute" << 1 << 13 << 19 << 0 << 1;
     QTest::newRow("master mute") << "/mix/1/master/mute" << 1 << 44 << 0 << 0 << 1;
     QTest::newRow("DAW fader") << "/mix/4/daw/fader" << 60 << 36 << 0 << 60 << 60;
     QTest::newRow("phones 2 plays mix 3") << "/phones/2/source" << 2 << 69 << 0 << 2 << 2;
@@ -73,10 +74,18 @@ void TstRemoteHub::textWrites_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("fader in dB") << "/mix/1/input/ANLG1/fader" << "0" << "0.00";
-    QTest::newRow("fader with unit") << "/mix/1/input/ANLG1/fader" << "+6 dB" << "+6.00";
-    QTest::newRow("pan left 8") << "/mix/1/input/ANLG1/pan" << "l8" << "L8";
-    QTest::newRow("mute by word") << "/mix/1/input/ANLG1/mute" << "on" << "On";
+    QTest::newRow("fader in dB") << "/mix/1/input/ANLG1/fader"
+                                 << "0"
+                                 << "0.00";
+    QTest::newRow("fader with unit") << "/mix/1/input/ANLG1/fader"
+                                     << "+6 dB"
+                                     << "+6.00";
+    QTest::newRow("pan left 8") << "/mix/1/input/ANLG1/pan"
+                                << "l8"
+                                << "L8";
+    QTest::newRow("mute by word") << "/mix/1/input/ANLG1/mute"
+                                  << "on"
+                                  << "On";
 }
 
 void TstRemoteHub::textWrites()
@@ -131,11 +140,11 @@ void TstRemoteHub::soloSilencesTheOthers()
     // Mix 2 is not the editor's selected mix: the logic writes every switch.
     const int solo = hub.book().find(QStringLiteral("/mix/2/input/ANLG3/solo"));
     QCOMPARE(hub.write(solo, 1), RemoteHub::WriteResult::Ok);
-    QCOMPARE(device.get(8, 2), 1);  // solo of ANLG 3 in mix 2
-    QCOMPARE(device.get(12, 2), 1); // ANLG 3 sounds
-    QCOMPARE(device.get(12, 0), 0); // ANLG 1 is silenced
+    QCOMPARE(device.get(8, 2), 1);   // solo of ANLG 3 in mix 2
+    QCOMPARE(device.get(12, 2), 1);  // ANLG 3 sounds
+    QCOMPARE(device.get(12, 0), 0);  // ANLG 1 is silenced
     QCOMPARE(device.get(12, 25), 0); // and so is ADAT B8
-    QCOMPARE(device.get(11, 0), 1); // mix 1 is untouched
+    QCOMPARE(device.get(11, 0), 1);  // mix 1 is untouched
 
     // The selected mix: the switch the button would write is written too.
     const int soloMix1 = hub.book().find(QStringLiteral("/mix/1/input/ANLG1/solo"));

@@ -65,7 +65,8 @@ public:
     {
         QUdpSocket socket;
         for (int i = 0; i < 100; ++i) {
-            socket.writeDatagram(OscCodec::encode(QStringLiteral("/probe"), {}), QHostAddress::LocalHost, m_port);
+            socket.writeDatagram(OscCodec::encode(QStringLiteral("/probe"), {}),
+                                 QHostAddress::LocalHost, m_port);
             QTest::qWait(30);
             m_output += QString::fromUtf8(m_process.readAllStandardOutput());
             if (m_output.contains(QLatin1String("/probe")))
@@ -85,12 +86,18 @@ struct OscClient {
     QUdpSocket socket;
     quint16 server = 0;
 
-    explicit OscClient(quint16 serverPort) : server(serverPort) { socket.bind(QHostAddress::LocalHost, 0); }
+    explicit OscClient(quint16 serverPort) : server(serverPort)
+    {
+        socket.bind(QHostAddress::LocalHost, 0);
+    }
     void send(const QString &path, const QVariantList &args = {})
     {
         sendRaw(OscCodec::encode(path, args));
     }
-    void sendRaw(const QByteArray &bytes) { socket.writeDatagram(bytes, QHostAddress::LocalHost, server); }
+    void sendRaw(const QByteArray &bytes)
+    {
+        socket.writeDatagram(bytes, QHostAddress::LocalHost, server);
+    }
     // The next message that arrives within 3 s.
     std::optional<OscCodec::Message> next()
     {
@@ -108,7 +115,8 @@ struct OscClient {
 int oscsend(quint16 port, const QStringList &message)
 {
     return QProcess::execute(QStringLiteral("oscsend"),
-                             QStringList{QStringLiteral("127.0.0.1"), QString::number(port)} + message);
+                             QStringList{QStringLiteral("127.0.0.1"), QString::number(port)}
+                                 + message);
 }
 
 QJsonObject nextJson(QWebSocket &socket, QList<QJsonObject> &inbox, const QString &type)
@@ -154,7 +162,8 @@ private slots:
 
 private:
     void startServers(bool network);
-    QWebSocket *openSocket(const QString &query, const QByteArray &origin, QList<QJsonObject> &inbox);
+    QWebSocket *openSocket(const QString &query, const QByteArray &origin,
+                           QList<QJsonObject> &inbox);
 
     std::unique_ptr<RemoteDeviceFixture> m_device;
     std::unique_ptr<RemoteAccess> m_access;
@@ -279,19 +288,20 @@ void TstRemoteServers::oscRefusals_data()
     const QByteArray set = OscCodec::encode(QStringLiteral("/mix/1/input/ANLG1/fader"), {5});
     QTest::newRow("network on, not paired") << true << set << "pairing token required";
     QTest::newRow("wrong token") << true
-                                 << OscCodec::encode(QStringLiteral("/subscribe"), {QStringLiteral("AAAA-AAAA")})
+                                 << OscCodec::encode(QStringLiteral("/subscribe"),
+                                                     {QStringLiteral("AAAA-AAAA")})
                                  << "wrong pairing token";
     QTest::newRow("oversize") << false
                               << OscCodec::encode(QStringLiteral("/mix/1/input/ANLG1/fader"),
                                                   {QString(2000, QLatin1Char('x'))})
                               << "message too large";
     QTest::newRow("garbage") << false << QByteArray("\x01\x02garbage", 9) << "malformed message";
-    QTest::newRow("unknown address") << false << OscCodec::encode(QStringLiteral("/mix/9/master"), {5})
-                                     << "unknown address";
-    QTest::newRow("text the device does not take") << false
-                                                   << OscCodec::encode(QStringLiteral("/mix/1/input/ANLG1/fader"),
-                                                                       {QStringLiteral("loud")})
-                                                   << "value not accepted";
+    QTest::newRow("unknown address")
+        << false << OscCodec::encode(QStringLiteral("/mix/9/master"), {5}) << "unknown address";
+    QTest::newRow("text the device does not take")
+        << false
+        << OscCodec::encode(QStringLiteral("/mix/1/input/ANLG1/fader"), {QStringLiteral("loud")})
+        << "value not accepted";
 }
 
 void TstRemoteServers::oscRefusals()
@@ -317,7 +327,9 @@ void TstRemoteServers::pairedWithTheToken()
     startServers(true);
     OscDump dump;
     QVERIFY(dump.started() && dump.listening());
-    QCOMPARE(oscsend(m_osc->port(), {"/subscribe", "is", QString::number(dump.port()), m_access->token()}), 0);
+    QCOMPARE(oscsend(m_osc->port(),
+                     {"/subscribe", "is", QString::number(dump.port()), m_access->token()}),
+             0);
     QVERIFY(dump.received(QStringLiteral("/subscribed")));
     // The host is paired now: another program on it may write.
     QCOMPARE(oscsend(m_osc->port(), {"/mix/1/input/ANLG1/fader", "i", "11"}), 0);
@@ -329,7 +341,8 @@ void TstRemoteServers::oscFloodIsBounded()
 {
     const int fader = m_hub->book().find(QStringLiteral("/mix/1/input/ANLG2/fader"));
     int accepted = 0;
-    connect(m_hub.get(), &RemoteHub::valueChanged, this, [&](int index) { accepted += index == fader; });
+    connect(m_hub.get(), &RemoteHub::valueChanged, this,
+            [&](int index) { accepted += index == fader; });
     OscClient client(m_osc->port());
 
     // A burst larger than one turn's share: the event loop gets its turns
@@ -346,13 +359,16 @@ void TstRemoteServers::oscFloodIsBounded()
     QVERIFY(lastRead > 2 * OscRemoteServer::kDatagramsPerTurn);
     QVERIFY(readWhenTimerRan >= 0);
     QVERIFY2(readWhenTimerRan < lastRead,
-             qPrintable(QStringLiteral("%1 of %2 read before the timer ran").arg(readWhenTimerRan).arg(lastRead)));
+             qPrintable(QStringLiteral("%1 of %2 read before the timer ran")
+                            .arg(readWhenTimerRan)
+                            .arg(lastRead)));
 
     // A steady flood of 3000 a second for a second: only the burst and the
     // rate reach the device.
     startServers(false);
     accepted = 0;
-    connect(m_hub.get(), &RemoteHub::valueChanged, this, [&](int index) { accepted += index == fader; });
+    connect(m_hub.get(), &RemoteHub::valueChanged, this,
+            [&](int index) { accepted += index == fader; });
     OscClient flooder(m_osc->port());
     QElapsedTimer clock;
     clock.start();
@@ -365,8 +381,9 @@ void TstRemoteServers::oscFloodIsBounded()
     QTest::qWait(200);
     const double seconds = clock.elapsed() / 1000.0;
     QVERIFY2(accepted >= 350, qPrintable(QStringLiteral("%1 of %2").arg(accepted).arg(sent)));
-    QVERIFY2(accepted <= 400 + int(200 * seconds) + 20,
-             qPrintable(QStringLiteral("%1 writes of %2 in %3 s").arg(accepted).arg(sent).arg(seconds)));
+    QVERIFY2(
+        accepted <= 400 + int(200 * seconds) + 20,
+        qPrintable(QStringLiteral("%1 writes of %2 in %3 s").arg(accepted).arg(sent).arg(seconds)));
 }
 
 void TstRemoteServers::pageIsServed()
@@ -412,8 +429,9 @@ QWebSocket *TstRemoteServers::openSocket(const QString &query, const QByteArray 
 {
     auto socket = std::make_unique<QWebSocket>(QString::fromLatin1(origin));
     QWebSocket *raw = socket.get();
-    connect(raw, &QWebSocket::textMessageReceived, this,
-            [&inbox](const QString &text) { inbox.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
+    connect(raw, &QWebSocket::textMessageReceived, this, [&inbox](const QString &text) {
+        inbox.append(QJsonDocument::fromJson(text.toUtf8()).object());
+    });
     raw->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws%2").arg(m_web->port()).arg(query)));
     m_sockets.push_back(std::move(socket));
     return raw;
@@ -425,15 +443,24 @@ void TstRemoteServers::webSocketFollowsAndWrites()
     QWebSocket *socket = openSocket(QString(), QByteArray(), inbox);
     const QJsonObject state = nextJson(*socket, inbox, QStringLiteral("state"));
     QCOMPARE(state.value(QStringLiteral("inputs")).toArray().size(), 24);
-    QCOMPARE(state.value(QStringLiteral("inputs")).toArray().first().toObject().value(QStringLiteral("key")).toString(),
+    QCOMPARE(state.value(QStringLiteral("inputs"))
+                 .toArray()
+                 .first()
+                 .toObject()
+                 .value(QStringLiteral("key"))
+                 .toString(),
              QStringLiteral("ANLG1"));
-    QVERIFY(state.value(QStringLiteral("values")).toObject().contains(QStringLiteral("/mix/3/input/ADATB8/solo")));
+    QVERIFY(state.value(QStringLiteral("values"))
+                .toObject()
+                .contains(QStringLiteral("/mix/3/input/ADATB8/solo")));
     QTRY_COMPARE(m_web->clientCount(), 1);
 
-    socket->sendTextMessage(QStringLiteral(R"({"type":"set","address":"/mix/3/input/ANLG2/pan","value":-8})"));
+    socket->sendTextMessage(
+        QStringLiteral(R"({"type":"set","address":"/mix/3/input/ANLG2/pan","value":-8})"));
     QTRY_COMPARE(m_device->get(23, 1), -8);
     QJsonObject echo = nextJson(*socket, inbox, QStringLiteral("value"));
-    QCOMPARE(echo.value(QStringLiteral("address")).toString(), QStringLiteral("/mix/3/input/ANLG2/pan"));
+    QCOMPARE(echo.value(QStringLiteral("address")).toString(),
+             QStringLiteral("/mix/3/input/ANLG2/pan"));
     QCOMPARE(echo.value(QStringLiteral("text")).toString(), QStringLiteral("L8"));
 
     m_device->set(48, 0, 0);
@@ -442,10 +469,14 @@ void TstRemoteServers::webSocketFollowsAndWrites()
     QCOMPARE(echo.value(QStringLiteral("value")).toInt(), 0);
 
     socket->sendTextMessage(QStringLiteral(R"({"type":"set","address":"/nowhere","value":1})"));
-    QCOMPARE(nextJson(*socket, inbox, QStringLiteral("error")).value(QStringLiteral("reason")).toString(),
+    QCOMPARE(nextJson(*socket, inbox, QStringLiteral("error"))
+                 .value(QStringLiteral("reason"))
+                 .toString(),
              QStringLiteral("unknown address"));
     socket->sendTextMessage(QStringLiteral("not json"));
-    QCOMPARE(nextJson(*socket, inbox, QStringLiteral("error")).value(QStringLiteral("reason")).toString(),
+    QCOMPARE(nextJson(*socket, inbox, QStringLiteral("error"))
+                 .value(QStringLiteral("reason"))
+                 .toString(),
              QStringLiteral("malformed message"));
 }
 
@@ -457,10 +488,13 @@ void TstRemoteServers::webSocketRefusals_data()
     QTest::addColumn<QString>("reason"); // empty: admitted
 
     QTest::newRow("loopback, no token") << false << "" << QByteArray() << "";
-    QTest::newRow("loopback, the page's own origin") << false << "" << QByteArray("http://127.0.0.1:PORT") << "";
-    QTest::newRow("loopback, a foreign page") << false << "" << QByteArray("http://evil.example") << "forbidden origin";
+    QTest::newRow("loopback, the page's own origin")
+        << false << "" << QByteArray("http://127.0.0.1:PORT") << "";
+    QTest::newRow("loopback, a foreign page")
+        << false << "" << QByteArray("http://evil.example") << "forbidden origin";
     QTest::newRow("network, no token") << true << "" << QByteArray() << "pairing token required";
-    QTest::newRow("network, wrong token") << true << "AAAA-AAAA" << QByteArray() << "wrong pairing token";
+    QTest::newRow("network, wrong token")
+        << true << "AAAA-AAAA" << QByteArray() << "wrong pairing token";
     QTest::newRow("network, right token") << true << "right" << QByteArray() << "";
 }
 
@@ -476,14 +510,19 @@ void TstRemoteServers::webSocketRefusals()
         token = m_access->token();
     origin.replace("PORT", QByteArray::number(m_web->port()));
     QList<QJsonObject> inbox;
-    QWebSocket *socket = openSocket(token.isEmpty() ? QString() : QStringLiteral("?token=") + token, origin, inbox);
+    QWebSocket *socket =
+        openSocket(token.isEmpty() ? QString() : QStringLiteral("?token=") + token, origin, inbox);
     if (reason.isEmpty()) {
         QVERIFY(!nextJson(*socket, inbox, QStringLiteral("state")).isEmpty());
         return;
     }
-    QCOMPARE(nextJson(*socket, inbox, QStringLiteral("refused")).value(QStringLiteral("reason")).toString(), reason);
+    QCOMPARE(nextJson(*socket, inbox, QStringLiteral("refused"))
+                 .value(QStringLiteral("reason"))
+                 .toString(),
+             reason);
     QTRY_COMPARE(socket->state(), QAbstractSocket::UnconnectedState);
-    socket->sendTextMessage(QStringLiteral(R"({"type":"set","address":"/mix/1/input/ANLG1/fader","value":1})"));
+    socket->sendTextMessage(
+        QStringLiteral(R"({"type":"set","address":"/mix/1/input/ANLG1/fader","value":1})"));
     QTest::qWait(100);
     QVERIFY(m_device->get(16, 0) != 1);
     QCOMPARE(m_web->clientCount(), 0);
@@ -495,9 +534,9 @@ void TstRemoteServers::webSocketOversizeAndFlood()
     QWebSocket *big = openSocket(QString(), QByteArray(), inbox);
     QVERIFY(!nextJson(*big, inbox, QStringLiteral("state")).isEmpty());
     const int before = m_device->get(16, 5);
-    big->sendTextMessage(QStringLiteral(R"({"type":"set","address":"/mix/1/input/ANLG6/fader","value":1,"pad":")")
-                         + QString(WebRemoteServer::kMaxMessageBytes * 2, QLatin1Char('x'))
-                         + QStringLiteral("\"}"));
+    big->sendTextMessage(
+        QStringLiteral(R"({"type":"set","address":"/mix/1/input/ANLG6/fader","value":1,"pad":")")
+        + QString(WebRemoteServer::kMaxMessageBytes * 2, QLatin1Char('x')) + QStringLiteral("\"}"));
     QTRY_COMPARE(big->state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(m_device->get(16, 5), before);
 
@@ -506,7 +545,8 @@ void TstRemoteServers::webSocketOversizeAndFlood()
     QVERIFY(!nextJson(*flood, floodInbox, QStringLiteral("state")).isEmpty());
     for (int i = 0; i < 6000; ++i) {
         flood->sendTextMessage(
-            QStringLiteral(R"({"type":"set","address":"/mix/1/input/ANLG7/fader","value":%1})").arg(i % 128));
+            QStringLiteral(R"({"type":"set","address":"/mix/1/input/ANLG7/fader","value":%1})")
+                .arg(i % 128));
     }
     QTRY_COMPARE_WITH_TIMEOUT(flood->state(), QAbstractSocket::UnconnectedState, 10000);
     QTRY_COMPARE(m_web->clientCount(), 0);

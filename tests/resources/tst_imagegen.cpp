@@ -20,11 +20,11 @@ QString generator()
 
 QString tablePath()
 {
-    return qEnvironmentVariable("KX460_SOURCE_DIR") + QStringLiteral("/tools/imagegen/pictures.table");
+    return qEnvironmentVariable("KX460_SOURCE_DIR")
+        + QStringLiteral("/tools/imagegen/pictures.table");
 }
 
-struct Run
-{
+struct Run {
     int exitCode = -1;
     QString errors;
     QString output;
@@ -53,8 +53,7 @@ QString writeTable(const QTemporaryDir &dir, const QString &text)
 }
 
 // One line of "kx460-imagegen --captions".
-struct Caption
-{
+struct Caption {
     QString picture;
     int row = 0;
     QString text;
@@ -115,16 +114,19 @@ void TestImageGen::scaleTwoDoublesEveryPicture()
 {
     QTemporaryDir one, two;
     QVERIFY(one.isValid() && two.isValid());
-    const Run a = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--out"), one.path()});
+    const Run a =
+        runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--out"), one.path()});
     QVERIFY2(a.exitCode == 0, qPrintable(a.errors));
-    const Run b = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--out"), two.path(),
-                                QStringLiteral("--scale"), QStringLiteral("2")});
+    const Run b = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--out"),
+                                two.path(), QStringLiteral("--scale"), QStringLiteral("2")});
     QVERIFY2(b.exitCode == 0, qPrintable(b.errors));
     const QStringList pictures = QDir(one.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
     QVERIFY(pictures.size() > 80);
     for (const QString &name : pictures) {
         const QImage small(QDir(one.path()).filePath(name));
-        const QImage large(QDir(two.path()).filePath(QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"))));
+        const QImage large(QDir(two.path())
+                               .filePath(QString(name).replace(QStringLiteral(".png"),
+                                                               QStringLiteral("@2x.png"))));
         QVERIFY2(!large.isNull(), qPrintable(name));
         QCOMPARE(large.size(), small.size() * 2);
     }
@@ -135,19 +137,26 @@ void TestImageGen::refusesBadInput_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<QString>("message");
-    const QString good = QStringLiteral("kx_btn_ok.png | 49 | 80 | 4 | key | caption=OK lit=blue | OK key\n");
-    QTest::newRow("missing font") << good << QStringList{QStringLiteral("--fonts"), QStringLiteral("/nonexistent")}
+    const QString good =
+        QStringLiteral("kx_btn_ok.png | 49 | 80 | 4 | key | caption=OK lit=blue | OK key\n");
+    QTest::newRow("missing font") << good
+                                  << QStringList{QStringLiteral("--fonts"),
+                                                 QStringLiteral("/nonexistent")}
                                   << QStringLiteral("font");
-    QTest::newRow("rows do not divide") << QStringLiteral("kx_btn_ok.png | 49 | 81 | 4 | key | caption=OK | OK key\n")
-                                        << QStringList() << QStringLiteral("rows");
-    QTest::newRow("missing field") << QStringLiteral("kx_btn_ok.png | 49 | 80 | 4 | key\n") << QStringList()
-                                   << QStringLiteral("7 fields");
-    QTest::newRow("unknown painter") << QStringLiteral("kx_btn_ok.png | 49 | 80 | 4 | teapot | | OK key\n")
-                                     << QStringList() << QStringLiteral("teapot");
-    QTest::newRow("caption too long") << QStringLiteral("kx_btn_ok.png | 12 | 40 | 4 | key | caption=CANCEL | tiny key\n")
-                                      << QStringList() << QStringLiteral("does not fit");
+    QTest::newRow("rows do not divide")
+        << QStringLiteral("kx_btn_ok.png | 49 | 81 | 4 | key | caption=OK | OK key\n")
+        << QStringList() << QStringLiteral("rows");
+    QTest::newRow("missing field") << QStringLiteral("kx_btn_ok.png | 49 | 80 | 4 | key\n")
+                                   << QStringList() << QStringLiteral("7 fields");
+    QTest::newRow("unknown painter")
+        << QStringLiteral("kx_btn_ok.png | 49 | 80 | 4 | teapot | | OK key\n") << QStringList()
+        << QStringLiteral("teapot");
+    QTest::newRow("caption too long")
+        << QStringLiteral("kx_btn_ok.png | 12 | 40 | 4 | key | caption=CANCEL | tiny key\n")
+        << QStringList() << QStringLiteral("does not fit");
     QTest::newRow("listed twice") << good + good << QStringList() << QStringLiteral("twice");
-    QTest::newRow("empty table") << QStringLiteral("# nothing\n") << QStringList() << QStringLiteral("no pictures");
+    QTest::newRow("empty table") << QStringLiteral("# nothing\n") << QStringList()
+                                 << QStringLiteral("no pictures");
 }
 
 void TestImageGen::refusesBadInput()
@@ -158,8 +167,11 @@ void TestImageGen::refusesBadInput()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString out = dir.filePath(QStringLiteral("out"));
-    const Run run = runGenerator(QStringList{QStringLiteral("--table"), writeTable(dir, table), QStringLiteral("--out"), out} + extra);
-    QVERIFY2(run.exitCode != 0 && run.exitCode != -1, qPrintable(QStringLiteral("exit %1").arg(run.exitCode)));
+    const Run run = runGenerator(
+        QStringList{QStringLiteral("--table"), writeTable(dir, table), QStringLiteral("--out"), out}
+        + extra);
+    QVERIFY2(run.exitCode != 0 && run.exitCode != -1,
+             qPrintable(QStringLiteral("exit %1").arg(run.exitCode)));
     QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
 }
 
@@ -168,7 +180,8 @@ void TestImageGen::drawsTheSheet()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString sheet = dir.filePath(QStringLiteral("sheet.png"));
-    const Run run = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--sheet"), sheet});
+    const Run run =
+        runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--sheet"), sheet});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
     const QImage image(sheet);
     QVERIFY(!image.isNull());
@@ -180,7 +193,8 @@ void TestImageGen::drawsTheSheet()
 
 void TestImageGen::captionsAreLegibleAndInsideTheirBoxes()
 {
-    const Run run = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--captions")});
+    const Run run =
+        runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--captions")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
     const QList<Caption> captions = parseCaptions(run.output);
     QVERIFY(!captions.isEmpty());
@@ -188,10 +202,12 @@ void TestImageGen::captionsAreLegibleAndInsideTheirBoxes()
     QStringList faults;
     QSet<QString> seen;
     for (const Caption &c : captions) {
-        seen.insert(c.picture + QLatin1Char('/') + QString::number(c.row) + QLatin1Char('/') + c.text);
+        seen.insert(c.picture + QLatin1Char('/') + QString::number(c.row) + QLatin1Char('/')
+                    + c.text);
         if (c.incidental)
             continue;
-        const QString where = QStringLiteral("%1 row %2 \"%3\"").arg(c.picture).arg(c.row).arg(c.text);
+        const QString where =
+            QStringLiteral("%1 row %2 \"%3\"").arg(c.picture).arg(c.row).arg(c.text);
         if (!c.inside)
             faults << where + QStringLiteral(": letters outside their box");
         if (c.background == QLatin1String("none")) {
@@ -200,15 +216,19 @@ void TestImageGen::captionsAreLegibleAndInsideTheirBoxes()
         }
         const double k = Contrast::ratio(c.colour, QColor(c.background));
         if (k < Contrast::kText)
-            faults << where + QStringLiteral(": %1 on %2 is %3:1").arg(c.colour.name(), c.background).arg(k, 0, 'f', 2);
+            faults << where
+                    + QStringLiteral(": %1 on %2 is %3:1")
+                          .arg(c.colour.name(), c.background)
+                          .arg(k, 0, 'f', 2);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     // The captions a musician reads first are all among those checked, lit and unlit.
-    for (const char *expected : {"kx_btn_mute.png/0/MUTE", "kx_btn_mute.png/1/MUTE", "kx_btn_solo.png/0/SOLO",
-                                 "kx_btn_solo.png/1/SOLO", "kx_btn_send.png/0/SEND", "kx_btn_send.png/1/SEND",
-                                 "kx_back_460_ch.png/0/EFFECT", "kx_back_460_ch.png/0/60", "kx_back_460_ch.png/0/+6",
-                                 "kx_btn_ok.png/1/OK", "kx_btn_top_mix.png/0/MIXER"})
+    for (const char *expected :
+         {"kx_btn_mute.png/0/MUTE", "kx_btn_mute.png/1/MUTE", "kx_btn_solo.png/0/SOLO",
+          "kx_btn_solo.png/1/SOLO", "kx_btn_send.png/0/SEND", "kx_btn_send.png/1/SEND",
+          "kx_back_460_ch.png/0/EFFECT", "kx_back_460_ch.png/0/60", "kx_back_460_ch.png/0/+6",
+          "kx_btn_ok.png/1/OK", "kx_btn_top_mix.png/0/MIXER"})
         QVERIFY2(seen.contains(QString::fromUtf8(expected)), expected);
 }
 
@@ -216,7 +236,8 @@ void TestImageGen::faderCapLeavesTheScaleNumbersFree()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    Run run = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--out"), dir.path()});
+    Run run =
+        runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--out"), dir.path()});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
     run = runGenerator({QStringLiteral("--table"), tablePath(), QStringLiteral("--captions")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
@@ -225,7 +246,8 @@ void TestImageGen::faderCapLeavesTheScaleNumbersFree()
     // The fader control sits at (32, 300)-(47, 462) of the left strip and draws its cap
     // anywhere between those rows: its opaque columns must miss every number, at every
     // value, so only the columns matter.
-    const QImage cap = QImage(dir.filePath(QStringLiteral("kx_fdr_silver.png"))).convertToFormat(QImage::Format_ARGB32);
+    const QImage cap = QImage(dir.filePath(QStringLiteral("kx_fdr_silver.png")))
+                           .convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!cap.isNull());
     int capLeft = cap.width(), capRight = -1;
     for (int x = 0; x < cap.width(); ++x)
@@ -240,7 +262,8 @@ void TestImageGen::faderCapLeavesTheScaleNumbersFree()
 
     int numbers = 0;
     for (const Caption &c : captions) {
-        if (c.picture != QLatin1String("kx_back_460_ch.png") || c.ink.top() < 300 || c.ink.left() >= 51)
+        if (c.picture != QLatin1String("kx_back_460_ch.png") || c.ink.top() < 300
+            || c.ink.left() >= 51)
             continue;
         ++numbers;
         QVERIFY2(!c.ink.intersects(capColumns), qPrintable(c.text));

@@ -18,8 +18,7 @@
 
 namespace {
 
-struct Expected
-{
+struct Expected {
     const char *name;
     int width;
     int height; // whole picture
@@ -47,15 +46,15 @@ const Expected kPictures[] = {
     {"kx_back_pulldown.png", 187, 355, 1},        // the scene list's size
     {"kx_460_back_setting.png", 991, 537, 1},
     {"kx_back_hp_knob_dis.png", 35, 37, 1},
-    {"kx_btn_controlpanel.png", 143, 80, 4},      // the column of 143 x 20 lists
-    {"kx_btn_remote.png", 143, 80, 4},            // beside the setup page title, as wide as the key below
-    {"kx_btn_newtoken.png", 90, 80, 4},           // the remote-control page's new-token key
-    {"kx_btn_square.png", 19, 76, 4},             // right edge on the list column's edge
+    {"kx_btn_controlpanel.png", 143, 80, 4}, // the column of 143 x 20 lists
+    {"kx_btn_remote.png", 143, 80, 4},  // beside the setup page title, as wide as the key below
+    {"kx_btn_newtoken.png", 90, 80, 4}, // the remote-control page's new-token key
+    {"kx_btn_square.png", 19, 76, 4},   // right edge on the list column's edge
     {"kx_knob_bk.png", 28, 28 * 121, 121},
     {"kx_back_460_ch.png", 100, 497, 1},
     {"kx_back_gap.png", 4, 484, 1},
-    {"kx_btn_link.png", 24, 39, 3},               // centred on the strip boundary above the divider
-    {"kx_btn_mute.png", 20, 72, 3},               // left of the fader backdrop, 26 apart
+    {"kx_btn_link.png", 24, 39, 3}, // centred on the strip boundary above the divider
+    {"kx_btn_mute.png", 20, 72, 3}, // left of the fader backdrop, 26 apart
     {"kx_btn_solo.png", 20, 72, 3},
     {"kx_btn_hpf.png", 22, 66, 3},
     {"kx_btn_phase.png", 22, 66, 3},
@@ -66,7 +65,7 @@ const Expected kPictures[] = {
     {"kx_fdr_red.png", 16, 30, 1},
     {"kx_460_meter_led_s_on.png", 4, 76, 1},
     {"kx_460_meter_led_l_on.png", 7, 110, 1},
-    {"kx_icon_analog.png", 22, 30, 1},            // between the meter and the HPF key
+    {"kx_icon_analog.png", 22, 30, 1}, // between the meter and the HPF key
     {"kx_icon_adat.png", 22, 30, 1},
     {"kx_icon_line.png", 22, 30, 1},
     {"kx_back_effect.png", 43, 50, 1},
@@ -79,7 +78,7 @@ const Expected kPictures[] = {
     {"kx_btn_send.png", 20, 60, 3},
     {"kx_btn_hp.png", 20, 60, 3},
     {"kx_output_tab.png", 51, 136, 4},
-    {"kx_ch_name_bar_1.png", 51 * 24 - 3, 14, 1},  // the strips of each layout, from x 1
+    {"kx_ch_name_bar_1.png", 51 * 24 - 3, 14, 1}, // the strips of each layout, from x 1
     {"kx_ch_name_bar_2.png", 51 * 18 - 3, 14, 1},
     {"kx_ch_name_bar_3.png", 51 * 18 - 3, 14, 1},
     {"kx_ch_name_bar_4.png", 51 * 12 - 3, 14, 1},
@@ -88,7 +87,7 @@ const Expected kPictures[] = {
     {"kx_ch_name_bar_7.png", 51 * 14 - 3, 14, 1},
     {"kx_460_back_scroll.png", 814, 24, 1},
     {"kx_460_back_scroll_none.png", 814, 24, 1},
-    {"kx_btn_ch_select_l.png", 12, 32, 2},         // leaves a 790-pixel groove as the meter bar
+    {"kx_btn_ch_select_l.png", 12, 32, 2}, // leaves a 790-pixel groove as the meter bar
     {"kx_btn_ch_select_r.png", 12, 32, 2},
     {"kx_460_scroll.png", 526, 16, 1},
     {"kx_460_scroll_l.png", 724, 16, 1},
@@ -99,7 +98,7 @@ const Expected kPictures[] = {
     {"kx_back_460_meter_l_4.png", 813, 160, 1},
     {"kx_back_460_meter_m_1.png", 813, 160, 1},
     {"kx_back_460_meter_m_2.png", 813, 160, 1},
-    {"kx_serectbar_460_meter.png", 526, 13, 1},    // 16 meters of 33 pixels in the 13-high bar
+    {"kx_serectbar_460_meter.png", 526, 13, 1}, // 16 meters of 33 pixels in the 13-high bar
     {"fx_toolbar_l.png", 5, 27, 1},
     {"fx_toolbar_c.png", 5, 27, 1},
     {"fx_toolbar_r.png", 5, 27, 1},
@@ -114,7 +113,7 @@ const Expected kPictures[] = {
     {"iom_skb_gap.png", 12, 1, 1},
     {"kx_back_store.png", 247, 472, 1},
     {"kx_back_import.png", 462, 433, 1},
-    {"kx_btn_ok.png", 49, 80, 4},                  // right edge on the lists' right edge
+    {"kx_btn_ok.png", 49, 80, 4}, // right edge on the lists' right edge
     {"kx_btn_cancel.png", 49, 80, 4},
     {"kx_btn_import.png", 20, 80, 4},
     {"kx_btn_folder.png", 20, 80, 4},
@@ -141,8 +140,7 @@ QRect rowRect(const QImage &image, int rows, int row)
     return QRect(0, row * h, image.width(), h);
 }
 
-struct RowColour
-{
+struct RowColour {
     double red = 0, green = 0, blue = 0, luminance = 0, saturation = 0;
     int pixels = 0;
 };
@@ -225,7 +223,8 @@ void TestPictures::hasSizeAndRows()
     // picture drawn with fewer states than its users divide it into fails here.
     for (int r = 0; r < rows; ++r) {
         const QRect rect = rowRect(image, rows, r);
-        QVERIFY2(meanColour(image, rect).pixels > 0, qPrintable(QStringLiteral("row %1 is empty").arg(r)));
+        QVERIFY2(meanColour(image, rect).pixels > 0,
+                 qPrintable(QStringLiteral("row %1 is empty").arg(r)));
         if (r > 0)
             QVERIFY2(image.copy(rect) != image.copy(rowRect(image, rows, r - 1)),
                      qPrintable(QStringLiteral("rows %1 and %2 are the same").arg(r - 1).arg(r)));
@@ -238,8 +237,10 @@ void TestPictures::resourcesHoldExactlyTheseNames()
     for (const Expected &e : kPictures)
         expected.insert(QLatin1String(e.name));
     // The sharp twins ("name@2x.png") are checked by everyPictureHasASharpTwin.
-    const QStringList present = QDir(QStringLiteral(":/images")).entryList(QDir::Files).filter(
-        QRegularExpression(QStringLiteral("^(?!.*@2x\\.png$)")));
+    const QStringList present =
+        QDir(QStringLiteral(":/images"))
+            .entryList(QDir::Files)
+            .filter(QRegularExpression(QStringLiteral("^(?!.*@2x\\.png$)")));
     const QSet<QString> found(present.cbegin(), present.cend());
     QCOMPARE(QStringList((found - expected).values()), QStringList());
     QCOMPARE(QStringList((expected - found).values()), QStringList());
@@ -285,7 +286,8 @@ void TestPictures::everyPictureTheCodeNamesExists()
     QStringList missing;
     int names = 0;
     for (const QString &folder : {QStringLiteral("src"), QStringLiteral("plugins")}) {
-        QDirIterator it(source + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+        QDirIterator it(source + QLatin1Char('/') + folder,
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
@@ -303,7 +305,8 @@ void TestPictures::everyPictureTheCodeNamesExists()
                 for (const QString &c : candidates) {
                     ++names;
                     if (QImage(QStringLiteral(":/images/") + c).isNull())
-                        missing.append(c + QStringLiteral(" (") + QDir(source).relativeFilePath(file) + QLatin1Char(')'));
+                        missing.append(c + QStringLiteral(" (")
+                                       + QDir(source).relativeFilePath(file) + QLatin1Char(')'));
                 }
             }
         }
@@ -316,12 +319,14 @@ void TestPictures::litRowIsBrighterThanUnlit_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<int>("rows");
-    for (const char *name : {"kx_btn_mute.png", "kx_btn_solo.png", "kx_btn_link.png", "kx_btn_hpf.png", "kx_btn_phase.png",
-                             "kx_btn_send.png", "kx_btn_hp.png", "kx_btn_on.png"})
+    for (const char *name :
+         {"kx_btn_mute.png", "kx_btn_solo.png", "kx_btn_link.png", "kx_btn_hpf.png",
+          "kx_btn_phase.png", "kx_btn_send.png", "kx_btn_hp.png", "kx_btn_on.png"})
         QTest::newRow(name) << resourcePath(name) << 3;
-    for (const char *name : {"kx_btn_e.png", "kx_btn_square.png", "kx_output_tab.png", "kx_btn_top_mix.png",
-                             "kx_btn_meter.png", "kx_btn_setting.png", "kx_btn_info.png", "kx_btn_check_update.png",
-                             "kx_btn_store.png", "kx_btn_close.png", "kx_btn_ok.png"})
+    for (const char *name :
+         {"kx_btn_e.png", "kx_btn_square.png", "kx_output_tab.png", "kx_btn_top_mix.png",
+          "kx_btn_meter.png", "kx_btn_setting.png", "kx_btn_info.png", "kx_btn_check_update.png",
+          "kx_btn_store.png", "kx_btn_close.png", "kx_btn_ok.png"})
         QTest::newRow(name) << resourcePath(name) << 4;
 }
 
@@ -336,7 +341,8 @@ void TestPictures::litRowIsBrighterThanUnlit()
     QVERIFY2(on.luminance > off.luminance + 12,
              qPrintable(QStringLiteral("lit %1, unlit %2").arg(on.luminance).arg(off.luminance)));
     // And in a colour told apart at a glance, not just a lighter grey.
-    const double distance = qSqrt(qPow(on.red - off.red, 2) + qPow(on.green - off.green, 2) + qPow(on.blue - off.blue, 2));
+    const double distance = qSqrt(qPow(on.red - off.red, 2) + qPow(on.green - off.green, 2)
+                                  + qPow(on.blue - off.blue, 2));
     QVERIFY2(distance > 40, qPrintable(QStringLiteral("colour distance %1").arg(distance)));
 }
 
@@ -346,11 +352,16 @@ void TestPictures::muteLightsRedAndSoloYellow()
     const QImage solo = loadPicture(resourcePath("kx_btn_solo.png"));
     QVERIFY(!mute.isNull() && !solo.isNull());
     const RowColour red = meanColour(mute, rowRect(mute, 3, 1));
-    QVERIFY2(red.red > red.green + 80 && red.red > red.blue + 80,
-             qPrintable(QStringLiteral("mute lit: %1 %2 %3").arg(red.red).arg(red.green).arg(red.blue)));
+    QVERIFY2(
+        red.red > red.green + 80 && red.red > red.blue + 80,
+        qPrintable(QStringLiteral("mute lit: %1 %2 %3").arg(red.red).arg(red.green).arg(red.blue)));
     const RowColour yellow = meanColour(solo, rowRect(solo, 3, 1));
-    QVERIFY2(yellow.red > yellow.blue + 80 && yellow.green > yellow.blue + 80 && qAbs(yellow.red - yellow.green) < 60,
-             qPrintable(QStringLiteral("solo lit: %1 %2 %3").arg(yellow.red).arg(yellow.green).arg(yellow.blue)));
+    QVERIFY2(yellow.red > yellow.blue + 80 && yellow.green > yellow.blue + 80
+                 && qAbs(yellow.red - yellow.green) < 60,
+             qPrintable(QStringLiteral("solo lit: %1 %2 %3")
+                            .arg(yellow.red)
+                            .arg(yellow.green)
+                            .arg(yellow.blue)));
 }
 
 void TestPictures::disabledRowIsGrey_data()
@@ -370,9 +381,13 @@ void TestPictures::disabledRowIsGrey()
     const RowColour disabled = meanColour(image, rowRect(image, 4, 3));
     const RowColour off = meanColour(image, rowRect(image, 4, 0));
     const RowColour on = meanColour(image, rowRect(image, 4, 1));
-    QVERIFY2(disabled.saturation < 0.12, qPrintable(QStringLiteral("saturation %1").arg(disabled.saturation)));
+    QVERIFY2(disabled.saturation < 0.12,
+             qPrintable(QStringLiteral("saturation %1").arg(disabled.saturation)));
     QVERIFY2(disabled.luminance < off.luminance && disabled.luminance < on.luminance,
-             qPrintable(QStringLiteral("disabled %1, off %2, on %3").arg(disabled.luminance).arg(off.luminance).arg(on.luminance)));
+             qPrintable(QStringLiteral("disabled %1, off %2, on %3")
+                            .arg(disabled.luminance)
+                            .arg(off.luminance)
+                            .arg(on.luminance)));
 }
 
 void TestPictures::meterLedsSitOnTheirRows_data()
@@ -398,13 +413,16 @@ void TestPictures::meterLedsSitOnTheirRows()
     for (int n = 1; n <= leds; ++n) {
         const int lit = h - (2 * n - 1);
         const int gap = h - 2 * n;
-        QVERIFY2(luminanceAt(image, cx, lit) > 70, qPrintable(QStringLiteral("LED %1 (row %2) is not lit").arg(n).arg(lit)));
-        QVERIFY2(luminanceAt(image, cx, gap) < 20, qPrintable(QStringLiteral("row %1 above LED %2 is not dark").arg(gap).arg(n)));
+        QVERIFY2(luminanceAt(image, cx, lit) > 70,
+                 qPrintable(QStringLiteral("LED %1 (row %2) is not lit").arg(n).arg(lit)));
+        QVERIFY2(luminanceAt(image, cx, gap) < 20,
+                 qPrintable(QStringLiteral("row %1 above LED %2 is not dark").arg(gap).arg(n)));
     }
     // The overload segment at the top is lit red.
     for (int y = 0; y < overloadRows; ++y) {
         const QColor c = QColor::fromRgba(image.pixel(cx, y));
-        QVERIFY2(c.red() > 180 && c.green() < 100 && c.blue() < 100, qPrintable(QStringLiteral("overload row %1").arg(y)));
+        QVERIFY2(c.red() > 180 && c.green() < 100 && c.blue() < 100,
+                 qPrintable(QStringLiteral("overload row %1").arg(y)));
     }
     QCOMPARE(h - 2 * leds, overloadRows);
 }
@@ -436,7 +454,10 @@ void TestPictures::knobPointerFollowsTheRow()
         QVERIFY2(angle, qPrintable(QStringLiteral("row %1 shows no pointer").arg(r)));
         const double expected = firstDegree + (lastDegree - firstDegree) * r / (rows - 1);
         QVERIFY2(qAbs(*angle - expected) < 10,
-                 qPrintable(QStringLiteral("row %1: pointer at %2 degrees, expected %3").arg(r).arg(*angle).arg(expected)));
+                 qPrintable(QStringLiteral("row %1: pointer at %2 degrees, expected %3")
+                                .arg(r)
+                                .arg(*angle)
+                                .arg(expected)));
     }
 }
 

@@ -11,9 +11,10 @@ namespace SceneFileText {
 // A scene file around the given "SceneData" content and what follows it.
 inline QByteArray document(const QString &sceneData, const QString &afterSceneData = QString())
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE KX460>\n"
-                          "<KX460File>\n    <Header>KX460 File</Header>\n    <Version>1.1.0</Version>\n"
-                          "    <SceneData>%1</SceneData>%2\n</KX460File>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE KX460>\n"
+               "<KX460File>\n    <Header>KX460 File</Header>\n    <Version>1.1.0</Version>\n"
+               "    <SceneData>%1</SceneData>%2\n</KX460File>\n")
         .arg(sceneData, afterSceneData)
         .toUtf8();
 }
@@ -24,7 +25,8 @@ inline QString base64(const QByteArray &bytes)
 }
 
 // A complete "Scene" with a 3-byte state and the three children as written.
-inline QString scene(const QString &no, const QString &name, const QString &size = QStringLiteral("3"))
+inline QString scene(const QString &no, const QString &name,
+                     const QString &size = QStringLiteral("3"))
 {
     return QStringLiteral("<Scene No=\"%1\" name=\"%2\" sz=\"%3\" cvtSz=\"4\">AQID"
                           "<MuteStatus ChSz=\"0\" OutChSz=\"0\"></MuteStatus>"
@@ -41,7 +43,8 @@ inline QString scene(int no, const QString &name, const QString &size = QStringL
 inline bool write(const QString &path, const QByteArray &content)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(content) == content.size();
 }
 
 inline QByteArray read(const QString &path)

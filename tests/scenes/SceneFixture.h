@@ -5,10 +5,10 @@
 
 #include "ScriptedFileUi.h"
 
+#include "InProcessDevice.h"
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
-#include "InProcessDevice.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 #include "scenes/SceneMemory.h"
@@ -27,10 +27,7 @@ public:
             memory->setFileUi(std::move(ui));
         }
     }
-    ~SceneFixture()
-    {
-        m_setup.reset();
-    }
+    ~SceneFixture() { m_setup.reset(); }
     SceneFixture(const SceneFixture &) = delete;
     SceneFixture &operator=(const SceneFixture &) = delete;
 
@@ -45,13 +42,14 @@ public:
     int fader(int channel) const
     {
         int32_t value = 0;
-        m_device->GetParam(ParamId::kInputFaderBase, MixerParamMap::paramChannel(channel), &value, 0);
+        m_device->GetParam(ParamId::kInputFaderBase, MixerParamMap::paramChannel(channel), &value,
+                           0);
         return value;
     }
     bool setFader(int channel, int value) const
     {
-        return kxdriver::succeeded(m_device->SetParam(ParamId::kInputFaderBase,
-                                                      MixerParamMap::paramChannel(channel), value, 0, 0, 1));
+        return kxdriver::succeeded(m_device->SetParam(
+            ParamId::kInputFaderBase, MixerParamMap::paramChannel(channel), value, 0, 0, 1));
     }
     QByteArray snapshot() const
     {

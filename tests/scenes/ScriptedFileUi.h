@@ -12,8 +12,7 @@
 class ScriptedFileUi : public SceneFileUi
 {
 public:
-    struct Dialog
-    {
+    struct Dialog {
         QString caption;
         QString start;
         QString filter;

@@ -151,7 +151,8 @@ void TstSceneDialogs::storeDialogProposesSlotAndName_data()
 
     QTest::newRow("current scene 3, empty") << 3 << QList<int>{} << 3 << "Scene 3";
     QTest::newRow("current scene 3, stored") << 3 << QList<int>{3} << 3 << "Stored 3";
-    QTest::newRow("no current scene: first empty slot") << 0 << QList<int>{1, 2, 4} << 3 << "Scene 3";
+    QTest::newRow("no current scene: first empty slot")
+        << 0 << QList<int>{1, 2, 4} << 3 << "Scene 3";
     QList<int> all;
     for (int i = 1; i <= 20; ++i)
         all << i;
@@ -457,8 +458,10 @@ void TstSceneDialogs::importIntoTheCurrentSceneRecallsIt()
     QStringList questions;
     MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
         questions << box.text();
-        if (box.icon() != QMessageBox::Question || box.windowTitle() != QLatin1String("ctrlDesk KX460")
-            || box.standardButtons() != (SB::Yes | SB::No) || static_cast<QAbstractButton *>(box.defaultButton()) != box.button(SB::Yes))
+        if (box.icon() != QMessageBox::Question
+            || box.windowTitle() != QLatin1String("ctrlDesk KX460")
+            || box.standardButtons() != (SB::Yes | SB::No)
+            || static_cast<QAbstractButton *>(box.defaultButton()) != box.button(SB::Yes))
             questions << QStringLiteral("wrong box");
         return SB(answer);
     });
@@ -466,18 +469,21 @@ void TstSceneDialogs::importIntoTheCurrentSceneRecallsIt()
     QSignalSpy sent(dialog, &ImportSceneDlg::sendStoreSceneCommand);
     QSignalSpy recalled(memory(), &SceneMemory::sceneRecall);
 
-    pressItem(dialog->importList(), 6); // the file's scene 7 (fader 80)
+    pressItem(dialog->importList(), 6);  // the file's scene 7 (fader 80)
     clickButton(dialog, "importButton"); // into the current scene, 2
     m_f->memoryApi()->ClearChanged();
     if (deviceChanged)
         QVERIFY(m_f->setFader(0, 11));
     clickButton(dialog, "okButton");
 
-    QCOMPARE(questions, deviceChanged ? QStringList{QStringLiteral("Parameter is modified.\nOK?")} : QStringList());
+    QCOMPARE(questions,
+             deviceChanged ? QStringList{QStringLiteral("Parameter is modified.\nOK?")}
+                           : QStringList());
     QCOMPARE(recalled.count(), committed ? 1 : 0);
     QCOMPARE(sent.count(), committed ? 1 : 0);
     QCOMPARE(completed.count(), committed ? 1 : 0);
-    QCOMPARE(memory()->sceneName(2), committed ? QStringLiteral("File seven") : QStringLiteral("Mine two"));
+    QCOMPARE(memory()->sceneName(2),
+             committed ? QStringLiteral("File seven") : QStringLiteral("Mine two"));
     if (committed) {
         QCOMPARE(m_f->fader(0), 80);
         QTRY_VERIFY(!m_dialog);
@@ -558,8 +564,7 @@ void TstSceneDialogs::arrowKeysMoveBetweenTheLists()
 
 void TstSceneDialogs::fileDialogsUseTheProgramsMessageBoxes()
 {
-    struct Seen
-    {
+    struct Seen {
         QString title;
         QString text;
         QMessageBox::Icon icon;
@@ -569,8 +574,10 @@ void TstSceneDialogs::fileDialogsUseTheProgramsMessageBoxes()
     QList<Seen> seen;
     SB answer = SB::Yes;
     MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
-        seen.append({box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
-                     box.defaultButton() && static_cast<QAbstractButton *>(box.defaultButton()) == box.button(SB::Yes)});
+        seen.append(
+            {box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
+             box.defaultButton()
+                 && static_cast<QAbstractButton *>(box.defaultButton()) == box.button(SB::Yes)});
         return answer;
     });
     SceneFileDialogs dialogs;

@@ -134,8 +134,7 @@ void verifyShape(const SceneEntry &e)
     QVERIFY(e.fxTypeCount == 0 || e.fxTypeCount == 28);
 }
 
-struct ReadResult
-{
+struct ReadResult {
     std::unique_ptr<SceneList> scenes;
     SceneXmlReader::Extras extras;
 };
@@ -258,35 +257,51 @@ void TstSceneFileCorpus::hostileEdits_data()
     QTest::addColumn<QByteArray>("to");
     QTest::addColumn<bool>("scene5Read");
 
-    QTest::newRow("bad Base64 in a state") << QByteArray("sz=\"1755\" cvtSz=\"2340\">") << QByteArray("sz=\"1755\" cvtSz=\"2340\">!!*~%%$") << true;
-    QTest::newRow("control character in a state") << QByteArray("sz=\"1755\" cvtSz=\"2340\">") << QByteArray("sz=\"1755\" cvtSz=\"2340\">\x01") << false;
-    QTest::newRow("sz 2^31") << QByteArray("sz=\"1755\"") << QByteArray("sz=\"2147483648\"") << false;
-    QTest::newRow("sz 2^63") << QByteArray("sz=\"1755\"") << QByteArray("sz=\"9223372036854775808\"") << false;
+    QTest::newRow("bad Base64 in a state")
+        << QByteArray("sz=\"1755\" cvtSz=\"2340\">")
+        << QByteArray("sz=\"1755\" cvtSz=\"2340\">!!*~%%$") << true;
+    QTest::newRow("control character in a state")
+        << QByteArray("sz=\"1755\" cvtSz=\"2340\">")
+        << QByteArray("sz=\"1755\" cvtSz=\"2340\">\x01") << false;
+    QTest::newRow("sz 2^31") << QByteArray("sz=\"1755\"") << QByteArray("sz=\"2147483648\"")
+                             << false;
+    QTest::newRow("sz 2^63") << QByteArray("sz=\"1755\"")
+                             << QByteArray("sz=\"9223372036854775808\"") << false;
     QTest::newRow("sz -1") << QByteArray("sz=\"1755\"") << QByteArray("sz=\"-1\"") << false;
     QTest::newRow("No 99") << QByteArray("No=\"5\"") << QByteArray("No=\"99\"") << false;
-    QTest::newRow("No -2147483648") << QByteArray("No=\"5\"") << QByteArray("No=\"-2147483648\"") << false;
-    QTest::newRow("No 2^32 + 5") << QByteArray("No=\"5\"") << QByteArray("No=\"4294967301\"") << false;
+    QTest::newRow("No -2147483648")
+        << QByteArray("No=\"5\"") << QByteArray("No=\"-2147483648\"") << false;
+    QTest::newRow("No 2^32 + 5") << QByteArray("No=\"5\"") << QByteArray("No=\"4294967301\"")
+                                 << false;
     QTest::newRow("wrong root") << QByteArray("KX460File>") << QByteArray("KX460Fyle>") << false;
-    QTest::newRow("huge mute counts") << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\">")
-                                      << QByteArray("<MuteStatus ChSz=\"2147483647\" OutChSz=\"2147483647\">") << true;
-    QTest::newRow("negative mute counts") << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\">")
-                                          << QByteArray("<MuteStatus ChSz=\"-30\" OutChSz=\"-4\">") << true;
-    QTest::newRow("huge effect count") << QByteArray("<FxInsPosStatus ChSz=\"28\">")
-                                       << QByteArray("<FxInsPosStatus ChSz=\"2147483647\">") << true;
-    QTest::newRow("number beyond 64 bits") << QByteArray("<FxInsPosStatus ChSz=\"28\">")
-                                           << QByteArray("<FxInsPosStatus ChSz=\"99999999999999999999999\">") << true;
-    QTest::newRow("entities in a state") << QByteArray("sz=\"1755\" cvtSz=\"2340\">")
-                                         << QByteArray("sz=\"1755\" cvtSz=\"2340\">&#65;&amp;&lt;<!-- c --><![CDATA[QUJD]]>") << true;
+    QTest::newRow("huge mute counts")
+        << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\">")
+        << QByteArray("<MuteStatus ChSz=\"2147483647\" OutChSz=\"2147483647\">") << true;
+    QTest::newRow("negative mute counts")
+        << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\">")
+        << QByteArray("<MuteStatus ChSz=\"-30\" OutChSz=\"-4\">") << true;
+    QTest::newRow("huge effect count")
+        << QByteArray("<FxInsPosStatus ChSz=\"28\">")
+        << QByteArray("<FxInsPosStatus ChSz=\"2147483647\">") << true;
+    QTest::newRow("number beyond 64 bits")
+        << QByteArray("<FxInsPosStatus ChSz=\"28\">")
+        << QByteArray("<FxInsPosStatus ChSz=\"99999999999999999999999\">") << true;
+    QTest::newRow("entities in a state")
+        << QByteArray("sz=\"1755\" cvtSz=\"2340\">")
+        << QByteArray("sz=\"1755\" cvtSz=\"2340\">&#65;&amp;&lt;<!-- c --><![CDATA[QUJD]]>")
+        << true;
     QTest::newRow("undeclared entity") << QByteArray("sz=\"1755\" cvtSz=\"2340\">")
                                        << QByteArray("sz=\"1755\" cvtSz=\"2340\">&bogus;") << false;
     QTest::newRow("deep nesting inside a scene")
         << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\">")
         << QByteArray("<Deep>").repeated(20000) + QByteArray("</Deep>").repeated(20000)
-               + "<MuteStatus ChSz=\"30\" OutChSz=\"4\">"
+            + "<MuteStatus ChSz=\"30\" OutChSz=\"4\">"
         << true;
-    QTest::newRow("children of MuteStatus") << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\">")
-                                            << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\"><x><y/></x>") << true;
-    QTest::newRow("NUL character") << QByteArray("name=\"Scene 5\"") << QByteArray("name=\"Scene \0 5\"", 16) << false;
+    QTest::newRow("children of MuteStatus")
+        << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\">")
+        << QByteArray("<MuteStatus ChSz=\"30\" OutChSz=\"4\"><x><y/></x>") << true;
+    QTest::newRow("NUL character")
+        << QByteArray("name=\"Scene 5\"") << QByteArray("name=\"Scene \0 5\"", 16) << false;
 }
 
 void TstSceneFileCorpus::hostileEdits()
@@ -330,7 +345,8 @@ void TstSceneFileCorpus::seededRandomDamage()
                 damaged.remove(pos, random.bounded(64));
                 break;
             case 2:
-                damaged.insert(pos, damaged.mid(random.bounded(int(damaged.size())), random.bounded(200)));
+                damaged.insert(
+                    pos, damaged.mid(random.bounded(int(damaged.size())), random.bounded(200)));
                 break;
             default:
                 damaged.truncate(pos);
@@ -354,12 +370,14 @@ void TstSceneFileCorpus::attributeCount_data()
     QTest::addColumn<int>("largest");
     QTest::newRow("written file") << sampleDocument() << 7;
     QTest::newRow("empty") << QByteArray() << 0;
-    QTest::newRow("largest of several") << QByteArray("<a x='1'><b p=\"1\" q=\"2\" r='3'/></a>") << 3;
+    QTest::newRow("largest of several")
+        << QByteArray("<a x='1'><b p=\"1\" q=\"2\" r='3'/></a>") << 3;
     QTest::newRow("quoted '=' and '>'") << QByteArray("<a x=\"=>=\" y='>=='/>") << 2;
     QTest::newRow("comment") << QByteArray("<a><!-- b=1 c=2 <d e='3'> --></a>") << 0;
     QTest::newRow("CDATA") << QByteArray("<a><![CDATA[<b c='1' d='2'>]]></a>") << 0;
-    QTest::newRow("declaration and instruction")
-        << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE r [<!ATTLIST r a CDATA 'x=y'>]><r/>") << 0;
+    QTest::newRow("declaration and instruction") << QByteArray(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE r [<!ATTLIST r a CDATA 'x=y'>]><r/>")
+                                                 << 0;
     QTest::newRow("end tags") << QByteArray("<a></a x=1 y=2>") << 0;
     QTest::newRow("cut inside a tag") << QByteArray("<a b='1' c='2' d=") << 3;
     QTest::newRow("cut inside a value") << QByteArray("<a b='1' c='2=3=4") << 2;

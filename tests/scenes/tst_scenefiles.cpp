@@ -66,18 +66,21 @@ QStringList attributeNames(const QXmlStreamAttributes &attributes)
 }
 
 // The "Dev" element of a settings document as the main window writes it.
-QByteArray settingsDocument(SetupData &setup, std::optional<QPoint> fx0, std::optional<QPoint> reverb)
+QByteArray settingsDocument(SetupData &setup, std::optional<QPoint> fx0,
+                            std::optional<QPoint> reverb)
 {
     QByteArray content;
     QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);
     QXmlStreamWriter writer(&buffer);
-    SettingsDocument::write(writer, [&](QXmlStreamWriter &dev) { DevSettings::save(setup, dev, fx0, reverb); });
+    SettingsDocument::write(
+        writer, [&](QXmlStreamWriter &dev) { DevSettings::save(setup, dev, fx0, reverb); });
     return content;
 }
 
 // Finds "Dev" as the main window does and hands it to DevSettings::restore.
-bool restoreSettings(SetupData &setup, const QByteArray &content, const std::function<void()> &refresh)
+bool restoreSettings(SetupData &setup, const QByteArray &content,
+                     const std::function<void()> &refresh)
 {
     QXmlStreamReader reader(content);
     if (!SettingsDocument::seekDev(reader))
@@ -187,7 +190,9 @@ void TstSceneFiles::storeSampleScenes()
 SceneEntry TstSceneFiles::loadOneScene(const QString &children)
 {
     const QString file = path(QStringLiteral("one.KX460"));
-    const QString scene = QStringLiteral("<Scene No=\"1\" name=\"one\" sz=\"3\" cvtSz=\"4\">AQID%1</Scene>").arg(children);
+    const QString scene =
+        QStringLiteral("<Scene No=\"1\" name=\"one\" sz=\"3\" cvtSz=\"4\">AQID%1</Scene>")
+            .arg(children);
     if (!SceneFileText::write(file, SceneFileText::document(scene)))
         return {};
     if (!memory()->loadSceneFile(nullptr, file, false))
@@ -210,7 +215,8 @@ void TstSceneFiles::writtenFileReadsBackAsTheSame22Entries()
     // The sample matrix restores on switches when the mute and solo logic
     // re-synchronises after the recall; without it the device holds exactly
     // the current data.
-    QObject::disconnect(other.memory(), &SceneMemory::sceneRecall, other.muteSolo(), &MuteSolo::slotSceneRecall);
+    QObject::disconnect(other.memory(), &SceneMemory::sceneRecall, other.muteSolo(),
+                        &MuteSolo::slotSceneRecall);
     QSignalSpy recalled(other.memory(), &SceneMemory::sceneRecall);
     QVERIFY(other.memory()->loadSceneFile(nullptr, path(QStringLiteral("roundtrip.KX460")), false));
 
@@ -233,20 +239,24 @@ void TstSceneFiles::writtenFileHasTheElementOrderAndIsWellFormed()
     QVERIFY(save(*m_f, file));
     const QByteArray content = SceneFileText::read(file);
 
-    QVERIFY(content.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE KX460>\n<KX460File>\n"));
+    QVERIFY(content.startsWith(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE KX460>\n<KX460File>\n"));
     QVERIFY(content.contains("\n    <Header>KX460 File</Header>\n    <Version>1.1.0</Version>\n"));
 
     QXmlStreamReader reader(content);
     QVERIFY(reader.readNextStartElement());
     QCOMPARE(reader.name(), QLatin1String("KX460File"));
-    const QStringList scene = {QStringLiteral("SceneData/Scene"), QStringLiteral("SceneData/Scene/MuteStatus"),
+    const QStringList scene = {QStringLiteral("SceneData/Scene"),
+                               QStringLiteral("SceneData/Scene/MuteStatus"),
                                QStringLiteral("SceneData/Scene/FxInsPosStatus"),
                                QStringLiteral("SceneData/Scene/ChFxTypeStatus")};
-    QStringList expected = {QStringLiteral("Header"), QStringLiteral("Version"), QStringLiteral("SceneData")};
+    QStringList expected = {QStringLiteral("Header"), QStringLiteral("Version"),
+                            QStringLiteral("SceneData")};
     expected += scene + scene + scene;
-    expected += {QStringLiteral("CurrentScene"), QStringLiteral("CurrentData"),
-                 QStringLiteral("CurrentData/MuteStatus"), QStringLiteral("CurrentData/FxInsPosStatus"),
-                 QStringLiteral("CurrentData/ChFxTypeStatus")};
+    expected +=
+        {QStringLiteral("CurrentScene"), QStringLiteral("CurrentData"),
+         QStringLiteral("CurrentData/MuteStatus"), QStringLiteral("CurrentData/FxInsPosStatus"),
+         QStringLiteral("CurrentData/ChFxTypeStatus")};
     QCOMPARE(elementPaths(reader), expected);
     QVERIFY(!reader.hasError());
 
@@ -259,15 +269,16 @@ void TstSceneFiles::writtenFileHasTheElementOrderAndIsWellFormed()
             continue;
         const QXmlStreamAttributes attributes = reader.attributes();
         if (reader.name() == QLatin1String("Scene")) {
-            QCOMPARE(attributeNames(attributes),
-                     QStringList({"No", "name", "sz", "cvtSz"}));
+            QCOMPARE(attributeNames(attributes), QStringList({"No", "name", "sz", "cvtSz"}));
             scenes.append(attributes.value(QLatin1String("No")).toString());
             QCOMPARE(reader.readNext(), QXmlStreamReader::Characters);
             const QString text = reader.text().toString();
             QCOMPARE(attributes.value(QLatin1String("cvtSz")).toInt(), text.size());
-            QCOMPARE(QByteArray::fromBase64(text.toLatin1()).size(), attributes.value(QLatin1String("sz")).toInt());
+            QCOMPARE(QByteArray::fromBase64(text.toLatin1()).size(),
+                     attributes.value(QLatin1String("sz")).toInt());
         } else if (reader.name() == QLatin1String("CurrentData")) {
-            QCOMPARE(attributeNames(attributes), QStringList({"sz", "cvtSz", "IO", "ChStripPatch", "ExtFX"}));
+            QCOMPARE(attributeNames(attributes),
+                     QStringList({"sz", "cvtSz", "IO", "ChStripPatch", "ExtFX"}));
             QCOMPARE(attributes.value(QLatin1String("IO")), QLatin1String("0"));
             QCOMPARE(attributes.value(QLatin1String("ChStripPatch")), QLatin1String("0"));
             QCOMPARE(attributes.value(QLatin1String("ExtFX")), QLatin1String("0"));
@@ -301,41 +312,48 @@ void TstSceneFiles::blocksAreFittedToTheirCounts_data()
     QTest::addColumn<QByteArray>("fxInsPoints");
     QTest::addColumn<QByteArray>("fxTypes");
 
-    const QString fx0 = QStringLiteral("<FxInsPosStatus ChSz=\"0\"></FxInsPosStatus><ChFxTypeStatus ChSz=\"0\"></ChFxTypeStatus>");
+    const QString fx0 = QStringLiteral(
+        "<FxInsPosStatus ChSz=\"0\"></FxInsPosStatus><ChFxTypeStatus ChSz=\"0\"></ChFxTypeStatus>");
     const QString noMutes = QStringLiteral("<MuteStatus ChSz=\"0\" OutChSz=\"0\"></MuteStatus>");
     const QByteArray none;
 
     {
         const QString children = noMutes
-                               + QStringLiteral("<FxInsPosStatus ChSz=\"24\">%1</FxInsPosStatus>"
-                                                "<ChFxTypeStatus ChSz=\"28\">%2</ChFxTypeStatus>")
-                                     .arg(SceneFileText::base64(bytesOf(24, 2)), SceneFileText::base64(counting(28)));
-        QTest::newRow("FxInsPosStatus ChSz 24") << children << none << 0 << 0
-                                                << bytesOf(24, 2) + bytesOf(4, 1) << counting(28);
+            + QStringLiteral("<FxInsPosStatus ChSz=\"24\">%1</FxInsPosStatus>"
+                             "<ChFxTypeStatus ChSz=\"28\">%2</ChFxTypeStatus>")
+                  .arg(SceneFileText::base64(bytesOf(24, 2)), SceneFileText::base64(counting(28)));
+        QTest::newRow("FxInsPosStatus ChSz 24")
+            << children << none << 0 << 0 << bytesOf(24, 2) + bytesOf(4, 1) << counting(28);
     }
     {
         const QByteArray rows = counting(28, 10) + counting(28, 100);
         QByteArray matrix = bytesOf(120, 1);
         matrix.replace(0, 28, counting(28, 10));
         matrix.replace(30, 28, counting(28, 100));
-        const QString children = QStringLiteral("<MuteStatus ChSz=\"28\" OutChSz=\"2\">%1</MuteStatus>")
-                                     .arg(SceneFileText::base64(rows))
-                               + fx0;
-        QTest::newRow("MuteStatus ChSz 28 OutChSz 2") << children << matrix << 30 << 4 << none << none;
+        const QString children =
+            QStringLiteral("<MuteStatus ChSz=\"28\" OutChSz=\"2\">%1</MuteStatus>")
+                .arg(SceneFileText::base64(rows))
+            + fx0;
+        QTest::newRow("MuteStatus ChSz 28 OutChSz 2")
+            << children << matrix << 30 << 4 << none << none;
     }
     {
         QTest::newRow("MuteStatus with an empty text")
-            << QStringLiteral("<MuteStatus ChSz=\"30\" OutChSz=\"4\"></MuteStatus>") + fx0 << none << 0 << 0 << none
-            << none;
+            << QStringLiteral("<MuteStatus ChSz=\"30\" OutChSz=\"4\"></MuteStatus>") + fx0 << none
+            << 0 << 0 << none << none;
         QTest::newRow("MuteStatus with a count of 0")
-            << QStringLiteral("<MuteStatus ChSz=\"30\" OutChSz=\"0\">%1</MuteStatus>").arg(SceneFileText::base64(counting(120))) + fx0
+            << QStringLiteral("<MuteStatus ChSz=\"30\" OutChSz=\"0\">%1</MuteStatus>")
+                    .arg(SceneFileText::base64(counting(120)))
+                + fx0
             << none << 0 << 0 << none << none;
     }
     {
         QByteArray padded = counting(100);
         padded.append(20, '\0');
         QTest::newRow("MuteStatus 30 x 4 with a short text")
-            << QStringLiteral("<MuteStatus ChSz=\"30\" OutChSz=\"4\">%1</MuteStatus>").arg(SceneFileText::base64(counting(100))) + fx0
+            << QStringLiteral("<MuteStatus ChSz=\"30\" OutChSz=\"4\">%1</MuteStatus>")
+                    .arg(SceneFileText::base64(counting(100)))
+                + fx0
             << padded << 30 << 4 << none << none;
     }
     {
@@ -345,43 +363,50 @@ void TstSceneFiles::blocksAreFittedToTheirCounts_data()
         for (int mix = 0; mix < 4; ++mix)
             matrix += rows.mid(mix * 40, 30);
         QTest::newRow("MuteStatus ChSz 40 OutChSz 6")
-            << QStringLiteral("<MuteStatus ChSz=\"40\" OutChSz=\"6\">%1</MuteStatus>").arg(SceneFileText::base64(rows)) + fx0
+            << QStringLiteral("<MuteStatus ChSz=\"40\" OutChSz=\"6\">%1</MuteStatus>")
+                    .arg(SceneFileText::base64(rows))
+                + fx0
             << matrix << 30 << 4 << none << none;
     }
     {
         const QString children = noMutes
-                               + QStringLiteral("<FxInsPosStatus ChSz=\"30\">%1</FxInsPosStatus>"
-                                                "<ChFxTypeStatus ChSz=\"28\">%2</ChFxTypeStatus>")
-                                     .arg(SceneFileText::base64(counting(30, 50)), SceneFileText::base64(counting(10)));
+            + QStringLiteral("<FxInsPosStatus ChSz=\"30\">%1</FxInsPosStatus>"
+                             "<ChFxTypeStatus ChSz=\"28\">%2</ChFxTypeStatus>")
+                  .arg(SceneFileText::base64(counting(30, 50)),
+                       SceneFileText::base64(counting(10)));
         QTest::newRow("surplus dropped, missing bytes 0")
             << children << none << 0 << 0 << counting(28, 50) << counting(10) + bytesOf(18, 0);
     }
     {
-        const QString children = QStringLiteral("<FxInsPosStatus ChSz=\"28\">%1</FxInsPosStatus>"
-                                                "<FxInsPosStatus ChSz=\"28\">%2</FxInsPosStatus>"
-                                                "<Other/><ChFxTypeStatus ChSz=\"28\">%3</ChFxTypeStatus>")
-                                     .arg(SceneFileText::base64(bytesOf(28, 7)), SceneFileText::base64(bytesOf(28, 8)),
-                                          SceneFileText::base64(bytesOf(28, 9)));
-        QTest::newRow("first child not MuteStatus") << children << none << 0 << 0 << bytesOf(28, 8) << bytesOf(28, 9);
+        const QString children =
+            QStringLiteral("<FxInsPosStatus ChSz=\"28\">%1</FxInsPosStatus>"
+                           "<FxInsPosStatus ChSz=\"28\">%2</FxInsPosStatus>"
+                           "<Other/><ChFxTypeStatus ChSz=\"28\">%3</ChFxTypeStatus>")
+                .arg(SceneFileText::base64(bytesOf(28, 7)), SceneFileText::base64(bytesOf(28, 8)),
+                     SceneFileText::base64(bytesOf(28, 9)));
+        QTest::newRow("first child not MuteStatus")
+            << children << none << 0 << 0 << bytesOf(28, 8) << bytesOf(28, 9);
     }
     {
-        const QString children = noMutes + QStringLiteral("<Other/><Other/><ChFxTypeStatus ChSz=\"2\">AgI=</ChFxTypeStatus>");
+        const QString children = noMutes
+            + QStringLiteral("<Other/><Other/><ChFxTypeStatus ChSz=\"2\">AgI=</ChFxTypeStatus>");
         QTest::newRow("second child not FxInsPosStatus")
             << children << none << 0 << 0 << none << bytesOf(2, 2) + bytesOf(26, 1);
     }
     {
         const QString children = noMutes
-                               + QStringLiteral("<FxInsPosStatus ChSz=\"28\">*%1!\n  %2</FxInsPosStatus>")
-                                     .arg(SceneFileText::base64(bytesOf(27, 3)).left(20),
-                                          SceneFileText::base64(bytesOf(27, 3)).mid(20))
-                               + QStringLiteral("<ChFxTypeStatus ChSz=\"28\"></ChFxTypeStatus>");
-        QTest::newRow("Base64 with foreign characters") << children << none << 0 << 0 << bytesOf(27, 3) + bytesOf(1, 0)
-                                                        << none;
+            + QStringLiteral("<FxInsPosStatus ChSz=\"28\">*%1!\n  %2</FxInsPosStatus>")
+                  .arg(SceneFileText::base64(bytesOf(27, 3)).left(20),
+                       SceneFileText::base64(bytesOf(27, 3)).mid(20))
+            + QStringLiteral("<ChFxTypeStatus ChSz=\"28\"></ChFxTypeStatus>");
+        QTest::newRow("Base64 with foreign characters")
+            << children << none << 0 << 0 << bytesOf(27, 3) + bytesOf(1, 0) << none;
     }
     {
-        const QString children = QStringLiteral("<MuteStatus ChSz=\"2147483647\" OutChSz=\"2147483647\">AQID</MuteStatus>"
-                                                "<FxInsPosStatus ChSz=\"99999999999\">AQID</FxInsPosStatus>"
-                                                "<ChFxTypeStatus ChSz=\"-4\">AQID</ChFxTypeStatus>");
+        const QString children = QStringLiteral(
+            "<MuteStatus ChSz=\"2147483647\" OutChSz=\"2147483647\">AQID</MuteStatus>"
+            "<FxInsPosStatus ChSz=\"99999999999\">AQID</FxInsPosStatus>"
+            "<ChFxTypeStatus ChSz=\"-4\">AQID</ChFxTypeStatus>");
         QByteArray matrix = bytesOf(120, 1);
         matrix.replace(0, 30, QByteArray::fromHex("010203") + bytesOf(27, 0));
         for (int mix = 1; mix < 4; ++mix)
@@ -426,7 +451,8 @@ void TstSceneFiles::stateIsFittedToSz()
     QFETCH(QString, size);
     QFETCH(QByteArray, state);
     const QString file = path(QStringLiteral("sz.KX460"));
-    QVERIFY(SceneFileText::write(file, SceneFileText::document(SceneFileText::scene(6, QStringLiteral("six"), size))));
+    QVERIFY(SceneFileText::write(
+        file, SceneFileText::document(SceneFileText::scene(6, QStringLiteral("six"), size))));
     QVERIFY(memory()->loadSceneFile(nullptr, file, false));
     QCOMPARE(memory()->scene(6).state, state);
     QCOMPARE(memory()->scene(6).stateSize, int(state.size()));
@@ -440,16 +466,18 @@ void TstSceneFiles::sceneWithoutMatrixLoadsNoMatrixOnRecall()
     m_f->muteSolo()->setSavedMutesLoaded(true);
     const QString state = SceneFileText::base64(m_f->snapshot());
     const QString file = path(QStringLiteral("nomatrix.KX460"));
-    const QString scene = QStringLiteral("<Scene No=\"2\" name=\"n\" sz=\"%1\" cvtSz=\"0\">%2"
-                                         "<MuteStatus ChSz=\"30\" OutChSz=\"4\"></MuteStatus>"
-                                         "<FxInsPosStatus ChSz=\"0\"/><ChFxTypeStatus ChSz=\"0\"/></Scene>")
-                              .arg(m_f->snapshot().size())
-                              .arg(state);
+    const QString scene =
+        QStringLiteral("<Scene No=\"2\" name=\"n\" sz=\"%1\" cvtSz=\"0\">%2"
+                       "<MuteStatus ChSz=\"30\" OutChSz=\"4\"></MuteStatus>"
+                       "<FxInsPosStatus ChSz=\"0\"/><ChFxTypeStatus ChSz=\"0\"/></Scene>")
+            .arg(m_f->snapshot().size())
+            .arg(state);
     QVERIFY(SceneFileText::write(file, SceneFileText::document(scene)));
     QVERIFY(memory()->loadSceneFile(nullptr, file, false));
     QVERIFY(!memory()->scene(2).hasMuteMatrix());
 
-    QObject::disconnect(memory(), &SceneMemory::sceneRecall, m_f->muteSolo(), &MuteSolo::slotSceneRecall);
+    QObject::disconnect(memory(), &SceneMemory::sceneRecall, m_f->muteSolo(),
+                        &MuteSolo::slotSceneRecall);
     QVERIFY(memory()->recallScene(2));
     QVERIFY(!m_f->muteSolo()->savedMutesLoaded());
     QCOMPARE(m_f->muteSolo()->savedMutesBytes(), matrix);
@@ -511,10 +539,14 @@ void TstSceneFiles::saveAppendsTheSuffix_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("lower-case suffix") << "live.kx460" << "live.KX460";
-    QTest::newRow("no suffix") << "set" << "set.KX460";
-    QTest::newRow("the suffix") << "mix.KX460" << "mix.KX460";
-    QTest::newRow("suffix inside the name") << "a.KX460.txt" << "a.KX460.txt.KX460";
+    QTest::newRow("lower-case suffix") << "live.kx460"
+                                       << "live.KX460";
+    QTest::newRow("no suffix") << "set"
+                               << "set.KX460";
+    QTest::newRow("the suffix") << "mix.KX460"
+                                << "mix.KX460";
+    QTest::newRow("suffix inside the name") << "a.KX460.txt"
+                                            << "a.KX460.txt.KX460";
 }
 
 void TstSceneFiles::saveAppendsTheSuffix()
@@ -544,7 +576,8 @@ void TstSceneFiles::saveStartsAtTheSuggestedOrCurrentName()
 {
     storeSampleScenes();
     QVERIFY(save(*m_f, path(QStringLiteral("first")), QStringLiteral("Untitled")));
-    QCOMPARE(m_f->ui()->saveDialogs[0].start, QDir(NS_KXUtilities::documentsFolder()).filePath(QStringLiteral("Untitled")));
+    QCOMPARE(m_f->ui()->saveDialogs[0].start,
+             QDir(NS_KXUtilities::documentsFolder()).filePath(QStringLiteral("Untitled")));
 
     QVERIFY(save(*m_f, path(QStringLiteral("second"))));
     QCOMPARE(m_f->ui()->saveDialogs[1].start, path(QStringLiteral("first.KX460")));
@@ -570,8 +603,9 @@ void TstSceneFiles::decliningTheOverwriteAsksForAnotherName()
     QVERIFY(!memory()->saveSceneFile(nullptr, QString()));
     QCOMPARE(m_f->ui()->saveDialogs.size(), 2);
     QCOMPARE(m_f->ui()->saveDialogs[1].start, m_f->ui()->saveDialogs[0].start);
-    QCOMPARE(m_f->ui()->questions,
-             QStringList{existing + QStringLiteral(" already exists.\nDo you want to overwrite it?")});
+    QCOMPARE(
+        m_f->ui()->questions,
+        QStringList{existing + QStringLiteral(" already exists.\nDo you want to overwrite it?")});
     QCOMPARE(SceneFileText::read(existing), QByteArray("keep me"));
     QVERIFY(memory()->modified());
     QVERIFY(memory()->currentFileName().isEmpty());
@@ -621,7 +655,8 @@ void TstSceneFiles::failedSaveKeepsThePreviousFile()
     QVERIFY2(warning.contains(file), qPrintable(warning));
     QVERIFY2(warning.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(warning));
     QCOMPARE(SceneFileText::read(file), previous);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("song.KX460")});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("song.KX460")});
     QVERIFY(memory()->modified());
     QVERIFY(m_f->deviceChanged());
     QCOMPARE(memory()->currentFileName(), QStringLiteral("song.KX460"));
@@ -657,7 +692,8 @@ void TstSceneFiles::failedOpenOrSaveKeepsTheWorkingFolder()
     } else {
         QVERIFY(SceneFileText::write(target, "<?xml version=\"1.0\"?><Other/>"));
         m_f->ui()->openAnswers = {target};
-        QVERIFY(!memory()->chooseAndLoadSceneFile(nullptr, action == QLatin1String("import foreign")));
+        QVERIFY(
+            !memory()->chooseAndLoadSceneFile(nullptr, action == QLatin1String("import foreign")));
         QCOMPARE(m_f->ui()->warnings, QStringList{QStringLiteral("Invalid file.")});
     }
     QCOMPARE(memory()->workingFolder(), kept);
@@ -741,16 +777,18 @@ void TstSceneFiles::foreignFileIsRefused()
     if (kind == QLatin1String("text")) {
         QVERIFY(SceneFileText::write(file, "KX460File, honestly"));
     } else if (kind == QLatin1String("root")) {
-        QVERIFY(SceneFileText::write(file, "<?xml version=\"1.0\"?><KX460SettingFile><Dev ID=\"0\">"
-                                           + SceneFileText::scene(2, QStringLiteral("x")).toUtf8()
-                                           + "</Dev></KX460SettingFile>"));
+        QVERIFY(SceneFileText::write(file,
+                                     "<?xml version=\"1.0\"?><KX460SettingFile><Dev ID=\"0\">"
+                                         + SceneFileText::scene(2, QStringLiteral("x")).toUtf8()
+                                         + "</Dev></KX460SettingFile>"));
     } else if (kind == QLatin1String("empty")) {
         QVERIFY(SceneFileText::write(file, QByteArray()));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.KX460")));
         file = path(QStringLiteral("folder.KX460"));
     } else if (kind == QLatin1String("huge")) {
-        QVERIFY(SceneFileText::write(file, SceneFileText::document(SceneFileText::scene(2, QStringLiteral("x")))));
+        QVERIFY(SceneFileText::write(
+            file, SceneFileText::document(SceneFileText::scene(2, QStringLiteral("x")))));
         QFile grow(file);
         QVERIFY(grow.resize(SceneMemory::kMaxFileSize + 1));
     }
@@ -797,7 +835,8 @@ void TstSceneFiles::elementsWithTooManyAttributesAreRefused_data()
     // Once 165 s of parsing: now refused before the parser sees it.
     QTest::newRow("200 000 attributes") << scene.arg(extraAttributes(200000)) << false;
     QTest::newRow("'=' inside a value does not count")
-        << QStringLiteral("<Scene No=\"2\" name=\"%1\" sz=\"3\" cvtSz=\"4\">").arg(QString(500, QLatin1Char('=')))
+        << QStringLiteral("<Scene No=\"2\" name=\"%1\" sz=\"3\" cvtSz=\"4\">")
+               .arg(QString(500, QLatin1Char('=')))
         << true;
 }
 
@@ -814,7 +853,8 @@ void TstSceneFiles::elementsWithTooManyAttributesAreRefused()
 
     QCOMPARE(SceneMemory::isSceneFile(file), accepted);
     QCOMPARE(memory()->loadSceneFile(nullptr, file, false), accepted);
-    QCOMPARE(m_f->ui()->warnings, accepted ? QStringList() : QStringList{QStringLiteral("Invalid file.")});
+    QCOMPARE(m_f->ui()->warnings,
+             accepted ? QStringList() : QStringList{QStringLiteral("Invalid file.")});
     QCOMPARE(memory()->isSceneEmpty(2, false), !accepted);
 }
 
@@ -837,19 +877,24 @@ void TstSceneFiles::damagedFileIsReadAsFarAsItGoes_data()
     const QString three = scene(3, QStringLiteral("three"));
     const QString current = QStringLiteral("<CurrentScene>%1</CurrentScene>");
 
-    QTest::newRow("No 99") << document(two + scene(99, QStringLiteral("x")) + three) << names({{2, "two"}, {3, "three"}}) << 7;
-    QTest::newRow("No -1") << document(two + scene(-1, QStringLiteral("x")) + three) << names({{2, "two"}, {3, "three"}}) << 7;
-    QTest::newRow("No 2^32 + 2") << document(scene(QStringLiteral("4294967298"), QStringLiteral("x")) + two)
+    QTest::newRow("No 99") << document(two + scene(99, QStringLiteral("x")) + three)
+                           << names({{2, "two"}, {3, "three"}}) << 7;
+    QTest::newRow("No -1") << document(two + scene(-1, QStringLiteral("x")) + three)
+                           << names({{2, "two"}, {3, "three"}}) << 7;
+    QTest::newRow("No 2^32 + 2") << document(
+        scene(QStringLiteral("4294967298"), QStringLiteral("x")) + two)
                                  << names({{2, "two"}}) << 7;
-    QTest::newRow("sz 2^31") << document(two + scene(4, QStringLiteral("x"), QStringLiteral("2147483648")) + three)
+    QTest::newRow("sz 2^31") << document(
+        two + scene(4, QStringLiteral("x"), QStringLiteral("2147483648")) + three)
                              << names({{2, "two"}, {3, "three"}}) << 7;
-    QTest::newRow("sz beyond the bound")
-        << document(two + scene(4, QStringLiteral("x"), QString::number(SceneMemory::kMaxStateSize + 1)))
-        << names({{2, "two"}}) << 7;
+    QTest::newRow("sz beyond the bound") << document(
+        two + scene(4, QStringLiteral("x"), QString::number(SceneMemory::kMaxStateSize + 1)))
+                                         << names({{2, "two"}}) << 7;
     QTest::newRow("sz at the bound")
         << document(scene(4, QStringLiteral("big"), QString::number(SceneMemory::kMaxStateSize)))
         << names({{4, "big"}}) << 7;
-    QTest::newRow("sz negative") << document(two + scene(4, QStringLiteral("x"), QStringLiteral("-3")))
+    QTest::newRow("sz negative") << document(two
+                                             + scene(4, QStringLiteral("x"), QStringLiteral("-3")))
                                  << names({{2, "two"}}) << 7;
     QTest::newRow("CurrentScene 99") << document(two, current.arg(99)) << names({{2, "two"}}) << 7;
     QTest::newRow("CurrentScene 21") << document(two, current.arg(21)) << names({{2, "two"}}) << 7;
@@ -857,7 +902,8 @@ void TstSceneFiles::damagedFileIsReadAsFarAsItGoes_data()
     QTest::newRow("CurrentScene 0") << document(two, current.arg(0)) << names({{2, "two"}}) << 0;
     QTest::newRow("CurrentScene 12") << document(two, current.arg(12)) << names({{2, "two"}}) << 12;
     {
-        const QByteArray whole = document(two + three + scene(5, QStringLiteral("five")), current.arg(3));
+        const QByteArray whole =
+            document(two + three + scene(5, QStringLiteral("five")), current.arg(3));
         const qsizetype third = whole.indexOf("<Scene No=\"5\"");
         const int length = int(scene(5, QStringLiteral("five")).size());
         for (const int into : {0, 8, 40, 60, length - 20, length - 1}) {
@@ -865,9 +911,10 @@ void TstSceneFiles::damagedFileIsReadAsFarAsItGoes_data()
                 << whole.left(third + into) << names({{2, "two"}, {3, "three"}}) << 7;
         }
     }
-    QTest::newRow("mismatched tag after the first scene")
-        << document(two + QStringLiteral("<Scene No=\"3\" name=\"x\" sz=\"3\">AQID<MuteStatus></Scene>") + scene(4, QStringLiteral("x")))
-        << names({{2, "two"}}) << 7;
+    QTest::newRow("mismatched tag after the first scene") << document(
+        two + QStringLiteral("<Scene No=\"3\" name=\"x\" sz=\"3\">AQID<MuteStatus></Scene>")
+        + scene(4, QStringLiteral("x"))) << names({{2, "two"}})
+                                                          << 7;
     QTest::newRow("Scene without children")
         << document(QStringLiteral("<Scene No=\"6\" name=\"bare\" sz=\"3\">AQID</Scene>") + two)
         << names({{2, "two"}, {6, "bare"}}) << 7;
@@ -934,8 +981,9 @@ void TstSceneFiles::settingsElementRoundTrip()
         if (p.count(QLatin1Char('/')) == 1)
             top.append(p);
     }
-    QCOMPARE(top, QStringList({"Dev/SceneData", "Dev/CurrentScene", "Dev/CurrentData", "Dev/View", "Dev/OrbZ",
-                               "Dev/MouseControl", "Dev/Layout", "Dev/FX0"}));
+    QCOMPARE(top,
+             QStringList({"Dev/SceneData", "Dev/CurrentScene", "Dev/CurrentData", "Dev/View",
+                          "Dev/OrbZ", "Dev/MouseControl", "Dev/Layout", "Dev/FX0"}));
     QVERIFY(content.contains("<View mode=\"2\" outCh=\"3\"/>"));
     QVERIFY(content.contains("<OrbZ x=\"30\" y=\"40\"/>"));
     QVERIFY(content.contains("<MouseControl Knob=\"1\" Slider=\"2\"/>"));
@@ -980,7 +1028,9 @@ void TstSceneFiles::namesXmlCannotHoldAreLeftOutOfBothFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("written");
-    const auto with = [](char16_t c) { return QStringLiteral("Verse") + QChar(c) + QStringLiteral("2"); };
+    const auto with = [](char16_t c) {
+        return QStringLiteral("Verse") + QChar(c) + QStringLiteral("2");
+    };
     QTest::newRow("form feed") << with(0x0C) << QStringLiteral("Verse2");
     QTest::newRow("vertical tab") << with(0x0B) << QStringLiteral("Verse2");
     QTest::newRow("NUL") << with(0x00) << QStringLiteral("Verse2");
@@ -988,9 +1038,10 @@ void TstSceneFiles::namesXmlCannotHoldAreLeftOutOfBothFiles_data()
     QTest::newRow("U+FFFF") << with(0xFFFF) << QStringLiteral("Verse2");
     QTest::newRow("lone high surrogate") << with(0xD83D) << QStringLiteral("Verse2");
     QTest::newRow("lone low surrogate") << with(0xDE00) << QStringLiteral("Verse2");
-    QTest::newRow("reversed pair") << (QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D))
-                                   << QStringLiteral("a");
-    QTest::newRow("pair and tab stay") << QStringLiteral("Mix\t\U0001F3B5") << QStringLiteral("Mix\t\U0001F3B5");
+    QTest::newRow("reversed pair")
+        << (QStringLiteral("a") + QChar(0xDE00) + QChar(0xD83D)) << QStringLiteral("a");
+    QTest::newRow("pair and tab stay")
+        << QStringLiteral("Mix\t\U0001F3B5") << QStringLiteral("Mix\t\U0001F3B5");
     QTest::newRow("only forbidden") << QString(QChar(0x01)) << QString();
 }
 
@@ -1029,10 +1080,12 @@ void TstSceneFiles::settingsWithoutLayoutOrCurrentData()
     QVERIFY(m_f->setFader(0, 44));
     QSignalSpy recalled(memory(), &SceneMemory::sceneRecall);
 
-    const QByteArray content = "<?xml version=\"1.0\"?><KX460SettingFile><Version>1.0.0</Version><Dev ID=\"0\">"
-                               "<SceneData>" + SceneFileText::scene(2, QStringLiteral("two")).toUtf8()
-                             + "</SceneData><View mode=\"5\"/><Unknown><Layout DigitalMode=\"3\"/></Unknown>"
-                               "<MouseControl Knob=\"x\"/></Dev></KX460SettingFile>";
+    const QByteArray content =
+        "<?xml version=\"1.0\"?><KX460SettingFile><Version>1.0.0</Version><Dev ID=\"0\">"
+        "<SceneData>"
+        + SceneFileText::scene(2, QStringLiteral("two")).toUtf8()
+        + "</SceneData><View mode=\"5\"/><Unknown><Layout DigitalMode=\"3\"/></Unknown>"
+          "<MouseControl Knob=\"x\"/></Dev></KX460SettingFile>";
     QVERIFY(restoreSettings(*m_f->setup(), content, {}));
 
     QCOMPARE(memory()->sceneName(2), QStringLiteral("two"));

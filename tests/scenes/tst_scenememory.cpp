@@ -292,7 +292,8 @@ void TstSceneMemory::recallAppliesStateMatrixAndEffects()
 
     // Watch step 2 without the mute and solo logic's re-synchronisation, which
     // would consume the loaded matrix.
-    QObject::disconnect(memory(), &SceneMemory::sceneRecall, m_f->muteSolo(), &MuteSolo::slotSceneRecall);
+    QObject::disconnect(memory(), &SceneMemory::sceneRecall, m_f->muteSolo(),
+                        &MuteSolo::slotSceneRecall);
     QSignalSpy recalled(memory(), &SceneMemory::sceneRecall);
     QVERIFY(memory()->recallScene(3));
 
@@ -316,7 +317,8 @@ void TstSceneMemory::recallOfInitialDataResetsEffectsAndLoadsNoMatrix()
     m_f->muteSolo()->setSavedMutesLoaded(true);
     QVERIFY(m_f->setFader(1, 5));
 
-    QObject::disconnect(memory(), &SceneMemory::sceneRecall, m_f->muteSolo(), &MuteSolo::slotSceneRecall);
+    QObject::disconnect(memory(), &SceneMemory::sceneRecall, m_f->muteSolo(),
+                        &MuteSolo::slotSceneRecall);
     QSignalSpy fxChanges(m_f->setup(), &SetupData::fxInsPointChanged);
     QVERIFY(memory()->recallScene(0));
 
@@ -545,7 +547,8 @@ void TstSceneMemory::commitImportComparesOnlyWhileUnmodified()
     memory()->assignImport(5, 5);
     QVERIFY(!memory()->commitImport());
     QVERIFY(!saveAs(QStringLiteral("again.KX460")).isEmpty());
-    QVERIFY(memory()->loadSceneFile(nullptr, m_dir->filePath(QStringLiteral("import.KX460")), true));
+    QVERIFY(
+        memory()->loadSceneFile(nullptr, m_dir->filePath(QStringLiteral("import.KX460")), true));
 
     memory()->assignImport(sameEntry ? 5 : 7, 5);
     memory()->commitImport();

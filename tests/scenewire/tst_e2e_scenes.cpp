@@ -183,7 +183,8 @@ void TstEndToEndScenes::storeChangeRecall()
             key(QStringLiteral("ctrl+l"));
             QTest::qWait(300); // the list is a popup of its own; let it take the keys
             key(QStringLiteral("Return"));
-            if (QTest::qWaitFor([&] { return (diff = differences(stored, dump())).isEmpty(); }, 3000))
+            if (QTest::qWaitFor([&] { return (diff = differences(stored, dump())).isEmpty(); },
+                                3000))
                 return true;
         }
         return false;

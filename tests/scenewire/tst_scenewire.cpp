@@ -4,8 +4,8 @@
 // or given at start) loads and the tool area's scene list shows its names;
 // the program's file dialogs list scene files in any letter case.
 
-#include "ShellFixture.h"
 #include "ScriptedFileUi.h"
+#include "ShellFixture.h"
 
 #include "app/ToolArea.h"
 #include "controls/ComboBoxController.h"
@@ -62,7 +62,8 @@ void removeSettingsFile()
 
 // Attribute `name` of the first element `element` of the file, or a null text.
 QString attributeIn(const QString &path, const QString &element, const QString &name,
-                    const QString &matchAttribute = QString(), const QString &matchValue = QString())
+                    const QString &matchAttribute = QString(),
+                    const QString &matchValue = QString())
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -289,7 +290,8 @@ void TestSceneWire::fileDialogsListSceneFilesInAnyCase()
     connect(&poll, &QTimer::timeout, this, [&] {
         QFileDialog *dialog = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *candidate = qobject_cast<QFileDialog *>(widget); candidate && candidate->isVisible())
+            if (auto *candidate = qobject_cast<QFileDialog *>(widget);
+                candidate && candidate->isVisible())
                 dialog = candidate;
         }
         if (!dialog)
@@ -326,10 +328,10 @@ void TestSceneWire::fileDialogsListSceneFilesInAnyCase()
 
     poll.start();
     SceneFileDialogs dialogs;
-    const QString chosen =
-        save ? dialogs.saveFileName(nullptr, QStringLiteral("Save Scene File"),
-                                    dir.filePath(QStringLiteral("new.KX460")), filter)
-             : dialogs.openFileName(nullptr, QStringLiteral("Open Scene File"), dir.path(), filter);
+    const QString chosen = save
+        ? dialogs.saveFileName(nullptr, QStringLiteral("Save Scene File"),
+                               dir.filePath(QStringLiteral("new.KX460")), filter)
+        : dialogs.openFileName(nullptr, QStringLiteral("Open Scene File"), dir.path(), filter);
     QVERIFY(found);
     QCOMPARE(filters, QStringList{filter});
     QCOMPARE(listed, (QStringList{"lower.kx460", "mixed.Kx460", "upper.KX460"}));
@@ -341,11 +343,15 @@ void TestSceneWire::scenesAreSavedShortlyAfterEveryChange_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("name3"); // scene 3's name in the settings file afterwards
-    QTest::newRow("store") << "store" << "Verse";
-    QTest::newRow("rename") << "rename" << "Bridge";
+    QTest::newRow("store") << "store"
+                           << "Verse";
+    QTest::newRow("rename") << "rename"
+                            << "Bridge";
     QTest::newRow("initialise") << "initialise" << QString();
-    QTest::newRow("import") << "import" << "Imported";
-    QTest::newRow("scene file opened") << "open" << "Imported";
+    QTest::newRow("import") << "import"
+                            << "Imported";
+    QTest::newRow("scene file opened") << "open"
+                                       << "Imported";
 }
 
 // Nothing stored waits for the window to close: a crash right after the
@@ -376,7 +382,8 @@ void TestSceneWire::scenesAreSavedShortlyAfterEveryChange()
     QVERIFY(scenes);
     if (change != QLatin1String("store")) {
         QVERIFY(scenes->storeScene(3, QStringLiteral("Verse")));
-        QTRY_COMPARE(attributeIn(settingsPath, "Scene", "name", "No", "3"), QStringLiteral("Verse"));
+        QTRY_COMPARE(attributeIn(settingsPath, "Scene", "name", "No", "3"),
+                     QStringLiteral("Verse"));
     }
     QVERIFY(!f.window->isSettingsSavePending());
 
@@ -400,7 +407,8 @@ void TestSceneWire::scenesAreSavedShortlyAfterEveryChange()
     ShellFixture g;
     g.window->setCannotUseDelay(60000);
     g.window->init(QString());
-    QCOMPARE(g.setup()->sceneMemory()->sceneName(3), name3.isNull() ? SceneEntry::emptyName() : name3);
+    QCOMPARE(g.setup()->sceneMemory()->sceneName(3),
+             name3.isNull() ? SceneEntry::emptyName() : name3);
 }
 
 void TestSceneWire::failedSaveAtCloseSaysSoAndOffersASceneFile_data()
@@ -408,9 +416,12 @@ void TestSceneWire::failedSaveAtCloseSaysSoAndOffersASceneFile_data()
     QTest::addColumn<FailurePoint>("failure");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<bool>("saveSceneFile");
-    QTest::newRow("full disk, scenes saved to a file") << FailurePoint::Write << "No space left on device" << true;
-    QTest::newRow("full disk, declined") << FailurePoint::Write << "No space left on device" << false;
-    QTest::newRow("read-only folder") << FailurePoint::CreateTemporary << "Permission denied" << true;
+    QTest::newRow("full disk, scenes saved to a file")
+        << FailurePoint::Write << "No space left on device" << true;
+    QTest::newRow("full disk, declined")
+        << FailurePoint::Write << "No space left on device" << false;
+    QTest::newRow("read-only folder")
+        << FailurePoint::CreateTemporary << "Permission denied" << true;
 }
 
 void TestSceneWire::failedSaveAtCloseSaysSoAndOffersASceneFile()
@@ -465,11 +476,13 @@ void TestSceneWire::failedBackgroundSaveIsReportedOnce()
     // Once a save works again, the next failure is told again.
     f.window->setSettingsFailurePoint(FailurePoint::None);
     scenes->setSceneName(1, QStringLiteral("Works"));
-    QTRY_COMPARE(attributeIn(MainWindow::settingsFilePath(), "Scene", "name", "No", "1"), QStringLiteral("Works"));
+    QTRY_COMPARE(attributeIn(MainWindow::settingsFilePath(), "Scene", "name", "No", "1"),
+                 QStringLiteral("Works"));
     f.window->setSettingsFailurePoint(FailurePoint::Rename);
     scenes->setSceneName(1, QStringLiteral("Fails"));
     QTRY_COMPARE(boxes.texts.size(), 2);
-    QCOMPARE(attributeIn(MainWindow::settingsFilePath(), "Scene", "name", "No", "1"), QStringLiteral("Works"));
+    QCOMPARE(attributeIn(MainWindow::settingsFilePath(), "Scene", "name", "No", "1"),
+             QStringLiteral("Works"));
 }
 
 void TestSceneWire::startRefusesASettingsFileWithTooManyAttributes()
@@ -495,7 +508,8 @@ void TestSceneWire::startRefusesASettingsFileWithTooManyAttributes()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(content);
     file.close();
-    QVERIFY(XmlAttributeBound::largestAttributeCount(content) > XmlAttributeBound::kMaxAttributesPerElement);
+    QVERIFY(XmlAttributeBound::largestAttributeCount(content)
+            > XmlAttributeBound::kMaxAttributesPerElement);
 
     ShellFixture g;
     g.window->init(QString());

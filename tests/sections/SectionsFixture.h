@@ -16,8 +16,7 @@
 class SectionsFixture
 {
 public:
-    SectionsFixture()
-        : m_device(m_local.device()), m_recorder(m_device)
+    SectionsFixture() : m_device(m_local.device()), m_recorder(m_device)
     {
         RecordingMemoryApi *recorder = &m_recorder;
         m_setup = std::make_unique<SetupData>([recorder]() -> kxdriver::IDriverUnknown * {
@@ -25,10 +24,7 @@ public:
             return static_cast<kxdriver::IMemoryApi *>(recorder);
         });
     }
-    ~SectionsFixture()
-    {
-        m_setup.reset();
-    }
+    ~SectionsFixture() { m_setup.reset(); }
     SectionsFixture(const SectionsFixture &) = delete;
     SectionsFixture &operator=(const SectionsFixture &) = delete;
 

@@ -23,10 +23,10 @@ using Values = std::map<Address, int>;
 
 const quint16 kInputBases[] = {ParamId::kInputSoloBase, ParamId::kInputOnBase,
                                ParamId::kInputFaderBase, ParamId::kInputPanBase};
-const quint16 kDeviceWideBases[] = {ParamId::kDawSoloBase,     ParamId::kDawOnBase,
-                                    ParamId::kDawFaderBase,    ParamId::kDawPanBase,
-                                    ParamId::kMasterOnBase,    ParamId::kMasterFaderBase,
-                                    ParamId::kMasterPanBase,   ParamId::kReverbReturnBase};
+const quint16 kDeviceWideBases[] = {ParamId::kDawSoloBase,   ParamId::kDawOnBase,
+                                    ParamId::kDawFaderBase,  ParamId::kDawPanBase,
+                                    ParamId::kMasterOnBase,  ParamId::kMasterFaderBase,
+                                    ParamId::kMasterPanBase, ParamId::kReverbReturnBase};
 
 Values readAll(const SectionsFixture &fixture)
 {
@@ -68,8 +68,7 @@ void TstCopyMix::copiesShownInputsAndSections_data()
     // The parameter channels of the inputs the layout shows.
     QTest::addColumn<QList<int>>("shownChannels");
 
-    QTest::newRow("layout 0, MIX 1 to MIX 3")
-        << 0 << 0 << 0 << 2 << channels({{0, 15}, {18, 25}});
+    QTest::newRow("layout 0, MIX 1 to MIX 3") << 0 << 0 << 0 << 2 << channels({{0, 15}, {18, 25}});
     QTest::newRow("layout 4 (96 kHz, ADAT), MIX 1 to MIX 3: ADAT A5-A8 and B5-B8 hidden")
         << 3 << 0 << 0 << 2 << channels({{0, 11}, {18, 21}});
     QTest::newRow("layout 3 (both S/PDIF), MIX 4 to MIX 2")
@@ -133,13 +132,15 @@ void TstCopyMix::copiesShownInputsAndSections()
             changed.insert(address);
     }
     for (const Address &address : changed)
-        QVERIFY2(expected.count(address), qPrintable(QStringLiteral("id %1 channel %2 changed")
-                                                          .arg(address.first)
-                                                          .arg(address.second)));
+        QVERIFY2(
+            expected.count(address),
+            qPrintable(
+                QStringLiteral("id %1 channel %2 changed").arg(address.first).arg(address.second)));
     for (const Address &address : expected) {
-        QVERIFY2(changed.count(address), qPrintable(QStringLiteral("id %1 channel %2 not copied")
-                                                          .arg(address.first)
-                                                          .arg(address.second)));
+        QVERIFY2(changed.count(address),
+                 qPrintable(QStringLiteral("id %1 channel %2 not copied")
+                                .arg(address.first)
+                                .arg(address.second)));
         const Address source{quint16(address.first - to + from), address.second};
         QCOMPARE(after.at(address), before.at(source));
     }

@@ -226,9 +226,8 @@ void TstDawMaster::viewTypes_data()
     QTest::newRow("meter view") << 1 << 343 << QPoint(4, 160) << QPoint(32, 149) << QPoint(14, 160)
                                 << QPoint(42, 149) << QPoint(1, 331) << 158 << false << true;
     // Setup view after the meter view: controls hidden, positions kept.
-    QTest::newRow("setup view") << 2 << 343 << QPoint(4, 160) << QPoint(32, 149)
-                                << QPoint(14, 160) << QPoint(42, 149) << QPoint(1, 331) << 158
-                                << false << false;
+    QTest::newRow("setup view") << 2 << 343 << QPoint(4, 160) << QPoint(32, 149) << QPoint(14, 160)
+                                << QPoint(42, 149) << QPoint(1, 331) << 158 << false << false;
 }
 
 void TstDawMaster::viewTypes()

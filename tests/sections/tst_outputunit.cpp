@@ -137,26 +137,46 @@ void TstOutputUnit::frameOutline_data()
     QTest::addColumn<QPolygon>("outline");
     QTest::addColumn<QRect>("geometry");
 
-    QTest::newRow("MIX 1, small")
-        << 0 << 0
-        << QPolygon({{738, 45}, {2, 45}, {2, 543}, {737, 543}, {737, 79}, {738, 79}, {738, 79},
-                     {738, 79}})
-        << QRect(0, 0, 739, 544);
-    QTest::newRow("MIX 3, medium")
-        << 2 << 1
-        << QPolygon({{840, 117}, {839, 117}, {839, 45}, {2, 45}, {2, 543}, {839, 543}, {839, 151},
-                     {840, 151}})
-        << QRect(0, 0, 841, 544);
-    QTest::newRow("MIX 4, large")
-        << 3 << 2
-        << QPolygon({{942, 153}, {941, 153}, {941, 45}, {2, 45}, {2, 543}, {941, 543}, {941, 187},
-                     {942, 187}})
-        << QRect(0, 0, 943, 544);
-    QTest::newRow("MIX 2, unknown size counts as small")
-        << 1 << 7
-        << QPolygon({{738, 81}, {737, 81}, {737, 45}, {2, 45}, {2, 543}, {737, 543}, {737, 115},
-                     {738, 115}})
-        << QRect(0, 0, 739, 544);
+    QTest::newRow("MIX 1, small") << 0 << 0
+                                  << QPolygon({{738, 45},
+                                               {2, 45},
+                                               {2, 543},
+                                               {737, 543},
+                                               {737, 79},
+                                               {738, 79},
+                                               {738, 79},
+                                               {738, 79}})
+                                  << QRect(0, 0, 739, 544);
+    QTest::newRow("MIX 3, medium") << 2 << 1
+                                   << QPolygon({{840, 117},
+                                                {839, 117},
+                                                {839, 45},
+                                                {2, 45},
+                                                {2, 543},
+                                                {839, 543},
+                                                {839, 151},
+                                                {840, 151}})
+                                   << QRect(0, 0, 841, 544);
+    QTest::newRow("MIX 4, large") << 3 << 2
+                                  << QPolygon({{942, 153},
+                                               {941, 153},
+                                               {941, 45},
+                                               {2, 45},
+                                               {2, 543},
+                                               {941, 543},
+                                               {941, 187},
+                                               {942, 187}})
+                                  << QRect(0, 0, 943, 544);
+    QTest::newRow("MIX 2, unknown size counts as small") << 1 << 7
+                                                         << QPolygon({{738, 81},
+                                                                      {737, 81},
+                                                                      {737, 45},
+                                                                      {2, 45},
+                                                                      {2, 543},
+                                                                      {737, 543},
+                                                                      {737, 115},
+                                                                      {738, 115}})
+                                                         << QRect(0, 0, 739, 544);
 }
 
 void TstOutputUnit::frameOutline()
@@ -218,12 +238,14 @@ void TstOutputUnit::dragCopiesAfterQuestion_data()
     QTest::addColumn<int>("selectedAfter");
 
     QTest::newRow("MIX 1 onto MIX 3, Yes")
-        << 0 << 0 << 2 << true << QStringLiteral("Copy Mix 1 settings to Mix 3 settings?") << true << 0;
+        << 0 << 0 << 2 << true << QStringLiteral("Copy Mix 1 settings to Mix 3 settings?") << true
+        << 0;
     QTest::newRow("MIX 4 onto MIX 2, Yes")
-        << 0 << 3 << 1 << true << QStringLiteral("Copy Mix 4 settings to Mix 2 settings?") << true << 0;
+        << 0 << 3 << 1 << true << QStringLiteral("Copy Mix 4 settings to Mix 2 settings?") << true
+        << 0;
     QTest::newRow("MIX 1 onto MIX 2, No")
-        << 0 << 0 << 1 << false << QStringLiteral("Copy Mix 1 settings to Mix 2 settings?")
-        << false << 0;
+        << 0 << 0 << 1 << false << QStringLiteral("Copy Mix 1 settings to Mix 2 settings?") << false
+        << 0;
     QTest::newRow("MIX 2 away and back onto itself")
         << 0 << 1 << 1 << true << QString() << false << 1;
     QTest::newRow("MIX 1 released outside the tabs")

@@ -398,8 +398,9 @@ void TstToolArea::fileMenu()
         menu->close();
     });
     host.area->slotMenuButtonClicked();
-    QCOMPARE(texts, (QStringList{"&Open\tCtrl+O", "&Save\tCtrl+S", "-", "&Import Scene\tCtrl+I", "-",
-                                 "Initialize &All Scenes"}));
+    QCOMPARE(texts,
+             (QStringList{"&Open\tCtrl+O", "&Save\tCtrl+S", "-", "&Import Scene\tCtrl+I", "-",
+                          "Initialize &All Scenes"}));
     QVERIFY(panelStyle);
 
     // Masked, the menu does not open.
@@ -437,7 +438,8 @@ void TstToolArea::helpDocument()
 
     Host host;
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("KX460 Operation/KX460_OperationManual.pdf"));
+    const QString path =
+        folder.filePath(QStringLiteral("KX460 Operation/KX460_OperationManual.pdf"));
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
     if (present) {
         QFile file(path);
@@ -453,7 +455,9 @@ void TstToolArea::helpDocument()
         QFile script(opener);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
-                         .arg(record).arg(openerExit).toUtf8());
+                         .arg(record)
+                         .arg(openerExit)
+                         .toUtf8());
         script.close();
         QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
     }
@@ -469,8 +473,9 @@ void TstToolArea::helpDocument()
     QTest::mouseClick(host.area->helpButton(), Qt::LeftButton);
     if (present)
         QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(warnings, warned ? QStringList{QStringLiteral("Failed to load \"%1\" document.").arg(path)}
-                              : QStringList());
+    QCOMPARE(warnings,
+             warned ? QStringList{QStringLiteral("Failed to load \"%1\" document.").arg(path)}
+                    : QStringList());
     // The opener is run on the manual itself, unless there is none.
     QFile seen(record);
     if (present && openerExit >= 0) {

@@ -15,18 +15,14 @@
 class SetupViewFixture
 {
 public:
-    SetupViewFixture()
-        : m_device(m_local.device()), m_recorder(m_device)
+    SetupViewFixture() : m_device(m_local.device()), m_recorder(m_device)
     {
         setup = std::make_unique<SetupData>([this]() -> kxdriver::IDriverUnknown * {
             m_recorder.AddRef(); // the creator's reference, which SetupData gives back
             return static_cast<kxdriver::IMemoryApi *>(&m_recorder);
         });
     }
-    ~SetupViewFixture()
-    {
-        setup.reset();
-    }
+    ~SetupViewFixture() { setup.reset(); }
     SetupViewFixture(const SetupViewFixture &) = delete;
     SetupViewFixture &operator=(const SetupViewFixture &) = delete;
 

@@ -3,17 +3,17 @@
 // update button and its mask, the acknowledgements, and the observer's
 // removal while the driver is reporting.
 
+#include "LoopbackServers.h"
 #include "SetupViewFixture.h"
 #include "app/IgnoreMouseWidget.h"
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
+#include "app/PreferenceKeys.h"
 #include "app/SharedFonts.h"
 #include "controls/ToggleButtonController.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "update/AboutView.h"
-#include "LoopbackServers.h"
-#include "app/PreferenceKeys.h"
 #include "update/ConfirmUpdate.h"
 #include "update/ConfirmUpdateDlg.h"
 #include "update/EasterEgg.h"
@@ -101,11 +101,19 @@ public:
 
     // Everything else answers without effect.
     int32_t Initialize() override { return 0; }
-    int32_t GetParam(uint16_t, uint16_t, int32_t *v, int32_t) override { *v = 0; return 0; }
+    int32_t GetParam(uint16_t, uint16_t, int32_t *v, int32_t) override
+    {
+        *v = 0;
+        return 0;
+    }
     int32_t SetParam(uint16_t, uint16_t, int32_t, uint16_t, int32_t, int32_t) override { return 0; }
     int32_t GetParamRange(uint16_t, int32_t *, int32_t *, int32_t *) override { return -1; }
     int32_t GetParamDefault(uint16_t, int32_t *, int32_t *, uint16_t) override { return -1; }
-    int32_t ParamToText(uint16_t, uint16_t, int32_t, char16_t **t) override { *t = nullptr; return -1; }
+    int32_t ParamToText(uint16_t, uint16_t, int32_t, char16_t **t) override
+    {
+        *t = nullptr;
+        return -1;
+    }
     int32_t TextToParam(uint16_t, uint16_t, const char16_t *, int32_t *) override { return -1; }
     int32_t GetSnapshot(uint8_t **, uint32_t *, int32_t) override { return -1; }
     int32_t SetSnapshot(const uint8_t *, uint32_t, int32_t) override { return -1; }
@@ -127,7 +135,11 @@ public:
     int32_t End() override { return 0; }
     int32_t Begin() override { return 0; }
     int32_t SendCommand(int32_t, const uint8_t *, uint32_t) override { return 0; }
-    int32_t GetSampleRate(int32_t *hz) override { *hz = 48000; return 0; }
+    int32_t GetSampleRate(int32_t *hz) override
+    {
+        *hz = 48000;
+        return 0;
+    }
     int32_t IsDeviceMissing() override { return 0; }
 };
 
@@ -222,15 +234,15 @@ void TestAboutView::reportFillsTheRows_data()
     QTest::newRow("all three") << 1 << QStringList{"V1.02", "V1.10", "V1.03"}
                                << QStringList{"Boot", "Main", "Sub"}
                                << QStringList{"V1.02", "V1.10", "V1.03"} << true;
-    QTest::newRow("main and sub only move up") << 1 << QStringList{"-", "V2.00", "V2.01"}
-                                               << QStringList{"Main", "Sub", ""}
-                                               << QStringList{"V2.00", "V2.01", ""} << true;
-    QTest::newRow("a comma in a version leaves its row") << 1 << QStringList{"V1.02", "V1,10", "V1.03"}
-                                                         << QStringList{"Boot", "", "Sub"}
-                                                         << QStringList{"V1.02", "", "V1.03"} << true;
-    QTest::newRow("another kind is ignored") << 2 << QStringList{"V1.02", "V1.10", "V1.03"}
-                                             << QStringList{"", "", ""} << QStringList{"", "", ""}
-                                             << false;
+    QTest::newRow("main and sub only move up")
+        << 1 << QStringList{"-", "V2.00", "V2.01"} << QStringList{"Main", "Sub", ""}
+        << QStringList{"V2.00", "V2.01", ""} << true;
+    QTest::newRow("a comma in a version leaves its row")
+        << 1 << QStringList{"V1.02", "V1,10", "V1.03"} << QStringList{"Boot", "", "Sub"}
+        << QStringList{"V1.02", "", "V1.03"} << true;
+    QTest::newRow("another kind is ignored")
+        << 2 << QStringList{"V1.02", "V1.10", "V1.03"} << QStringList{"", "", ""}
+        << QStringList{"", "", ""} << false;
 }
 
 void TestAboutView::reportFillsTheRows()
@@ -283,7 +295,8 @@ void TestAboutView::noAnswerShowsCannotGetVersion()
     f.device()->plug();
     view->slotFirmwareVersionRequest();
     QTRY_VERIFY(view->updateButton()->isEnabled());
-    QCOMPARE(rowsOf(*view).versions[1], QString::fromStdString(f.device()->model().firmwareVersions()[1]));
+    QCOMPARE(rowsOf(*view).versions[1],
+             QString::fromStdString(f.device()->model().firmwareVersions()[1]));
 }
 
 void TestAboutView::withoutDeviceInterfaceNothingIsAsked()
@@ -435,10 +448,12 @@ void TestAboutView::updateGoesOnOnlyWhileTheDeviceLinkIsUp()
     QVERIFY2(http.startHttp(root.path()), http.log().constData());
     QFile document(root.filePath("shared/xml/KX460.xml"));
     QVERIFY(document.open(QIODevice::WriteOnly));
-    document.write(QStringLiteral("<u><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01000000\">"
-                                  "<file>%1</file></updater></os></u>")
-                       .arg(http.url("/missing.zip"))
-                       .toUtf8());
+    document.write(
+        QStringLiteral(
+            "<u><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01000000\">"
+            "<file>%1</file></updater></os></u>")
+            .arg(http.url("/missing.zip"))
+            .toUtf8());
     document.close();
     QTemporaryDir downloads;
     MySettings settings;

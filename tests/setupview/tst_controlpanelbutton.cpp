@@ -23,7 +23,8 @@ void writeStandIn(const QString &path, const QString &marker, bool executable)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("#!/bin/sh\nprintf '%s %s\\n' \"$0\" \"$#\" > '%1'\n").arg(marker).toUtf8());
+    file.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s %s\\n' \"$0\" \"$#\" > '%1'\n").arg(marker).toUtf8());
     file.close();
     QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
     if (executable)
@@ -65,8 +66,12 @@ void TestControlPanelButton::initTestCase()
     // A program of the same name on the search path must never be the one
     // started.
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("decoy")));
-    writeStandIn(m_dir.filePath(QStringLiteral("decoy/vqusb_cp")), m_dir.filePath(QStringLiteral("decoy.started")), true);
-    qputenv("PATH", (m_dir.filePath(QStringLiteral("decoy")) + QLatin1Char(':') + qEnvironmentVariable("PATH")).toLocal8Bit());
+    writeStandIn(m_dir.filePath(QStringLiteral("decoy/vqusb_cp")),
+                 m_dir.filePath(QStringLiteral("decoy.started")), true);
+    qputenv(
+        "PATH",
+        (m_dir.filePath(QStringLiteral("decoy")) + QLatin1Char(':') + qEnvironmentVariable("PATH"))
+            .toLocal8Bit());
 }
 
 void TestControlPanelButton::startsTheRecordedProgram_data()
@@ -101,7 +106,8 @@ void TestControlPanelButton::startsTheRecordedProgram()
         settings->clear();
         if (recorded != QLatin1String("-"))
             settings->setValue(QLatin1String(ControlPanelLauncher::kPathKey),
-                              recorded.contains(QLatin1String("%1")) ? recorded.arg(folder.path()) : recorded);
+                               recorded.contains(QLatin1String("%1")) ? recorded.arg(folder.path())
+                                                                      : recorded);
         settings->sync();
         QCOMPARE(settings->status(), QSettings::NoError);
     }

@@ -99,7 +99,7 @@ void TestSetupView::listsFollowRateAndModes_data()
     QTest::addColumn<QList<bool>>("portBRows");
 
     const QStringList mixes = {"Mix 1 L/R", "Mix 2 L/R", "Mix 3 L/R", "Mix 4 L/R"};
-    const QStringList daw8 = {"DAW Out 1/2", "DAW Out 3/4", "DAW Out 5/6", "DAW Out 7/8",
+    const QStringList daw8 = {"DAW Out 1/2",  "DAW Out 3/4",   "DAW Out 5/6",   "DAW Out 7/8",
                               "DAW Out 9/10", "DAW Out 11/12", "DAW Out 13/14", "DAW Out 15/16"};
     const QStringList daw4 = daw8.mid(0, 4);
     const QStringList adatA4 = {"ADAT A In 1/2", "ADAT A In 3/4", "ADAT A In 5/6", "ADAT A In 7/8"};
@@ -154,7 +154,8 @@ void TestSetupView::listsFollowRateAndModes()
         QCOMPARE(itemTexts(line), lineItems);
         QCOMPARE(itemValues(line), lineValues);
         QVERIFY(line->isEnabled());
-        QCOMPARE(view->nameLabels()[row]->text(), QStringLiteral("LINE OUT %1/%2").arg(2 * row + 1).arg(2 * row + 2));
+        QCOMPARE(view->nameLabels()[row]->text(),
+                 QStringLiteral("LINE OUT %1/%2").arg(2 * row + 1).arg(2 * row + 2));
         const ComboBoxController *a = view->lists()[SetupView::kFirstPortAList + row];
         const ComboBoxController *b = view->lists()[SetupView::kFirstPortBList + row];
         QCOMPARE(a->count(), digitalItems);
@@ -201,9 +202,12 @@ void TestSetupView::deviceReportsMoveTheListsWithoutWriting()
     f.set(ParamId::kPortBOutRoutingBase + 3, 0, 2);
     f.set(ParamId::kLineOutRoutingBase + 2, 0, 19);
     QCoreApplication::processEvents();
-    QCOMPARE(view->lists()[SetupView::kFirstPortAList + 1]->shownText(), QStringLiteral("Analog In 3/4"));
-    QCOMPARE(view->lists()[SetupView::kFirstPortBList + 3]->shownText(), QStringLiteral("Mix 3 L/R"));
-    QCOMPARE(view->lists()[SetupView::kFirstLineOutList + 2]->shownText(), QStringLiteral("ADAT B In 7/8"));
+    QCOMPARE(view->lists()[SetupView::kFirstPortAList + 1]->shownText(),
+             QStringLiteral("Analog In 3/4"));
+    QCOMPARE(view->lists()[SetupView::kFirstPortBList + 3]->shownText(),
+             QStringLiteral("Mix 3 L/R"));
+    QCOMPARE(view->lists()[SetupView::kFirstLineOutList + 2]->shownText(),
+             QStringLiteral("ADAT B In 7/8"));
     // Following the device writes nothing back.
     QCOMPARE(f.recorder().writes(), QStringList());
 }
@@ -341,7 +345,10 @@ void TestSetupView::switchingPortAToSpdif()
     const QStringList line = itemTexts(view->lists()[SetupView::kFirstLineOutList]);
     QVERIFY(line.contains(QStringLiteral("S/PDIF A In L/R")));
     QCOMPARE(line.filter(QStringLiteral("ADAT A")), QStringList());
-    QCOMPARE(view->lists()[SetupView::kFirstLineOutList]->itemData(line.indexOf("S/PDIF A In L/R")).toInt(), 12);
+    QCOMPARE(view->lists()[SetupView::kFirstLineOutList]
+                 ->itemData(line.indexOf("S/PDIF A In L/R"))
+                 .toInt(),
+             12);
 
     // Back to ADAT.
     QTest::mouseClick(aAdat, Qt::LeftButton);

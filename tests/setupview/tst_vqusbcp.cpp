@@ -23,7 +23,8 @@ namespace {
 
 int ctlGet(int id, int channel)
 {
-    const CtlRun run = runCtl({QStringLiteral("get"), QString::number(id), QString::number(channel)});
+    const CtlRun run =
+        runCtl({QStringLiteral("get"), QString::number(id), QString::number(channel)});
     return run.exitCode == 0 ? run.out.trimmed().toInt() : -999;
 }
 
@@ -141,7 +142,8 @@ void TestVqusbCp::panelActionsReachTheDaemon()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     kxvdev::DeviceModel model;
-    QVERIFY(model.loadState(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size())));
+    QVERIFY(model.loadState(reinterpret_cast<const uint8_t *>(bytes.constData()),
+                            size_t(bytes.size())));
     QVERIFY(!model.isPlugged());
     QCOMPARE(model.sampleRate(), 96000);
     int32_t phantom = -1;

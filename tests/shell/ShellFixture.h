@@ -12,8 +12,7 @@
 
 #include <memory>
 
-struct ShellFixture
-{
+struct ShellFixture {
     explicit ShellFixture(bool plugged = true)
     {
         if (!plugged)

@@ -4,8 +4,8 @@
 #include "../scenes/ScriptedFileUi.h"
 #include "ShellFixture.h"
 #include "app/MaskWidget.h"
-#include "scenes/SceneMemory.h"
 #include "device/CustomEventTypes.h"
+#include "scenes/SceneMemory.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -187,8 +187,7 @@ void TestAreaManager::nearestStrip()
 
 // The scroll bar under the mixer and the meter selection bar, as the scroll
 // bar and meter areas set them up for 24 strips.
-struct ScrollBars
-{
+struct ScrollBars {
     ScrollBars()
     {
         bar.setRange(0, 408);
@@ -268,7 +267,7 @@ void TestAreaManager::selectionStepScrollsOneStrip()
 
 void TestAreaManager::drop_data()
 {
-    QTest::addColumn<int>("viewType"); // where the drop lands: the area manager or a view
+    QTest::addColumn<int>("viewType");      // where the drop lands: the area manager or a view
     QTest::addColumn<QStringList>("names"); // "-" prefix: not created; "/" suffix: a folder
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("removedBeforeDrop");
@@ -323,8 +322,8 @@ void TestAreaManager::drop()
     ShellFixture f;
     f.setup()->setViewType(viewType);
     QWidget *target = viewType == 2 ? f.area("SetupView")
-                      : viewType == 3 ? f.area("AboutView")
-                                      : f.areas();
+        : viewType == 3             ? f.area("AboutView")
+                                    : f.areas();
     QVERIFY(target);
     BoxRecorder boxes;
     QMimeData mime;
@@ -416,10 +415,13 @@ void TestAreaManager::fileFromOutsideAsksBeforeReplacingChanges()
     f.areas()->openSceneFile(path);
     MyMessageBox::setAnswerHook({});
 
-    QCOMPARE(questions, asked ? QStringList{QStringLiteral("Save changes to Untitled")} : QStringList{});
+    QCOMPARE(questions,
+             asked ? QStringList{QStringLiteral("Save changes to Untitled")} : QStringList{});
     QCOMPARE(QFileInfo::exists(savedPath), saved);
     QCOMPARE(scenes->currentFileName(),
-             opened ? QStringLiteral("outside.KX460") : saved ? QStringLiteral("kept.KX460") : QString());
+             opened      ? QStringLiteral("outside.KX460")
+                 : saved ? QStringLiteral("kept.KX460")
+                         : QString());
     // The scene stored before is gone only when the file replaced the memory.
     QCOMPARE(scenes->sceneName(3) == QStringLiteral("Never saved"), modified && !opened);
 }

@@ -39,8 +39,8 @@ void post(MainWindow *window, QEvent::Type type)
 QStringList reinitialisation(int mix)
 {
     return kReinitialisation
-        + QStringList{QStringLiteral("set 71/0=%1").arg(mix), QStringLiteral("set 70/0=%1").arg(mix),
-                      QStringLiteral("begin")};
+        + QStringList{QStringLiteral("set 71/0=%1").arg(mix),
+                      QStringLiteral("set 70/0=%1").arg(mix), QStringLiteral("begin")};
 }
 
 // Takes the device out and plugs it back in while attaching fails, with the
@@ -251,8 +251,9 @@ void TestDeviceLink::attachFailureWarnsAfterADelay()
     BoxRecorder boxes;
     returnWithFailingAttach(f);
 
-    QTRY_COMPARE(boxes.texts,
-                 QStringList{"Failed to communicate to KX460.\nPlease restart KX460 and ctrlDesk."});
+    QTRY_COMPARE(
+        boxes.texts,
+        QStringList{"Failed to communicate to KX460.\nPlease restart KX460 and ctrlDesk."});
     QCOMPARE(f.device.calls(), QStringList{"attach"});
     QVERIFY(f.areas()->mask());
     QVERIFY(!f.areas()->isNoDeviceShown());

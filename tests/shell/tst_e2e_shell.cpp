@@ -92,9 +92,10 @@ void TestEndToEndShell::deviceComesAndGoes()
 
     // Pulled out: the opaque mask with its text over the views.
     QVERIFY(!vdevctl({QStringLiteral("unplug")}).isNull());
-    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=no-device blind=1"), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(pixel(screenshot(QStringLiteral("2-no-device")), {100, 100})
-                                 == kNoDeviceGrey, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=no-device blind=1"),
+                              10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        pixel(screenshot(QStringLiteral("2-no-device")), {100, 100}) == kNoDeviceGrey, 5000);
     const QImage noDevice = screenshot(QStringLiteral("2-no-device"));
     for (const QPoint &p : viewPoints)
         QCOMPARE(pixel(noDevice, p), kNoDeviceGrey);
@@ -121,8 +122,8 @@ void TestEndToEndShell::deviceComesAndGoes()
     QVERIFY(!vdevctl({QStringLiteral("plug")}).isNull());
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
     QStringList log;
-    QTRY_VERIFY_WITH_TIMEOUT((log = vdevctl({QStringLiteral("log")}).split('\n', Qt::SkipEmptyParts))
-                                     .size() >= 6, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (log = vdevctl({QStringLiteral("log")}).split('\n', Qt::SkipEmptyParts)).size() >= 6, 5000);
     const QStringList expected = {"command 13 0", "command 11 13", "command 12 0",
                                   "command 9 0",  "set 71 0 0",    "set 70 0 0"};
     QCOMPARE(log.mid(0, 6), expected);
@@ -137,7 +138,8 @@ void TestEndToEndShell::deviceComesAndGoes()
     // comes back both go.
     QProcess peer;
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    peer.start(binary(QStringLiteral("kx460-peer")), {QStringLiteral("--hold"), QStringLiteral("6")});
+    peer.start(binary(QStringLiteral("kx460-peer")),
+               {QStringLiteral("--hold"), QStringLiteral("6")});
     QVERIFY(peer.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=dimmed blind=1"), 10000);
     // The dimming mask is rgb(64, 64, 64) at alpha 128 over whatever the

@@ -72,7 +72,8 @@ void TestEndToEndStall::cleanupTestCase()
 
 QImage TestEndToEndStall::screenshot(const QString &name)
 {
-    return grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png"), m_window.rect)
+    return grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(name + ".png"),
+                      m_window.rect)
         .copy(m_window.rect);
 }
 
@@ -129,7 +130,8 @@ void TestEndToEndStall::stoppedDeviceNeverFreezesTheViews()
     screenshot(QStringLiteral("stall-2-meter-view"));
 
     // The device is reported gone within about a second.
-    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=no-device blind=1"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=no-device blind=1"),
+                              5000);
     screenshot(QStringLiteral("stall-3-no-device"));
 
     signalDevice(SIGCONT);
@@ -143,7 +145,8 @@ void TestEndToEndStall::stoppedDeviceNeverFreezesTheViews()
     key(QStringLiteral("alt+s"));
     QTRY_VERIFY_WITH_TIMEOUT(mainWindow().rect.size() == setupSize, 5000);
     m_window = mainWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(screenshot(QStringLiteral("stall-5-setup")).copy(kHpfList), listChosen, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(screenshot(QStringLiteral("stall-5-setup")).copy(kHpfList),
+                              listChosen, 5000);
 }
 
 void TestEndToEndStall::fastUnplugPlugEndsReadyWithoutABox()

@@ -17,8 +17,7 @@
 
 namespace {
 
-struct OpenEditors
-{
+struct OpenEditors {
     QPointer<EffectWindow> channel;
     QPointer<EffectWindow> reverb;
 };
@@ -32,8 +31,8 @@ OpenEditors openBoth(ShellFixture &f)
     effects->slotTFBEffectStateChanged(0, 2, -1);
     MasterEffectManager *reverb = f.setup()->masterEffectManager();
     reverb->slotMasterEffectStateChanged(30, 2);
-    return { dynamic_cast<EffectWindow *>(effects->editor(0)),
-        dynamic_cast<EffectWindow *>(reverb->editor()) };
+    return {dynamic_cast<EffectWindow *>(effects->editor(0)),
+            dynamic_cast<EffectWindow *>(reverb->editor())};
 }
 
 } // namespace
@@ -106,8 +105,8 @@ void TestEffectEditors::closedWhenTheDeviceGoes()
     if (unplugged) {
         f.device.device()->unplug();
     } else {
-        QCoreApplication::postEvent(
-            f.window.get(), new QEvent(QEvent::Type(CustomEventTypes::kDeviceRequested)));
+        QCoreApplication::postEvent(f.window.get(),
+                                    new QEvent(QEvent::Type(CustomEventTypes::kDeviceRequested)));
     }
     QTRY_VERIFY(!editors.channel && !editors.reverb);
     QCOMPARE(f.setup()->effectManager()->editedChannel(0), -1);

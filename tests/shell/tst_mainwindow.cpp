@@ -137,7 +137,8 @@ void TestMainWindow::badSettingsFileKeepsDefaults_data()
     QTest::newRow("a folder in its place") << QByteArray("<folder>");
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("binary garbage") << QByteArray("\x00\xff\xfe\x01<<<\x80\x81", 10);
-    QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?><KX460SettingFile><Dev ID=\"0\"><Lay");
+    QTest::newRow("truncated") << QByteArray(
+        "<?xml version=\"1.0\"?><KX460SettingFile><Dev ID=\"0\"><Lay");
     QTest::newRow("another root") << QByteArray("<Other><Dev ID=\"0\"/></Other>");
 }
 
@@ -174,7 +175,8 @@ void TestMainWindow::badSettingsFileKeepsDefaults()
         QVERIFY(QFileInfo(path).isDir()); // nothing was written over it
         // ...and the user is told why, with the offer of a scene file.
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts.first().contains(QStringLiteral("a folder has that name")), qPrintable(boxes.texts.first()));
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("a folder has that name")),
+                 qPrintable(boxes.texts.first()));
     } else {
         QCOMPARE(boxes.texts, QStringList());
     }
@@ -262,7 +264,7 @@ namespace {
 
 double processCpuSeconds()
 {
-    timespec t {};
+    timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
@@ -284,7 +286,8 @@ void TestMainWindow::withoutAPrivateRuntimeFolderTheWarningSaysWhy()
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
     QFile blocker(dir.filePath(QStringLiteral("cache")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
-    const QByteArray saved[] = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("TMPDIR"), qgetenv("XDG_CACHE_HOME")};
+    const QByteArray saved[] = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("TMPDIR"),
+                                qgetenv("XDG_CACHE_HOME")};
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", QFile::encodeName(tmp));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(blocker.fileName()));
@@ -300,7 +303,8 @@ void TestMainWindow::withoutAPrivateRuntimeFolderTheWarningSaysWhy()
     f.window->init(QString());
     QTest::qWait(1500);
     // A worker spinning on its waits would burn the whole second and a half.
-    QVERIFY2(processCpuSeconds() - cpuBefore < 0.75, qPrintable(QString::number(processCpuSeconds() - cpuBefore)));
+    QVERIFY2(processCpuSeconds() - cpuBefore < 0.75,
+             qPrintable(QString::number(processCpuSeconds() - cpuBefore)));
     QVERIFY(f.window->isLocked());
     QTRY_VERIFY(f.window->cannotUseBox());
     const QString text = f.window->cannotUseBox()->text();

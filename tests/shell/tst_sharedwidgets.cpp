@@ -5,8 +5,8 @@
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
-#include "platform/FontFiles.h"
 #include "app/WindowDrag.h"
+#include "platform/FontFiles.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -53,21 +53,19 @@ void TestSharedWidgets::defaultButton_data()
     QTest::addColumn<int>("given");
     QTest::addColumn<int>("expected"); // NoButton: none chosen
 
-    QTest::newRow("given and present") << QMessageBox::StandardButtons(SB::Yes | SB::No)
-                                       << int(SB::No) << int(SB::No);
-    QTest::newRow("given but absent") << QMessageBox::StandardButtons(SB::Ok | SB::Cancel)
-                                      << int(SB::Help) << int(SB::NoButton);
+    QTest::newRow("given and present")
+        << QMessageBox::StandardButtons(SB::Yes | SB::No) << int(SB::No) << int(SB::No);
+    QTest::newRow("given but absent")
+        << QMessageBox::StandardButtons(SB::Ok | SB::Cancel) << int(SB::Help) << int(SB::NoButton);
     QTest::newRow("none given, one accept button")
         << QMessageBox::StandardButtons(SB::Ok | SB::Cancel) << int(SB::NoButton) << int(SB::Ok);
     QTest::newRow("none given, last accept button wins")
         << QMessageBox::StandardButtons(SB::Ok | SB::Save | SB::Cancel) << int(SB::NoButton)
         << int(SB::Save);
     QTest::newRow("none given, retry is an accept button")
-        << QMessageBox::StandardButtons(SB::Ok | SB::Retry) << int(SB::NoButton)
-        << int(SB::Retry);
+        << QMessageBox::StandardButtons(SB::Ok | SB::Retry) << int(SB::NoButton) << int(SB::Retry);
     QTest::newRow("none given, no accept button")
-        << QMessageBox::StandardButtons(SB::Yes | SB::No) << int(SB::NoButton)
-        << int(SB::NoButton);
+        << QMessageBox::StandardButtons(SB::Yes | SB::No) << int(SB::NoButton) << int(SB::NoButton);
     QTest::newRow("given reject-role button") << QMessageBox::StandardButtons(SB::Save | SB::Cancel)
                                               << int(SB::Cancel) << int(SB::Cancel);
 }
@@ -123,8 +121,8 @@ void TestSharedWidgets::maskColours_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QColor>("expected"); // over a pure red background
 
-    QTest::newRow("opaque with text") << QColor(17, 17, 17, 255)
-                                      << QStringLiteral("No device found.") << QColor(17, 17, 17);
+    QTest::newRow("opaque with text")
+        << QColor(17, 17, 17, 255) << QStringLiteral("No device found.") << QColor(17, 17, 17);
     // 128/255 of grey over red.
     QTest::newRow("translucent") << QColor(64, 64, 64, 128) << QString() << QColor(159, 32, 32);
 }
@@ -146,7 +144,8 @@ void TestSharedWidgets::maskColours()
 
     const QImage image = parent.grab().toImage();
     const QColor corner = image.pixelColor(2, 22);
-    QVERIFY2(qAbs(corner.red() - expected.red()) <= 2 && qAbs(corner.green() - expected.green()) <= 2
+    QVERIFY2(qAbs(corner.red() - expected.red()) <= 2
+                 && qAbs(corner.green() - expected.green()) <= 2
                  && qAbs(corner.blue() - expected.blue()) <= 2,
              qPrintable(corner.name()));
     // Above the mask the parent shows through untouched.
@@ -225,7 +224,8 @@ void TestSharedWidgets::compositorThatDeclinesTheMoveLeavesItToTheWindow()
     area.setGeometry(2, 40, 300, 100);
     const QPoint start = window.pos() + QPoint(12, 50);
     sendMouse(&area, QEvent::MouseButtonPress, {10, 10}, start, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(&area, QEvent::MouseMove, {40, 30}, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+    sendMouse(&area, QEvent::MouseMove, {40, 30}, start + QPoint(30, 20), Qt::NoButton,
+              Qt::LeftButton);
     WindowDrag::setCompositorMovesForTest(-1);
     QVERIFY(window.windowHandle());
     QCOMPARE(window.pos(), QPoint(130, 120));
@@ -278,8 +278,10 @@ void TestSharedWidgets::fontsAreLoadedFromTheirFiles()
         SharedFonts::Kind kind;
         int points;
         bool bold;
-    } expected[] = {{SharedFonts::Bold7, 7, true},      {SharedFonts::Regular7, 7, false},
-                    {SharedFonts::Expanded8, 8, false}, {SharedFonts::Regular8, 8, false},
+    } expected[] = {{SharedFonts::Bold7, 7, true},
+                    {SharedFonts::Regular7, 7, false},
+                    {SharedFonts::Expanded8, 8, false},
+                    {SharedFonts::Regular8, 8, false},
                     {SharedFonts::Bold10, 10, true}};
     for (const auto &e : expected) {
         const QFont &font = SharedFonts::font(e.kind);

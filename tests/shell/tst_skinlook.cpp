@@ -51,14 +51,18 @@ void TestSkinLook::textIsLegible_data()
     QTest::addColumn<int>("background");
     QTest::addColumn<int>("text");
     const QPair<QPalette::ColorRole, QPalette::ColorRole> pairs[] = {
-        {QPalette::Window, QPalette::WindowText},   {QPalette::Base, QPalette::Text},
-        {QPalette::AlternateBase, QPalette::Text},   {QPalette::Button, QPalette::ButtonText},
-        {QPalette::ToolTipBase, QPalette::ToolTipText}, {QPalette::Highlight, QPalette::HighlightedText},
+        {QPalette::Window, QPalette::WindowText},
+        {QPalette::Base, QPalette::Text},
+        {QPalette::AlternateBase, QPalette::Text},
+        {QPalette::Button, QPalette::ButtonText},
+        {QPalette::ToolTipBase, QPalette::ToolTipText},
+        {QPalette::Highlight, QPalette::HighlightedText},
         {QPalette::Base, QPalette::Link},
     };
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         for (const auto &[background, text] : pairs) {
-            QTest::addRow("%s %d on %d", group == QPalette::Active ? "active" : "inactive", int(text), int(background))
+            QTest::addRow("%s %d on %d", group == QPalette::Active ? "active" : "inactive",
+                          int(text), int(background))
                 << int(group) << int(background) << int(text);
         }
     }
@@ -70,8 +74,9 @@ void TestSkinLook::textIsLegible()
     QFETCH(int, background);
     QFETCH(int, text);
     const QPalette p = QApplication::palette();
-    const double k = Contrast::ratio(p.color(QPalette::ColorGroup(group), QPalette::ColorRole(background)),
-                              p.color(QPalette::ColorGroup(group), QPalette::ColorRole(text)));
+    const double k =
+        Contrast::ratio(p.color(QPalette::ColorGroup(group), QPalette::ColorRole(background)),
+                        p.color(QPalette::ColorGroup(group), QPalette::ColorRole(text)));
     QVERIFY2(k >= Contrast::kText, qPrintable(QString::number(k, 'f', 2)));
 }
 
@@ -88,8 +93,8 @@ void TestSkinLook::stockWidgetsPaintDark()
     QFETCH(QString, kind);
     std::unique_ptr<QWidget> widget;
     if (kind == QLatin1String("message box")) {
-        widget = std::make_unique<MyMessageBox>(nullptr, QMessageBox::Warning, QStringLiteral("Invalid file."),
-                                                QMessageBox::Ok);
+        widget = std::make_unique<MyMessageBox>(nullptr, QMessageBox::Warning,
+                                                QStringLiteral("Invalid file."), QMessageBox::Ok);
     } else if (kind == QLatin1String("file dialog")) {
         auto dialog = std::make_unique<QFileDialog>();
         dialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -101,7 +106,8 @@ void TestSkinLook::stockWidgetsPaintDark()
         widget = std::move(menu);
     }
     widget->adjustSize();
-    QCOMPARE(widget->palette().color(QPalette::Window), SkinLook::palette().color(QPalette::Window));
+    QCOMPARE(widget->palette().color(QPalette::Window),
+             SkinLook::palette().color(QPalette::Window));
     // The light default would be far above this (its window colour alone is about 0.9).
     const double mean = meanLuminance(*widget);
     QVERIFY2(mean < 0.1, qPrintable(QString::number(mean, 'f', 3)));

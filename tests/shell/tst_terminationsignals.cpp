@@ -47,15 +47,18 @@ void TestTerminationSignals::signalArrivesInTheEventLoop()
 
 void TestTerminationSignals::previousHandlersComeBack()
 {
-    struct sigaction before {};
+    struct sigaction before {
+    };
     QCOMPARE(::sigaction(SIGTERM, nullptr, &before), 0);
     {
         TerminationSignals termination;
-        struct sigaction during {};
+        struct sigaction during {
+        };
         QCOMPARE(::sigaction(SIGTERM, nullptr, &during), 0);
         QVERIFY(during.sa_handler != before.sa_handler);
     }
-    struct sigaction after {};
+    struct sigaction after {
+    };
     QCOMPARE(::sigaction(SIGTERM, nullptr, &after), 0);
     QVERIFY(after.sa_handler == before.sa_handler);
 }

@@ -88,7 +88,8 @@ void TestTransientWindows::runDialog(ShellFixture &f, Dialog dialog,
     QTimer poll;
     poll.setInterval(10);
     connect(&poll, &QTimer::timeout, this, [&] {
-        QDialog *open = dialog == Dialog::Store ? tools->sceneStoreDialog() : tools->importSceneDialog();
+        QDialog *open =
+            dialog == Dialog::Store ? tools->sceneStoreDialog() : tools->importSceneDialog();
         if (!open || !open->isVisible() || sawDialog)
             return;
         sawDialog = true;

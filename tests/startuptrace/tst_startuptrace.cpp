@@ -17,8 +17,7 @@ double g_mainEnteredMs = 0;
 
 // The moment and the fields of one trace line; an empty moment when the line
 // does not parse.
-struct TraceLine
-{
+struct TraceLine {
     QString moment;
     double sinceStart = -1;
     double sinceMain = -1;
@@ -28,8 +27,9 @@ struct TraceLine
 
 TraceLine parse(const QByteArray &text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        "^kx460-startup (\\S+) since-start=([0-9.]+) since-main=([0-9.]+) monotonic=([0-9.]+)(?: (.*))?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^kx460-startup (\\S+) since-start=([0-9.]+) since-main=([0-9.]+) "
+                       "monotonic=([0-9.]+)(?: (.*))?$"));
     const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(text));
     TraceLine line;
     if (!match.hasMatch())
@@ -68,7 +68,8 @@ private:
 void TestStartupTrace::init()
 {
     m_lines.clear();
-    m_trace = new StartupTrace(qApp, g_mainEnteredMs, [this](const QByteArray &line) { m_lines.append(line); });
+    m_trace = new StartupTrace(qApp, g_mainEnteredMs,
+                               [this](const QByteArray &line) { m_lines.append(line); });
 }
 
 void TestStartupTrace::cleanup()
@@ -89,7 +90,8 @@ void TestStartupTrace::armedFromTheEnvironment()
 {
     // main() set the variable and armed the trace before the application
     // object existed; the application's constructor installed it.
-    const QList<StartupTrace *> traces = qApp->findChildren<StartupTrace *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<StartupTrace *> traces =
+        qApp->findChildren<StartupTrace *>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(traces.size() >= 2); // the armed one and this test's own
 }
 
@@ -99,7 +101,8 @@ void TestStartupTrace::processStartPrecedesMain()
     QVERIFY2(start > 0, "the start time in /proc/self/stat was not read");
     // The kernel's clock ticks round the start down, never past main().
     QVERIFY2(start <= g_mainEnteredMs + 1.0, qPrintable(QString::number(g_mainEnteredMs - start)));
-    QVERIFY2(start > g_mainEnteredMs - 5000.0, qPrintable(QString::number(g_mainEnteredMs - start)));
+    QVERIFY2(start > g_mainEnteredMs - 5000.0,
+             qPrintable(QString::number(g_mainEnteredMs - start)));
     const double before = ProcessClock::monotonicMs();
     QVERIFY(ProcessClock::monotonicMs() >= before);
 }
@@ -128,7 +131,7 @@ void TestStartupTrace::frameOfTheMainWindowOnly()
     cover.setAttribute(Qt::WA_OpaquePaintEvent);
     cover.setGeometry(0, 0, 120, 90);
     window.show();
-    QTRY_COMPARE(moments(), QStringList {QStringLiteral("first-frame")});
+    QTRY_COMPARE(moments(), QStringList{QStringLiteral("first-frame")});
     QVERIFY(m_trace->frameReported());
 
     const TraceLine line = parse(m_lines.first());
@@ -143,7 +146,7 @@ void TestStartupTrace::frameOfTheMainWindowOnly()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCoreApplication::processEvents();
-    QCOMPARE(moments(), QStringList {QStringLiteral("first-frame")});
+    QCOMPARE(moments(), QStringList{QStringLiteral("first-frame")});
 }
 
 void TestStartupTrace::eventsReportedOnce_data()
@@ -153,11 +156,14 @@ void TestStartupTrace::eventsReportedOnce_data()
     QTest::addColumn<QString>("detail");
     QTest::newRow("parameter") << int(CustomEventTypes::kParamChange) << "first-notification"
                                << "target=Receiver";
-    QTest::newRow("store completed") << int(CustomEventTypes::kStoreCompleted) << "first-status" << "type=1007";
+    QTest::newRow("store completed") << int(CustomEventTypes::kStoreCompleted) << "first-status"
+                                     << "type=1007";
     QTest::newRow("firmware versions") << int(CustomEventTypes::kFirmwareVersions) << "first-status"
                                        << "type=1010";
-    QTest::newRow("connection") << int(CustomEventTypes::kConnection) << "first-status" << "type=1012";
-    QTest::newRow("sampling rate") << int(CustomEventTypes::kSamplingRate) << "first-status" << "type=1013";
+    QTest::newRow("connection") << int(CustomEventTypes::kConnection) << "first-status"
+                                << "type=1012";
+    QTest::newRow("sampling rate") << int(CustomEventTypes::kSamplingRate) << "first-status"
+                                   << "type=1013";
 }
 
 void TestStartupTrace::eventsReportedOnce()
@@ -169,7 +175,8 @@ void TestStartupTrace::eventsReportedOnce()
     receiver.setObjectName(QStringLiteral("Receiver"));
     auto post = [&] {
         if (type == CustomEventTypes::kParamChange)
-            QCoreApplication::postEvent(&receiver, new ParamChangeEvent(3, QStringLiteral("-6.00")));
+            QCoreApplication::postEvent(&receiver,
+                                        new ParamChangeEvent(3, QStringLiteral("-6.00")));
         else
             QCoreApplication::postEvent(&receiver, new QEvent(QEvent::Type(type)));
     };
@@ -178,15 +185,15 @@ void TestStartupTrace::eventsReportedOnce()
     QCoreApplication::sendPostedEvents(&receiver);
     post();
     QCoreApplication::sendPostedEvents(&receiver);
-    QCOMPARE(moments(), QStringList {moment});
+    QCOMPARE(moments(), QStringList{moment});
     QCOMPARE(parse(m_lines.first()).detail, detail);
 }
 
 void TestStartupTrace::otherEventsReportNothing()
 {
     QObject receiver;
-    for (QEvent::Type type : {CustomEventTypes::kMeter, CustomEventTypes::kFxParam, CustomEventTypes::kDeviceGranted,
-                              CustomEventTypes::kLockedStart})
+    for (QEvent::Type type : {CustomEventTypes::kMeter, CustomEventTypes::kFxParam,
+                              CustomEventTypes::kDeviceGranted, CustomEventTypes::kLockedStart})
         QCoreApplication::postEvent(&receiver, new QEvent(type));
     QCoreApplication::sendPostedEvents(&receiver);
     QCOMPARE(moments(), QStringList());

@@ -28,7 +28,8 @@ private slots:
 
 void TestStartupTraceEditor::editorReportsItsFirstFrame()
 {
-    const QString program = QDir(qEnvironmentVariable("KX460_BIN_DIR")).filePath(QStringLiteral("ctrldesk-kx460"));
+    const QString program =
+        QDir(qEnvironmentVariable("KX460_BIN_DIR")).filePath(QStringLiteral("ctrldesk-kx460"));
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
 
     QProcess editor;
@@ -39,8 +40,9 @@ void TestStartupTraceEditor::editorReportsItsFirstFrame()
     editor.start(program, {});
     QVERIFY(editor.waitForStarted());
 
-    static const QRegularExpression frameLine(QStringLiteral(
-        "kx460-startup first-frame since-start=([0-9.]+) since-main=([0-9.]+) monotonic=([0-9.]+)"));
+    static const QRegularExpression frameLine(
+        QStringLiteral("kx460-startup first-frame since-start=([0-9.]+) since-main=([0-9.]+) "
+                       "monotonic=([0-9.]+)"));
     QByteArray err;
     QRegularExpressionMatch match;
     QTRY_VERIFY_WITH_TIMEOUT((err += editor.readAllStandardError(),

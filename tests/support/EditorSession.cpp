@@ -10,11 +10,10 @@ using namespace EndToEnd;
 
 void EditorSession::startDevice(const QStringList &morePrograms, const QStringList &tools)
 {
-    const QStringList programs = QStringList{QStringLiteral("ctrldesk-kx460"),
-                                             QStringLiteral("kx460-vdev"),
-                                             QStringLiteral("kx460-vdevctl"),
-                                             QStringLiteral("libkx460mixer.so")}
-                                 + morePrograms;
+    const QStringList programs =
+        QStringList{QStringLiteral("ctrldesk-kx460"), QStringLiteral("kx460-vdev"),
+                    QStringLiteral("kx460-vdevctl"), QStringLiteral("libkx460mixer.so")}
+        + morePrograms;
     for (const QString &name : programs)
         QVERIFY2(QFileInfo::exists(binary(name)), qPrintable(name));
     for (const QString &tool : tools)

@@ -77,8 +77,9 @@ bool keyUntil(const QString &windowId, const QString &keys, const std::function<
 
 QRect geometryOf(const QString &windowId)
 {
-    const QString shell = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                          QStringLiteral("--shell"), windowId});
+    const QString shell =
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId});
     QHash<QString, int> values;
     for (const QString &line : shell.split('\n', Qt::SkipEmptyParts))
         values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
@@ -95,9 +96,10 @@ QList<ScreenWindow> titledWindows()
     for (const QString &id : ids.split('\n', Qt::SkipEmptyParts))
         windows.append({id.trimmed(), geometryOf(id.trimmed())});
     // Of equal sizes the first found stays first.
-    std::stable_sort(windows.begin(), windows.end(), [](const ScreenWindow &a, const ScreenWindow &b) {
-        return a.rect.width() * a.rect.height() > b.rect.width() * b.rect.height();
-    });
+    std::stable_sort(windows.begin(), windows.end(),
+                     [](const ScreenWindow &a, const ScreenWindow &b) {
+                         return a.rect.width() * a.rect.height() > b.rect.width() * b.rect.height();
+                     });
     return windows;
 }
 
@@ -115,9 +117,9 @@ ScreenWindow mainWindow()
 
 QList<ScreenWindow> windowsOf(qint64 pid)
 {
-    const QString ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"),
-                                                        QStringLiteral("--onlyvisible"),
-                                                        QStringLiteral("--pid"), QString::number(pid)});
+    const QString ids = run(QStringLiteral("xdotool"),
+                            {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--pid"), QString::number(pid)});
     QList<ScreenWindow> windows;
     for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
         const QRect rect = geometryOf(id.trimmed());

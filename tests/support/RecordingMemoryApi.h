@@ -112,8 +112,7 @@ public:
         record(QStringLiteral("Advise %1/%2").arg(id).arg(channel));
         return m_inner->AdviseParam(id, channel, observer);
     }
-    int32_t UnadviseParam(uint16_t id, uint16_t channel,
-                          kxdriver::IMemObserver *observer) override
+    int32_t UnadviseParam(uint16_t id, uint16_t channel, kxdriver::IMemObserver *observer) override
     {
         record(QStringLiteral("Unadvise %1/%2").arg(id).arg(channel));
         return m_inner->UnadviseParam(id, channel, observer);

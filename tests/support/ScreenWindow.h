@@ -4,8 +4,7 @@
 #include <QString>
 
 // A top-level window on the X display, as xdotool reports it.
-struct ScreenWindow
-{
+struct ScreenWindow {
     QString id;
     QRect rect;
 };

@@ -41,33 +41,56 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("japanese");
-    QTest::newRow("in use") << "MainWindow" << "Cannot use USB port; it is being used by another application."
-                            << "他のアプリケーションで使用しているため、USBポートを使用できません。";
-    QTest::newRow("initialise") << "ToolArea" << "Initialize all scenes?"
+    QTest::newRow("in use")
+        << "MainWindow"
+        << "Cannot use USB port; it is being used by another application."
+        << "他のアプリケーションで使用しているため、USBポートを使用できません。";
+    QTest::newRow("initialise") << "ToolArea"
+                                << "Initialize all scenes?"
                                 << "すべてのシーンを初期化してもよろしいですか？";
-    QTest::newRow("no device") << "AreaManager" << "No device found." << "デバイスが見つかりません。";
-    QTest::newRow("two lines") << "AreaManager" << "Failed to communicate to %1.\nPlease restart %1 and ctrlDesk."
+    QTest::newRow("no device") << "AreaManager"
+                               << "No device found."
+                               << "デバイスが見つかりません。";
+    QTest::newRow("two lines") << "AreaManager"
+                               << "Failed to communicate to %1.\nPlease restart %1 and ctrlDesk."
                                << "%1との通信に失敗しました。\n%1とctrlDeskを再起動してください。";
-    QTest::newRow("scene file") << "SceneMemory" << "Invalid file." << "無効なファイルです。";
-    QTest::newRow("menu") << "ToolArea" << "&Import Scene" << "シーンのインポート(&I)";
-    QTest::newRow("namespaced class") << "NS_KXUtilities::CustomLineEdit" << "&Paste" << "貼り付け(&P)";
-    QTest::newRow("effect shortage") << "EffectManager" << "Not enough FX resources."
+    QTest::newRow("scene file") << "SceneMemory"
+                                << "Invalid file."
+                                << "無効なファイルです。";
+    QTest::newRow("menu") << "ToolArea"
+                          << "&Import Scene"
+                          << "シーンのインポート(&I)";
+    QTest::newRow("namespaced class") << "NS_KXUtilities::CustomLineEdit"
+                                      << "&Paste"
+                                      << "貼り付け(&P)";
+    QTest::newRow("effect shortage") << "EffectManager"
+                                     << "Not enough FX resources."
                                      << "エフェクトのリソースが不足しています。";
-    QTest::newRow("effect on button") << "EffectModule" << "Activate Effect"
+    QTest::newRow("effect on button") << "EffectModule"
+                                      << "Activate Effect"
                                       << "エフェクトを有効にする";
-    QTest::newRow("preset overwrite") << "EffectWindow" << " already exists.\nDo you want to overwrite it?"
+    QTest::newRow("preset overwrite") << "EffectWindow"
+                                      << " already exists.\nDo you want to overwrite it?"
                                       << " は既に存在します。\n上書きしますか？";
-    QTest::newRow("message box title") << "" << "ctrlDesk KX460" << "ctrlDesk KX460";
-    QTest::newRow("update check") << "ConfirmUpdate" << "Your software is the latest version."
+    QTest::newRow("message box title") << ""
+                                       << "ctrlDesk KX460"
+                                       << "ctrlDesk KX460";
+    QTest::newRow("update check") << "ConfirmUpdate"
+                                  << "Your software is the latest version."
                                   << "お使いのソフトウェアは最新のバージョンです。";
-    QTest::newRow("update dialog form") << "ConfirmUpdateDialog" << "Found new version !"
+    QTest::newRow("update dialog form") << "ConfirmUpdateDialog"
+                                        << "Found new version !"
                                         << "新しいバージョンが見つかりました！";
-    QTest::newRow("update dialog remark") << "ConfirmUpdateDlg" << "The %1 also needs to be updated."
+    QTest::newRow("update dialog remark") << "ConfirmUpdateDlg"
+                                          << "The %1 also needs to be updated."
                                           << "%1もアップデートする必要があります。";
-    QTest::newRow("signature") << "SignatureCheck" << "%1 was not started: it has no signature."
+    QTest::newRow("signature") << "SignatureCheck"
+                               << "%1 was not started: it has no signature."
                                << "%1は起動されませんでした。署名がありません。";
     // Not a text of that class: stays English.
-    QTest::newRow("other context") << "MixerArea" << "No device found." << "No device found.";
+    QTest::newRow("other context") << "MixerArea"
+                                   << "No device found."
+                                   << "No device found.";
 }
 
 void TestProgramCatalogue::knownTexts()
@@ -75,7 +98,8 @@ void TestProgramCatalogue::knownTexts()
     QFETCH(QString, context);
     QFETCH(QString, source);
     QFETCH(QString, japanese);
-    QCOMPARE(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()), japanese);
+    QCOMPARE(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()),
+             japanese);
 }
 
 void TestProgramCatalogue::widgetsShowTheirTranslation()
@@ -94,7 +118,8 @@ void TestProgramCatalogue::translationsKeepPlaceholders_data()
     QTest::addColumn<QString>("translation");
     QTest::addColumn<bool>("finished");
 
-    QFile file(qEnvironmentVariable("KX460_SOURCE_DIR") + "/src/resources/translations/ctrldesk_ja.ts");
+    QFile file(qEnvironmentVariable("KX460_SOURCE_DIR")
+               + "/src/resources/translations/ctrldesk_ja.ts");
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     QXmlStreamReader reader(&file);
     QString context;
@@ -114,7 +139,8 @@ void TestProgramCatalogue::translationsKeepPlaceholders_data()
                 continue;
             const bool finished = type.isEmpty();
             const QString translation = reader.readElementText();
-            QTest::addRow("%s: %s", qPrintable(context), qPrintable(source.left(40).replace('\n', ' ')))
+            QTest::addRow("%s: %s", qPrintable(context),
+                          qPrintable(source.left(40).replace('\n', ' ')))
                 << context << source << translation << finished;
             ++rows;
         }
@@ -153,7 +179,8 @@ void TestProgramCatalogue::translationsKeepPlaceholders()
     }
 
     // And the compiled catalogue gives exactly this text.
-    QCOMPARE(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()), translation);
+    QCOMPARE(QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData()),
+             translation);
 }
 
 QTEST_MAIN(TestProgramCatalogue)

@@ -40,7 +40,10 @@ QString screenshotPath(const QString &name)
 }
 
 // A dialog's rectangle with room for its title bar and frame.
-QRect framed(const QRect &client) { return client.adjusted(-8, -40, 8, 8); }
+QRect framed(const QRect &client)
+{
+    return client.adjusted(-8, -40, 8, 8);
+}
 
 } // namespace
 
@@ -81,10 +84,11 @@ void TestEndToEndUpdate::initTestCase()
     // The server: the update document with one newer main firmware, and its
     // archive holding a signed updater that records its arguments.
     m_log = m_root.filePath("updater.log");
-    const QByteArray updater
-        = QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit 1\n").arg(m_log).toUtf8();
+    const QByteArray updater =
+        QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\nexit 1\n").arg(m_log).toUtf8();
     QVERIFY2(m_http.startHttp(m_root.path()), m_http.log().constData());
-    writeFile(m_root.filePath("shared/xml/KX460.xml"),
+    writeFile(
+        m_root.filePath("shared/xml/KX460.xml"),
         QStringLiteral(
             "<update><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01140000\">"
             "<file>%1</file><releaseNotes>%2</releaseNotes></updater></os></update>")
@@ -101,7 +105,7 @@ void TestEndToEndUpdate::initTestCase()
     MySettings settings;
     settings.setValue(UpdateSettings::kServerKey, m_http.url());
     settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
-    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList { m_signer.publicKeyBase64() });
+    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList{m_signer.publicKeyBase64()});
     settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
     settings.sync();
 
@@ -134,13 +138,13 @@ QString TestEndToEndUpdate::expectedRows() const
     const auto versions = kxvdev::DeviceModel().firmwareVersions();
     return QStringLiteral("Boot=%1|Main=%2|Sub=%3")
         .arg(QString::fromStdString(versions[0]), QString::fromStdString(versions[1]),
-            QString::fromStdString(versions[2]));
+             QString::fromStdString(versions[2]));
 }
 
 QString TestEndToEndUpdate::dialogTitled(const QString &title)
 {
-    const QString ids = run(
-        QStringLiteral("xdotool"), { "search", "--onlyvisible", "--name", "^" + title + "$" });
+    const QString ids =
+        run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", "^" + title + "$"});
     for (const QString &id : ids.split('\n', Qt::SkipEmptyParts)) {
         if (id.trimmed() != mainWindow().id)
             return id.trimmed();
@@ -150,8 +154,8 @@ QString TestEndToEndUpdate::dialogTitled(const QString &title)
 
 void TestEndToEndUpdate::pressReturnIn(const QString &windowId)
 {
-    xdotool({ "windowactivate", "--sync", windowId });
-    xdotool({ "key", "--clearmodifiers", "--window", windowId, "Return" });
+    xdotool({"windowactivate", "--sync", windowId});
+    xdotool({"key", "--clearmodifiers", "--window", windowId, "Return"});
 }
 
 void TestEndToEndUpdate::aboutShowsTheDevicesFirmwareRows()
@@ -208,8 +212,8 @@ void TestEndToEndUpdate::silentDeviceLeavesCannotGetVersion()
     QElapsedTimer timer;
     timer.start();
     clickTool(kAboutButton);
-    const QString cannot = QStringLiteral(
-        "Boot=cannot get version.|Main=cannot get version.|Sub=cannot get version.");
+    const QString cannot =
+        QStringLiteral("Boot=cannot get version.|Main=cannot get version.|Sub=cannot get version.");
     // The time-out ends the wait after 5 s, whether or not the driver has
     // told the editor meanwhile that the device is gone.
     QTRY_VERIFY_WITH_TIMEOUT(lastAbout().startsWith(cannot), 15000);

@@ -45,15 +45,15 @@ bool PythonServer::start(const QStringList &arguments)
 bool PythonServer::startHttp(const QString &root)
 {
     m_port = freeLoopbackPort();
-    return start({ "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", root,
-        QString::number(m_port) });
+    return start({"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", root,
+                  QString::number(m_port)});
 }
 
 bool PythonServer::startFtp(const QString &root)
 {
     m_port = freeLoopbackPort();
     return start(
-        { "-u", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(m_port), "-d", root });
+        {"-u", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(m_port), "-d", root});
 }
 
 QString PythonServer::url(const QString &path) const
@@ -66,9 +66,15 @@ QString PythonServer::ftpUrl(const QString &path) const
     return QStringLiteral("ftp://127.0.0.1%1").arg(path);
 }
 
-QByteArray PythonServer::log() { return m_process.readAll(); }
+QByteArray PythonServer::log()
+{
+    return m_process.readAll();
+}
 
-bool StallingServer::start() { return listen(QHostAddress::LocalHost); }
+bool StallingServer::start()
+{
+    return listen(QHostAddress::LocalHost);
+}
 
 QString StallingServer::url(const QString &path) const
 {

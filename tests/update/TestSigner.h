@@ -19,7 +19,7 @@ public:
         m_public.resize(crypto_sign_PUBLICKEYBYTES);
         m_secret.resize(crypto_sign_SECRETKEYBYTES);
         crypto_sign_keypair(reinterpret_cast<unsigned char *>(m_public.data()),
-            reinterpret_cast<unsigned char *>(m_secret.data()));
+                            reinterpret_cast<unsigned char *>(m_secret.data()));
     }
 
     QByteArray publicKey() const { return m_public; }
@@ -29,9 +29,9 @@ public:
     {
         QByteArray signature(crypto_sign_BYTES, '\0');
         crypto_sign_detached(reinterpret_cast<unsigned char *>(signature.data()), nullptr,
-            reinterpret_cast<const unsigned char *>(data.constData()),
-            static_cast<unsigned long long>(data.size()),
-            reinterpret_cast<const unsigned char *>(m_secret.constData()));
+                             reinterpret_cast<const unsigned char *>(data.constData()),
+                             static_cast<unsigned long long>(data.size()),
+                             reinterpret_cast<const unsigned char *>(m_secret.constData()));
         return signature;
     }
 

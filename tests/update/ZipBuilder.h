@@ -16,8 +16,7 @@ class ZipBuilder
 public:
     static constexpr char kNulMark[] = "\xfe\xfd\xfc";
 
-    struct Entry
-    {
+    struct Entry {
         QByteArray name;
         QByteArray data;
         unsigned unixMode = 0100644; // file type and permissions; 0120777 for a symlink
@@ -25,9 +24,9 @@ public:
     };
 
     ZipBuilder &add(const QByteArray &name, const QByteArray &data = {},
-        unsigned unixMode = 0100644, int method = Z_DEFLATED)
+                    unsigned unixMode = 0100644, int method = Z_DEFLATED)
     {
-        m_entries.append({ name, data, unixMode, method });
+        m_entries.append({name, data, unixMode, method});
         return *this;
     }
 
@@ -39,12 +38,13 @@ public:
         if (!zip)
             return false;
         for (const Entry &e : m_entries) {
-            zip_fileinfo info {};
+            zip_fileinfo info{};
             info.external_fa = uLong(e.unixMode) << 16;
             const int versionMadeBy = (3 << 8) | 20; // Unix host
             if (zipOpenNewFileInZip4_64(zip, e.name.constData(), &info, nullptr, 0, nullptr, 0,
-                    nullptr, e.method, e.method ? Z_DEFAULT_COMPRESSION : 0, 0, -MAX_WBITS,
-                    DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, versionMadeBy, 0, 0)
+                                        nullptr, e.method, e.method ? Z_DEFAULT_COMPRESSION : 0, 0,
+                                        -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                        versionMadeBy, 0, 0)
                 != ZIP_OK)
                 return false;
             if (!e.data.isEmpty()

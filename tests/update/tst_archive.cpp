@@ -19,8 +19,8 @@ QStringList filesBelow(const QString &root)
 {
     QStringList found;
     QDirIterator it(root,
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
+                    QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         found << QDir(root).relativeFilePath(it.next());
     found.sort();
@@ -129,13 +129,13 @@ void TestArchive::extractsFoldersAndFiles()
     Decompress decompress;
     QSignalSpy progress(&decompress, &Decompress::progress);
     QStringList files;
-    QVERIFY2(
-        decompress.extract(archive, destination, &files), qPrintable(decompress.errorMessage()));
+    QVERIFY2(decompress.extract(archive, destination, &files),
+             qPrintable(decompress.errorMessage()));
     QCOMPARE(files,
-        (QStringList {
-            destination + "setup.exe", destination + "bin/tool", destination + "stored.txt" }));
+             (QStringList{destination + "setup.exe", destination + "bin/tool",
+                          destination + "stored.txt"}));
     QCOMPARE(filesBelow(destination),
-        (QStringList { "bin", "bin/tool", "docs", "setup.exe", "stored.txt" }));
+             (QStringList{"bin", "bin/tool", "docs", "setup.exe", "stored.txt"}));
     QFile tool(destination + "bin/tool");
     QVERIFY(tool.open(QIODevice::ReadOnly));
     QCOMPARE(tool.readAll(), QByteArray(100000, 'x'));
@@ -144,8 +144,8 @@ void TestArchive::extractsFoldersAndFiles()
 
     // progress(0, 4) first, then one per entry.
     QCOMPARE(progress.size(), 5);
-    QCOMPARE(progress.first(), (QVariantList { 0, 4 }));
-    QCOMPARE(progress.last(), (QVariantList { 4, 4 }));
+    QCOMPARE(progress.first(), (QVariantList{0, 4}));
+    QCOMPARE(progress.last(), (QVariantList{4, 4}));
 }
 
 void TestArchive::refusedArchivesWriteNothing_data()
@@ -179,7 +179,7 @@ void TestArchive::refusedArchivesWriteNothing()
     QVERIFY(!decompress.extract(archive, destination, &files));
     QVERIFY(files.isEmpty());
     QCOMPARE(decompress.errorMessage(), Decompress::corruptedMessage(archive));
-    QCOMPARE(filesBelow(dir.path()), (QStringList { "bad.zip", "inner", "inner/out" }));
+    QCOMPARE(filesBelow(dir.path()), (QStringList{"bad.zip", "inner", "inner/out"}));
 }
 
 void TestArchive::capsCountWhatIsInflated()
@@ -192,14 +192,12 @@ void TestArchive::capsCountWhatIsInflated()
     const QString destination = dir.filePath("out/");
     QVERIFY(QDir().mkpath(destination));
 
-    struct Case
-    {
+    struct Case {
         int entries;
         qint64 bytes;
         bool ok;
     };
-    for (const Case c :
-        { Case { 2, 5001, true }, Case { 2, 5000, false }, Case { 1, 1000000, false } }) {
+    for (const Case c : {Case{2, 5001, true}, Case{2, 5000, false}, Case{1, 1000000, false}}) {
         Decompress decompress;
         decompress.setLimits(c.entries, c.bytes);
         QStringList files;
@@ -207,7 +205,7 @@ void TestArchive::capsCountWhatIsInflated()
         QCOMPARE(files.isEmpty(), !c.ok);
         if (!c.ok)
             QVERIFY(!QFileInfo::exists(destination + "zeros")
-                || QFileInfo(destination + "zeros").size() == 5000);
+                    || QFileInfo(destination + "zeros").size() == 5000);
     }
 }
 
@@ -267,7 +265,7 @@ void TestArchive::cancelStopsAfterTheCurrentEntry()
     QStringList files;
     QVERIFY(!decompress.extract(archive, destination, &files));
     QVERIFY(files.isEmpty());
-    QCOMPARE(filesBelow(destination), (QStringList { "f0", "f1" }));
+    QCOMPARE(filesBelow(destination), (QStringList{"f0", "f1"}));
 }
 
 void TestArchive::threadPicksAFreeFolder()
@@ -283,7 +281,7 @@ void TestArchive::threadPicksAFreeFolder()
     thread.start();
     QVERIFY(thread.wait(10000));
     QCOMPARE(thread.destination(), dir.filePath("pkg.tar2/"));
-    QCOMPARE(thread.extractedFiles(), QStringList { dir.filePath("pkg.tar2/setup.exe") });
+    QCOMPARE(thread.extractedFiles(), QStringList{dir.filePath("pkg.tar2/setup.exe")});
     QVERIFY(thread.errorMessage().isEmpty());
     // Progress is queued to this thread.
     QTRY_COMPARE(progress.size(), 2);

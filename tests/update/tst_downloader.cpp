@@ -89,7 +89,7 @@ QStringList TestDownloader::fetch(Downloader &downloader, const QString &url, co
     downloader.download(url, folder);
     // FTP may end inside download(), before the transfer starts.
     if (finished.isEmpty() && !finished.wait(20000))
-        return { "<no answer>" };
+        return {"<no answer>"};
     return finished.first().first().toStringList();
 }
 
@@ -97,9 +97,9 @@ void TestDownloader::httpSavesTheFile()
 {
     QTemporaryDir target;
     Downloader downloader(nullptr, true);
-    const QStringList saved
-        = fetch(downloader, m_http.url("/pkg/firmware.zip"), target.path() + "/");
-    QCOMPARE(saved, QStringList { target.filePath("firmware.zip") });
+    const QStringList saved =
+        fetch(downloader, m_http.url("/pkg/firmware.zip"), target.path() + "/");
+    QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
     QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
     QVERIFY(m_messages.isEmpty());
     // The shared bar counted the file against 1 plus its size.
@@ -121,7 +121,7 @@ void TestDownloader::httpErrorStatusShowsTheNetworkWarning()
     QTemporaryDir target;
     Downloader downloader(nullptr, true);
     QCOMPARE(fetch(downloader, m_http.url("/pkg/missing.zip"), target.path()), QStringList());
-    QCOMPARE(m_messages, QStringList { UpdateMessages::networkError() });
+    QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -170,7 +170,7 @@ void TestDownloader::stalledTransferTimesOut()
     QTemporaryDir target;
     Downloader downloader(nullptr, true);
     QCOMPARE(fetch(downloader, stalling.url("/slow.zip"), target.path()), QStringList());
-    QCOMPARE(m_messages, QStringList { UpdateMessages::networkError() });
+    QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -181,7 +181,7 @@ void TestDownloader::ftpUsesTheConfiguredPortNotTheAddresses()
     // A scheme in capitals is FTP all the same; port 9 of the address is not used.
     const QString url = QStringLiteral("FTP://127.0.0.1:9/pkg/firmware.zip");
     const QStringList saved = fetch(downloader, url, target.path());
-    QCOMPARE(saved, QStringList { target.filePath("firmware.zip") });
+    QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
     QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(Downloader::sharedProgress()->value(), 300000);
@@ -205,7 +205,7 @@ void TestDownloader::existingFile_data()
     QTest::addColumn<QString>("typed"); // the save dialog's answer
     QTest::addColumn<QString>("saved"); // file name saved, empty: nothing
     QTest::addColumn<bool>("replaced"); // the old file now holds the new data
-    for (bool ftp : { false, true }) {
+    for (bool ftp : {false, true}) {
         const char *p = ftp ? "ftp: " : "http: ";
         QTest::newRow(QByteArray(p) + "yes replaces") << ftp << int(QMessageBox::Yes) << ""
                                                       << "firmware.zip" << true;
@@ -239,14 +239,13 @@ void TestDownloader::existingFile()
     Downloader downloader(nullptr, true);
     const QString url = ftp ? m_ftp.ftpUrl("/pkg/firmware.zip") : m_http.url("/pkg/firmware.zip");
     const QStringList files = fetch(downloader, url, target.path());
-    QCOMPARE(
-        m_messages, QStringList { "firmware.zip already exists.\nDo you want to overwrite it?" });
-    QCOMPARE(files, saved.isEmpty() ? QStringList() : QStringList { target.filePath(saved) });
+    QCOMPARE(m_messages, QStringList{"firmware.zip already exists.\nDo you want to overwrite it?"});
+    QCOMPARE(files, saved.isEmpty() ? QStringList() : QStringList{target.filePath(saved)});
     QCOMPARE(readAll(target.filePath("firmware.zip")),
-        replaced ? QByteArray(300000, 'z') : QByteArray("old"));
+             replaced ? QByteArray(300000, 'z') : QByteArray("old"));
     QCOMPARE(asked,
-        answer == QMessageBox::No ? QStringList { target.filePath("firmware.zip") }
-                                  : QStringList());
+             answer == QMessageBox::No ? QStringList{target.filePath("firmware.zip")}
+                                       : QStringList());
     if (!saved.isEmpty())
         QCOMPARE(readAll(files.first()), QByteArray(300000, 'z'));
 }
@@ -259,7 +258,7 @@ void TestDownloader::autoRenameNeverOverwrites()
     Downloader downloader(nullptr, false);
     downloader.setAutoRename(true);
     QCOMPARE(fetch(downloader, m_http.url("/notes.pdf"), target.path()),
-        QStringList { target.filePath("notes2.pdf") });
+             QStringList{target.filePath("notes2.pdf")});
     QCOMPARE(readAll(target.filePath("notes.pdf")), QByteArray("old"));
     QCOMPARE(readAll(target.filePath("notes2.pdf")), QByteArray("%PDF-1.4 notes"));
     QVERIFY(m_messages.isEmpty());
@@ -269,7 +268,7 @@ void TestDownloader::autoRenameNeverOverwrites()
 void TestDownloader::releaseNotesOpenFromTheTemporaryFolder_data()
 {
     QTest::addColumn<QString>("path"); // on the server; empty: no address
-    QTest::addColumn<bool>("opens"); // what the desktop's opener answers
+    QTest::addColumn<bool>("opens");   // what the desktop's opener answers
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("opened"); // the opener was asked
     QTest::addColumn<bool>("warned");

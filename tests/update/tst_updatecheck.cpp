@@ -85,7 +85,7 @@ void TestUpdateCheck::init()
     settings.setValue(UpdateSettings::kServerKey, m_http.url());
     // The host check asks the server's own port.
     settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
-    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList { m_signer.publicKeyBase64() });
+    settings.setValue(UpdateSettings::kSigningKeysKey, QStringList{m_signer.publicKeyBase64()});
     settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
     QFile::remove(m_log);
 }
@@ -124,8 +124,8 @@ void TestUpdateCheck::serveFirmware(const QString &file, const QString &name, bo
     QVERIFY(zip.write(m_root.filePath(file)));
 }
 
-bool TestUpdateCheck::runCheck(
-    ConfirmUpdate &check, const InstalledVersions &versions, int timeoutMs)
+bool TestUpdateCheck::runCheck(ConfirmUpdate &check, const InstalledVersions &versions,
+                               int timeoutMs)
 {
     QSignalSpy finish(&check, &ConfirmUpdate::finish);
     check.check(versions);
@@ -163,10 +163,10 @@ void TestUpdateCheck::withoutNewerPackages()
     serveDocument(document);
     if (!serverUp)
         MySettings().setValue(UpdateSettings::kServerKey,
-            QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort()));
+                              QStringLiteral("http://127.0.0.1:%1").arg(freeLoopbackPort()));
     ConfirmUpdate check(nullptr);
     QVERIFY(runCheck(check, firmwareAt(0x01020000)));
-    QCOMPARE(m_messages, QStringList { message });
+    QCOMPARE(m_messages, QStringList{message});
     QVERIFY(check.busyDialog()->isHidden());
 }
 
@@ -202,15 +202,16 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
 {
     // Main must wait for Sub (group 1: Sub order 1, Main order 2), though
     // Main is listed first.
-    serveDocument(QStringLiteral(
-        "<r><os type=\"linux64\">"
-        "<updater type=\"firmware\" key=\"Main\" ver=\"01030000\"><file>%1/main.zip</file>"
-        "<flag><group><no>1</no><order>2</order></group></flag></updater>"
-        "<updater type=\"firmware\" key=\"Sub\" ver=\"01030000\"><file>%1/sub.zip</file>"
-        "<flag><group><no>1</no><order>1</order></group></flag></updater>"
-        "</os></r>")
-                      .arg(m_http.url("/fw"))
-                      .toUtf8());
+    serveDocument(
+        QStringLiteral(
+            "<r><os type=\"linux64\">"
+            "<updater type=\"firmware\" key=\"Main\" ver=\"01030000\"><file>%1/main.zip</file>"
+            "<flag><group><no>1</no><order>2</order></group></flag></updater>"
+            "<updater type=\"firmware\" key=\"Sub\" ver=\"01030000\"><file>%1/sub.zip</file>"
+            "<flag><group><no>1</no><order>1</order></group></flag></updater>"
+            "</os></r>")
+            .arg(m_http.url("/fw"))
+            .toUtf8());
     serveFirmware("fw/main.zip", "Main", true);
     serveFirmware("fw/sub.zip", "Sub", true);
 
@@ -221,17 +222,17 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
             shown << table->item(row, ConfirmUpdateDlg::NameColumn)->data(Qt::UserRole).toString()
                     + ":"
                     + QString::number(
-                        table->item(row, ConfirmUpdateDlg::DownloadColumn)->checkState())
+                         table->item(row, ConfirmUpdateDlg::DownloadColumn)->checkState())
                     + ":"
                     + QString::number(
-                        table->item(row, ConfirmUpdateDlg::UpdateColumn)->checkState());
+                         table->item(row, ConfirmUpdateDlg::UpdateColumn)->checkState());
         dialog.onStart();
         return dialog.result();
     });
 
     ConfirmUpdate check(nullptr);
     QVERIFY(runCheck(check, firmwareAt(0x01020000)));
-    QCOMPARE(shown, (QStringList { "Main:0:0", "Sub:2:2" }));
+    QCOMPARE(shown, (QStringList{"Main:0:0", "Sub:2:2"}));
     QCOMPARE(readAll(m_log), QByteArray("Sub\n"));
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().contains("firmware update"));
@@ -246,17 +247,18 @@ void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()
     InstalledVersions after = firmwareAt(0x01020000);
     after[InstalledVersions::Sub] = 0x01030000;
     QVERIFY(runCheck(check, after));
-    QCOMPARE(shown, QStringList { "Main:2:2" });
+    QCOMPARE(shown, QStringList{"Main:2:2"});
     QCOMPARE(readAll(m_log), QByteArray("Sub\nMain\n"));
 }
 
 void TestUpdateCheck::unsignedUpdaterIsNotStarted()
 {
-    serveDocument(QStringLiteral(
-        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
-        "<file>%1</file></updater></os></r>")
-                      .arg(m_http.url("/fw/boot.zip"))
-                      .toUtf8());
+    serveDocument(
+        QStringLiteral(
+            "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
+            "<file>%1</file></updater></os></r>")
+            .arg(m_http.url("/fw/boot.zip"))
+            .toUtf8());
     serveFirmware("fw/boot.zip", "Boot", false);
     ConfirmUpdate::setDialogHook([](ConfirmUpdateDlg &dialog) {
         dialog.onStart();
@@ -279,11 +281,12 @@ void TestUpdateCheck::archiveReachingOutsideIsRefused()
     const QString folder = downloads.filePath("inner");
     QVERIFY(QDir().mkpath(folder));
     MySettings().setValue(PreferenceKeys::kDownload, folder);
-    serveDocument(QStringLiteral(
-        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
-        "<file>%1</file></updater></os></r>")
-                      .arg(m_http.url("/fw/evil.zip"))
-                      .toUtf8());
+    serveDocument(
+        QStringLiteral(
+            "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Boot\" ver=\"01030000\">"
+            "<file>%1</file></updater></os></r>")
+            .arg(m_http.url("/fw/evil.zip"))
+            .toUtf8());
     const QByteArray program = firmwareUpdater("Boot");
     QVERIFY(QDir().mkpath(m_root.filePath("fw")));
     QVERIFY(ZipBuilder()
@@ -300,13 +303,13 @@ void TestUpdateCheck::archiveReachingOutsideIsRefused()
     ConfirmUpdate check(nullptr);
     QVERIFY(runCheck(check, firmwareAt(0x01020000)));
     const QString archive = QDir(folder).filePath("evil.zip");
-    QCOMPARE(m_messages, QStringList { Decompress::corruptedMessage(archive) });
+    QCOMPARE(m_messages, QStringList{Decompress::corruptedMessage(archive)});
     QCOMPARE(readAll(m_log), QByteArray());
     // Only the downloaded archive: no extraction folder, nothing beside it.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-        QStringList { "evil.zip" });
+             QStringList{"evil.zip"});
     QCOMPARE(QDir(downloads.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-        QStringList { "inner" });
+             QStringList{"inner"});
     QVERIFY(check.actions().isEmpty());
 }
 

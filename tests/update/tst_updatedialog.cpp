@@ -19,8 +19,8 @@
 
 namespace {
 
-UpdatePackage package(
-    const QString &name, uint32_t mask = 0, QMap<int, int> groups = {}, QList<int> packs = {})
+UpdatePackage package(const QString &name, uint32_t mask = 0, QMap<int, int> groups = {},
+                      QList<int> packs = {})
 {
     UpdatePackage p;
     p.name = name;
@@ -56,9 +56,9 @@ QString rowState(ConfirmUpdateDlg &dialog, int row)
 
 QString advance(const QString &lead, const QString &later)
 {
-    return QStringLiteral(
-        "The %1 needs to be updated in advance. After the update, the %2 can be updated by opening "
-        "this screen.")
+    return QStringLiteral("The %1 needs to be updated in advance. After the update, the %2 can be "
+                          "updated by opening "
+                          "this screen.")
         .arg(lead, later);
 }
 
@@ -70,8 +70,8 @@ QString also(const QString &name)
 QString manualText(const QString &name)
 {
     return QStringLiteral(
-        "The %1 cannot be updated automatically. Refer to the installation guide or release "
-        "notes to update the %1 manually")
+               "The %1 cannot be updated automatically. Refer to the installation guide or release "
+               "notes to update the %1 manually")
         .arg(name);
 }
 
@@ -118,7 +118,10 @@ void TestUpdateDialog::init()
     MySettings().remove(PreferenceKeys::kDownload);
 }
 
-void TestUpdateDialog::cleanup() { MyMessageBox::setAnswerHook({}); }
+void TestUpdateDialog::cleanup()
+{
+    MyMessageBox::setAnswerHook({});
+}
 
 void TestUpdateDialog::rowsShowThePackage()
 {
@@ -139,7 +142,7 @@ void TestUpdateDialog::rowsShowThePackage()
     QCOMPARE(t->horizontalHeaderItem(4)->text(), QStringLiteral("Release Notes"));
     QCOMPARE(t->columnWidth(ConfirmUpdateDlg::NameColumn), 150);
     QCOMPARE(t->item(0, ConfirmUpdateDlg::NameColumn)->text(),
-        QStringLiteral("Firmware (Boot/Main)\nbm.zip"));
+             QStringLiteral("Firmware (Boot/Main)\nbm.zip"));
     QCOMPARE(t->item(0, ConfirmUpdateDlg::VersionColumn)->text(), QStringLiteral("V1.02/V2.10"));
     QCOMPARE(t->item(1, ConfirmUpdateDlg::VersionColumn)->text(), QStringLiteral("V1.6.2"));
     QCOMPARE(t->item(0, ConfirmUpdateDlg::DownloadColumn)->data(Qt::UserRole).toString(), fw.file);
@@ -154,33 +157,35 @@ void TestUpdateDialog::packageRules_data()
     QTest::addColumn<QList<UpdatePackage>>("packages");
     QTest::addColumn<QStringList>("rows");
 
-    QTest::newRow("group 1: order 1 listed first") << QList<UpdatePackage> {
-        package("Sub", kGroup, { { 1, 1 } }), package("Main", kGroup, { { 1, 2 } })
-    } << QStringList { "DUE|", "due|" + advance("Sub", "Main") };
-    QTest::newRow("group 1: order 2 listed first") << QList<UpdatePackage> {
-        package("Main", kGroup, { { 1, 2 } }), package("Sub", kGroup, { { 1, 1 } })
-    } << QStringList { "due|" + advance("Sub", "Main"), "DUE|" };
+    QTest::newRow("group 1: order 1 listed first")
+        << QList<UpdatePackage>{package("Sub", kGroup, {{1, 1}}), package("Main", kGroup, {{1, 2}})}
+        << QStringList{"DUE|", "due|" + advance("Sub", "Main")};
+    QTest::newRow("group 1: order 2 listed first")
+        << QList<UpdatePackage>{package("Main", kGroup, {{1, 2}}), package("Sub", kGroup, {{1, 1}})}
+        << QStringList{"due|" + advance("Sub", "Main"), "DUE|"};
     QTest::newRow("three orders: both later ones wait for the first")
-        << QList<UpdatePackage> { package("C", kGroup, { { 1, 3 } }),
-               package("B", kGroup, { { 1, 2 } }), package("A", kGroup, { { 1, 1 } }) }
-        << QStringList { "due|" + advance("B", "C") + "\n" + advance("A", "C"),
-               "due|" + advance("A", "B"), "DUE|" };
-    QTest::newRow("equal orders are left alone") << QList<UpdatePackage> {
-        package("A", kGroup, { { 1, 1 } }), package("B", kGroup, { { 1, 1 } })
-    } << QStringList { "DUE|", "DUE|" };
-    QTest::newRow("different groups do not meet") << QList<UpdatePackage> {
-        package("A", kGroup, { { 1, 1 } }), package("B", kGroup, { { 2, 2 } })
-    } << QStringList { "DUE|", "DUE|" };
-    QTest::newRow("a manual package leads nothing") << QList<UpdatePackage> {
-        package("M", kGroup | kManual, { { 1, 1 } }), package("B", kGroup, { { 1, 2 } })
-    } << QStringList { "D-e|" + manualText("M"), "DUE|" };
+        << QList<UpdatePackage>{package("C", kGroup, {{1, 3}}), package("B", kGroup, {{1, 2}}),
+                                package("A", kGroup, {{1, 1}})}
+        << QStringList{"due|" + advance("B", "C") + "\n" + advance("A", "C"),
+                       "due|" + advance("A", "B"), "DUE|"};
+    QTest::newRow("equal orders are left alone")
+        << QList<UpdatePackage>{package("A", kGroup, {{1, 1}}), package("B", kGroup, {{1, 1}})}
+        << QStringList{"DUE|", "DUE|"};
+    QTest::newRow("different groups do not meet")
+        << QList<UpdatePackage>{package("A", kGroup, {{1, 1}}), package("B", kGroup, {{2, 2}})}
+        << QStringList{"DUE|", "DUE|"};
+    QTest::newRow("a manual package leads nothing")
+        << QList<UpdatePackage>{package("M", kGroup | kManual, {{1, 1}}),
+                                package("B", kGroup, {{1, 2}})}
+        << QStringList{"D-e|" + manualText("M"), "DUE|"};
     QTest::newRow("pack members name the earlier ones")
-        << QList<UpdatePackage> { package("A", kPack, {}, { 7 }), package("B", kPack, {}, { 3, 7 }),
-               package("C", kPack, {}, { 3 }), package("D", kPack, {}, { 9 }) }
-        << QStringList { "DUE|", "DUE|" + also("A"), "DUE|" + also("B"), "DUE|" };
-    QTest::newRow("manual package gets only its own text") << QList<UpdatePackage> {
-        package("A", kPack, {}, { 1 }), package("M", kPack | kManual, {}, { 1 })
-    } << QStringList { "DUE|", "D-e|" + manualText("M") };
+        << QList<UpdatePackage>{package("A", kPack, {}, {7}), package("B", kPack, {}, {3, 7}),
+                                package("C", kPack, {}, {3}), package("D", kPack, {}, {9})}
+        << QStringList{"DUE|", "DUE|" + also("A"), "DUE|" + also("B"), "DUE|"};
+    QTest::newRow("manual package gets only its own text")
+        << QList<UpdatePackage>{package("A", kPack, {}, {1}),
+                                package("M", kPack | kManual, {}, {1})}
+        << QStringList{"DUE|", "D-e|" + manualText("M")};
 }
 
 void TestUpdateDialog::packageRules()
@@ -199,8 +204,8 @@ void TestUpdateDialog::packageRules()
 void TestUpdateDialog::downloadAndUpdateBoxesFollowEachOther()
 {
     ConfirmUpdateDlg dialog(nullptr);
-    dialog.addPackage(package("Sub", kGroup, { { 1, 1 } }));
-    dialog.addPackage(package("Main", kGroup, { { 1, 2 } }));
+    dialog.addPackage(package("Sub", kGroup, {{1, 1}}));
+    dialog.addPackage(package("Main", kGroup, {{1, 2}}));
     dialog.addPackage(package("Boot"));
 
     // Unchecking Download unchecks Update; checking it again checks Update.
@@ -222,11 +227,11 @@ void TestUpdateDialog::downloadAndUpdateBoxesFollowEachOther()
 void TestUpdateDialog::packUpdateBoxesMoveTogether()
 {
     ConfirmUpdateDlg dialog(nullptr);
-    dialog.addPackage(package("A", kPack, {}, { 1 }));
-    dialog.addPackage(package("B", kPack, {}, { 1, 2 }));
-    dialog.addPackage(package("C", kPack | kGroup, { { 4, 2 } }, { 2 }));
-    dialog.addPackage(package("Lead", kGroup, { { 4, 1 } }));
-    dialog.addPackage(package("M", kPack | kManual, {}, { 1 }));
+    dialog.addPackage(package("A", kPack, {}, {1}));
+    dialog.addPackage(package("B", kPack, {}, {1, 2}));
+    dialog.addPackage(package("C", kPack | kGroup, {{4, 2}}, {2}));
+    dialog.addPackage(package("Lead", kGroup, {{4, 1}}));
+    dialog.addPackage(package("M", kPack | kManual, {}, {1}));
     QCOMPARE(rowState(dialog, 2), "due|" + also("B") + "\n" + advance("Lead", "C"));
 
     setChecked(dialog, 0, ConfirmUpdateDlg::UpdateColumn, false);
@@ -246,8 +251,8 @@ void TestUpdateDialog::packUpdateBoxesMoveTogether()
 void TestUpdateDialog::manualRowChangesNothingElse()
 {
     ConfirmUpdateDlg dialog(nullptr);
-    dialog.addPackage(package("A", kPack, {}, { 1 }));
-    dialog.addPackage(package("M", kPack | kManual, {}, { 1 }));
+    dialog.addPackage(package("A", kPack, {}, {1}));
+    dialog.addPackage(package("M", kPack | kManual, {}, {1}));
     setChecked(dialog, 1, ConfirmUpdateDlg::DownloadColumn, false);
     QCOMPARE(rowState(dialog, 1), "d-e|" + manualText("M"));
     QCOMPARE(rowState(dialog, 0), QStringLiteral("DUE|"));
@@ -272,10 +277,10 @@ void TestUpdateDialog::startFollowsTheDownloadBoxes()
 void TestUpdateDialog::rowHeightGrowsPerRemarkLine()
 {
     ConfirmUpdateDlg dialog(nullptr);
-    dialog.addPackage(package("A", kPack, {}, { 1 }));
-    dialog.addPackage(package("B", kPack, {}, { 1 }));
-    dialog.addPackage(package("C", kPack, {}, { 1 }));
-    dialog.addPackage(package("D", kPack, {}, { 1 }));
+    dialog.addPackage(package("A", kPack, {}, {1}));
+    dialog.addPackage(package("B", kPack, {}, {1}));
+    dialog.addPackage(package("C", kPack, {}, {1}));
+    dialog.addPackage(package("D", kPack, {}, {1}));
     const int first = dialog.table()->rowHeight(0);
     QCOMPARE(dialog.table()->item(3, ConfirmUpdateDlg::RemarksColumn)->text().count('\n'), 2);
     QCOMPARE(dialog.table()->rowHeight(3), int(int(first * 1.25) * 1.25));
@@ -284,8 +289,8 @@ void TestUpdateDialog::rowHeightGrowsPerRemarkLine()
 
 void TestUpdateDialog::defaultFolderIsCreated()
 {
-    const QString expected
-        = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Downloads";
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Downloads";
     QDir(expected).removeRecursively();
     ConfirmUpdateDlg dialog(nullptr);
     QCOMPARE(dialog.folderField()->text(), expected);
@@ -305,7 +310,7 @@ void TestUpdateDialog::startNeedsAnExistingFolder()
     const QString missing = dir.filePath("missing");
     dialog.folderField()->setText(missing);
     QTest::mouseClick(dialog.startButton(), Qt::LeftButton);
-    QCOMPARE(m_messages, QStringList { "The folder " + missing + " \ndoesn't exist." });
+    QCOMPARE(m_messages, QStringList{"The folder " + missing + " \ndoesn't exist."});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(dialog.focusWidget(), dialog.folderField());
@@ -321,8 +326,8 @@ void TestUpdateDialog::downloadsOfTheCheckedRows()
 {
     QWidget about;
     ConfirmUpdateDlg dialog(&about);
-    dialog.addPackage(package("Sub", kGroup, { { 1, 1 } }));
-    dialog.addPackage(package("Main", kGroup, { { 1, 2 } }));
+    dialog.addPackage(package("Sub", kGroup, {{1, 1}}));
+    dialog.addPackage(package("Main", kGroup, {{1, 2}}));
     dialog.addPackage(package("Boot"));
     dialog.addPackage(package("Later"));
     setChecked(dialog, 1, ConfirmUpdateDlg::DownloadColumn, true); // download only
@@ -337,7 +342,7 @@ void TestUpdateDialog::downloadsOfTheCheckedRows()
         got << d->name() + (d->install() ? "+install" : "") + ":"
                 + QString::number(d->record().groups.value(1));
     }
-    QCOMPARE(got, (QStringList { "Sub+install:1", "Main:2", "Boot+install:0" }));
+    QCOMPARE(got, (QStringList{"Sub+install:1", "Main:2", "Boot+install:0"}));
     qDeleteAll(actions);
 }
 
@@ -352,8 +357,8 @@ void TestUpdateDialog::checkBoxesToggleInTheirCentre()
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(rowState(dialog, 0).left(2), QStringLiteral("du"));
     // Near the cell's edge is not on the box.
-    QTest::mouseClick(
-        t->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 2, cell.center().y()));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.left() + 2, cell.center().y()));
     QCOMPARE(rowState(dialog, 0).left(2), QStringLiteral("du"));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(rowState(dialog, 0).left(2), QStringLiteral("DU"));
@@ -386,12 +391,12 @@ void TestUpdateDialog::releaseNotesButtonPopsUpWhenLeft()
     QCOMPARE(t->pressedItem(), notes);
     // Moving onto another cell pops it up again; releasing there opens nothing.
     QMouseEvent move(QEvent::MouseMove, QPointF(t->visualItemRect(t->item(0, 5)).center()),
-        t->viewport()->mapToGlobal(QPointF(t->visualItemRect(t->item(0, 5)).center())),
-        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                     t->viewport()->mapToGlobal(QPointF(t->visualItemRect(t->item(0, 5)).center())),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(t->viewport(), &move);
     QCOMPARE(notes->data(Qt::DisplayRole).toInt(), 0);
-    QTest::mouseRelease(
-        t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(0, 5)).center());
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, {},
+                        t->visualItemRect(t->item(0, 5)).center());
     QVERIFY(!t->pressedItem());
     QVERIFY(!dialog.findChild<DownloadPrg *>());
 }

@@ -65,10 +65,13 @@ void TestUpdateSteps::init()
             ? m_answer
             : QMessageBox::Ok;
     });
-    trustOnly({ &m_signer });
+    trustOnly({&m_signer});
 }
 
-void TestUpdateSteps::cleanup() { MyMessageBox::setAnswerHook({}); }
+void TestUpdateSteps::cleanup()
+{
+    MyMessageBox::setAnswerHook({});
+}
 
 void TestUpdateSteps::trustOnly(const QList<TestSigner *> &signers)
 {
@@ -125,11 +128,11 @@ void TestUpdateSteps::signatures()
     TestSigner other;
     QList<QByteArray> keys;
     if (trusted == 1)
-        keys = { m_signer.publicKey() };
+        keys = {m_signer.publicKey()};
     else if (trusted == 2)
-        keys = { other.publicKey(), m_signer.publicKey() };
+        keys = {other.publicKey(), m_signer.publicKey()};
     else if (trusted == 3)
-        keys = { other.publicKey() };
+        keys = {other.publicKey()};
     QCOMPARE(int(SignatureCheck::verifyFile(program, keys)), result);
 }
 
@@ -190,15 +193,15 @@ void TestUpdateSteps::installerCommand_data()
     QTest::addColumn<QString>("installer");
     QTest::addColumn<bool>("elevate");
     QTest::addColumn<QStringList>("command");
-    QTest::newRow("plain") << "/d/setup.run" << false << QStringList { "/d/setup.run" };
+    QTest::newRow("plain") << "/d/setup.run" << false << QStringList{"/d/setup.run"};
     QTest::newRow("elevated") << "/d/setup.exe" << true
-                              << QStringList { "/usr/bin/elevate", "/d/setup.exe" };
+                              << QStringList{"/usr/bin/elevate", "/d/setup.exe"};
     QTest::newRow("windows installer package")
-        << "/d/x/Setup.MSI" << false << QStringList { "msiexec.exe", "/i", "\\d\\x\\Setup.MSI" };
+        << "/d/x/Setup.MSI" << false << QStringList{"msiexec.exe", "/i", "\\d\\x\\Setup.MSI"};
     QTest::newRow("package bundle")
         << "/d/a.pkg" << false
-        << QStringList { "/System/Library/CoreServices/Installer.app/Contents/MacOS/Installer",
-               "/d/a.pkg" };
+        << QStringList{"/System/Library/CoreServices/Installer.app/Contents/MacOS/Installer",
+                       "/d/a.pkg"};
 }
 
 void TestUpdateSteps::installerCommand()
@@ -258,13 +261,14 @@ void TestUpdateSteps::launchTarget_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("target");
-    QTest::newRow("top level wins over a subfolder") << QStringList { "/x/pkg/sub/tool.exe",
-        "/x/pkg/readme.txt", "/x/pkg/setup.exe" } << "/x/pkg/setup.exe";
+    QTest::newRow("top level wins over a subfolder")
+        << QStringList{"/x/pkg/sub/tool.exe", "/x/pkg/readme.txt", "/x/pkg/setup.exe"}
+        << "/x/pkg/setup.exe";
     QTest::newRow("equal lengths: the earlier")
-        << QStringList { "/x/b.msi", "/x/a.exe" } << "/x/b.msi";
+        << QStringList{"/x/b.msi", "/x/a.exe"} << "/x/b.msi";
     QTest::newRow("suffix in any case")
-        << QStringList { "/x/doc.pdf", "/x/SETUP.PKG" } << "/x/SETUP.PKG";
-    QTest::newRow("nothing to start") << QStringList { "/x/doc.pdf", "/x/exe" } << QString();
+        << QStringList{"/x/doc.pdf", "/x/SETUP.PKG"} << "/x/SETUP.PKG";
+    QTest::newRow("nothing to start") << QStringList{"/x/doc.pdf", "/x/exe"} << QString();
 }
 
 void TestUpdateSteps::launchTarget()
@@ -276,7 +280,7 @@ void TestUpdateSteps::launchTarget()
 
 void TestUpdateSteps::groupOrdersTheInstallSteps_data()
 {
-    QTest::addColumn<bool>("firstIsLarge"); // which extraction ends last
+    QTest::addColumn<bool>("firstIsLarge");  // which extraction ends last
     QTest::addColumn<bool>("orderOneFirst"); // order of the downloaded items
     QTest::newRow("order 1 listed first, ends last") << true << true;
     QTest::newRow("order 1 listed first, ends first") << false << true;
@@ -290,7 +294,7 @@ void TestUpdateSteps::groupOrdersTheInstallSteps()
     QFETCH(bool, orderOneFirst);
     QTemporaryDir dir;
     QList<DownloadedItem *> items;
-    for (int order : orderOneFirst ? QList<int> { 1, 2 } : QList<int> { 2, 1 }) {
+    for (int order : orderOneFirst ? QList<int>{1, 2} : QList<int>{2, 1}) {
         const QString archive = dir.filePath(QStringLiteral("order%1.zip").arg(order));
         const bool large = (items.isEmpty() == firstIsLarge);
         ZipBuilder builder;
@@ -301,10 +305,10 @@ void TestUpdateSteps::groupOrdersTheInstallSteps()
         QVERIFY(builder.write(archive));
         PackageRecord record;
         record.mask = PackageFlags::kInGroup;
-        record.groups = { { 1, order }, { 5, 3 - order } };
+        record.groups = {{1, order}, {5, 3 - order}};
         record.isFirmware = order == 1;
         record.name = QStringLiteral("Package %1").arg(order);
-        items << new DownloadedItem { archive, record };
+        items << new DownloadedItem{archive, record};
     }
 
     QList<UpdateAction *> actions;
@@ -338,7 +342,7 @@ void TestUpdateSteps::evilArchiveIsRefused()
     QVERIFY(ZipBuilder().add("updater.exe", "x").add("../evil", "owned").write(archive));
     PackageRecord record;
     record.isFirmware = true;
-    QList<DownloadedItem *> items { new DownloadedItem { archive, record } };
+    QList<DownloadedItem *> items{new DownloadedItem{archive, record}};
     QList<UpdateAction *> actions;
     auto *unzip = new UnzipAction(nullptr, items, actions);
     actions << unzip;
@@ -348,7 +352,7 @@ void TestUpdateSteps::evilArchiveIsRefused()
     // No other extraction was running: the step itself succeeds, with
     // nothing to install and the failure told.
     QCOMPARE(actions.size(), 1);
-    QCOMPARE(m_messages, QStringList { Decompress::corruptedMessage(archive) });
+    QCOMPARE(m_messages, QStringList{Decompress::corruptedMessage(archive)});
     QVERIFY(!QFileInfo::exists(dir.filePath("evil")));
     QVERIFY(!QFileInfo::exists(dir.filePath("downloads/evil")));
     QVERIFY(!QFileInfo::exists(dir.filePath("downloads/firmware")));
@@ -359,7 +363,7 @@ void TestUpdateSteps::evilArchiveIsRefused()
 void TestUpdateSteps::withoutArchivesTheStepStillReports()
 {
     QTemporaryDir dir;
-    QList<DownloadedItem *> items { new DownloadedItem { dir.filePath("manual.pdf"), {} } };
+    QList<DownloadedItem *> items{new DownloadedItem{dir.filePath("manual.pdf"), {}}};
     QList<UpdateAction *> actions;
     UnzipAction unzip(nullptr, items, actions);
     QSignalSpy finished(&unzip, &UpdateAction::finished);

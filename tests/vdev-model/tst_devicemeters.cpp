@@ -34,8 +34,8 @@ void applyWrites(DeviceModel &model, const QString &writes)
     for (const QString &w : writes.split(';', Qt::SkipEmptyParts)) {
         const QStringList p = w.split(':');
         QCOMPARE(p.size(), 3);
-        QCOMPARE(model.set(static_cast<uint16_t>(p[0].toInt()), static_cast<uint16_t>(p[1].toInt()), p[2].toInt(), 0,
-                           &changes),
+        QCOMPARE(model.set(static_cast<uint16_t>(p[0].toInt()), static_cast<uint16_t>(p[1].toInt()),
+                           p[2].toInt(), 0, &changes),
                  kOk);
     }
 }
@@ -111,7 +111,8 @@ void TestDeviceMeters::peakHoldsThenFalls()
         double at;
         double peakDb;
     };
-    const Step steps[] = {{0.25, -10}, {1.0, -10}, {1.5, -10}, {2.0, -20}, {2.5, -30}, {4.5, -70}, {5.25, -85}};
+    const Step steps[] = {{0.25, -10}, {1.0, -10}, {1.5, -10}, {2.0, -20},
+                          {2.5, -30},  {4.5, -70}, {5.25, -85}};
     double t = 0.0;
     for (const Step &s : steps) {
         while (t < s.at) {
@@ -119,7 +120,8 @@ void TestDeviceMeters::peakHoldsThenFalls()
             t += 0.25;
         }
         QCOMPARE(frame[0], 0u);
-        QVERIFY2(frame[1] == word(s.peakDb), qPrintable(QString("at %1 s: %2").arg(s.at).arg(frame[1])));
+        QVERIFY2(frame[1] == word(s.peakDb),
+                 qPrintable(QString("at %1 s: %2").arg(s.at).arg(frame[1])));
     }
     // A new, higher peak takes over at once.
     QCOMPARE(model.setSignal(0, {SignalKind::Sine, -3.0}), kOk);
@@ -289,13 +291,16 @@ void TestDeviceMeters::outputGainActsOnTheShare()
     QCOMPARE(model.assignEffect(0, 9, 1, &changes), kOk);
     QCOMPARE(model.set(kChStripOutputGain, 0, 24, 0, &changes), kOk); // -6 dB
     QCOMPARE(frameOf(model)[60], word(-36.0 + kCentre));
-    QCOMPARE(model.set(kChStripBlend, 0, 0, 0, &changes), kOk); // all unprocessed, still through the output
+    QCOMPARE(model.set(kChStripBlend, 0, 0, 0, &changes),
+             kOk); // all unprocessed, still through the output
     QCOMPARE(model.set(kChStripCompMakeup, 0, 20, 0, &changes), kOk);
     QCOMPARE(frameOf(model)[60], word(-36.0 + kCentre));
-    QCOMPARE(model.set(kChStripBlend, 0, 100, 0, &changes), kOk); // make-up +10 dB on the processed share
+    QCOMPARE(model.set(kChStripBlend, 0, 100, 0, &changes),
+             kOk); // make-up +10 dB on the processed share
     QCOMPARE(frameOf(model)[60], word(-26.0 + kCentre));
     QCOMPARE(model.set(kChStripGateOn, 0, 1, 0, &changes), kOk);
-    QCOMPARE(model.set(kChStripGateThreshold, 0, 60, 0, &changes), kOk); // -20 dB gate closes on -30 dB
+    QCOMPARE(model.set(kChStripGateThreshold, 0, 60, 0, &changes),
+             kOk); // -20 dB gate closes on -30 dB
     QCOMPARE(frameOf(model)[60], 0u);
     QCOMPARE(model.releaseEffect(0, 9, &changes), kOk);
     QCOMPARE(frameOf(model)[60], word(-30.0 + kCentre));

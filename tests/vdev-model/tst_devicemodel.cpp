@@ -52,7 +52,8 @@ size_t snapshotValueOffset(const std::vector<uint8_t> &block, uint16_t id, uint1
 void putI32(std::vector<uint8_t> &block, size_t offset, int32_t value)
 {
     for (int i = 0; i < 4; ++i)
-        block[offset + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        block[offset + static_cast<size_t>(i)] =
+            static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
 } // namespace
@@ -131,8 +132,11 @@ void TestDeviceModel::everyAddress()
         QVERIFY2(!t.empty(), qPrintable(QString("empty text for %1").arg(v)));
         int32_t back = -999;
         QCOMPARE(DeviceModel::fromText(pid, ch, t, &back), kOk);
-        QVERIFY2(back == v, qPrintable(QString("'%1' reads back as %2, not %3")
-                                           .arg(QString::fromStdString(t)).arg(back).arg(v)));
+        QVERIFY2(back == v,
+                 qPrintable(QString("'%1' reads back as %2, not %3")
+                                .arg(QString::fromStdString(t))
+                                .arg(back)
+                                .arg(v)));
         seen.push_back(t);
     }
     std::string t;
@@ -320,7 +324,8 @@ void TestDeviceModel::typedTexts()
     QFETCH(int, status);
     QFETCH(int, value);
     int32_t out = -999;
-    QCOMPARE(DeviceModel::fromText(static_cast<uint16_t>(id), 0, typed.toStdString(), &out), status);
+    QCOMPARE(DeviceModel::fromText(static_cast<uint16_t>(id), 0, typed.toStdString(), &out),
+             status);
     if (status == kOk)
         QCOMPARE(out, value);
     else
@@ -334,14 +339,36 @@ void TestDeviceModel::addressSet()
         uint16_t id;
         uint16_t channels;
     };
-    const Expect expected[] = {{0, 28},   {1, 28},  {2, 8},    {3, 8},   {4, 24},  {5, 28},
-                               {6, 28},   {7, 28},  {14, 28},  {16, 28}, {20, 28}, {24, 28},
-                               {25, 1},   {40, 1},  {44, 1},   {55, 1},  {56, 1},  {78, 1},
-                               {81, 4},   {105, 1}, {106, 1},  {121, 1}, {124, 1},
-                               {kChStripInputGain, 8}, {kChStripGainReduction, 8},
-                               {kReverbPreDelay, 1}, {kReverbWidth, 1}};
+    const Expect expected[] = {{0, 28},
+                               {1, 28},
+                               {2, 8},
+                               {3, 8},
+                               {4, 24},
+                               {5, 28},
+                               {6, 28},
+                               {7, 28},
+                               {14, 28},
+                               {16, 28},
+                               {20, 28},
+                               {24, 28},
+                               {25, 1},
+                               {40, 1},
+                               {44, 1},
+                               {55, 1},
+                               {56, 1},
+                               {78, 1},
+                               {81, 4},
+                               {105, 1},
+                               {106, 1},
+                               {121, 1},
+                               {124, 1},
+                               {kChStripInputGain, 8},
+                               {kChStripGainReduction, 8},
+                               {kReverbPreDelay, 1},
+                               {kReverbWidth, 1}};
     for (const Expect &e : expected) {
-        QVERIFY2(DeviceModel::exists(e.id, static_cast<uint16_t>(e.channels - 1)), qPrintable(QString::number(e.id)));
+        QVERIFY2(DeviceModel::exists(e.id, static_cast<uint16_t>(e.channels - 1)),
+                 qPrintable(QString::number(e.id)));
         QVERIFY2(!DeviceModel::exists(e.id, e.channels), qPrintable(QString::number(e.id)));
     }
     for (uint16_t id : {15, 41, 42, 43, 79, 80, 82, 104, 107, 120, 125, 199, 222, 299, 308})
@@ -349,8 +376,8 @@ void TestDeviceModel::addressSet()
     // Fixed order, no duplicates.
     const auto &all = DeviceModel::allAddresses();
     for (size_t i = 1; i < all.size(); ++i) {
-        const bool ordered = all[i - 1].id < all[i].id ||
-                             (all[i - 1].id == all[i].id && all[i - 1].channel < all[i].channel);
+        const bool ordered = all[i - 1].id < all[i].id
+            || (all[i - 1].id == all[i].id && all[i - 1].channel < all[i].channel);
         QVERIFY(ordered);
     }
 }
@@ -407,7 +434,8 @@ void TestDeviceModel::refusedValues_data()
     QTest::newRow("pan beyond") << 21 << 3 << -17 << int(kErrOutOfRange);
     QTest::newRow("mix 4 index") << 71 << 0 << 4 << int(kErrOutOfRange);
     QTest::newRow("reverb time") << 106 << 0 << 70 << int(kErrOutOfRange);
-    QTest::newRow("mid frequency below band") << int(kChStripEqMidFreq) << 0 << 13 << int(kErrOutOfRange);
+    QTest::newRow("mid frequency below band")
+        << int(kChStripEqMidFreq) << 0 << 13 << int(kErrOutOfRange);
     QTest::newRow("phantom") << 81 << 0 << 1 << int(kErrReadOnly);
     QTest::newRow("gain reduction") << int(kChStripGainReduction) << 0 << 10 << int(kErrReadOnly);
     QTest::newRow("pre patch") << 5 << 0 << 1 << int(kErrReadOnly);
@@ -423,7 +451,9 @@ void TestDeviceModel::refusedValues()
     DeviceModel model;
     const auto before = model.saveState();
     std::vector<ParamChange> changes;
-    QCOMPARE(model.set(static_cast<uint16_t>(id), static_cast<uint16_t>(channel), value, 0, &changes), status);
+    QCOMPARE(
+        model.set(static_cast<uint16_t>(id), static_cast<uint16_t>(channel), value, 0, &changes),
+        status);
     QCOMPARE(model.setAllChannels(static_cast<uint16_t>(id), value, &changes), status);
     QVERIFY(changes.empty());
     QVERIFY(!model.isModified());
@@ -577,8 +607,12 @@ void TestDeviceModel::snapshotRoundTrip()
     QCOMPARE(valueOf(target, 6, 6), 1);
     QCOMPARE(valueOf(target, kChStripCompRatio, 0), 8);
     // Every changed address reported once, in address order.
-    const std::vector<ParamChange> expected = {{6, 6, 1}, {16, 3, 70}, {21, 3, -5}, {105, 0, 2},
-                                               {kChStripCompRatio, 0, 8}, {kReverbPreDelay, 0, 77}};
+    const std::vector<ParamChange> expected = {{6, 6, 1},
+                                               {16, 3, 70},
+                                               {21, 3, -5},
+                                               {105, 0, 2},
+                                               {kChStripCompRatio, 0, 8},
+                                               {kReverbPreDelay, 0, 77}};
     QVERIFY(changes == expected);
     QVERIFY(target.isModified());
 
@@ -702,7 +736,8 @@ void TestDeviceModel::corruptSnapshotRefused()
     target.clearModified();
     const auto before = target.saveState();
     changes.clear();
-    QCOMPARE(target.applySnapshot(block.empty() ? nullptr : block.data(), block.size(), &changes), kErrCorrupt);
+    QCOMPARE(target.applySnapshot(block.empty() ? nullptr : block.data(), block.size(), &changes),
+             kErrCorrupt);
     QVERIFY(changes.empty());
     QVERIFY(!target.isModified());
     QVERIFY(target.saveState() == before);
@@ -822,7 +857,8 @@ void TestDeviceModel::badStateRefused()
     QCOMPARE(target.set(20, 0, 64, 0, &changes), kOk);
     const auto before = target.saveState();
     auto refused = [&](std::vector<uint8_t> data) {
-        return !target.loadState(data.empty() ? nullptr : data.data(), data.size()) && target.saveState() == before;
+        return !target.loadState(data.empty() ? nullptr : data.data(), data.size())
+            && target.saveState() == before;
     };
     QVERIFY(refused({}));
     QVERIFY(refused(std::vector<uint8_t>(state.begin(), state.end() - 1)));

@@ -277,7 +277,8 @@ void TestLocalMixerApi::snapshotThroughTheInterface()
 
     std::vector<uint8_t> broken = scene;
     broken[30] ^= 1;
-    QCOMPARE(f.api->SetSnapshot(broken.data(), static_cast<uint32_t>(broken.size()), 1), kErrCorrupt);
+    QCOMPARE(f.api->SetSnapshot(broken.data(), static_cast<uint32_t>(broken.size()), 1),
+             kErrCorrupt);
     QCOMPARE(status.kinds.size(), size_t(1));
     QCOMPARE(fader.reports.size(), size_t(1));
 }
@@ -406,7 +407,9 @@ void TestLocalMixerApi::commands()
     const char identity[] = "EDITOR\n1.0.4";
     QCOMPARE(sizeof identity, size_t(13));
     QCOMPARE(f.api->SendCommand(kCmdOpenSession, nullptr, 0), kOk);
-    QCOMPARE(f.api->SendCommand(kCmdIdentify, reinterpret_cast<const uint8_t *>(identity), sizeof identity), kOk);
+    QCOMPARE(f.api->SendCommand(kCmdIdentify, reinterpret_cast<const uint8_t *>(identity),
+                                sizeof identity),
+             kOk);
     QCOMPARE(f.api->SendCommand(kCmdResync, nullptr, 0), kOk);
     QCOMPARE(f.api->SendCommand(kCmdRequestVersions, nullptr, 0), kOk);
     QCOMPARE(f.api->SendCommand(kCmdStoreCompleted, nullptr, 0), kOk);

@@ -9,7 +9,8 @@ int32_t RecordingObserver::QueryInterface(const kxdriver::Guid &, void **out)
     return kxdriver::kErrNoInterface;
 }
 
-int32_t RecordingObserver::Notify(uint16_t id, uint16_t channel, int32_t value, const char16_t *text)
+int32_t RecordingObserver::Notify(uint16_t id, uint16_t channel, int32_t value,
+                                  const char16_t *text)
 {
     QMutexLocker lock(&m_mutex);
     m_threads.insert(QThread::currentThreadId());

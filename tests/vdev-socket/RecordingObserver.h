@@ -43,6 +43,6 @@ private:
     QString m_lastText;
     QStringList m_versions;
     int m_frames = 0;
-    std::array<uint32_t, 64> m_lastFrame {};
+    std::array<uint32_t, 64> m_lastFrame{};
     QSet<Qt::HANDLE> m_threads;
 };

@@ -2,10 +2,10 @@
 
 #include <QTest>
 
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <cstring>
 
 VdevDaemon::VdevDaemon(QStringList extraArgs) : m_args(std::move(extraArgs))
 {
@@ -38,7 +38,7 @@ bool VdevDaemon::answers()
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
@@ -49,11 +49,12 @@ bool VdevDaemon::answers()
 bool VdevDaemon::start()
 {
     m_process.start(binary(QStringLiteral("kx460-vdev")),
-                    QStringList {QStringLiteral("--socket"), socketPath()} + m_args);
+                    QStringList{QStringLiteral("--socket"), socketPath()} + m_args);
     if (!m_process.waitForStarted(5000))
         return false;
-    return QTest::qWaitFor([this] { return m_process.state() != QProcess::Running || answers(); }, 10000)
-           && m_process.state() == QProcess::Running;
+    return QTest::qWaitFor([this] { return m_process.state() != QProcess::Running || answers(); },
+                           10000)
+        && m_process.state() == QProcess::Running;
 }
 
 bool VdevDaemon::stop()
@@ -62,7 +63,7 @@ bool VdevDaemon::stop()
         return false;
     m_process.terminate();
     return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::NormalExit
-           && m_process.exitCode() == 0;
+        && m_process.exitCode() == 0;
 }
 
 void VdevDaemon::kill()

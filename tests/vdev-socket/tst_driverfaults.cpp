@@ -37,12 +37,13 @@ public:
         : m_state(std::move(state)), m_change(std::move(change))
     {
         m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         const QByteArray p = path.toLocal8Bit();
         std::memcpy(addr.sun_path, p.constData(), size_t(p.size()) + 1);
-        m_ok = m_listen >= 0 && ::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
-               && ::listen(m_listen, 4) == 0;
+        m_ok = m_listen >= 0
+            && ::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
+            && ::listen(m_listen, 4) == 0;
         if (m_ok)
             m_thread = std::thread([this] { serve(); });
     }
@@ -57,7 +58,10 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    void send(int fd, const std::vector<uint8_t> &frame) { ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL); }
+    void send(int fd, const std::vector<uint8_t> &frame)
+    {
+        ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+    }
 
     void answer(int fd, const Message &m)
     {
@@ -81,7 +85,7 @@ private:
         int fd = -1;
         FrameDecoder decoder;
         while (!m_stop) {
-            pollfd p {fd >= 0 ? fd : m_listen, POLLIN, 0};
+            pollfd p{fd >= 0 ? fd : m_listen, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0)
                 continue;
             if (fd < 0) {
@@ -110,7 +114,7 @@ private:
     std::vector<StateEntry> m_change;
     int m_listen = -1;
     bool m_ok = false;
-    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 
@@ -190,7 +194,8 @@ void TestDriverFaults::valueOutsideItsRangeIsPassedOnAndLogged()
     QVERIFY(client.isValid());
     QCOMPARE(client.initializeStatus(), kOk);
     QTRY_COMPARE(client.value(uint16_t(id), 1), value);
-    const QByteArray expected = QStringLiteral("reported %1 for id %2 channel 1").arg(value).arg(id).toLatin1();
+    const QByteArray expected =
+        QStringLiteral("reported %1 for id %2 channel 1").arg(value).arg(id).toLatin1();
     QTRY_VERIFY2(errors.take().contains(expected), errors.take().constData());
 }
 

@@ -50,9 +50,11 @@ void TestDriverLoader::overridePathThatFails_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("error");
-    QTest::newRow("missing file") << "/nonexistent/libkx460mixer.so" << "no such file";
+    QTest::newRow("missing file") << "/nonexistent/libkx460mixer.so"
+                                  << "no such file";
     QTest::newRow("a library without the exports") << QString() << "not a KX460 driver component";
-    QTest::newRow("not a library") << QString(qgetenv("KX460_SOURCE_DIR") + "/CMakeLists.txt") << "CMakeLists.txt";
+    QTest::newRow("not a library")
+        << QString(qgetenv("KX460_SOURCE_DIR") + "/CMakeLists.txt") << "CMakeLists.txt";
 }
 
 void TestDriverLoader::overridePathThatFails()
@@ -61,7 +63,7 @@ void TestDriverLoader::overridePathThatFails()
     QFETCH(QString, error);
     if (path.isEmpty()) {
         // Any shared library the test links that is not the component.
-        Dl_info info {};
+        Dl_info info{};
         QVERIFY(::dladdr(reinterpret_cast<void *>(&qVersion), &info) && info.dli_fname);
         path = QString::fromLocal8Bit(info.dli_fname);
     }
@@ -77,7 +79,9 @@ void TestDriverLoader::overridePathThatFails()
 void TestDriverLoader::exportsOnlyTheThreeFunctions()
 {
     QProcess nm;
-    nm.start("nm", {"-D", "--defined-only", QCoreApplication::applicationDirPath() + "/libkx460mixer.so"});
+    nm.start(
+        "nm",
+        {"-D", "--defined-only", QCoreApplication::applicationDirPath() + "/libkx460mixer.so"});
     QVERIFY(nm.waitForFinished());
     QCOMPARE(nm.exitCode(), 0);
     QStringList names;
@@ -87,7 +91,7 @@ void TestDriverLoader::exportsOnlyTheThreeFunctions()
             names << QString::fromLatin1(fields[2]);
     }
     names.sort();
-    QCOMPARE(names, (QStringList {"kx460_create_instance", "kx460_task_alloc", "kx460_task_free"}));
+    QCOMPARE(names, (QStringList{"kx460_create_instance", "kx460_task_alloc", "kx460_task_free"}));
 }
 
 void TestDriverLoader::createInstanceChecksItsArguments_data()
@@ -107,10 +111,12 @@ void TestDriverLoader::createInstanceChecksItsArguments()
     QFETCH(bool, rightClass);
     QFETCH(int, iidKind);
     QFETCH(bool, succeeds);
-    void *library = ::dlopen(QFile::encodeName(QCoreApplication::applicationDirPath() + "/libkx460mixer.so"),
-                             RTLD_NOW | RTLD_LOCAL);
+    void *library =
+        ::dlopen(QFile::encodeName(QCoreApplication::applicationDirPath() + "/libkx460mixer.so"),
+                 RTLD_NOW | RTLD_LOCAL);
     QVERIFY(library);
-    auto create = reinterpret_cast<Kx460CreateInstanceFn>(::dlsym(library, KX460_CREATE_INSTANCE_SYMBOL));
+    auto create =
+        reinterpret_cast<Kx460CreateInstanceFn>(::dlsym(library, KX460_CREATE_INSTANCE_SYMBOL));
     QVERIFY(create);
     Guid foreign = kIidMemoryApi;
     foreign.bytes[15] ^= 0xff;

@@ -32,7 +32,8 @@ struct Api {
     // call returns: wait (briefly) for `count` reports either way.
     QStringList reportsAfter(int count) const
     {
-        static_cast<void>(QTest::qWaitFor([&] { return observer->journal().size() >= count; }, 3000));
+        static_cast<void>(
+            QTest::qWaitFor([&] { return observer->journal().size() >= count; }, 3000));
         return observer->journal();
     }
     // A call answered by the device: every earlier write's reply has been
@@ -54,8 +55,9 @@ QString withValue(int32_t s, int32_t value)
 
 QString text16(int32_t s, char16_t *text)
 {
-    const QString out = s < 0 ? status(s)
-                              : QStringLiteral("%1 \"%2\"").arg(s).arg(text ? QString::fromUtf16(text) : "(null)");
+    const QString out = s < 0
+        ? status(s)
+        : QStringLiteral("%1 \"%2\"").arg(s).arg(text ? QString::fromUtf16(text) : "(null)");
     if (text)
         taskMemFree(text);
     return out;
@@ -92,11 +94,17 @@ const QList<QPair<const char *, Call>> &calls()
              // Twice advised is still one observer: one report per change.
              api.reportsAfter(1);
              QTest::qWait(100); // a second report would come this late at most
-             return QStringLiteral("%1 %2 %3").arg(first).arg(second).arg(api.observer->journal().join(','));
+             return QStringLiteral("%1 %2 %3")
+                 .arg(first)
+                 .arg(second)
+                 .arg(api.observer->journal().join(','));
          }},
-        {"advise a null observer", [](const Api &api) { return status(api.memory->AdviseParam(kGain, 3, nullptr)); }},
+        {"advise a null observer",
+         [](const Api &api) { return status(api.memory->AdviseParam(kGain, 3, nullptr)); }},
         {"advise an unknown address",
-         [](const Api &api) { return status(api.memory->AdviseParam(kUnknownId, 0, api.observer)); }},
+         [](const Api &api) {
+             return status(api.memory->AdviseParam(kUnknownId, 0, api.observer));
+         }},
         {"advise a channel the id lacks",
          [](const Api &api) { return status(api.memory->AdviseParam(kGain, 400, api.observer)); }},
         {"unadvise an observer never advised",
@@ -105,7 +113,8 @@ const QList<QPair<const char *, Call>> &calls()
          [](const Api &api) {
              api.memory->AdviseParam(kGain, 3, api.observer);
              const int32_t first = api.memory->UnadviseParam(kGain, 3, api.observer);
-             return QStringLiteral("%1 %2").arg(first).arg(api.memory->UnadviseParam(kGain, 3, api.observer));
+             return QStringLiteral("%1 %2").arg(first).arg(
+                 api.memory->UnadviseParam(kGain, 3, api.observer));
          }},
         {"advise status and meter twice",
          [](const Api &api) {
@@ -119,11 +128,15 @@ const QList<QPair<const char *, Call>> &calls()
          }},
         {"unadvise null status and meter observers",
          [](const Api &api) {
-             return QStringLiteral("%1 %2").arg(api.device->UnadviseStatus(nullptr)).arg(api.device->UnadviseMeter(nullptr));
+             return QStringLiteral("%1 %2")
+                 .arg(api.device->UnadviseStatus(nullptr))
+                 .arg(api.device->UnadviseMeter(nullptr));
          }},
         {"GetParam", [](const Api &api) { return readBack(api, kGain, 3); }},
-        {"GetParam with a null value", [](const Api &api) { return status(api.memory->GetParam(kGain, 3, nullptr, 0)); }},
-        {"GetParam of an unknown address", [](const Api &api) { return readBack(api, kUnknownId, 0); }},
+        {"GetParam with a null value",
+         [](const Api &api) { return status(api.memory->GetParam(kGain, 3, nullptr, 0)); }},
+        {"GetParam of an unknown address",
+         [](const Api &api) { return readBack(api, kUnknownId, 0); }},
         {"GetParam of an unknown address with a null value",
          [](const Api &api) { return status(api.memory->GetParam(kUnknownId, 0, nullptr, 0)); }},
         {"GetParamRange",
@@ -133,7 +146,9 @@ const QList<QPair<const char *, Call>> &calls()
              return QStringLiteral("%1 %2 %3 %4").arg(s).arg(min).arg(max).arg(flag);
          }},
         {"GetParamRange with null bounds",
-         [](const Api &api) { return status(api.memory->GetParamRange(kGain, nullptr, nullptr, nullptr)); }},
+         [](const Api &api) {
+             return status(api.memory->GetParamRange(kGain, nullptr, nullptr, nullptr));
+         }},
         {"GetParamRange of an unknown id",
          [](const Api &api) {
              int32_t min = 0, max = 0;
@@ -151,7 +166,9 @@ const QList<QPair<const char *, Call>> &calls()
              return status(api.memory->GetParamDefault(kGain, nullptr, &flag, 3));
          }},
         {"GetParamDefault of an unknown id with a null value",
-         [](const Api &api) { return status(api.memory->GetParamDefault(kUnknownId, nullptr, nullptr, 0)); }},
+         [](const Api &api) {
+             return status(api.memory->GetParamDefault(kUnknownId, nullptr, nullptr, 0));
+         }},
         {"GetParamDefault of an unknown channel",
          [](const Api &api) {
              int32_t value = 0;
@@ -178,7 +195,9 @@ const QList<QPair<const char *, Call>> &calls()
                  .arg(api.memory->SetParam(kGain, 400, 0, 0, 0, 1));
          }},
         {"SetParam of a device-side parameter",
-         [](const Api &api) { return status(api.memory->SetParam(firstReadOnlyId(), 0, 0, 0, 0, 1)); }},
+         [](const Api &api) {
+             return status(api.memory->SetParam(firstReadOnlyId(), 0, 0, 0, 0, 1));
+         }},
         {"SetParamAllChannels then read back",
          [](const Api &api) {
              const int32_t s = api.memory->SetParamAllChannels(kGain, 70, 1);
@@ -195,7 +214,8 @@ const QList<QPair<const char *, Call>> &calls()
          [](const Api &api) {
              const int32_t s = api.memory->SetParamAllMixes(kGain, 2, 60, 1);
              api.settle();
-             return status(s) + " / " + readBack(api, kGain, 2) + " / " + readBack(api, kGain + 3, 2);
+             return status(s) + " / " + readBack(api, kGain, 2) + " / "
+                 + readBack(api, kGain + 3, 2);
          }},
         {"SetParamAllMixes from inside a block",
          [](const Api &api) {
@@ -230,8 +250,9 @@ const QList<QPair<const char *, Call>> &calls()
          }},
         {"TextToParam of texts",
          [](const Api &api) {
-             const char16_t *const texts[] = {u"-6", u" -6.5 dB ", u"inf", u"\u22126 dB", u"\xD800-6", u"-6\U0001F3B5",
-                                              u"nonsense", u""};
+             const char16_t *const texts[] = {u"-6",         u" -6.5 dB ", u"inf",
+                                              u"\u22126 dB", u"\xD800-6",  u"-6\U0001F3B5",
+                                              u"nonsense",   u""};
              QStringList answers;
              for (const char16_t *text : texts) {
                  int32_t value = 0;
@@ -280,27 +301,36 @@ const QList<QPair<const char *, Call>> &calls()
                  .arg(api.memory->GetSnapshot(&block, nullptr, 0))
                  .arg(api.memory->SetSnapshot(nullptr, 16, 0));
          }},
-        {"SetSnapshot of nothing", [](const Api &api) { return status(api.memory->SetSnapshot(nullptr, 0, 0)); }},
+        {"SetSnapshot of nothing",
+         [](const Api &api) { return status(api.memory->SetSnapshot(nullptr, 0, 0)); }},
         {"SendCommand with bad arguments",
          [](const Api &api) {
              const uint8_t bytes[4] = {};
-             return QStringLiteral("%1 %2").arg(api.device->SendCommand(kCmdIdentify, nullptr, 4))
+             return QStringLiteral("%1 %2")
+                 .arg(api.device->SendCommand(kCmdIdentify, nullptr, 4))
                  .arg(api.device->SendCommand(kCmdIdentify, bytes, 70000));
          }},
         {"GetSampleRate",
          [](const Api &api) {
              int32_t hz = 0;
              const int32_t s = api.device->GetSampleRate(&hz);
-             return QStringLiteral("%1 %2 %3").arg(s).arg(hz).arg(api.device->GetSampleRate(nullptr));
+             return QStringLiteral("%1 %2 %3")
+                 .arg(s)
+                 .arg(hz)
+                 .arg(api.device->GetSampleRate(nullptr));
          }},
         {"QueryInterface",
          [](const Api &api) {
              void *out = &out;
              const int32_t unknown = api.memory->QueryInterface(kNoSuchInterface, &out);
              const QString cleared = out ? "kept" : "cleared";
-             return QStringLiteral("%1 %2 %3").arg(unknown).arg(cleared).arg(api.memory->QueryInterface(kIidDeviceApi, nullptr));
+             return QStringLiteral("%1 %2 %3")
+                 .arg(unknown)
+                 .arg(cleared)
+                 .arg(api.memory->QueryInterface(kIidDeviceApi, nullptr));
          }},
-        {"effect unavailable", [](const Api &api) { return status(api.memory->IsEffectUnavailable(0, 0)); }},
+        {"effect unavailable",
+         [](const Api &api) { return status(api.memory->IsEffectUnavailable(0, 0)); }},
     };
     return table;
 }

@@ -41,24 +41,24 @@ private slots:
 void TestVdevCtl::wrongCommandPrintsUsage_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("nothing") << QStringList {};
-    QTest::newRow("unknown command") << QStringList {"explode"};
-    QTest::newRow("plug with an argument") << QStringList {"plug", "now"};
-    QTest::newRow("rate not supported") << QStringList {"rate", "32000"};
-    QTest::newRow("rate not a number") << QStringList {"rate", "fast"};
-    QTest::newRow("phantom group 4") << QStringList {"phantom", "4", "on"};
-    QTest::newRow("phantom maybe") << QStringList {"phantom", "1", "maybe"};
-    QTest::newRow("fault without attach") << QStringList {"fault", "on"};
-    QTest::newRow("signal channel 28") << QStringList {"signal", "28", "off"};
-    QTest::newRow("sine without level") << QStringList {"signal", "3", "sine"};
-    QTest::newRow("sine level not a number") << QStringList {"signal", "3", "sine", "loud"};
-    QTest::newRow("get without channel") << QStringList {"get", "16"};
-    QTest::newRow("set value not a number") << QStringList {"set", "16", "0", "x"};
-    QTest::newRow("set id too large") << QStringList {"set", "70000", "0", "1"};
-    QTest::newRow("log with another option") << QStringList {"log", "--all"};
-    QTest::newRow("dump with another option") << QStringList {"dump", "--name"};
-    QTest::newRow("get with names first") << QStringList {"get", "--names", "16", "0"};
-    QTest::newRow("names alone") << QStringList {"--names"};
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("unknown command") << QStringList{"explode"};
+    QTest::newRow("plug with an argument") << QStringList{"plug", "now"};
+    QTest::newRow("rate not supported") << QStringList{"rate", "32000"};
+    QTest::newRow("rate not a number") << QStringList{"rate", "fast"};
+    QTest::newRow("phantom group 4") << QStringList{"phantom", "4", "on"};
+    QTest::newRow("phantom maybe") << QStringList{"phantom", "1", "maybe"};
+    QTest::newRow("fault without attach") << QStringList{"fault", "on"};
+    QTest::newRow("signal channel 28") << QStringList{"signal", "28", "off"};
+    QTest::newRow("sine without level") << QStringList{"signal", "3", "sine"};
+    QTest::newRow("sine level not a number") << QStringList{"signal", "3", "sine", "loud"};
+    QTest::newRow("get without channel") << QStringList{"get", "16"};
+    QTest::newRow("set value not a number") << QStringList{"set", "16", "0", "x"};
+    QTest::newRow("set id too large") << QStringList{"set", "70000", "0", "1"};
+    QTest::newRow("log with another option") << QStringList{"log", "--all"};
+    QTest::newRow("dump with another option") << QStringList{"dump", "--name"};
+    QTest::newRow("get with names first") << QStringList{"get", "--names", "16", "0"};
+    QTest::newRow("names alone") << QStringList{"--names"};
 }
 
 void TestVdevCtl::wrongCommandPrintsUsage()
@@ -77,7 +77,8 @@ void TestVdevCtl::noDaemonIsAClearFailure()
     QVERIFY(!VdevDaemon::answers());
     const CtlRun run = runCtl({"get", "16", "0"});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("no virtual KX460 answers at " + VdevDaemon::socketPath()), qPrintable(run.err));
+    QVERIFY2(run.err.contains("no virtual KX460 answers at " + VdevDaemon::socketPath()),
+             qPrintable(run.err));
     QVERIFY(run.out.isEmpty());
 }
 
@@ -120,7 +121,8 @@ void TestVdevCtl::namesFollowTheText()
         QCOMPARE(parts.size(), 2);
         QCOMPARE(parts[0], plain[i]);
         const int id = plain[i].section(' ', 0, 0).toInt();
-        QCOMPARE(parts[1], QString::fromStdString(kxvdev::ParamTable::name(static_cast<uint16_t>(id))));
+        QCOMPARE(parts[1],
+                 QString::fromStdString(kxvdev::ParamTable::name(static_cast<uint16_t>(id))));
     }
     QVERIFY(lines.contains(QStringLiteral("50 0 103 0.00\tMix 3 master fader")));
     QVERIFY(lines.contains(QStringLiteral("16 0 103 0.00\tMix 1 fader")));
@@ -128,9 +130,11 @@ void TestVdevCtl::namesFollowTheText()
     std::string routing;
     QVERIFY(kxvdev::DeviceModel::toText(56, 0, 2, &routing) >= 0);
     QVERIFY(QString::fromStdString(routing).contains(' '));
-    QVERIFY(lines.contains(QStringLiteral("56 0 2 %1\tline out 1/2 source").arg(QString::fromStdString(routing))));
+    QVERIFY(lines.contains(
+        QStringLiteral("56 0 2 %1\tline out 1/2 source").arg(QString::fromStdString(routing))));
 
-    QCOMPARE(runCtl({"get", "50", "0", "--names"}).out, QStringLiteral("103 0.00\tMix 3 master fader\n"));
+    QCOMPARE(runCtl({"get", "50", "0", "--names"}).out,
+             QStringLiteral("103 0.00\tMix 3 master fader\n"));
     QCOMPARE(runCtl({"get", "50", "0"}).out, QStringLiteral("103\n"));
     const CtlRun missing = runCtl({"get", "15", "0", "--names"});
     QCOMPARE(missing.exitCode, 1);
@@ -151,7 +155,8 @@ void TestVdevCtl::stateFileRoundTrip()
         QCOMPARE(daemon.process().exitCode(), 0);
     }
     QVERIFY(QFileInfo(state).size() > 0);
-    QCOMPARE(QFileInfo(state).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    QCOMPARE(QFileInfo(state).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+             QFile::Permissions());
     {
         VdevDaemon daemon({"--state", state});
         QVERIFY(daemon.start());
@@ -168,7 +173,7 @@ void TestVdevCtl::stateFileRoundTrip()
     QVERIFY(daemon.start());
     QCOMPARE(runCtl({"get", "48", "0"}).out, QStringLiteral("78\n"));
     // No temporary files left beside it.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"kx460.state"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kx460.state"});
 }
 
 // The value a state file holds for an address, or INT32_MIN when the file
@@ -209,11 +214,12 @@ void TestVdevCtl::stateFileFollowsChangesThroughAKill()
         }
         // Both reach the file shortly, while the daemon runs on.
         QTRY_VERIFY_WITH_TIMEOUT(storedValue(state, 48, 0) == 70 + round
-                                     && storedValue(state, 16, 5) == 20 + round, 3000);
+                                     && storedValue(state, 16, 5) == 20 + round,
+                                 3000);
         daemon.kill(); // SIGKILL: no chance to save on the way out
     }
     QStringList left = QDir(dir.path()).entryList(QDir::Files);
-    QCOMPARE(left, QStringList {"kx460.state"});
+    QCOMPARE(left, QStringList{"kx460.state"});
 }
 
 void TestVdevCtl::damagedStateFileIsRefusedAndKept()
@@ -237,7 +243,8 @@ void TestVdevCtl::oneDaemonPerSocket()
 {
     VdevDaemon first;
     QVERIFY(first.start());
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::stat(QFile::encodeName(VdevDaemon::socketPath()).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
 
@@ -255,7 +262,7 @@ void TestVdevCtl::staleSocketIsReplaced()
     // What a crashed daemon leaves: a socket file nobody listens on.
     const QByteArray path = QFile::encodeName(VdevDaemon::socketPath());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
     QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);

@@ -172,10 +172,11 @@ void TestVdevLink::deviceSideEvents_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("rate");
     QTest::addColumn<int>("missing");
-    QTest::newRow("unplug") << QStringList {"unplug"} << "status 2 0" << 48000 << 1;
-    QTest::newRow("rate 96000") << QStringList {"rate", "96000"} << "status 3 96000" << 96000 << 0;
-    QTest::newRow("rate 44100") << QStringList {"rate", "44100"} << "status 3 44100" << 44100 << 0;
-    QTest::newRow("phantom 2 on") << QStringList {"phantom", "2", "on"} << "param 81 2 1" << 48000 << 0;
+    QTest::newRow("unplug") << QStringList{"unplug"} << "status 2 0" << 48000 << 1;
+    QTest::newRow("rate 96000") << QStringList{"rate", "96000"} << "status 3 96000" << 96000 << 0;
+    QTest::newRow("rate 44100") << QStringList{"rate", "44100"} << "status 3 44100" << 44100 << 0;
+    QTest::newRow("phantom 2 on") << QStringList{"phantom", "2", "on"} << "param 81 2 1" << 48000
+                                  << 0;
 }
 
 void TestVdevLink::deviceSideEvents()
@@ -258,13 +259,12 @@ void TestVdevLink::commandLogShowsWhatTheEditorSent()
     QCOMPARE(client.memory()->SetParam(70, 0, 2, 0, 0, 1), kOk);
     QCOMPARE(client.memory()->SetParamAllMixes(16, 4, 99, 1), kOk);
     QCOMPARE(client.memory()->SetParamAllChannels(3, 1, 1), kOk); // HPF on: analog inputs only
-    QCOMPARE(runCtl({"set", "16", "4", "1"}).exitCode, 0); // device side: not a client write
+    QCOMPARE(runCtl({"set", "16", "4", "1"}).exitCode, 0);        // device side: not a client write
 
-    const QStringList expected {"command 13 0", "command 11 13", "command 12 0", "command 9 0",
-                                "set 71 0 2",   "set 70 0 2",    "set 16 4 99",  "set 17 4 99",
-                                "set 18 4 99",  "set 19 4 99",   "set 3 0 1",    "set 3 1 1",
-                                "set 3 2 1",    "set 3 3 1",     "set 3 4 1",    "set 3 5 1",
-                                "set 3 6 1",    "set 3 7 1"};
+    const QStringList expected{
+        "command 13 0", "command 11 13", "command 12 0", "command 9 0", "set 71 0 2", "set 70 0 2",
+        "set 16 4 99",  "set 17 4 99",   "set 18 4 99",  "set 19 4 99", "set 3 0 1",  "set 3 1 1",
+        "set 3 2 1",    "set 3 3 1",     "set 3 4 1",    "set 3 5 1",   "set 3 6 1",  "set 3 7 1"};
     QCOMPARE(runCtl({"log"}).out.split('\n', Qt::SkipEmptyParts), expected);
     QVERIFY(runCtl({"clients"}).out.contains("\"EDITOR 1.0.4\""));
 }

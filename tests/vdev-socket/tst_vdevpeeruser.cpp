@@ -53,14 +53,14 @@ int probeAs(uid_t uid, gid_t gid, const QString &path)
         // Only system calls from here: the parent has threads.
         becomeUser(uid, gid);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr {};
+        sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, socketPath.constData(), size_t(socketPath.size()) + 1);
         if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
             ::_exit(kProbeNoConnect);
         [[maybe_unused]] ssize_t sent = ::send(fd, hello, sizeof hello, MSG_NOSIGNAL);
         // Well inside the hello deadline, so a close here is a refusal.
-        pollfd p {fd, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 1500) <= 0)
             ::_exit(kProbeTimedOut);
         char buffer[64];
@@ -68,8 +68,7 @@ int probeAs(uid_t uid, gid_t gid, const QString &path)
         ::_exit(n > 0 ? kProbeAnswered : kProbeClosedUnanswered);
     }
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -100,8 +99,8 @@ void TestVdevPeerUser::initTestCase()
         QSKIP("needs root to create a temporary second user; skipped");
     m_user = QStringLiteral("kx460peer%1").arg(::getpid());
     QProcess add;
-    add.start(QStringLiteral("useradd"), {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin",
-                                          m_user});
+    add.start(QStringLiteral("useradd"),
+              {"--system", "--no-create-home", "--shell", "/usr/sbin/nologin", m_user});
     QVERIFY(add.waitForFinished(30000));
     if (add.exitCode() != 0) {
         const QByteArray why = add.readAllStandardError();
@@ -148,7 +147,8 @@ void TestVdevPeerUser::driverRefusesADaemonOfAnotherUser()
     daemon.start(VdevDaemon::binary(QStringLiteral("kx460-vdev")), {"--socket", path});
     QVERIFY(daemon.waitForStarted());
     QTRY_VERIFY(QFileInfo::exists(path));
-    struct stat st {};
+    struct stat st {
+    };
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_uid, m_uid);
     // It serves its own user.

@@ -109,7 +109,8 @@ void TestVdevRecovery::restartReportsGonePresentAndDifferences()
     QVERIFY2(present >= 0, qPrintable(journal.join(", ")));
     QVERIFY(present < journal.indexOf(QStringLiteral("param 16 2 %1").arg(defaultFader)));
     QVERIFY(present < journal.indexOf("param 11 2 1"));
-    QVERIFY2(!journal.join(',').contains("param 20 2"), "an address that did not differ was reported");
+    QVERIFY2(!journal.join(',').contains("param 20 2"),
+             "an address that did not differ was reported");
     QCOMPARE(client.memory()->QueryState(), 1);
     QCOMPARE(client.device()->IsDeviceMissing(), 0);
     QCOMPARE(client.value(16, 2), defaultFader);
@@ -151,7 +152,8 @@ void TestVdevRecovery::autostartRunsADetachedDaemon()
     // A descriptor without close-on-exec: the daemon must not inherit it.
     int pipeFds[2];
     QCOMPARE(::pipe(pipeFds), 0);
-    struct stat pipeStat {};
+    struct stat pipeStat {
+    };
     QCOMPARE(::fstat(pipeFds[0], &pipeStat), 0);
 
     qint64 pid = -1;
@@ -169,9 +171,9 @@ void TestVdevRecovery::autostartRunsADetachedDaemon()
     ::close(pipeFds[0]);
     ::close(pipeFds[1]);
 
-    QVERIFY(statField(pid, 6) != ::getsid(0));    // a session of its own
-    QCOMPARE(statField(pid, 7), 0);               // without a controlling terminal
-    QVERIFY(statField(pid, 4) != ::getpid());     // not our child: it outlives us
+    QVERIFY(statField(pid, 6) != ::getsid(0)); // a session of its own
+    QCOMPARE(statField(pid, 7), 0);            // without a controlling terminal
+    QVERIFY(statField(pid, 4) != ::getpid());  // not our child: it outlives us
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
     for (const QString &name : fds.entryList(QDir::NoDotAndDotDot | QDir::System)) {
         const QString target = linkTarget(fds.filePath(name));

@@ -29,7 +29,7 @@ int connectRaw()
 {
     const QByteArray path = VdevDaemon::socketPath().toLocal8Bit();
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
     if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
@@ -45,7 +45,7 @@ bool peerClosed(int fd, int timeoutMs)
 {
     char buffer[4096];
     for (;;) {
-        pollfd p {fd, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) <= 0)
             return false;
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -106,7 +106,8 @@ QList<qint64> echoTimes(DriverClient &client, RecordingObserver &observer, int c
         t.start();
         if (client.memory()->SetParam(20, 1, value, 0, 0, 1) != kOk)
             return {};
-        if (!QTest::qWaitFor([&] { return observer.saw(QStringLiteral("param 20 1 %1").arg(value)); }, 5000))
+        if (!QTest::qWaitFor(
+                [&] { return observer.saw(QStringLiteral("param 20 1 %1").arg(value)); }, 5000))
             return {};
         times.append(t.elapsed());
     }
@@ -149,7 +150,8 @@ void TestVdevRobust::cleanup()
     m_daemon.reset();
 }
 
-void TestVdevRobust::verifyStillServing(DriverClient &client, RecordingObserver &observer, int32_t value)
+void TestVdevRobust::verifyStillServing(DriverClient &client, RecordingObserver &observer,
+                                        int32_t value)
 {
     QCOMPARE(client.memory()->SetParam(20, 1, value, 0, 0, 1), kOk);
     QTRY_VERIFY(observer.saw(QStringLiteral("param 20 1 %1").arg(value)));
@@ -167,10 +169,12 @@ void TestVdevRobust::misbehavingPeerIsClosedAlone_data()
     QTest::newRow("length just above the limit") << le32((1u << 20) + 1) + QByteArray(16, 0);
     QTest::newRow("zero length") << le32(0);
     QTest::newRow("request before hello") << le32(5) + QByteArray("\x12", 1) + le32(7);
-    QTest::newRow("hello with a short payload") << le32(6) + QByteArray("\x01", 1) + le32(1) + QByteArray("\x00", 1);
+    QTest::newRow("hello with a short payload")
+        << le32(6) + QByteArray("\x01", 1) + le32(1) + QByteArray("\x00", 1);
     QTest::newRow("set with a short payload")
         << helloFrame() + le32(8) + QByteArray("\x05", 1) + le32(2) + QByteArray("\x10\x00\x01", 3);
-    QTest::newRow("unknown role") << le32(10) + QByteArray("\x01", 1) + le32(1) + QByteArray("\x07", 1) + le32(0);
+    QTest::newRow("unknown role") << le32(10) + QByteArray("\x01", 1) + le32(1)
+            + QByteArray("\x07", 1) + le32(0);
 }
 
 void TestVdevRobust::misbehavingPeerIsClosedAlone()
@@ -183,7 +187,8 @@ void TestVdevRobust::misbehavingPeerIsClosedAlone()
 
     const int fd = connectRaw();
     QVERIFY(fd >= 0);
-    QCOMPARE(::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    QCOMPARE(::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL),
+             ssize_t(bytes.size()));
     QVERIFY(peerClosed(fd, 10000));
     ::close(fd);
 
@@ -224,7 +229,8 @@ void TestVdevRobust::killedClientDoesNotStopTheDaemon()
     QVERIFY(other.waitForReadyRead(10000)); // "ready" comes in one write
     QCOMPARE(other.readAllStandardOutput(), QByteArray("ready\n"));
     QCOMPARE(client.memory()->QueryCount(), 2);
-    QVERIFY(runCtl({"clients"}).out.contains(QStringLiteral("pid %1 meters on").arg(other.processId())));
+    QVERIFY(runCtl({"clients"})
+                .out.contains(QStringLiteral("pid %1 meters on").arg(other.processId())));
 
     other.kill(); // SIGKILL while its meter stream runs
     QVERIFY(other.waitForFinished());
@@ -241,12 +247,14 @@ void TestVdevRobust::silentConnectionIsClosedAfterTheHelloDeadline()
     const int introduced = connectRaw();
     QVERIFY(introduced >= 0);
     const QByteArray hello = helloFrame();
-    QCOMPARE(::send(introduced, hello.constData(), size_t(hello.size()), MSG_NOSIGNAL), ssize_t(hello.size()));
+    QCOMPARE(::send(introduced, hello.constData(), size_t(hello.size()), MSG_NOSIGNAL),
+             ssize_t(hello.size()));
 
     QElapsedTimer t;
     t.start();
     QVERIFY(peerClosed(silent, 6000));
-    QVERIFY2(t.elapsed() >= 1000, qPrintable(QStringLiteral("closed after %1 ms").arg(t.elapsed())));
+    QVERIFY2(t.elapsed() >= 1000,
+             qPrintable(QStringLiteral("closed after %1 ms").arg(t.elapsed())));
     // The one that said hello stays, quiet as it is.
     QVERIFY(!peerClosed(introduced, 500));
     ::close(silent);
@@ -313,13 +321,15 @@ void TestVdevRobust::clientsThatNeverReadAreBoundedAndDelayNoOne()
     const qint64 p95Alone = alone.at(alone.size() * 95 / 100);
     const qint64 p95Beside = besideStuck.at(besideStuck.size() * 95 / 100);
     QVERIFY2(p95Beside <= qMax<qint64>(50, 4 * p95Alone),
-             qPrintable(QStringLiteral("p95 %1 ms beside the stuck clients, %2 ms alone").arg(p95Beside).arg(p95Alone)));
+             qPrintable(QStringLiteral("p95 %1 ms beside the stuck clients, %2 ms alone")
+                            .arg(p95Beside)
+                            .arg(p95Alone)));
 
     // Changes keep coming; every stuck client falls further behind until it
     // is disconnected (its end of the socket says so without being read).
     const auto allClosed = [&stuck] {
         for (int fd : stuck) {
-            pollfd p {fd, POLLRDHUP, 0};
+            pollfd p{fd, POLLRDHUP, 0};
             if (::poll(&p, 1, 0) <= 0 || !(p.revents & (POLLRDHUP | POLLHUP)))
                 return false;
         }

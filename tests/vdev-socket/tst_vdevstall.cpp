@@ -97,14 +97,16 @@ void TestVdevStall::writesReturnAtOnceAndTheDeviceComesBackWithItsValues()
     for (uint16_t ch = 0; ch < kWrites; ++ch)
         QCOMPARE(client.memory()->SetParam(16, ch, 10 + ch, 0, 0, 1), kOk);
     const qint64 writeMs = writing.elapsed();
-    QVERIFY2(writeMs < 50, qPrintable(QStringLiteral("%1 writes took %2 ms").arg(kWrites).arg(writeMs)));
+    QVERIFY2(writeMs < 50,
+             qPrintable(QStringLiteral("%1 writes took %2 ms").arg(kWrites).arg(writeMs)));
     // Read after write: the mirror holds what was written.
     QCOMPARE(client.value(16, 3), 13);
 
     QElapsedTimer gone;
     gone.start();
     QTRY_VERIFY_WITH_TIMEOUT(observer.saw("status 2 0"), 5000);
-    QVERIFY2(gone.elapsed() < 2000, qPrintable(QStringLiteral("gone after %1 ms").arg(gone.elapsed())));
+    QVERIFY2(gone.elapsed() < 2000,
+             qPrintable(QStringLiteral("gone after %1 ms").arg(gone.elapsed())));
     QVERIFY(client.device()->IsDeviceMissing() != 0);
     // Refused while the device is gone, and never applied later.
     QCOMPARE(client.memory()->SetParam(16, 27, 5, 0, 0, 1), kErrNoService);
@@ -148,7 +150,8 @@ void TestVdevStall::idleLinkNoticesAStoppedService()
     QElapsedTimer gone;
     gone.start();
     QTRY_VERIFY_WITH_TIMEOUT(observer.saw("status 2 0"), 5000);
-    QVERIFY2(gone.elapsed() < 2000, qPrintable(QStringLiteral("gone after %1 ms").arg(gone.elapsed())));
+    QVERIFY2(gone.elapsed() < 2000,
+             qPrintable(QStringLiteral("gone after %1 ms").arg(gone.elapsed())));
 
     resumeDaemon();
     QTRY_VERIFY_WITH_TIMEOUT(observer.saw("status 2 1"), 5000);
@@ -164,13 +167,11 @@ void TestVdevStall::callsNeedingAnAnswerFailWithinTheirBound_data()
         uint32_t size = 0;
         return c.memory()->GetSnapshot(&block, &size, 0);
     });
-    QTest::newRow("command 9") << Request([](DriverClient &c) {
-        return c.device()->SendCommand(kCmdRequestVersions, nullptr, 0);
-    });
+    QTest::newRow("command 9") << Request(
+        [](DriverClient &c) { return c.device()->SendCommand(kCmdRequestVersions, nullptr, 0); });
     QTest::newRow("attach") << Request([](DriverClient &c) { return c.memory()->Attach(); });
-    QTest::newRow("effect assignment") << Request([](DriverClient &c) {
-        return c.memory()->AssignEffect(0, 2, 0);
-    });
+    QTest::newRow("effect assignment")
+        << Request([](DriverClient &c) { return c.memory()->AssignEffect(0, 2, 0); });
 }
 
 void TestVdevStall::callsNeedingAnAnswerFailWithinTheirBound()

@@ -42,9 +42,10 @@ void TestEndToEndWayland::initTestCase()
 
     m_weston.setProcessChannelMode(QProcess::MergedChannels);
     m_weston.setStandardOutputFile(QDir(runtime).filePath(QStringLiteral("weston.log")));
-    m_weston.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=") + kSocketName,
-                            QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
-                            QStringLiteral("--idle-time=0")});
+    m_weston.start(weston,
+                   {QStringLiteral("--backend=headless-backend.so"),
+                    QStringLiteral("--socket=") + kSocketName, QStringLiteral("--width=1280"),
+                    QStringLiteral("--height=1024"), QStringLiteral("--idle-time=0")});
     QVERIFY(m_weston.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(runtime).filePath(kSocketName)), 10000);
 
@@ -74,7 +75,8 @@ void TestEndToEndWayland::firstFramePaintedAndDeviceFollowed()
     QTRY_VERIFY2_WITH_TIMEOUT(m_session.editorErrors().contains("kx460-startup first-frame"),
                               m_session.editorErrors().constData(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_session.editorErrors().contains("kx460-startup first-notification"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.editorErrors().contains("kx460-startup first-notification"),
+                             10000);
 
     QVERIFY(!vdevctl({QStringLiteral("unplug")}).isNull());
     QTRY_VERIFY_WITH_TIMEOUT(m_session.lastState() != QLatin1String("mask=none blind=0"), 10000);

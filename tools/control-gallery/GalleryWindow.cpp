@@ -76,8 +76,8 @@ GalleryWindow::GalleryWindow(kxdriver::IMemoryApi *memoryApi, const QString &dev
 void GalleryWindow::buildStrip(kxdriver::IMemoryApi *memoryApi)
 {
     caption(this, tr("Input 1, mix 1"), QPoint(10, 8));
-    auto *hpf = new ToggleButtonController(this, QPoint(25, 40),
-                                           QStringLiteral(":/images/kx_btn_hpf.png"));
+    auto *hpf =
+        new ToggleButtonController(this, QPoint(25, 40), QStringLiteral(":/images/kx_btn_hpf.png"));
     hpf->setToolTip(tr("HPF"));
     hpf->bindParameter(kHpf, 0, memoryApi);
     auto *phase = new ToggleButtonController(this, QPoint(25, 66),
@@ -98,8 +98,8 @@ void GalleryWindow::buildStrip(kxdriver::IMemoryApi *memoryApi)
     insert->colours().highlightedText = Qt::white;
     insert->colours().listBackground = Qt::black;
 
-    auto *send = new DialController(this, QRect(10, 115, 28, 28),
-                                    QStringLiteral(":/images/kx_knob_wh.png"));
+    auto *send =
+        new DialController(this, QRect(10, 115, 28, 28), QStringLiteral(":/images/kx_knob_wh.png"));
     send->dial()->setRange(0, 127);
     send->dial()->setNSubImages(121);
     send->dial()->updateDial();
@@ -108,8 +108,8 @@ void GalleryWindow::buildStrip(kxdriver::IMemoryApi *memoryApi)
     m_knobs << send;
     valueField(this, QRect(1, 148, 46, 10), 0, 127)->bindParameter(kSend, 0, memoryApi);
 
-    auto *pan = new DialController(this, QRect(12, 170, 28, 28),
-                                   QStringLiteral(":/images/kx_knob_wh.png"));
+    auto *pan =
+        new DialController(this, QRect(12, 170, 28, 28), QStringLiteral(":/images/kx_knob_wh.png"));
     pan->dial()->setRange(-16, 16);
     pan->dial()->setMinimumDegree(-90);
     pan->dial()->setMaximumDegree(90);
@@ -187,8 +187,8 @@ void GalleryWindow::buildSection(kxdriver::IMemoryApi *memoryApi)
     level->setAlignment(Qt::AlignCenter);
     level->setToolTip(tr("Output 1/2 level"));
     level->bindParameter(kOutputLevel, 0, memoryApi);
-    auto *levelKnob = new DialController(this, QRect(175, 60, 28, 28),
-                                         QStringLiteral(":/images/kx_knob_bk.png"));
+    auto *levelKnob =
+        new DialController(this, QRect(175, 60, 28, 28), QStringLiteral(":/images/kx_knob_bk.png"));
     levelKnob->dial()->setRange(0, 127);
     levelKnob->dial()->setNSubImages(121);
     levelKnob->dial()->updateDial();
@@ -210,9 +210,9 @@ void GalleryWindow::buildSection(kxdriver::IMemoryApi *memoryApi)
 void GalleryWindow::buildLists()
 {
     caption(this, tr("Lists"), QPoint(320, 8));
-    auto *rate = new ComboBoxController(this, QRect(320, 40, 143, 20), QPoint(124, 0),
-                                        QStringLiteral(":/images/kx_btn_pulldown.png"), 15, 1,
-                                        true);
+    auto *rate =
+        new ComboBoxController(this, QRect(320, 40, 143, 20), QPoint(124, 0),
+                               QStringLiteral(":/images/kx_btn_pulldown.png"), 15, 1, true);
     for (const char *name : {"44.1 kHz", "48 kHz", "88.2 kHz", "96 kHz"})
         rate->addItem(QString::fromLatin1(name));
     rate->setListOffset(QPoint(0, 1));
@@ -225,9 +225,9 @@ void GalleryWindow::buildLists()
     rate->colours().listBackground = Qt::white;
     rate->setCurrentIndex(1, false);
 
-    auto *presets = new CustomComboBoxController(this, QRect(320, 70, 185, 20), QPoint(165, 0),
-                                                 QStringLiteral(":/images/kx_btn_pulldown.png"),
-                                                 15, 1, true);
+    auto *presets =
+        new CustomComboBoxController(this, QRect(320, 70, 185, 20), QPoint(165, 0),
+                                     QStringLiteral(":/images/kx_btn_pulldown.png"), 15, 1, true);
     presets->setListFrameGeometry(
         QSize(185, 170), QRect(0, 5, 170, 159), QRect(172, 5, 12, 159),
         QStringLiteral(":/images/iom_nsw_scr_up_1.png"),
@@ -246,7 +246,7 @@ void GalleryWindow::buildLists()
 
     auto *sceneSlots = new ListBox(this, QRect(320, 110, 189, 320));
     sceneSlots->setItemPicture(QStringLiteral(":/images/iom_bak_textbox_store.png"), QPoint(0, 0),
-                          QRect(0, 0, 21, 15), QRect(26, 1, 160, 13), 1);
+                               QRect(0, 0, 21, 15), QRect(26, 1, 160, 13), 1);
     sceneSlots->setItemTextColour(QColor(153, 153, 153));
     sceneSlots->setHighlightedTextColour(Qt::white);
     sceneSlots->setEditable(true);
@@ -265,9 +265,9 @@ void GalleryWindow::buildLists()
 void GalleryWindow::buildModes()
 {
     caption(this, tr("Knob and fader modes"), QPoint(540, 120));
-    auto *knobMode = new ComboBoxController(this, QRect(540, 150, 143, 20), QPoint(124, 0),
-                                            QStringLiteral(":/images/kx_btn_pulldown.png"), 15, 1,
-                                            true);
+    auto *knobMode =
+        new ComboBoxController(this, QRect(540, 150, 143, 20), QPoint(124, 0),
+                               QStringLiteral(":/images/kx_btn_pulldown.png"), 15, 1, true);
     knobMode->addItem(tr("Circular"));
     knobMode->addItem(tr("Linear"));
     knobMode->setCurrentIndex(0, false);
@@ -281,9 +281,9 @@ void GalleryWindow::buildModes()
             knob->dial()->setMouseMode(index == 0 ? CDial::kCircularAbsolute : CDial::kLinear);
     });
 
-    auto *faderMode = new ComboBoxController(this, QRect(540, 180, 143, 20), QPoint(124, 0),
-                                             QStringLiteral(":/images/kx_btn_pulldown.png"), 15, 1,
-                                             true);
+    auto *faderMode =
+        new ComboBoxController(this, QRect(540, 180, 143, 20), QPoint(124, 0),
+                               QStringLiteral(":/images/kx_btn_pulldown.png"), 15, 1, true);
     faderMode->addItem(tr("Touch"));
     faderMode->addItem(tr("Jump"));
     faderMode->setCurrentIndex(0, false);
@@ -300,9 +300,12 @@ void GalleryWindow::buildModes()
     auto *strips = new ScrollBarController(this);
     strips->setOrientation(Qt::Horizontal);
     strips->setGeometry(10, 520, 740, 15);
-    strips->setLeftButtonPixmap(SkinPixmaps::pixmap(QStringLiteral(":/images/kx_btn_ch_select_l.png")));
-    strips->setRightButtonPixmap(SkinPixmaps::pixmap(QStringLiteral(":/images/kx_btn_ch_select_r.png")));
-    strips->setHandlePixmap(SkinPixmaps::pixmap(QStringLiteral(":/images/kx_serectbar_460_meter.png")));
+    strips->setLeftButtonPixmap(
+        SkinPixmaps::pixmap(QStringLiteral(":/images/kx_btn_ch_select_l.png")));
+    strips->setRightButtonPixmap(
+        SkinPixmaps::pixmap(QStringLiteral(":/images/kx_btn_ch_select_r.png")));
+    strips->setHandlePixmap(
+        SkinPixmaps::pixmap(QStringLiteral(":/images/kx_serectbar_460_meter.png")));
     strips->setRange(0, 8);
     strips->setPageStep(1);
     strips->setToolTip(tr("Strip scroll bar"));

@@ -17,7 +17,8 @@ int layoutOf(const PictureSpec &pic)
 {
     const int layout = pic.intOption(QStringLiteral("layout"), -1);
     if (layout < 0 || layout >= MixerLayouts::kLayoutCount)
-        throw std::runtime_error((pic.name + QStringLiteral(": layout= must be 0..7")).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": layout= must be 0..7")).toStdString());
     return layout;
 }
 
@@ -83,7 +84,8 @@ void AreaPainter::nameBar(PanelKit &kit, const PictureSpec &pic, const QRect &r)
     const int layout = layoutOf(pic);
     const int strips = MixerLayouts::stripCount(layout);
     if (r.width() != MixerLayouts::kStripPitch * strips - 3)
-        throw std::runtime_error((pic.name + QStringLiteral(": width must be 51 x strips - 3")).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": width must be 51 x strips - 3")).toStdString());
     kit.fill(r, QColor(14, 14, 15));
     for (int s = 0; s < strips; ++s) {
         const int channel = MixerLayouts::channelAt(layout, s);
@@ -92,9 +94,10 @@ void AreaPainter::nameBar(PanelKit &kit, const PictureSpec &pic, const QRect &r)
         const QRect cell(column.left() + 1, 1, column.width() - 2, r.height() - 2);
         kit.gradient(cell, QColor(46, 47, 51), QColor(30, 31, 34));
         kit.hline(cell.left(), cell.right(), cell.top(), QColor(70, 72, 77));
-        kit.fill(QRect(cell.left(), cell.bottom() - 1, cell.width(), 2), MixerLayouts::portColour(channel));
-        kit.caption(cell.adjusted(1, 0, -1, -2), MixerLayouts::channelName(channel), FontKit::CondensedBold, 9,
-                    QColor(226, 228, 231));
+        kit.fill(QRect(cell.left(), cell.bottom() - 1, cell.width(), 2),
+                 MixerLayouts::portColour(channel));
+        kit.caption(cell.adjusted(1, 0, -1, -2), MixerLayouts::channelName(channel),
+                    FontKit::CondensedBold, 9, QColor(226, 228, 231));
     }
 }
 
@@ -111,7 +114,8 @@ void AreaPainter::meterBack(PanelKit &kit, const PictureSpec &pic, const QRect &
         const int channel = MixerLayouts::channelAt(layout, s);
         const QString port = MixerLayouts::portName(channel);
         int e = s;
-        while (e + 1 < count && MixerLayouts::portName(MixerLayouts::channelAt(layout, e + 1)) == port)
+        while (e + 1 < count
+               && MixerLayouts::portName(MixerLayouts::channelAt(layout, e + 1)) == port)
             ++e;
         const int left = kMeterLeft + kMeterPitch * s - 6;
         const int right = kMeterLeft + kMeterPitch * e + meter.width + 5;
@@ -119,8 +123,10 @@ void AreaPainter::meterBack(PanelKit &kit, const PictureSpec &pic, const QRect &
         kit.hline(left, right, 11, colour);
         kit.vline(left, 11, 13, colour);
         kit.vline(right, 11, 13, colour);
-        const int textWidth = qMin(right - left - 3, kit.captionWidth(port, FontKit::SansBold, 9) + 8);
-        kit.fill(QRect(left + (right - left + 1 - textWidth) / 2, 1, textWidth, 12), QColor(36, 37, 40));
+        const int textWidth =
+            qMin(right - left - 3, kit.captionWidth(port, FontKit::SansBold, 9) + 8);
+        kit.fill(QRect(left + (right - left + 1 - textWidth) / 2, 1, textWidth, 12),
+                 QColor(36, 37, 40));
         kit.caption(QRect(left + 1, 1, right - left - 1, 10), port, FontKit::SansBold, 9, colour);
         s = e + 1;
     }
@@ -129,19 +135,22 @@ void AreaPainter::meterBack(PanelKit &kit, const PictureSpec &pic, const QRect &
     const int fieldRight = kMeterLeft + kMeterPitch * (count - 1) + meter.width;
     for (int db : {0, 6, 12, 18, 24, 30, 40, 60}) {
         const int y = kMeterTop + MeterPainter::ledRow(2, MeterPainter::ledForDb(2, -db));
-        kit.hline(kMeterLeft - 3, fieldRight + 3, y, db == 0 ? QColor(236, 190, 70, 40) : QColor(255, 255, 255, 14));
+        kit.hline(kMeterLeft - 3, fieldRight + 3, y,
+                  db == 0 ? QColor(236, 190, 70, 40) : QColor(255, 255, 255, 14));
     }
     for (int n = 0; n < count; ++n) {
         const int x = kMeterLeft + kMeterPitch * n;
-        kit.caption(QRect(x - 8, 14, meter.width + 16, 9), channelNumber(MixerLayouts::channelAt(layout, n)),
-                    FontKit::SansBold, 9, kCaption);
+        kit.caption(QRect(x - 8, 14, meter.width + 16, 9),
+                    channelNumber(MixerLayouts::channelAt(layout, n)), FontKit::SansBold, 9,
+                    kCaption);
         MeterPainter::meterWell(kit, 2, QPoint(x, kMeterTop));
     }
     // Scales left of the first and right of the last meter, "dB" over each.
     const int scaleRight = fieldRight + 4;
     for (int left : {2, scaleRight}) {
         StripPainter::meterScale(kit, 2, kMeterTop, left, left + 17);
-        kit.caption(QRect(left, 14, 18, 9), QStringLiteral("dB"), FontKit::Condensed, 8, kCaptionDim);
+        kit.caption(QRect(left, 14, 18, 9), QStringLiteral("dB"), FontKit::Condensed, 8,
+                    kCaptionDim);
     }
 
     // The selection bar's track; only layouts with more than 16 strips can scroll.

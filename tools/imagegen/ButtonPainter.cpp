@@ -29,8 +29,7 @@ QColor withGlow(const QColor &c)
 // Face and text of a lit key. Dark letters on lamps bright enough for them (yellow,
 // green, amber, blue); white letters on deep lamps, whose face is darkened until the
 // letters stand out by 4.5:1 everywhere on it, glow included.
-struct LitLook
-{
+struct LitLook {
     QColor top;
     QColor bottom;
     QColor text;
@@ -42,7 +41,8 @@ LitLook litLook(const QColor &lamp)
     if (Contrast::ratio(look.bottom, kDarkText) >= Contrast::kText + 0.2)
         return look;
     look.text = kLightText;
-    for (int i = 0; i < 40 && Contrast::ratio(withGlow(look.top), kLightText) < Contrast::kText + 0.2; ++i) {
+    for (int i = 0;
+         i < 40 && Contrast::ratio(withGlow(look.top), kLightText) < Contrast::kText + 0.2; ++i) {
         look.top = look.top.darker(104);
         look.bottom = look.top.darker(118);
     }
@@ -62,7 +62,8 @@ void keyBody(QPainter &p, const QRectF &body, const QColor &top, const QColor &b
     p.drawRoundedRect(body, 2.2, 2.2);
     if (highlight.alpha() > 0) {
         p.setPen(QPen(highlight, 1));
-        p.drawLine(QPointF(body.left() + 2.5, body.top() + 1.5), QPointF(body.right() - 2.5, body.top() + 1.5));
+        p.drawLine(QPointF(body.left() + 2.5, body.top() + 1.5),
+                   QPointF(body.right() - 2.5, body.top() + 1.5));
     }
     p.restore();
 }
@@ -79,13 +80,16 @@ void keyLabel(PanelKit &kit, const PictureSpec &pic, const QRect &face, const QC
     }
     const QString text = pic.option(QStringLiteral("caption"));
     if (text.isEmpty())
-        throw std::runtime_error((pic.name + QStringLiteral(": a key needs icon= or caption=")).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": a key needs icon= or caption=")).toStdString());
     // Bold when it fits, else the regular face; the text may use the key's full width
     // less one pixel each side.
     const QRect area = face.adjusted(-1, 0, 1, 0);
     const int preferred = text.size() <= 1 ? 12 : face.height() >= 14 ? 9 : 8;
-    const bool boldFits = kit.captionWidth(text, FontKit::CondensedBold, FontKit::kMinimumPixelSize) <= area.width();
-    kit.caption(area, text, boldFits ? FontKit::CondensedBold : FontKit::Condensed, preferred, colour, Qt::AlignCenter);
+    const bool boldFits =
+        kit.captionWidth(text, FontKit::CondensedBold, FontKit::kMinimumPixelSize) <= area.width();
+    kit.caption(area, text, boldFits ? FontKit::CondensedBold : FontKit::Condensed, preferred,
+                colour, Qt::AlignCenter);
 }
 
 } // namespace
@@ -116,7 +120,8 @@ void ButtonPainter::key(PanelKit &kit, const PictureSpec &pic, int row, const QR
     QColor text = kKeyText;
     switch (state) {
     case Off:
-        keyBody(p, body, QColor(82, 84, 89), QColor(56, 57, 61), kEdgeDark, QColor(255, 255, 255, 40));
+        keyBody(p, body, QColor(82, 84, 89), QColor(56, 57, 61), kEdgeDark,
+                QColor(255, 255, 255, 40));
         break;
     case On: {
         const LitLook look = litLook(lamp);
@@ -138,7 +143,8 @@ void ButtonPainter::key(PanelKit &kit, const PictureSpec &pic, int row, const QR
         if (pic.option(QStringLiteral("third")) == QLatin1String("dimmed")) {
             // A key that toggles on press has no pressed look; its third row is the lamp
             // held low: off for another reason than the user's own press.
-            keyBody(p, body, lamp.darker(330), lamp.darker(420), lamp.darker(180), QColor(255, 255, 255, 24));
+            keyBody(p, body, lamp.darker(330), lamp.darker(420), lamp.darker(180),
+                    QColor(255, 255, 255, 24));
             text = lamp.lighter(150);
             break;
         }
@@ -152,7 +158,8 @@ void ButtonPainter::key(PanelKit &kit, const PictureSpec &pic, int row, const QR
         break;
     }
     case Disabled:
-        keyBody(p, body, kKeyDisabledFace, kKeyDisabledFace.darker(110), QColor(28, 28, 28), QColor(0, 0, 0, 0));
+        keyBody(p, body, kKeyDisabledFace, kKeyDisabledFace.darker(110), QColor(28, 28, 28),
+                QColor(0, 0, 0, 0));
         text = kKeyDisabledText;
         // A disabled key's caption is meant to recede.
         kit.setIncidentalCaptions(true);
@@ -198,7 +205,8 @@ void ButtonPainter::viewTab(PanelKit &kit, const PictureSpec &pic, int row, cons
     p.restore();
     if (state == On)
         kit.fill(QRect(r.left() + 3, r.top() + 1, r.width() - 6, 2), kAccentBright);
-    kit.caption(r.adjusted(2, 4, -2, -1), pic.option(QStringLiteral("caption")), FontKit::CondensedBold, 9, text);
+    kit.caption(r.adjusted(2, 4, -2, -1), pic.option(QStringLiteral("caption")),
+                FontKit::CondensedBold, 9, text);
 }
 
 void ButtonPainter::outputTab(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
@@ -241,7 +249,10 @@ void ButtonPainter::outputTab(PanelKit &kit, const PictureSpec &pic, int row, co
     p.restore();
     // A lamp strip on the right edge tells the selected mix even without reading the text.
     const QRect lampStrip(r.right() - 8, r.top() + 6, 3, r.height() - 12);
-    kit.fill(lampStrip, state == On ? QColor(220, 250, 255) : state == Disabled ? QColor(40, 40, 40) : QColor(20, 40, 46));
+    kit.fill(lampStrip,
+             state == On             ? QColor(220, 250, 255)
+                 : state == Disabled ? QColor(40, 40, 40)
+                                     : QColor(20, 40, 46));
 }
 
 void ButtonPainter::square(PanelKit &kit, const PictureSpec &pic, int row, const QRect &r)
@@ -252,12 +263,14 @@ void ButtonPainter::square(PanelKit &kit, const PictureSpec &pic, int row, const
     QRect lampRect(r.left() + 6, r.top() + 6, r.width() - 12, r.height() - 12);
     switch (state) {
     case Off:
-        keyBody(p, body, QColor(82, 84, 89), QColor(56, 57, 61), kEdgeDark, QColor(255, 255, 255, 40));
+        keyBody(p, body, QColor(82, 84, 89), QColor(56, 57, 61), kEdgeDark,
+                QColor(255, 255, 255, 40));
         kit.fill(lampRect, QColor(18, 38, 46));
         kit.frame(lampRect.adjusted(-1, -1, 1, 1), QColor(22, 22, 24));
         break;
     case On:
-        keyBody(p, body, QColor(100, 104, 110), QColor(70, 73, 79), kEdgeDark, QColor(255, 255, 255, 70));
+        keyBody(p, body, QColor(100, 104, 110), QColor(70, 73, 79), kEdgeDark,
+                QColor(255, 255, 255, 70));
         kit.fill(lampRect.adjusted(-2, -2, 2, 2), QColor(40, 178, 232, 110));
         kit.fill(lampRect, QColor(120, 226, 255));
         kit.frame(lampRect.adjusted(-1, -1, 1, 1), QColor(40, 178, 232));
@@ -269,7 +282,8 @@ void ButtonPainter::square(PanelKit &kit, const PictureSpec &pic, int row, const
         kit.frame(lampRect.adjusted(-1, -1, 1, 1), QColor(22, 22, 24));
         break;
     case Disabled:
-        keyBody(p, body, kKeyDisabledFace, kKeyDisabledFace.darker(110), QColor(28, 28, 28), QColor(0, 0, 0, 0));
+        keyBody(p, body, kKeyDisabledFace, kKeyDisabledFace.darker(110), QColor(28, 28, 28),
+                QColor(0, 0, 0, 0));
         kit.fill(lampRect, QColor(40, 40, 40));
         kit.frame(lampRect.adjusted(-1, -1, 1, 1), QColor(34, 34, 34));
         break;
@@ -311,7 +325,8 @@ void ButtonPainter::scrollKey(PanelKit &kit, const PictureSpec &pic, int row, co
     if (pressed)
         keyBody(p, body, kAccent.darker(140), kAccent, kEdgeDark, QColor(0, 0, 0, 0));
     else
-        keyBody(p, body, QColor(82, 84, 89), QColor(56, 57, 61), kEdgeDark, QColor(255, 255, 255, 40));
+        keyBody(p, body, QColor(82, 84, 89), QColor(56, 57, 61), kEdgeDark,
+                QColor(255, 255, 255, 40));
     const QString dir = pic.option(QStringLiteral("arrow"));
     const QPointF c = QRectF(r).center();
     const qreal a = qMin(r.width(), r.height()) * 0.26;
@@ -325,7 +340,8 @@ void ButtonPainter::scrollKey(PanelKit &kit, const PictureSpec &pic, int row, co
     else if (dir == QLatin1String("down"))
         tri = {c + QPointF(0, a), c + QPointF(-a, -a * 0.7), c + QPointF(a, -a * 0.7)};
     else
-        throw std::runtime_error((pic.name + QStringLiteral(": arrow= must be left, right, up or down")).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": arrow= must be left, right, up or down")).toStdString());
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

@@ -8,8 +8,7 @@
 
 namespace {
 
-struct FaceFile
-{
+struct FaceFile {
     const char *file;   // its name in a font folder given on the command line
     const char *family; // family the file must register
     bool bold;
@@ -31,7 +30,8 @@ bool FontKit::load(const QString &fontFolder, QString *errorText)
         if (fontFolder.isEmpty()) {
             const kxplatform::FontFile found = kxplatform::findFontFile(face.family, face.bold);
             if (found.path.empty()) {
-                *errorText = QString::fromStdString(found.error) + QStringLiteral(" (install fonts-dejavu-core)");
+                *errorText = QString::fromStdString(found.error)
+                    + QStringLiteral(" (install fonts-dejavu-core)");
                 return false;
             }
             path = QString::fromStdString(found.path);
@@ -39,7 +39,8 @@ bool FontKit::load(const QString &fontFolder, QString *errorText)
             path = QDir(fontFolder).filePath(QString::fromLatin1(face.file));
         }
         if (!QFileInfo::exists(path)) {
-            *errorText = QStringLiteral("font file %1 is missing (install fonts-dejavu-core)").arg(path);
+            *errorText =
+                QStringLiteral("font file %1 is missing (install fonts-dejavu-core)").arg(path);
             return false;
         }
         const int id = QFontDatabase::addApplicationFont(path);

@@ -14,7 +14,8 @@ using namespace SkinColours;
 
 namespace {
 
-void iconTile(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom, const QColor &rim)
+void iconTile(QPainter &p, const QRectF &r, const QColor &top, const QColor &bottom,
+              const QColor &rim)
 {
     const qreal radius = r.width() * 0.18;
     QLinearGradient g(r.topLeft(), r.bottomLeft());
@@ -43,7 +44,8 @@ void IconPainter::inputIcon(PanelKit &kit, const PictureSpec &pic, const QRect &
         colour = QColor(200, 202, 206);
         label = QStringLiteral("LINE");
     } else {
-        throw std::runtime_error((pic.name + QStringLiteral(": kind= must be analog, optical or line")).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": kind= must be analog, optical or line")).toStdString());
     }
     kit.fill(r, QColor(24, 25, 27));
     kit.bevel(r, QColor(10, 10, 11), QColor(70, 72, 77));
@@ -85,7 +87,8 @@ void IconPainter::inputIcon(PanelKit &kit, const PictureSpec &pic, const QRect &
         }
     }
     p.restore();
-    kit.caption(QRect(r.left() + 1, r.top() + 21, r.width() - 2, 8), label, FontKit::CondensedBold, 8, colour);
+    kit.caption(QRect(r.left() + 1, r.top() + 21, r.width() - 2, 8), label, FontKit::CondensedBold,
+                8, colour);
 }
 
 void IconPainter::mainIcon(QPainter &p, const QRectF &r)
@@ -99,7 +102,8 @@ void IconPainter::mainIcon(QPainter &p, const QRectF &r)
         const qreal x = r.left() + w * (0.27 + 0.23 * i);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(4, 4, 5));
-        p.drawRoundedRect(QRectF(x - w * 0.035, slotTop, w * 0.07, slotBottom - slotTop), w * 0.03, w * 0.03);
+        p.drawRoundedRect(QRectF(x - w * 0.035, slotTop, w * 0.07, slotBottom - slotTop), w * 0.03,
+                          w * 0.03);
         const qreal y = slotTop + (slotBottom - slotTop) * knobs[i];
         QLinearGradient cap(QPointF(x - w * 0.08, 0), QPointF(x + w * 0.08, 0));
         cap.setColorAt(0, i == 1 ? QColor(20, 140, 175) : QColor(170, 172, 176));
@@ -107,7 +111,8 @@ void IconPainter::mainIcon(QPainter &p, const QRectF &r)
         cap.setColorAt(1, i == 1 ? QColor(20, 140, 175) : QColor(170, 172, 176));
         p.setBrush(cap);
         p.setPen(QPen(QColor(6, 6, 7), w / 80));
-        p.drawRoundedRect(QRectF(x - w * 0.1, y - w * 0.07, w * 0.2, w * 0.14), w * 0.025, w * 0.025);
+        p.drawRoundedRect(QRectF(x - w * 0.1, y - w * 0.07, w * 0.2, w * 0.14), w * 0.025,
+                          w * 0.025);
         // Knob with a pointer.
         const QPointF kc(x, r.top() + w * 0.2);
         QRadialGradient kg(kc - QPointF(w * 0.03, w * 0.03), w * 0.12);
@@ -127,16 +132,20 @@ void IconPainter::effectIcon(QPainter &p, const QRectF &r, const QColor &curve)
     const qreal w = r.width();
     p.setPen(QPen(QColor(255, 255, 255, 30), qMax<qreal>(1.0, w / 64)));
     for (int i = 1; i < 4; ++i) {
-        p.drawLine(QPointF(r.left() + w * 0.12, r.top() + w * 0.25 * i), QPointF(r.right() - w * 0.12, r.top() + w * 0.25 * i));
-        p.drawLine(QPointF(r.left() + w * 0.25 * i, r.top() + w * 0.12), QPointF(r.left() + w * 0.25 * i, r.bottom() - w * 0.12));
+        p.drawLine(QPointF(r.left() + w * 0.12, r.top() + w * 0.25 * i),
+                   QPointF(r.right() - w * 0.12, r.top() + w * 0.25 * i));
+        p.drawLine(QPointF(r.left() + w * 0.25 * i, r.top() + w * 0.12),
+                   QPointF(r.left() + w * 0.25 * i, r.bottom() - w * 0.12));
     }
     // An equaliser curve: a low shelf, a bell and a high cut.
     QPainterPath path;
     const qreal left = r.left() + w * 0.1, right = r.right() - w * 0.1, mid = r.top() + w * 0.55;
     for (int i = 0; i <= 60; ++i) {
         const qreal t = i / 60.0;
-        const qreal y = mid - w * (0.12 * qExp(-qPow((t - 0.2) / 0.12, 2)) + 0.24 * qExp(-qPow((t - 0.58) / 0.1, 2))
-                                   - 0.2 * qPow(qMax(0.0, t - 0.8) / 0.2, 2));
+        const qreal y = mid
+            - w
+                * (0.12 * qExp(-qPow((t - 0.2) / 0.12, 2)) + 0.24 * qExp(-qPow((t - 0.58) / 0.1, 2))
+                   - 0.2 * qPow(qMax(0.0, t - 0.8) / 0.2, 2));
         const QPointF pt(left + (right - left) * t, y);
         i == 0 ? path.moveTo(pt) : path.lineTo(pt);
     }

@@ -8,8 +8,8 @@
 namespace {
 
 const QStringList kGlyphs = {
-    QStringLiteral("close"),  QStringLiteral("minimise"),   QStringLiteral("menu"),
-    QStringLiteral("link"),   QStringLiteral("phase"),      QStringLiteral("power"),
+    QStringLiteral("close"),      QStringLiteral("minimise"),   QStringLiteral("menu"),
+    QStringLiteral("link"),       QStringLiteral("phase"),      QStringLiteral("power"),
     QStringLiteral("headphones"), QStringLiteral("arrowright"), QStringLiteral("folder"),
 };
 
@@ -38,7 +38,8 @@ void KeyGlyphs::draw(QPainter &p, const QString &name, const QRectF &box, const 
         pen.setCapStyle(Qt::FlatCap);
         pen.setWidthF(2.0);
         p.setPen(pen);
-        p.drawLine(QPointF(c.x() - h * 0.65, c.y() + h * 0.45), QPointF(c.x() + h * 0.65, c.y() + h * 0.45));
+        p.drawLine(QPointF(c.x() - h * 0.65, c.y() + h * 0.45),
+                   QPointF(c.x() + h * 0.65, c.y() + h * 0.45));
     } else if (name == QLatin1String("menu")) {
         pen.setCapStyle(Qt::FlatCap);
         pen.setWidthF(1.6);
@@ -87,7 +88,8 @@ void KeyGlyphs::draw(QPainter &p, const QString &name, const QRectF &box, const 
         pen.setWidthF(1.2);
         p.setPen(pen);
         QPainterPath f;
-        const qreal l = c.x() - h * 0.7, r = c.x() + h * 0.7, t = c.y() - h * 0.45, b = c.y() + h * 0.5;
+        const qreal l = c.x() - h * 0.7, r = c.x() + h * 0.7, t = c.y() - h * 0.45,
+                    b = c.y() + h * 0.5;
         f.moveTo(l, b);
         f.lineTo(l, t);
         f.lineTo(l + h * 0.5, t);
@@ -101,7 +103,8 @@ void KeyGlyphs::draw(QPainter &p, const QString &name, const QRectF &box, const 
         p.drawPath(f);
     } else {
         p.restore();
-        throw std::runtime_error(QStringLiteral("unknown key symbol \"%1\"").arg(name).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("unknown key symbol \"%1\"").arg(name).toStdString());
     }
     p.restore();
 }

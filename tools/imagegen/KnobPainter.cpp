@@ -70,7 +70,8 @@ void KnobPainter::drawKnob(QPainter &p, const QRectF &box, bool blackCap, qreal 
         const QPointF dir(qSin(rad), -qCos(rad));
         const qreal width = qMax<qreal>(1.6, s * 0.075);
         // On the cap: a dark line on a white cap, a white line on a black cap.
-        p.setPen(QPen(blackCap ? QColor(250, 250, 250) : QColor(18, 18, 20), width, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(blackCap ? QColor(250, 250, 250) : QColor(18, 18, 20), width, Qt::SolidLine,
+                      Qt::RoundCap));
         p.drawLine(c + dir * (cap * 0.25), c + dir * (cap - 1.0));
         // On the skirt: a bright tick that reads on every background.
         p.setPen(QPen(QColor(255, 255, 255), width, Qt::SolidLine, Qt::RoundCap));
@@ -83,7 +84,8 @@ void KnobPainter::knobRow(PanelKit &kit, const PictureSpec &pic, int row, const 
 {
     const QString cap = pic.option(QStringLiteral("cap"));
     if (cap != QLatin1String("white") && cap != QLatin1String("black"))
-        throw std::runtime_error((pic.name + QStringLiteral(": cap= must be white or black")).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": cap= must be white or black")).toStdString());
     drawKnob(kit.painter(), QRectF(r), cap == QLatin1String("black"), rowAngle(pic, row));
 }
 
@@ -138,5 +140,6 @@ void KnobPainter::faderKnob(PanelKit &kit, const PictureSpec &pic, const QRect &
         kit.hline(cap.left() + 2, cap.right() - 2, cap.top() + y + 1, ridgeLight);
     }
     const int mid = cap.top() + cap.height() / 2 - 1;
-    kit.fill(QRect(cap.left() + 1, mid, cap.width() - 2, 2), red ? QColor(255, 255, 255) : QColor(12, 12, 14));
+    kit.fill(QRect(cap.left() + 1, mid, cap.width() - 2, 2),
+             red ? QColor(255, 255, 255) : QColor(12, 12, 14));
 }

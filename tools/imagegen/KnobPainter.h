@@ -19,5 +19,6 @@ public:
     static void faderKnob(PanelKit &kit, const PictureSpec &pic, const QRect &r);
 
     // A knob drawn anywhere (also used by the page backgrounds); pointer < -360 draws none.
-    static void drawKnob(QPainter &p, const QRectF &box, bool blackCap, qreal angle, bool dimmed = false);
+    static void drawKnob(QPainter &p, const QRectF &box, bool blackCap, qreal angle,
+                         bool dimmed = false);
 };

@@ -89,12 +89,14 @@ void MeterPainter::column(PanelKit &kit, int type, const QPoint &topLeft, bool l
     for (int n = 1; n <= k.leds; ++n) {
         const QColor base = zone(ledDb(type, n));
         for (int x = 0; x < k.width; ++x)
-            kit.fill(QRect(topLeft.x() + x, topLeft.y() + ledRow(type, n), 1, 1), scaled(base, level * shade(k.width, x)));
+            kit.fill(QRect(topLeft.x() + x, topLeft.y() + ledRow(type, n), 1, 1),
+                     scaled(base, level * shade(k.width, x)));
     }
     const int overloadRows = k.height - 2 * k.leds;
     for (int y = 0; y < overloadRows; ++y) {
         for (int x = 0; x < k.width; ++x)
-            kit.fill(QRect(topLeft.x() + x, topLeft.y() + y, 1, 1), scaled(kOverload, (lit ? 1.0 : 0.24) * shade(k.width, x)));
+            kit.fill(QRect(topLeft.x() + x, topLeft.y() + y, 1, 1),
+                     scaled(kOverload, (lit ? 1.0 : 0.24) * shade(k.width, x)));
     }
 }
 
@@ -103,7 +105,9 @@ void MeterPainter::litColumn(PanelKit &kit, const PictureSpec &pic, const QRect 
     const int type = pic.intOption(QStringLiteral("type"), 0);
     const Kind k = kind(type);
     if (r.width() != k.width || r.height() != k.height)
-        throw std::runtime_error((pic.name + QStringLiteral(": size does not match meter type %1").arg(type)).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": size does not match meter type %1").arg(type))
+                .toStdString());
     column(kit, type, r.topLeft(), true);
 }
 

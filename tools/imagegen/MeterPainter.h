@@ -12,8 +12,7 @@
 class MeterPainter
 {
 public:
-    struct Kind
-    {
+    struct Kind {
         int leds;
         int width;
         int height;

@@ -68,9 +68,9 @@ QString MixerLayouts::portName(int channel)
 QColor MixerLayouts::portColour(int channel)
 {
     if (channel >= 0 && channel < 8)
-        return QColor(236, 176, 60);  // analog: amber
+        return QColor(236, 176, 60); // analog: amber
     if (channel >= 8 && channel < 24)
-        return QColor(60, 190, 236);  // ADAT: blue
+        return QColor(60, 190, 236); // ADAT: blue
     if (channel >= 24 && channel < 28)
         return QColor(120, 214, 110); // S/PDIF: green
     return QColor(150, 150, 150);

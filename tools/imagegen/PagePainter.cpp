@@ -71,8 +71,9 @@ void PagePainter::pageFrame(PanelKit &kit, const QRect &r)
 {
     kit.panel(r);
     kit.bevel(r, QColor(78, 80, 85), QColor(12, 12, 13));
-    for (const QPointF &c : {QPointF(7.5, 7.5), QPointF(r.width() - 8.5, 7.5), QPointF(7.5, r.height() - 8.5),
-                             QPointF(r.width() - 8.5, r.height() - 8.5)})
+    for (const QPointF &c :
+         {QPointF(7.5, 7.5), QPointF(r.width() - 8.5, 7.5), QPointF(7.5, r.height() - 8.5),
+          QPointF(r.width() - 8.5, r.height() - 8.5)})
         kit.screw(c, 3.2);
 }
 
@@ -82,8 +83,9 @@ void PagePainter::setupPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     kit.fill(QRect(22, 17, 4, 16), kAccent);
     kit.caption(QRect(32, 14, 400, 22), QStringLiteral("SETUP"), FontKit::SansBold, 15, kTitle,
                 Qt::AlignLeft | Qt::AlignVCenter);
-    kit.caption(QRect(560, 14, 412, 22), QStringLiteral("device-wide settings and editor preferences"),
-                FontKit::Sans, 11, kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
+    kit.caption(QRect(560, 14, 412, 22),
+                QStringLiteral("device-wide settings and editor preferences"), FontKit::Sans, 11,
+                kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
 
     // GENERAL SETTINGS: control panel, high-pass frequency, digital port modes.
     kit.section(QRect(9, 48, 163, 292), QStringLiteral("GENERAL SETTINGS"));
@@ -93,14 +95,15 @@ void PagePainter::setupPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     listWell(kit, 19, 139);
     subCaption(kit, QRect(19, 172, 143, 11), QStringLiteral("DIGITAL MODE"));
     kit.hline(19, 161, 184, QColor(16, 155, 190, 150));
-    for (const auto &[title, y] : {std::pair{QStringLiteral("OPTICAL A"), 190}, std::pair{QStringLiteral("OPTICAL B"), 260}}) {
+    for (const auto &[title, y] : {std::pair{QStringLiteral("OPTICAL A"), 190},
+                                   std::pair{QStringLiteral("OPTICAL B"), 260}}) {
         kit.fill(QRect(19, y, 66, 52), QColor(26, 27, 29));
         kit.bevel(QRect(19, y, 66, 52), QColor(12, 12, 13), QColor(66, 68, 73));
         kit.caption(QRect(22, y + 2, 61, 48), title, FontKit::SansBold, 9, kTitle);
         kit.caption(QRect(88, y, 52, 19), QStringLiteral("ADAT"), FontKit::SansBold, 9, kCaption,
                     Qt::AlignRight | Qt::AlignVCenter);
-        kit.caption(QRect(88, y + 33, 52, 19), QStringLiteral("S/PDIF"), FontKit::SansBold, 9, kCaption,
-                    Qt::AlignRight | Qt::AlignVCenter);
+        kit.caption(QRect(88, y + 33, 52, 19), QStringLiteral("S/PDIF"), FontKit::SansBold, 9,
+                    kCaption, Qt::AlignRight | Qt::AlignVCenter);
         kit.recessAround(QRect(143, y, 19, 19));
         kit.recessAround(QRect(143, y + 33, 19, 19));
     }
@@ -134,8 +137,9 @@ void PagePainter::setupPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     for (int row = 0; row < 4; ++row) {
         const int y = 88 + 51 * row;
         kit.recessAround(QRect(780, y, 19, 19));
-        kit.caption(QRect(805, y, 36, 19), QStringLiteral("%1/%2").arg(2 * row + 1).arg(2 * row + 2),
-                    FontKit::SansBold, 10, kTitle, Qt::AlignLeft | Qt::AlignVCenter);
+        kit.caption(QRect(805, y, 36, 19),
+                    QStringLiteral("%1/%2").arg(2 * row + 1).arg(2 * row + 2), FontKit::SansBold,
+                    10, kTitle, Qt::AlignLeft | Qt::AlignVCenter);
         // Scale around the dial: eleven marks over its -150..150 degree sweep.
         QPainter &p = kit.painter();
         p.save();
@@ -170,10 +174,11 @@ void PagePainter::deviceRear(PanelKit &kit, const QRect &r)
     for (int i = 0; i < 8; ++i) {
         const QPointF c(x0 + 38 * i, y);
         socket(p, c, 12, false);
-        kit.caption(QRect(int(c.x()) - 16, y + 18, 32, 10), QString::number(i + 1), FontKit::SansBold, 9, kCaption);
+        kit.caption(QRect(int(c.x()) - 16, y + 18, 32, 10), QString::number(i + 1),
+                    FontKit::SansBold, 9, kCaption);
     }
-    kit.caption(QRect(x0 - 14, body.top() + 20, 300, 12), QStringLiteral("LINE OUT"), FontKit::SansBold, 10, kTitle,
-                Qt::AlignLeft | Qt::AlignVCenter);
+    kit.caption(QRect(x0 - 14, body.top() + 20, 300, 12), QStringLiteral("LINE OUT"),
+                FontKit::SansBold, 10, kTitle, Qt::AlignLeft | Qt::AlignVCenter);
     const int ox = x0 + 8 * 38 + 40;
     for (int i = 0; i < 2; ++i) {
         const QRect port(ox + 90 * i, y - 14, 30, 26);
@@ -185,18 +190,22 @@ void PagePainter::deviceRear(PanelKit &kit, const QRect &r)
         p.setBrush(QColor(120, 24, 20));
         p.drawEllipse(QRectF(port.center().x() - 3, port.center().y() - 3, 7, 7));
         p.restore();
-        kit.caption(QRect(port.left() - 24, body.top() + 20, 80, 12), i == 0 ? QStringLiteral("OPTICAL A") : QStringLiteral("OPTICAL B"),
+        kit.caption(QRect(port.left() - 24, body.top() + 20, 80, 12),
+                    i == 0 ? QStringLiteral("OPTICAL A") : QStringLiteral("OPTICAL B"),
                     FontKit::SansBold, 10, kTitle);
-        kit.caption(QRect(port.left() - 24, y + 18, 80, 10), QStringLiteral("IN / OUT"), FontKit::Condensed, 9, kCaption);
+        kit.caption(QRect(port.left() - 24, y + 18, 80, 10), QStringLiteral("IN / OUT"),
+                    FontKit::Condensed, 9, kCaption);
     }
     const QRect usb(body.right() - 96, y - 10, 22, 18);
     kit.fill(usb, QColor(10, 10, 11));
     kit.frame(usb, QColor(150, 152, 156));
     kit.fill(usb.adjusted(4, 5, -4, -9), QColor(90, 92, 96));
-    kit.caption(QRect(usb.left() - 20, body.top() + 20, 62, 12), QStringLiteral("USB"), FontKit::SansBold, 10, kTitle);
-    kit.caption(QRect(body.left() + 16, body.bottom() - 24, 500, 12),
-                QStringLiteral("Routing sources are chosen per output pair in OUTPUT ROUTING above."), FontKit::Sans, 10,
-                kCaptionDim, Qt::AlignLeft | Qt::AlignVCenter);
+    kit.caption(QRect(usb.left() - 20, body.top() + 20, 62, 12), QStringLiteral("USB"),
+                FontKit::SansBold, 10, kTitle);
+    kit.caption(
+        QRect(body.left() + 16, body.bottom() - 24, 500, 12),
+        QStringLiteral("Routing sources are chosen per output pair in OUTPUT ROUTING above."),
+        FontKit::Sans, 10, kCaptionDim, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void PagePainter::deviceFront(PanelKit &kit, const QRect &r)
@@ -204,16 +213,16 @@ void PagePainter::deviceFront(PanelKit &kit, const QRect &r)
     chassis(kit, r);
     QPainter &p = kit.painter();
     const int cy = r.top() + r.height() / 2 + 4;
-    kit.caption(QRect(r.left() + 22, r.top() + 14, 120, 18), QStringLiteral("KX460"), FontKit::SansBold, 16,
-                kTitle, Qt::AlignLeft | Qt::AlignVCenter);
-    kit.caption(QRect(r.left() + 22, r.top() + 32, 200, 11), QStringLiteral("USB AUDIO INTERFACE"), FontKit::Sans, 9,
-                kCaptionDim, Qt::AlignLeft | Qt::AlignVCenter);
+    kit.caption(QRect(r.left() + 22, r.top() + 14, 120, 18), QStringLiteral("KX460"),
+                FontKit::SansBold, 16, kTitle, Qt::AlignLeft | Qt::AlignVCenter);
+    kit.caption(QRect(r.left() + 22, r.top() + 32, 200, 11), QStringLiteral("USB AUDIO INTERFACE"),
+                FontKit::Sans, 9, kCaptionDim, Qt::AlignLeft | Qt::AlignVCenter);
     for (int i = 0; i < 4; ++i) {
         const QPointF c(r.left() + 40 + 56 * i, cy + 14);
         socket(p, c, 15, true);
         KnobPainter::drawKnob(p, QRectF(c.x() - 13, cy - 34, 26, 26), false, -90 + 50 * i);
-        kit.caption(QRect(int(c.x()) - 24, cy + 32, 48, 10), QStringLiteral("IN %1").arg(i + 1), FontKit::SansBold, 9,
-                    kCaption);
+        kit.caption(QRect(int(c.x()) - 24, cy + 32, 48, 10), QStringLiteral("IN %1").arg(i + 1),
+                    FontKit::SansBold, 9, kCaption);
     }
     const int mx = r.left() + 250;
     for (int m = 0; m < 8; ++m) {
@@ -224,19 +233,25 @@ void PagePainter::deviceFront(PanelKit &kit, const QRect &r)
         const int lit = 14 + (m * 7) % 17;
         for (int n = 1; n <= lit; ++n) {
             const int y = tl.y() + MeterPainter::ledRow(1, n);
-            const QColor c = n > 29 ? QColor(255, 140, 34) : n > 17 ? QColor(240, 214, 52) : QColor(70, 226, 92);
+            const QColor c = n > 29 ? QColor(255, 140, 34)
+                : n > 17            ? QColor(240, 214, 52)
+                                    : QColor(70, 226, 92);
             kit.fill(QRect(tl.x(), y, 4, 1), c);
         }
     }
-    kit.caption(QRect(mx - 6, cy + 44, 90, 10), QStringLiteral("LEVEL"), FontKit::SansBold, 9, kCaption);
+    kit.caption(QRect(mx - 6, cy + 44, 90, 10), QStringLiteral("LEVEL"), FontKit::SansBold, 9,
+                kCaption);
     for (int i = 0; i < 2; ++i) {
         const QPointF c(r.left() + 362 + 34 * i, cy + 14);
         socket(p, c, 12, false);
-        kit.caption(QRect(int(c.x()) - 12, cy + 32, 24, 10), QString::number(i + 1), FontKit::SansBold, 9, kCaption);
+        kit.caption(QRect(int(c.x()) - 12, cy + 32, 24, 10), QString::number(i + 1),
+                    FontKit::SansBold, 9, kCaption);
     }
-    kit.caption(QRect(r.left() + 340, cy - 14, 78, 10), QStringLiteral("PHONES"), FontKit::SansBold, 9, kCaption);
+    kit.caption(QRect(r.left() + 340, cy - 14, 78, 10), QStringLiteral("PHONES"), FontKit::SansBold,
+                9, kCaption);
     KnobPainter::drawKnob(p, QRectF(r.right() - 66, cy - 30, 48, 48), true, 40);
-    kit.caption(QRect(r.right() - 72, cy + 24, 60, 10), QStringLiteral("MONITOR"), FontKit::SansBold, 9, kCaption);
+    kit.caption(QRect(r.right() - 72, cy + 24, 60, 10), QStringLiteral("MONITOR"),
+                FontKit::SansBold, 9, kCaption);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -254,15 +269,15 @@ void PagePainter::aboutPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     const int deskWidth = kit.captionWidth(QStringLiteral("ctrlDesk"), FontKit::Sans, 24);
     kit.caption(QRect(35, 66, deskWidth, 30), QStringLiteral("ctrlDesk"), FontKit::Sans, 24, kTitle,
                 Qt::AlignLeft | Qt::AlignVCenter);
-    kit.caption(QRect(35 + deskWidth + 8, 66, 120, 30), QStringLiteral("KX460"), FontKit::SansBold, 24, kAccentBright,
-                Qt::AlignLeft | Qt::AlignVCenter);
+    kit.caption(QRect(35 + deskWidth + 8, 66, 120, 30), QStringLiteral("KX460"), FontKit::SansBold,
+                24, kAccentBright, Qt::AlignLeft | Qt::AlignVCenter);
     kit.hline(35, 408, 101, QColor(16, 155, 190, 170));
     for (int y : {127, 146, 165, 184})
         kit.hline(35, 300, y, QColor(50, 52, 56));
-    kit.caption(QRect(226, 110, 180, 15), QStringLiteral("EDITOR"), FontKit::SansBold, 9, kCaptionDim,
-                Qt::AlignRight | Qt::AlignVCenter);
-    kit.caption(QRect(226, 131, 180, 15), QStringLiteral("FIRMWARE"), FontKit::SansBold, 9, kCaptionDim,
-                Qt::AlignRight | Qt::AlignVCenter);
+    kit.caption(QRect(226, 110, 180, 15), QStringLiteral("EDITOR"), FontKit::SansBold, 9,
+                kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
+    kit.caption(QRect(226, 131, 180, 15), QStringLiteral("FIRMWARE"), FontKit::SansBold, 9,
+                kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
     kit.recessAround(QRect(35, 195, 144, 20));
 
     // The device itself.
@@ -274,11 +289,12 @@ void PagePainter::aboutPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     const char *lines[] = {
         "Up to 24 input channels: 8 analog inputs and two optical ports (ADAT or S/PDIF).",
         "Four independent monitor mixes, two headphone outputs, DAW return and master section.",
-        "Channel strip effects and a reverb, edited in their own windows; 20 scenes kept with the setup.",
+        "Channel strip effects and a reverb, edited in their own windows; 20 scenes kept with the "
+        "setup.",
     };
     for (int i = 0; i < 3; ++i)
-        kit.caption(QRect(38, 290 + 22 * i, 900, 14), QString::fromUtf8(lines[i]), FontKit::Sans, 11, kCaption,
-                    Qt::AlignLeft | Qt::AlignVCenter);
+        kit.caption(QRect(38, 290 + 22 * i, 900, 14), QString::fromUtf8(lines[i]), FontKit::Sans,
+                    11, kCaption, Qt::AlignLeft | Qt::AlignVCenter);
 
     // The badge at (866, 394) is the spot a press on the about view looks for.
     const QRect badge(866, 394, 14, 16);
@@ -286,10 +302,11 @@ void PagePainter::aboutPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     kit.bevel(badge, QColor(140, 142, 148), QColor(12, 12, 13));
     // The maker's badge and name are a logotype.
     kit.setIncidentalCaptions(true);
-    kit.caption(badge.adjusted(1, 1, -1, -1), QStringLiteral("V"), FontKit::SansBold, 10, QColor(20, 20, 22));
-    kit.caption(QRect(600, 394, 258, 16), QStringLiteral("Varnak"), FontKit::SansBold, 11, kCaptionDim,
-                Qt::AlignRight | Qt::AlignVCenter);
+    kit.caption(badge.adjusted(1, 1, -1, -1), QStringLiteral("V"), FontKit::SansBold, 10,
+                QColor(20, 20, 22));
+    kit.caption(QRect(600, 394, 258, 16), QStringLiteral("Varnak"), FontKit::SansBold, 11,
+                kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
     kit.setIncidentalCaptions(false);
-    kit.caption(QRect(38, 500, 700, 14), QStringLiteral("ctrlDesk KX460 editor for Linux"), FontKit::Sans, 10,
-                kCaptionDim, Qt::AlignLeft | Qt::AlignVCenter);
+    kit.caption(QRect(38, 500, 700, 14), QStringLiteral("ctrlDesk KX460 editor for Linux"),
+                FontKit::Sans, 10, kCaptionDim, Qt::AlignLeft | Qt::AlignVCenter);
 }

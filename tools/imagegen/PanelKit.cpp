@@ -4,10 +4,10 @@
 #include "SkinColours.h"
 
 #include <QFontMetrics>
-#include <QTransform>
-#include <QtMath>
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <QTransform>
+#include <QtMath>
 
 #include <stdexcept>
 
@@ -15,8 +15,7 @@ using namespace SkinColours;
 
 PanelKit::PanelKit(QPainter &painter, const FontKit &fonts, const QString &pictureName)
     : m_p(painter), m_fonts(fonts), m_pictureName(pictureName)
-{
-}
+{}
 
 void PanelKit::fill(const QRect &r, const QColor &c)
 {
@@ -114,7 +113,8 @@ void PanelKit::screw(const QPointF &centre, qreal radius)
     m_p.setBrush(g);
     m_p.drawEllipse(centre, radius, radius);
     m_p.setPen(QPen(QColor(30, 30, 32), radius * 0.35));
-    m_p.drawLine(centre + QPointF(-radius * 0.6, radius * 0.25), centre + QPointF(radius * 0.6, -radius * 0.25));
+    m_p.drawLine(centre + QPointF(-radius * 0.6, radius * 0.25),
+                 centre + QPointF(radius * 0.6, -radius * 0.25));
     m_p.restore();
 }
 
@@ -155,12 +155,13 @@ void PanelKit::caption(const QRect &r, const QString &text, FontKit::Face face, 
     int size = pixelSize;
     for (;; --size) {
         if (size < FontKit::kMinimumPixelSize) {
-            throw std::runtime_error(QStringLiteral("%1: caption \"%2\" does not fit in %3 x %4 pixels at %5 px")
-                                         .arg(m_pictureName, text)
-                                         .arg(r.width())
-                                         .arg(r.height())
-                                         .arg(FontKit::kMinimumPixelSize)
-                                         .toStdString());
+            throw std::runtime_error(
+                QStringLiteral("%1: caption \"%2\" does not fit in %3 x %4 pixels at %5 px")
+                    .arg(m_pictureName, text)
+                    .arg(r.width())
+                    .arg(r.height())
+                    .arg(FontKit::kMinimumPixelSize)
+                    .toStdString());
         }
         const QFontMetrics fm(m_fonts.font(face, size));
         if (fm.tightBoundingRect(text).width() <= r.width() && fm.capHeight() <= r.height())
@@ -204,9 +205,14 @@ void PanelKit::record(const QRect &box, const QString &text, const QRect &ink, c
     const QTransform t = m_p.transform();
     const qreal scale = qMax<qreal>(1.0, qSqrt(qAbs(t.determinant())));
     const QRect device = t.mapRect(QRectF(ink)).toAlignedRect();
-    const QRect rowRect = m_p.hasClipping() ? t.mapRect(m_p.clipBoundingRect()).toAlignedRect() : device;
-    const QRect rowTop = QTransform().scale(1 / scale, 1 / scale).mapRect(QRectF(rowRect)).toAlignedRect();
-    c.ink = QTransform().scale(1 / scale, 1 / scale).mapRect(QRectF(device)).toAlignedRect()
+    const QRect rowRect =
+        m_p.hasClipping() ? t.mapRect(m_p.clipBoundingRect()).toAlignedRect() : device;
+    const QRect rowTop =
+        QTransform().scale(1 / scale, 1 / scale).mapRect(QRectF(rowRect)).toAlignedRect();
+    c.ink = QTransform()
+                .scale(1 / scale, 1 / scale)
+                .mapRect(QRectF(device))
+                .toAlignedRect()
                 .translated(0, -rowTop.top());
     c.inside = box.contains(ink) && rowRect.contains(device);
     if (m_p.device() && m_p.device()->devType() == QInternal::Image) {

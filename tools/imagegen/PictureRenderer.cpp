@@ -69,9 +69,7 @@ const QHash<QString, RowPainter> &painters()
 
 } // namespace
 
-PictureRenderer::PictureRenderer(const FontKit &fonts) : m_fonts(fonts)
-{
-}
+PictureRenderer::PictureRenderer(const FontKit &fonts) : m_fonts(fonts) {}
 
 bool PictureRenderer::knowsPainter(const QString &painter)
 {
@@ -82,7 +80,8 @@ QImage PictureRenderer::render(const PictureSpec &pic, int scale, CaptionLog *ca
 {
     const auto it = painters().constFind(pic.painter);
     if (it == painters().constEnd())
-        throw std::runtime_error((pic.name + QStringLiteral(": unknown painter \"%1\"").arg(pic.painter)).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": unknown painter \"%1\"").arg(pic.painter)).toStdString());
     QImage image(pic.width * scale, pic.height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);

@@ -17,8 +17,7 @@ public:
     QImage render(const QList<PictureSpec> &pictures, int scale) const;
 
 private:
-    struct Tile
-    {
+    struct Tile {
         PictureSpec pic;
         QImage image;
         QList<int> rows; // rows shown, left to right

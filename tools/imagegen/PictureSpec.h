@@ -5,15 +5,14 @@
 #include <QString>
 
 // One line of the picture table: a picture, its size, its rows and how it is drawn.
-struct PictureSpec
-{
-    QString name;          // file name under ":/images/"
-    int width = 0;         // at scale 1
-    int height = 0;        // all rows together, at scale 1
+struct PictureSpec {
+    QString name;   // file name under ":/images/"
+    int width = 0;  // at scale 1
+    int height = 0; // all rows together, at scale 1
     int rows = 1;
-    QString painter;       // drawing routine
+    QString painter; // drawing routine
     QHash<QString, QString> options;
-    QString shows;         // what the picture shows
+    QString shows; // what the picture shows
 
     int rowHeight() const { return rows > 0 ? height / rows : height; }
     QString option(const QString &key, const QString &fallback = QString()) const

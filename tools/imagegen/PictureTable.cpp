@@ -22,7 +22,8 @@ bool PictureTable::load(const QString &path, QString *errorText)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *errorText = QStringLiteral("cannot read the picture table %1: %2").arg(path, file.errorString());
+        *errorText =
+            QStringLiteral("cannot read the picture table %1: %2").arg(path, file.errorString());
         return false;
     }
     return parse(QString::fromUtf8(file.readAll()), errorText);
@@ -57,13 +58,15 @@ bool PictureTable::parse(const QString &text, QString *errorText)
         seen.insert(pic.name);
         if (!readPositive(fields.at(1), &pic.width) || !readPositive(fields.at(2), &pic.height)
             || !readPositive(fields.at(3), &pic.rows)) {
-            *errorText = where + QStringLiteral(": width, height and rows must be positive numbers");
+            *errorText =
+                where + QStringLiteral(": width, height and rows must be positive numbers");
             return false;
         }
         if (pic.height % pic.rows != 0) {
-            *errorText = where + QStringLiteral(": height %1 does not divide into %2 rows")
-                                     .arg(pic.height)
-                                     .arg(pic.rows);
+            *errorText = where
+                + QStringLiteral(": height %1 does not divide into %2 rows")
+                      .arg(pic.height)
+                      .arg(pic.rows);
             return false;
         }
         pic.painter = fields.at(4).trimmed();

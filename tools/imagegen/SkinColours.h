@@ -18,7 +18,7 @@ inline constexpr QColor kEdgeDark(10, 10, 11);
 inline constexpr QColor kCaption(196, 198, 202);
 inline constexpr QColor kCaptionDim(170, 172, 177);
 inline constexpr QColor kTitle(226, 228, 231);
-inline constexpr QColor kAccent(16, 155, 190);     // the program's highlight blue
+inline constexpr QColor kAccent(16, 155, 190); // the program's highlight blue
 inline constexpr QColor kAccentBright(72, 200, 235);
 inline constexpr QColor kScaleMark(170, 172, 177);
 inline constexpr QColor kZeroMark(236, 190, 70);

@@ -15,12 +15,11 @@ namespace {
 
 // Fader marks: device value and the level it stands for (0 = "-inf", 103 = 0 dB,
 // 127 = +6 dB). Numbers below 0 dB carry no sign, as on a console.
-struct FaderMark
-{
+struct FaderMark {
     int value;
     const char *label;
 };
-constexpr FaderMark kFaderMarks[] = {{127, "+6"}, {103, "0"}, {93, "5"},  {83, "10"}, {63, "20"},
+constexpr FaderMark kFaderMarks[] = {{127, "+6"}, {103, "0"}, {93, "5"},  {83, "10"},   {63, "20"},
                                      {53, "30"},  {43, "40"}, {23, "60"}, {0, "\u221e"}};
 
 // Knob-top position of a fader value: the mapping of the fader control for a 0..127 range,
@@ -52,8 +51,10 @@ void namePlate(PanelKit &kit, const QRect &r)
 void panLetters(PanelKit &kit, const QRect &knob)
 {
     const int y = knob.bottom() - 6;
-    kit.caption(QRect(knob.left() - 7, y, 6, 8), QStringLiteral("L"), FontKit::CondensedBold, 8, kCaptionDim);
-    kit.caption(QRect(knob.right() + 2, y, 6, 8), QStringLiteral("R"), FontKit::CondensedBold, 8, kCaptionDim);
+    kit.caption(QRect(knob.left() - 7, y, 6, 8), QStringLiteral("L"), FontKit::CondensedBold, 8,
+                kCaptionDim);
+    kit.caption(QRect(knob.right() + 2, y, 6, 8), QStringLiteral("R"), FontKit::CondensedBold, 8,
+                kCaptionDim);
 }
 
 // One input strip at ox in the pair picture (the left strip is 51 wide, the right 49).
@@ -61,21 +62,22 @@ void inputStrip(PanelKit &kit, int ox)
 {
     MeterPainter::meterWell(kit, 1, QPoint(ox + 10, 21));
     StripPainter::meterScale(kit, 1, 21, ox + 16, ox + 23);
-    bay(kit, QRect(ox + 3, 107, 43, 11));                       // insert-point menu
-    kit.fill(QRect(ox + 2, 127, 43, 50), QColor(28, 29, 31));   // effect module bay
+    bay(kit, QRect(ox + 3, 107, 43, 11));                     // insert-point menu
+    kit.fill(QRect(ox + 2, 127, 43, 50), QColor(28, 29, 31)); // effect module bay
     bay(kit, QRect(ox + 2, 127, 43, 50));
     // The module's title stands on the panel above its bay, as SEND does over its knob:
     // inside the bay there is no row left between the type field and the bay's edge.
-    kit.caption(QRect(ox + 2, 119, 43, 7), QStringLiteral("EFFECT"), FontKit::CondensedBold, 7, kCaptionDim,
-                Qt::AlignTop | Qt::AlignHCenter);
-    kit.caption(QRect(ox + 5, 179, 40, 8), QStringLiteral("SEND"), FontKit::CondensedBold, 8, kCaption);
+    kit.caption(QRect(ox + 2, 119, 43, 7), QStringLiteral("EFFECT"), FontKit::CondensedBold, 7,
+                kCaptionDim, Qt::AlignTop | Qt::AlignHCenter);
+    kit.caption(QRect(ox + 5, 179, 40, 8), QStringLiteral("SEND"), FontKit::CondensedBold, 8,
+                kCaption);
     StripPainter::knobWell(kit, QRect(ox + 11, 193, 28, 28));
     fieldFrame(kit, QRect(ox + 2, 226, 46, 10));
     StripPainter::knobWell(kit, QRect(ox + 12, 248, 28, 28));
     panLetters(kit, QRect(ox + 12, 248, 28, 28));
     fieldFrame(kit, QRect(ox + 4, 283, 42, 10));
-    bay(kit, QRect(ox + 4, 311, 20, 24));                       // mute
-    bay(kit, QRect(ox + 4, 337, 20, 24));                       // solo
+    bay(kit, QRect(ox + 4, 311, 20, 24)); // mute
+    bay(kit, QRect(ox + 4, 337, 20, 24)); // solo
     StripPainter::faderSlot(kit, QRect(ox + 32, 300, 16, 163), ox + 26, ox + 34);
     fieldFrame(kit, QRect(ox + 1, 463, 48, 10));
     namePlate(kit, QRect(ox + 1, 482, 48, 10));
@@ -124,7 +126,8 @@ void StripPainter::faderSlot(PanelKit &kit, const QRect &f, int numbersLeft, int
         // columns free), the numbers left of the slot: the cap hides neither.
         kit.hline(f.right() - (zero ? 2 : 1), f.right(), y, c);
         kit.caption(QRect(numbersLeft, y - 4, numbersRight - numbersLeft + 1, 9),
-                    QString::fromUtf8(m.label), FontKit::Condensed, 7, c, Qt::AlignRight | Qt::AlignVCenter);
+                    QString::fromUtf8(m.label), FontKit::Condensed, 7, c,
+                    Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
@@ -139,8 +142,9 @@ void StripPainter::meterScale(PanelKit &kit, int type, int meterTop, int left, i
             continue;
         lastY = y;
         // Right-aligned, towards the keys, away from the meter's frame.
-        kit.caption(QRect(left, y - 4, right - left + 1, 9), QString::number(db), FontKit::Condensed, 8,
-                    db == 0 ? kZeroMark : kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
+        kit.caption(QRect(left, y - 4, right - left + 1, 9), QString::number(db),
+                    FontKit::Condensed, 8, db == 0 ? kZeroMark : kCaptionDim,
+                    Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 
@@ -179,7 +183,8 @@ void StripPainter::phantomBack(PanelKit &kit, const PictureSpec &, const QRect &
 {
     kit.fill(r, QColor(30, 31, 34));
     kit.bevel(r, QColor(12, 12, 13), QColor(78, 80, 85));
-    kit.caption(QRect(0, 1, r.width(), 8), QStringLiteral("48V"), FontKit::CondensedBold, 8, QColor(214, 110, 100));
+    kit.caption(QRect(0, 1, r.width(), 8), QStringLiteral("48V"), FontKit::CondensedBold, 8,
+                QColor(214, 110, 100));
     QPainter &p = kit.painter();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -208,7 +213,8 @@ void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect 
 {
     const QString view = pic.option(QStringLiteral("view"));
     if (view != QLatin1String("mixer") && view != QLatin1String("meter"))
-        throw std::runtime_error((pic.name + QStringLiteral(": view= must be mixer or meter")).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": view= must be mixer or meter")).toStdString());
     const bool meterView = view == QLatin1String("meter");
     // In the mixer view the lower controls sit 151 pixels further down than in the meter view.
     const int dy = meterView ? 0 : 151;
@@ -233,8 +239,10 @@ void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect 
         MeterPainter::meterWell(kit, 1, QPoint(15, 38));
         MeterPainter::meterWell(kit, 1, QPoint(31, 38));
         meterScale(kit, 1, 38, 21, 28);
-        kit.caption(QRect(2, 150, 45, 10), QStringLiteral("STEREO"), FontKit::CondensedBold, 8, kCaptionDim);
-        kit.caption(QRect(2, 162, 45, 10), QStringLiteral("RETURN"), FontKit::CondensedBold, 8, kCaptionDim);
+        kit.caption(QRect(2, 150, 45, 10), QStringLiteral("STEREO"), FontKit::CondensedBold, 8,
+                    kCaptionDim);
+        kit.caption(QRect(2, 162, 45, 10), QStringLiteral("RETURN"), FontKit::CondensedBold, 8,
+                    kCaptionDim);
         knobWell(kit, QRect(12, 265, 28, 28));
         panLetters(kit, QRect(12, 265, 28, 28));
         fieldFrame(kit, QRect(4, 300, 42, 10));
@@ -257,12 +265,15 @@ void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect 
         const QRect reverb(52, 121, 66, 137);
         kit.fill(reverb, QColor(33, 34, 37));
         kit.bevel(reverb, kEdgeDark, QColor(72, 74, 79));
-        kit.caption(QRect(53, 123, 64, 10), QStringLiteral("REVERB"), FontKit::SansBold, 9, kAccentBright);
+        kit.caption(QRect(53, 123, 64, 10), QStringLiteral("REVERB"), FontKit::SansBold, 9,
+                    kAccentBright);
         bay(kit, QRect(63, 150, 20, 20));
         bay(kit, QRect(85, 150, 20, 20));
         bay(kit, QRect(63, 176, 43, 11));
-        kit.caption(QRect(53, 196, 33, 9), QStringLiteral("TIME"), FontKit::CondensedBold, 8, kCaption);
-        kit.caption(QRect(86, 196, 31, 9), QStringLiteral("RETURN"), FontKit::CondensedBold, 8, kCaption);
+        kit.caption(QRect(53, 196, 33, 9), QStringLiteral("TIME"), FontKit::CondensedBold, 8,
+                    kCaption);
+        kit.caption(QRect(86, 196, 31, 9), QStringLiteral("RETURN"), FontKit::CondensedBold, 8,
+                    kCaption);
         knobWell(kit, QRect(57, 213, 25, 25));
         knobWell(kit, QRect(90, 213, 25, 25));
         fieldFrame(kit, QRect(52, 244, 32, 10));
@@ -280,7 +291,8 @@ void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect 
     kit.fill(QRect(120, 17, 49, 142), QColor(22, 22, 24));
     kit.recessAround(QRect(120, 17, 49, 142));
     const int hpY = meterView ? 319 : 469;
-    kit.caption(QRect(122, hpY - 14, 47, 10), QStringLiteral("PHONES"), FontKit::CondensedBold, 8, kCaption);
+    kit.caption(QRect(122, hpY - 14, 47, 10), QStringLiteral("PHONES"), FontKit::CondensedBold, 8,
+                kCaption);
     bay(kit, QRect(125, hpY, 20, 20));
     bay(kit, QRect(148, hpY, 20, 20));
     kit.caption(QRect(125, hpY + 22, 20, 9), QStringLiteral("1"), FontKit::SansBold, 8, kCaption);
@@ -293,8 +305,8 @@ void StripPainter::dawMaster(PanelKit &kit, const PictureSpec &pic, const QRect 
         p.rotate(-90);
         // The model name is a logotype engraved in the panel, not text to read.
         kit.setIncidentalCaptions(true);
-        kit.caption(QRect(0, -13, 220, 22), QStringLiteral("KX460"), FontKit::SansBold, 20, QColor(70, 72, 78),
-                    Qt::AlignLeft | Qt::AlignVCenter);
+        kit.caption(QRect(0, -13, 220, 22), QStringLiteral("KX460"), FontKit::SansBold, 20,
+                    QColor(70, 72, 78), Qt::AlignLeft | Qt::AlignVCenter);
         kit.setIncidentalCaptions(false);
         p.restore();
     }

@@ -26,8 +26,8 @@ void ToolbarPainter::toolArea(PanelKit &kit, const PictureSpec &, const QRect &r
     kit.vline(56, 4, 22, QColor(86, 88, 94));
     kit.fill(QRect(85, 3, 179, 20), QColor(0, 0, 0));
     kit.recessAround(QRect(65, 3, 236, 20));
-    kit.caption(QRect(312, 6, 50, 15), QStringLiteral("VIEW"), FontKit::CondensedBold, 9, kCaptionDim,
-                Qt::AlignRight | Qt::AlignVCenter);
+    kit.caption(QRect(312, 6, 50, 15), QStringLiteral("VIEW"), FontKit::CondensedBold, 9,
+                kCaptionDim, Qt::AlignRight | Qt::AlignVCenter);
     kit.fill(QRect(366, 4, 145, 23), QColor(18, 18, 20));
     kit.bevel(QRect(366, 4, 145, 23), QColor(8, 8, 9), QColor(56, 58, 62));
     const int help = w - 26;
@@ -36,11 +36,12 @@ void ToolbarPainter::toolArea(PanelKit &kit, const PictureSpec &, const QRect &r
     // Wordmark, right-aligned before the help key.
     const int right = help - 14;
     const int markWidth = kit.captionWidth(QStringLiteral("KX460"), FontKit::SansBold, 14);
-    kit.caption(QRect(right - markWidth + 1, 4, markWidth, 19), QStringLiteral("KX460"), FontKit::SansBold, 14,
-                kAccentBright, Qt::AlignRight | Qt::AlignVCenter);
+    kit.caption(QRect(right - markWidth + 1, 4, markWidth, 19), QStringLiteral("KX460"),
+                FontKit::SansBold, 14, kAccentBright, Qt::AlignRight | Qt::AlignVCenter);
     const int deskWidth = kit.captionWidth(QStringLiteral("ctrlDesk"), FontKit::Sans, 13);
-    kit.caption(QRect(right - markWidth - 5 - deskWidth, 4, deskWidth, 19), QStringLiteral("ctrlDesk"),
-                FontKit::Sans, 13, kTitle, Qt::AlignRight | Qt::AlignVCenter);
+    kit.caption(QRect(right - markWidth - 5 - deskWidth, 4, deskWidth, 19),
+                QStringLiteral("ctrlDesk"), FontKit::Sans, 13, kTitle,
+                Qt::AlignRight | Qt::AlignVCenter);
     kit.vline(help - 7, 5, 21, QColor(20, 20, 22));
     kit.vline(help - 6, 5, 21, QColor(86, 88, 94));
 }
@@ -59,6 +60,7 @@ void ToolbarPainter::effectBar(PanelKit &kit, const PictureSpec &pic, const QRec
         kit.vline(r.right(), r.top(), r.bottom(), QColor(8, 8, 9));
         kit.vline(r.right() - 1, r.top() + 1, r.bottom() - 1, QColor(24, 24, 26));
     } else if (part != QLatin1String("centre")) {
-        throw std::runtime_error((pic.name + QStringLiteral(": part= must be left, centre or right")).toStdString());
+        throw std::runtime_error(
+            (pic.name + QStringLiteral(": part= must be left, centre or right")).toStdString());
     }
 }

@@ -40,17 +40,19 @@ void printCaptions(const PictureRenderer &renderer, const QList<PictureSpec> &pi
         CaptionLog log;
         renderer.render(pic, scale, &log);
         for (const CaptionRecord &c : log) {
-            const QString line = QStringLiteral("%1\t%2\t%3\t%4,%5,%6,%7\t%8\t%9\t%10\t%11\n")
-                                     .arg(c.picture)
-                                     .arg(c.row)
-                                     .arg(c.text)
-                                     .arg(c.ink.x())
-                                     .arg(c.ink.y())
-                                     .arg(c.ink.width())
-                                     .arg(c.ink.height())
-                                     .arg(c.colour.name(), c.hasBackground ? c.background.name() : QStringLiteral("none"),
-                                          c.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
-                                          c.incidental ? QStringLiteral("incidental") : QStringLiteral("essential"));
+            const QString line =
+                QStringLiteral("%1\t%2\t%3\t%4,%5,%6,%7\t%8\t%9\t%10\t%11\n")
+                    .arg(c.picture)
+                    .arg(c.row)
+                    .arg(c.text)
+                    .arg(c.ink.x())
+                    .arg(c.ink.y())
+                    .arg(c.ink.width())
+                    .arg(c.ink.height())
+                    .arg(c.colour.name(),
+                         c.hasBackground ? c.background.name() : QStringLiteral("none"),
+                         c.inside ? QStringLiteral("inside") : QStringLiteral("outside"),
+                         c.incidental ? QStringLiteral("incidental") : QStringLiteral("essential"));
             std::fputs(line.toUtf8().constData(), stdout);
         }
     }
@@ -67,20 +69,31 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("kx460-imagegen"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Draws the ctrlDesk KX460 interface pictures."));
+    parser.setApplicationDescription(
+        QStringLiteral("Draws the ctrlDesk KX460 interface pictures."));
     parser.addHelpOption();
-    const QCommandLineOption tableOption(QStringLiteral("table"), QStringLiteral("Picture table."), QStringLiteral("file"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."), QStringLiteral("dir"));
-    const QCommandLineOption sheetOption(QStringLiteral("sheet"), QStringLiteral("Write the picture sheet."), QStringLiteral("file"));
-    const QCommandLineOption scaleOption(QStringLiteral("scale"), QStringLiteral("Scale factor (1 to 4)."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption fontsOption(QStringLiteral("fonts"),
-                                         QStringLiteral("Folder of the DejaVu font files (default: found through fontconfig)."),
-                                         QStringLiteral("dir"));
-    const QCommandLineOption captionsOption(QStringLiteral("captions"), QStringLiteral("Print every caption drawn."));
-    parser.addOptions({tableOption, outOption, sheetOption, captionsOption, scaleOption, fontsOption});
+    const QCommandLineOption tableOption(QStringLiteral("table"), QStringLiteral("Picture table."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."),
+                                       QStringLiteral("dir"));
+    const QCommandLineOption sheetOption(QStringLiteral("sheet"),
+                                         QStringLiteral("Write the picture sheet."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption scaleOption(QStringLiteral("scale"),
+                                         QStringLiteral("Scale factor (1 to 4)."),
+                                         QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption fontsOption(
+        QStringLiteral("fonts"),
+        QStringLiteral("Folder of the DejaVu font files (default: found through fontconfig)."),
+        QStringLiteral("dir"));
+    const QCommandLineOption captionsOption(QStringLiteral("captions"),
+                                            QStringLiteral("Print every caption drawn."));
+    parser.addOptions(
+        {tableOption, outOption, sheetOption, captionsOption, scaleOption, fontsOption});
     parser.process(app);
 
-    const int modes = int(parser.isSet(outOption)) + int(parser.isSet(sheetOption)) + int(parser.isSet(captionsOption));
+    const int modes = int(parser.isSet(outOption)) + int(parser.isSet(sheetOption))
+        + int(parser.isSet(captionsOption));
     if (!parser.isSet(tableOption) || modes != 1) {
         std::fprintf(stderr, "%s", qPrintable(parser.helpText()));
         return 1;

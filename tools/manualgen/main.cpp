@@ -15,9 +15,9 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -65,13 +65,16 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Typesets the KX460 operation manual."));
     parser.addHelpOption();
-    const QCommandLineOption sourceOption(QStringLiteral("source"), QStringLiteral("Manual source (Markdown)."),
+    const QCommandLineOption sourceOption(QStringLiteral("source"),
+                                          QStringLiteral("Manual source (Markdown)."),
                                           QStringLiteral("file"));
-    const QCommandLineOption imagesOption(QStringLiteral("images"), QStringLiteral("Folder of the pictures."),
-                                          QStringLiteral("dir"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PDF to write."), QStringLiteral("file"));
-    const QCommandLineOption fontsOption(QStringLiteral("fonts"), QStringLiteral("Folder of the DejaVu font files."),
-                                         QStringLiteral("dir"), QStringLiteral("/usr/share/fonts/truetype/dejavu"));
+    const QCommandLineOption imagesOption(
+        QStringLiteral("images"), QStringLiteral("Folder of the pictures."), QStringLiteral("dir"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PDF to write."),
+                                       QStringLiteral("file"));
+    const QCommandLineOption fontsOption(
+        QStringLiteral("fonts"), QStringLiteral("Folder of the DejaVu font files."),
+        QStringLiteral("dir"), QStringLiteral("/usr/share/fonts/truetype/dejavu"));
     const QCommandLineOption previewOption(QStringLiteral("preview"),
                                            QStringLiteral("Also draw the first page as a picture."),
                                            QStringLiteral("file"));

@@ -40,7 +40,7 @@ bool terminationPending()
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
     sigaddset(&set, SIGTERM);
-    const timespec zero {0, 0};
+    const timespec zero{0, 0};
     return sigtimedwait(&set, nullptr, &zero) > 0;
 }
 
@@ -69,22 +69,26 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("kx460-peer"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Asks for the KX460 like a sister program of the editor, holds it and gives it back."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Asks for the KX460 like a sister program of the editor, holds it and gives it back."));
     parser.addHelpOption();
-    const QCommandLineOption holdOption(QStringLiteral("hold"),
-                                        QStringLiteral("Seconds to hold the device once granted (default 3)."),
-                                        QStringLiteral("seconds"), QStringLiteral("3"));
-    const QCommandLineOption waitOption(QStringLiteral("wait"),
-                                        QStringLiteral("Wait until the device is granted, without a time limit."));
-    const QCommandLineOption timeoutOption(QStringLiteral("timeout"),
-                                           QStringLiteral("Seconds to wait for the device (default 10)."),
-                                           QStringLiteral("seconds"), QStringLiteral("10"));
-    const QCommandLineOption noRequestOption(QStringLiteral("no-request"),
-                                             QStringLiteral("Do not ask the holder; only wait for the device to be free."));
-    const QCommandLineOption prefixOption(QStringLiteral("prefix"),
-                                          QStringLiteral("Name prefix of the family's objects (default: the family setting)."),
-                                          QStringLiteral("prefix"));
+    const QCommandLineOption holdOption(
+        QStringLiteral("hold"),
+        QStringLiteral("Seconds to hold the device once granted (default 3)."),
+        QStringLiteral("seconds"), QStringLiteral("3"));
+    const QCommandLineOption waitOption(
+        QStringLiteral("wait"),
+        QStringLiteral("Wait until the device is granted, without a time limit."));
+    const QCommandLineOption timeoutOption(
+        QStringLiteral("timeout"), QStringLiteral("Seconds to wait for the device (default 10)."),
+        QStringLiteral("seconds"), QStringLiteral("10"));
+    const QCommandLineOption noRequestOption(
+        QStringLiteral("no-request"),
+        QStringLiteral("Do not ask the holder; only wait for the device to be free."));
+    const QCommandLineOption prefixOption(
+        QStringLiteral("prefix"),
+        QStringLiteral("Name prefix of the family's objects (default: the family setting)."),
+        QStringLiteral("prefix"));
     parser.addOptions({holdOption, waitOption, timeoutOption, noRequestOption, prefixOption});
     parser.process(application);
 
@@ -109,7 +113,8 @@ int main(int argc, char *argv[])
     CPJMutex token;
     if (!token.create(ArbitrationNames::token(prefix))
         || (request && !requestEvent.create(ArbitrationNames::requestEvent(prefix), false))) {
-        std::fprintf(stderr, "kx460-peer: cannot open the device token or request event for \"%s\"\n",
+        std::fprintf(stderr,
+                     "kx460-peer: cannot open the device token or request event for \"%s\"\n",
                      prefix.c_str());
         return 1;
     }
@@ -140,7 +145,7 @@ int main(int argc, char *argv[])
     QElapsedTimer held;
     held.start();
     while (held.elapsed() < qint64(holdSeconds * 1000) && !terminationPending()) {
-        const timespec step {0, kStepMs * 1000000L};
+        const timespec step{0, kStepMs * 1000000L};
         nanosleep(&step, nullptr);
     }
     token.release();

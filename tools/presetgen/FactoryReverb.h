@@ -7,8 +7,5 @@
 class FactoryReverb final : public ReverbPlugin
 {
 public:
-    explicit FactoryReverb(int reverbType)
-        : ReverbPlugin(reverbType, QColor())
-    {
-    }
+    explicit FactoryReverb(int reverbType) : ReverbPlugin(reverbType, QColor()) {}
 };

@@ -24,15 +24,8 @@
 namespace {
 
 const QHash<QString, uint16_t> kKeys = {
-    { "time", 106 },
-    { "pre-delay", 300 },
-    { "damping", 301 },
-    { "low-cut", 302 },
-    { "high-cut", 303 },
-    { "diffusion", 304 },
-    { "early", 305 },
-    { "size", 306 },
-    { "width", 307 },
+    {"time", 106},      {"pre-delay", 300}, {"damping", 301}, {"low-cut", 302}, {"high-cut", 303},
+    {"diffusion", 304}, {"early", 305},     {"size", 306},    {"width", 307},
 };
 
 int fail(const QString &message)
@@ -47,8 +40,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({ "table", "preset table", "file" });
-    parser.addOption({ "out", "output folder", "dir" });
+    parser.addOption({"table", "preset table", "file"});
+    parser.addOption({"out", "output folder", "dir"});
     parser.process(app);
     QFile table(parser.value("table"));
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -66,7 +59,7 @@ int main(int argc, char **argv)
         const QStringList columns = row.split('|');
         if (columns.size() != 3)
             return fail(QStringLiteral("line %1: three columns expected").arg(line));
-        const int type = QStringList { "Hall", "Room", "Plate" }.indexOf(columns[0].trimmed());
+        const int type = QStringList{"Hall", "Room", "Plate"}.indexOf(columns[0].trimmed());
         if (type < 0)
             return fail(
                 QStringLiteral("line %1: unknown reverb %2").arg(line).arg(columns[0].trimmed()));
@@ -89,8 +82,8 @@ int main(int argc, char **argv)
         if (!QDir().mkpath(folder))
             return fail("cannot create " + folder);
         const QString path = folder + '/' + name + ".plxpreset";
-        if (!Quellmar::Plx::PresetFile::savePresetToFile(
-                QFile::encodeName(path).toStdString(), reverb.classId(), *reverb.component()))
+        if (!Quellmar::Plx::PresetFile::savePresetToFile(QFile::encodeName(path).toStdString(),
+                                                         reverb.classId(), *reverb.component()))
             return fail("cannot write " + path);
         model.setDriver(nullptr);
         ++written;

@@ -92,7 +92,8 @@ bool ObserverRegistry::hasParamObservers(uint16_t id, uint16_t channel)
     return m_params.count(key(id, channel)) != 0;
 }
 
-void ObserverRegistry::notifyParam(uint16_t id, uint16_t channel, int32_t value, const char16_t *text)
+void ObserverRegistry::notifyParam(uint16_t id, uint16_t channel, int32_t value,
+                                   const char16_t *text)
 {
     std::lock_guard lock(m_mutex);
     const auto it = m_params.find(key(id, channel));

@@ -142,7 +142,8 @@ std::optional<CtlRequest> CtlRequest::parse(const std::vector<std::string> &args
     const bool names = n >= 2 && args[n - 1] == "--names";
     if (cmd == "get" && (n == 3 || (n == 4 && names))) {
         uint16_t id = 0, channel = 0;
-        if (!parseInt<uint16_t>(args[1], 0, 65535, &id) || !parseInt<uint16_t>(args[2], 0, 65535, &channel))
+        if (!parseInt<uint16_t>(args[1], 0, 65535, &id)
+            || !parseInt<uint16_t>(args[2], 0, 65535, &channel))
             return std::nullopt;
         CtlRequest r = simple(kGet, Output::Value);
         r.message.putU16(id).putU16(channel);
@@ -154,7 +155,8 @@ std::optional<CtlRequest> CtlRequest::parse(const std::vector<std::string> &args
     if (cmd == "set" && n == 4) {
         uint16_t id = 0, channel = 0;
         int32_t value = 0;
-        if (!parseInt<uint16_t>(args[1], 0, 65535, &id) || !parseInt<uint16_t>(args[2], 0, 65535, &channel)
+        if (!parseInt<uint16_t>(args[1], 0, 65535, &id)
+            || !parseInt<uint16_t>(args[2], 0, 65535, &channel)
             || !parseInt<int32_t>(args[3], INT32_MIN, INT32_MAX, &value))
             return std::nullopt;
         CtlRequest r = simple(kDeviceSet);

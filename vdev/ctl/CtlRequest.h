@@ -13,7 +13,7 @@ namespace kxvdev {
 struct CtlRequest {
     enum class Output { Nothing, Value, Text, Dump, Quit };
 
-    kxproto::MessageWriter message {0};
+    kxproto::MessageWriter message{0};
     Output output = Output::Nothing;
     // "--names": each printed parameter gets its text and its name as well.
     bool names = false;

@@ -20,13 +20,20 @@ namespace {
 const char *statusText(int32_t status)
 {
     switch (status) {
-    case kxdriver::kErrInvalidArg: return "invalid argument";
-    case kxdriver::kErrUnknownAddress: return "no such parameter address";
-    case kxdriver::kErrOutOfRange: return "value out of range";
-    case kxdriver::kErrNoDevice: return "the device is unplugged";
-    case kxdriver::kErrReadOnly: return "read-only parameter";
-    case kxdriver::kErrNotImplemented: return "not supported by this daemon";
-    default: return "refused";
+    case kxdriver::kErrInvalidArg:
+        return "invalid argument";
+    case kxdriver::kErrUnknownAddress:
+        return "no such parameter address";
+    case kxdriver::kErrOutOfRange:
+        return "value out of range";
+    case kxdriver::kErrNoDevice:
+        return "the device is unplugged";
+    case kxdriver::kErrReadOnly:
+        return "read-only parameter";
+    case kxdriver::kErrNotImplemented:
+        return "not supported by this daemon";
+    default:
+        return "refused";
     }
 }
 
@@ -52,7 +59,8 @@ int printDump(const std::vector<uint8_t> &payload, bool names)
         return 1;
     }
     for (const kxproto::StateEntry &e : block.entries)
-        std::printf("%u %u %s\n", e.id, e.channel, describe(e.id, e.channel, e.value, names).c_str());
+        std::printf("%u %u %s\n", e.id, e.channel,
+                    describe(e.id, e.channel, e.value, names).c_str());
     return 0;
 }
 
@@ -61,7 +69,7 @@ int printDump(const std::vector<uint8_t> &payload, bool names)
 void waitForClose(int fd)
 {
     for (int i = 0; i < 100; ++i) {
-        pollfd p {fd, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         if (::poll(&p, 1, 100) > 0) {
             char buffer[4096];
             if (::read(fd, buffer, sizeof buffer) <= 0)
@@ -89,7 +97,8 @@ int main(int argc, char **argv)
         if (args.empty())
             std::fputs("kx460-vdevctl: no command given\n", stderr);
         else
-            std::fprintf(stderr, "kx460-vdevctl: invalid command or arguments: %s\n", args[0].c_str());
+            std::fprintf(stderr, "kx460-vdevctl: invalid command or arguments: %s\n",
+                         args[0].c_str());
         std::fputs(kxvdev::CtlRequest::usage(), stderr);
         return 2;
     }

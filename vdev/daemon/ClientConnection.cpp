@@ -8,7 +8,7 @@ namespace kxvdev {
 
 ClientConnection::ClientConnection(int fd, uint32_t id) : m_fd(fd), m_id(id)
 {
-    ucred cred {};
+    ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0)
         peerPid = cred.pid;

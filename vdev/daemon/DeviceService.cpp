@@ -230,7 +230,7 @@ bool DeviceService::handleDeviceSide(ClientConnection &client, const Message &me
             reply(client, seq, kErrInvalidArg);
             return true;
         }
-        reply(client, seq, m_model->setSignal(channel, TestSignal {SignalKind(kind), dbfs}));
+        reply(client, seq, m_model->setSignal(channel, TestSignal{SignalKind(kind), dbfs}));
         return true;
     }
     case kDeviceSet: {
@@ -286,7 +286,10 @@ bool DeviceService::handle(ClientConnection &client, const Message &message, Con
         client.introduced = true;
         client.role = Role(role);
         MessageWriter w(kReply);
-        w.putI32(kOk).putU8(m_model->isPlugged() ? 1 : 0).putI32(m_model->sampleRate()).putU32(client.id());
+        w.putI32(kOk)
+            .putU8(m_model->isPlugged() ? 1 : 0)
+            .putI32(m_model->sampleRate())
+            .putU32(client.id());
         client.queue(w.frame(seq));
         return true;
     }
@@ -327,7 +330,8 @@ bool DeviceService::handle(ClientConnection &client, const Message &message, Con
             return false;
         if (fromDriver)
             m_log.addSet(id, channel, value);
-        const int32_t status = plugged ? m_model->set(id, channel, value, option, &changes) : kErrNoDevice;
+        const int32_t status =
+            plugged ? m_model->set(id, channel, value, option, &changes) : kErrNoDevice;
         broadcastChanges(changes, all, &client, notify == 0);
         reply(client, seq, status);
         return true;
@@ -340,7 +344,8 @@ bool DeviceService::handle(ClientConnection &client, const Message &message, Con
             return false;
         if (fromDriver)
             logAllChannels(id, value);
-        const int32_t status = plugged ? m_model->setAllChannels(id, value, &changes) : kErrNoDevice;
+        const int32_t status =
+            plugged ? m_model->setAllChannels(id, value, &changes) : kErrNoDevice;
         broadcastChanges(changes, all, &client, notify == 0);
         reply(client, seq, status);
         return true;
@@ -378,7 +383,8 @@ bool DeviceService::handle(ClientConnection &client, const Message &message, Con
         uint16_t channel = 0;
         if (!in.getI32(&type) || !in.getU16(&channel) || !in.atEnd())
             return false;
-        const int32_t status = plugged ? m_model->releaseEffect(type, channel, &changes) : kErrNoDevice;
+        const int32_t status =
+            plugged ? m_model->releaseEffect(type, channel, &changes) : kErrNoDevice;
         broadcastChanges(changes, all, nullptr, false);
         reply(client, seq, status);
         return true;

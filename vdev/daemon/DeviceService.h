@@ -54,7 +54,7 @@ private:
     DeviceModel *m_model;
     CommandLog m_log;
     bool m_quit = false;
-    MeterFrame m_frame {};
+    MeterFrame m_frame{};
 };
 
 } // namespace kxvdev

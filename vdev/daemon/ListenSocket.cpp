@@ -20,7 +20,8 @@ ListenSocket::~ListenSocket()
         ::close(m_fd);
     if (m_ownsPath) {
         // Remove the path only while it is still the socket this daemon made.
-        struct stat st {};
+        struct stat st {
+        };
         if (::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode)
             ::unlink(m_path.c_str());
         ::unlink((m_path + ".pid").c_str());
@@ -61,7 +62,8 @@ bool ListenSocket::open(const std::string &path)
         return fail("another virtual KX460 already answers at " + path);
     }
     if (errno == ECONNREFUSED) {
-        struct stat st {};
+        struct stat st {
+        };
         if (::lstat(path.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode))
             return fail(path + " exists and is not a socket");
         ::unlink(path.c_str()); // left by a daemon that crashed
@@ -72,7 +74,7 @@ bool ListenSocket::open(const std::string &path)
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0)
         return fail(std::string("cannot create a socket: ") + std::strerror(errno));
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     const mode_t oldMask = ::umask(0177);
@@ -82,7 +84,8 @@ bool ListenSocket::open(const std::string &path)
     if (bound != 0)
         return fail("cannot listen at " + path + ": " + std::strerror(bindErrno));
     m_ownsPath = true;
-    struct stat st {};
+    struct stat st {
+    };
     if (::chmod(path.c_str(), 0600) != 0 || ::lstat(path.c_str(), &st) != 0)
         return fail("cannot set up " + path + ": " + std::strerror(errno));
     m_device = st.st_dev;

@@ -48,7 +48,8 @@ bool StateFile::load(std::vector<uint8_t> *data, bool *exists)
         return false;
     }
     *exists = true;
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || size_t(st.st_size) > kMaxStateFile) {
         m_error = m_path + " is not a state file";
         ::close(fd);
@@ -85,8 +86,8 @@ bool StateFile::save(const std::vector<uint8_t> &data)
         m_error = "cannot create a file beside " + m_path + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = writeAll(fd, data.data(), data.size()) && ::fchmod(fd, 0600) == 0
-                         && ::fsync(fd) == 0;
+    const bool written =
+        writeAll(fd, data.data(), data.size()) && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
     const int savedErrno = errno;
     if (::close(fd) != 0 || !written) {
         m_error = "cannot write " + temp + ": " + std::strerror(written ? errno : savedErrno);

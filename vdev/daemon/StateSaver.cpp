@@ -8,8 +8,7 @@ namespace kxvdev {
 
 StateSaver::StateSaver(StateFile *file, const DeviceModel *model)
     : m_file(file), m_model(model), m_taken(model->saveState()), m_writer([this] { run(); })
-{
-}
+{}
 
 StateSaver::~StateSaver()
 {

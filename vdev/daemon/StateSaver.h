@@ -48,7 +48,7 @@ private:
     const DeviceModel *m_model;
     std::vector<uint8_t> m_taken; // the last state handed to the writer
     bool m_pending = false;
-    Clock::time_point m_due {};
+    Clock::time_point m_due{};
 
     std::mutex m_mutex;
     std::condition_variable m_cv;

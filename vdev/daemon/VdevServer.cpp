@@ -35,10 +35,11 @@ void VdevServer::acceptClients()
             return; // EAGAIN, or a transient failure (EMFILE...): try again on the next wake
         }
         if (!kxproto::unixsocket::peerIsSameUser(fd)) {
-            ucred cred {};
+            ucred cred{};
             socklen_t len = sizeof cred;
             ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len);
-            std::fprintf(stderr, "kx460-vdev: refused a connection of user %u\n", unsigned(cred.uid));
+            std::fprintf(stderr, "kx460-vdev: refused a connection of user %u\n",
+                         unsigned(cred.uid));
             ::close(fd);
             continue;
         }
@@ -89,7 +90,8 @@ bool VdevServer::hasRequestsToServe() const
 void VdevServer::onMeterTimer()
 {
     uint64_t expirations = 0;
-    if (::read(m_timerFd, &expirations, sizeof expirations) != sizeof expirations || expirations == 0)
+    if (::read(m_timerFd, &expirations, sizeof expirations) != sizeof expirations
+        || expirations == 0)
         return;
     // After a stall the signals advance by the time that passed, in one frame.
     if (expirations > 40)
@@ -102,7 +104,7 @@ void VdevServer::updateMeterTimer()
     const bool wanted = m_service.meteringWanted(m_clients);
     if (wanted == m_timerArmed || m_timerFd < 0)
         return;
-    itimerspec interval {};
+    itimerspec interval{};
     if (wanted) {
         interval.it_interval.tv_nsec = long(kMeterIntervalMs) * 1000000L;
         interval.it_value = interval.it_interval;
@@ -133,7 +135,8 @@ void VdevServer::boundTotalOutput()
         }
         if (total <= kMaxTotalOutput || !largest)
             return;
-        std::fprintf(stderr, "kx460-vdev: client %u is too far behind; disconnected\n", largest->id());
+        std::fprintf(stderr, "kx460-vdev: client %u is too far behind; disconnected\n",
+                     largest->id());
         largest->drop();
     }
 }
@@ -178,8 +181,11 @@ void VdevServer::run()
         fds.push_back({m_signalFd, POLLIN, 0});
         fds.push_back({m_timerFd, short(m_timerArmed ? POLLIN : 0), 0});
         for (const auto &c : m_clients)
-            fds.push_back({c->fd(), short((c->wantsRead() ? POLLIN : 0) | (c->wantsWrite() ? POLLOUT : 0)), 0});
-        const int rc = ::poll(fds.data(), nfds_t(fds.size()), pollTimeoutMs(ClientConnection::Clock::now()));
+            fds.push_back({c->fd(),
+                           short((c->wantsRead() ? POLLIN : 0) | (c->wantsWrite() ? POLLOUT : 0)),
+                           0});
+        const int rc =
+            ::poll(fds.data(), nfds_t(fds.size()), pollTimeoutMs(ClientConnection::Clock::now()));
         if (rc < 0) {
             if (errno == EINTR)
                 continue;
@@ -187,7 +193,7 @@ void VdevServer::run()
             return;
         }
         if (fds[1].revents & POLLIN) {
-            signalfd_siginfo info {};
+            signalfd_siginfo info{};
             [[maybe_unused]] ssize_t n = ::read(m_signalFd, &info, sizeof info);
             m_stop = true;
         }

@@ -67,7 +67,8 @@ int main(int argc, char **argv)
         }
         // A damaged file is left as it is rather than overwritten on exit.
         if (exists && !model->loadState(data.data(), data.size())) {
-            std::fprintf(stderr, "kx460-vdev: %s is not a valid device state file\n", statePath.c_str());
+            std::fprintf(stderr, "kx460-vdev: %s is not a valid device state file\n",
+                         statePath.c_str());
             return 1;
         }
     }

@@ -101,8 +101,8 @@ int32_t LocalMixerApi::GetParam(uint16_t id, uint16_t channel, int32_t *value, i
     return m_model.get(id, channel, value);
 }
 
-int32_t LocalMixerApi::SetParam(uint16_t id, uint16_t channel, int32_t value, uint16_t option, int32_t,
-                                int32_t notify)
+int32_t LocalMixerApi::SetParam(uint16_t id, uint16_t channel, int32_t value, uint16_t option,
+                                int32_t, int32_t notify)
 {
     int32_t status = ParamAnswers::checkWrite(id, channel, value);
     if (status < 0)
@@ -132,7 +132,8 @@ int32_t LocalMixerApi::ParamToText(uint16_t id, uint16_t channel, int32_t value,
     return ParamAnswers::toText(id, channel, value, text, localAlloc);
 }
 
-int32_t LocalMixerApi::TextToParam(uint16_t id, uint16_t channel, const char16_t *text, int32_t *value)
+int32_t LocalMixerApi::TextToParam(uint16_t id, uint16_t channel, const char16_t *text,
+                                   int32_t *value)
 {
     return ParamAnswers::fromText(id, channel, text, value);
 }
@@ -233,7 +234,8 @@ int32_t LocalMixerApi::SetParamAllChannels(uint16_t id, int32_t value, int32_t n
     return status;
 }
 
-int32_t LocalMixerApi::SetParamAllMixes(uint16_t baseId, uint16_t channel, int32_t value, int32_t notify)
+int32_t LocalMixerApi::SetParamAllMixes(uint16_t baseId, uint16_t channel, int32_t value,
+                                        int32_t notify)
 {
     int32_t status = ParamAnswers::checkWriteAllMixes(baseId, channel, value);
     if (status < 0)

@@ -54,12 +54,13 @@ public:
     // IMemoryApi
     int32_t Initialize() override;
     int32_t GetParam(uint16_t id, uint16_t channel, int32_t *value, int32_t reserved) override;
-    int32_t SetParam(uint16_t id, uint16_t channel, int32_t value, uint16_t option, int32_t reserved,
-                     int32_t notify) override;
+    int32_t SetParam(uint16_t id, uint16_t channel, int32_t value, uint16_t option,
+                     int32_t reserved, int32_t notify) override;
     int32_t GetParamRange(uint16_t id, int32_t *min, int32_t *max, int32_t *flag) override;
     int32_t GetParamDefault(uint16_t id, int32_t *value, int32_t *flag, uint16_t channel) override;
     int32_t ParamToText(uint16_t id, uint16_t channel, int32_t value, char16_t **text) override;
-    int32_t TextToParam(uint16_t id, uint16_t channel, const char16_t *text, int32_t *value) override;
+    int32_t TextToParam(uint16_t id, uint16_t channel, const char16_t *text,
+                        int32_t *value) override;
     int32_t GetSnapshot(uint8_t **block, uint32_t *size, int32_t reserved) override;
     int32_t SetSnapshot(const uint8_t *block, uint32_t size, int32_t notify) override;
     int32_t AdviseParam(uint16_t id, uint16_t channel, kxdriver::IMemObserver *observer) override;
@@ -70,7 +71,8 @@ public:
     int32_t QueryState() override;
     int32_t ClearChanged() override;
     int32_t SetParamAllChannels(uint16_t id, int32_t value, int32_t notify) override;
-    int32_t SetParamAllMixes(uint16_t baseId, uint16_t channel, int32_t value, int32_t notify) override;
+    int32_t SetParamAllMixes(uint16_t baseId, uint16_t channel, int32_t value,
+                             int32_t notify) override;
     int32_t AssignEffect(int32_t effectType, uint16_t channel, int32_t insertPosition) override;
     int32_t ReleaseEffect(int32_t effectType, uint16_t channel) override;
     int32_t IsEffectUnavailable(int32_t effectType, uint16_t channel) override;

@@ -8,7 +8,8 @@
 
 namespace kxvdev {
 
-std::vector<uint8_t> BlockCodec::wrap(const Magic &magic, uint16_t version, const std::vector<uint8_t> &payload)
+std::vector<uint8_t> BlockCodec::wrap(const Magic &magic, uint16_t version,
+                                      const std::vector<uint8_t> &payload)
 {
     ByteWriter w;
     w.bytes(magic.data(), magic.size());
@@ -21,8 +22,8 @@ std::vector<uint8_t> BlockCodec::wrap(const Magic &magic, uint16_t version, cons
     return w.take();
 }
 
-std::optional<std::vector<uint8_t>> BlockCodec::unwrap(const Magic &magic, uint16_t version, const uint8_t *block,
-                                                       size_t size)
+std::optional<std::vector<uint8_t>> BlockCodec::unwrap(const Magic &magic, uint16_t version,
+                                                       const uint8_t *block, size_t size)
 {
     if (!block || size < kOverhead || std::memcmp(block, magic.data(), magic.size()) != 0)
         return std::nullopt;

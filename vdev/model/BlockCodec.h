@@ -22,10 +22,11 @@ class BlockCodec
 {
 public:
     using Magic = std::array<uint8_t, 4>;
-    static std::vector<uint8_t> wrap(const Magic &magic, uint16_t version, const std::vector<uint8_t> &payload);
+    static std::vector<uint8_t> wrap(const Magic &magic, uint16_t version,
+                                     const std::vector<uint8_t> &payload);
     // The payload of a block that checks out (size, magic, version, CRC), else nothing.
-    static std::optional<std::vector<uint8_t>> unwrap(const Magic &magic, uint16_t version, const uint8_t *block,
-                                                      size_t size);
+    static std::optional<std::vector<uint8_t>> unwrap(const Magic &magic, uint16_t version,
+                                                      const uint8_t *block, size_t size);
     static constexpr size_t kOverhead = 16;
 };
 

@@ -9,14 +9,16 @@ namespace kxvdev {
 
 using namespace kxdriver;
 
-double ChannelStripDsp::process(double inputAmplitude, const ParamMemory &memory, uint16_t unit, double dtSeconds)
+double ChannelStripDsp::process(double inputAmplitude, const ParamMemory &memory, uint16_t unit,
+                                double dtSeconds)
 {
     auto param = [&](uint16_t id) { return memory.value(id, unit); };
     if (inputAmplitude <= 0.0) {
         m_reductionDb = 0.0;
         return 0.0;
     }
-    const double inDb = ValueLaws::gainToDb(inputAmplitude) + ValueLaws::gainDb(param(kChStripInputGain));
+    const double inDb =
+        ValueLaws::gainToDb(inputAmplitude) + ValueLaws::gainDb(param(kChStripInputGain));
 
     double target = 0.0;
     if (param(kChStripCompOn)) {
@@ -33,11 +35,12 @@ double ChannelStripDsp::process(double inputAmplitude, const ParamMemory &memory
     }
 
     const bool gated = param(kChStripGateOn) && inDb < param(kChStripGateThreshold) - 80.0;
-    const double wet = gated ? 0.0
-                             : ValueLaws::dbToGain(inDb - m_reductionDb + param(kChStripCompMakeup) / 2.0);
+    const double wet =
+        gated ? 0.0 : ValueLaws::dbToGain(inDb - m_reductionDb + param(kChStripCompMakeup) / 2.0);
     const double dry = ValueLaws::dbToGain(inDb);
     const double blend = param(kChStripBlend) / 100.0;
-    return (blend * wet + (1.0 - blend) * dry) * ValueLaws::dbToGain(ValueLaws::gainDb(param(kChStripOutputGain)));
+    return (blend * wet + (1.0 - blend) * dry)
+        * ValueLaws::dbToGain(ValueLaws::gainDb(param(kChStripOutputGain)));
 }
 
 int32_t ChannelStripDsp::reductionValue() const

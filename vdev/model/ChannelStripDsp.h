@@ -16,7 +16,8 @@ class ChannelStripDsp
 public:
     // Returns the unit's output amplitude for an input amplitude, advancing
     // the compressor by dtSeconds.
-    double process(double inputAmplitude, const ParamMemory &memory, uint16_t unit, double dtSeconds);
+    double process(double inputAmplitude, const ParamMemory &memory, uint16_t unit,
+                   double dtSeconds);
     // Unpatched: no signal, no gain reduction.
     void idle() { m_reductionDb = 0.0; }
     // Current reduction as the read-only parameter value (0.1 dB steps).

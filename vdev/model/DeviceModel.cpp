@@ -26,8 +26,8 @@ bool validRate(int32_t hz)
 
 bool validSignal(const TestSignal &s)
 {
-    const bool kindOk = s.kind == SignalKind::Off || s.kind == SignalKind::Sine ||
-                        s.kind == SignalKind::Noise || s.kind == SignalKind::Program;
+    const bool kindOk = s.kind == SignalKind::Off || s.kind == SignalKind::Sine
+        || s.kind == SignalKind::Noise || s.kind == SignalKind::Program;
     return kindOk && std::isfinite(s.peakDbfs) && s.peakDbfs >= -200.0 && s.peakDbfs <= 40.0;
 }
 
@@ -45,7 +45,8 @@ bool DeviceModel::exists(uint16_t id, uint16_t channel)
 bool DeviceModel::isReadOnly(uint16_t id)
 {
     const ParamInfo *info = ParamTable::info(id);
-    return info && (info->readOnly || id == EffectPool::kPrePatchId || id == EffectPool::kPostPatchId);
+    return info
+        && (info->readOnly || id == EffectPool::kPrePatchId || id == EffectPool::kPostPatchId);
 }
 
 int32_t DeviceModel::range(uint16_t id, ParamRange *out)
@@ -158,7 +159,8 @@ int32_t DeviceModel::setAllMixes(uint16_t baseId, uint16_t channel, int32_t valu
     if (!ParamTable::isMixBlockBase(baseId))
         return kErrUnknownAddress;
     for (uint16_t k = 0; k < 4; ++k) {
-        if (const int32_t status = checkWrite(static_cast<uint16_t>(baseId + k), channel, value); status != kOk)
+        if (const int32_t status = checkWrite(static_cast<uint16_t>(baseId + k), channel, value);
+            status != kOk)
             return status;
     }
     std::vector<ParamChange> local;
@@ -176,12 +178,14 @@ int32_t DeviceModel::assignEffect(int32_t type, uint16_t channel, int32_t insert
     if (!m_plugged)
         return kErrNoDevice;
     std::vector<ParamChange> local;
-    const int32_t status = EffectPool::assign(m_params, m_sampleRate, type, channel, insertPosition, &local);
+    const int32_t status =
+        EffectPool::assign(m_params, m_sampleRate, type, channel, insertPosition, &local);
     commit(std::move(local), changes);
     return status;
 }
 
-int32_t DeviceModel::releaseEffect(int32_t type, uint16_t channel, std::vector<ParamChange> *changes)
+int32_t DeviceModel::releaseEffect(int32_t type, uint16_t channel,
+                                   std::vector<ParamChange> *changes)
 {
     if (!m_plugged)
         return kErrNoDevice;
@@ -210,7 +214,8 @@ std::vector<uint8_t> DeviceModel::snapshot() const
     return SnapshotCodec::encode(m_params);
 }
 
-int32_t DeviceModel::applySnapshot(const uint8_t *block, size_t size, std::vector<ParamChange> *changes)
+int32_t DeviceModel::applySnapshot(const uint8_t *block, size_t size,
+                                   std::vector<ParamChange> *changes)
 {
     if (!m_plugged)
         return kErrNoDevice;
@@ -329,7 +334,8 @@ void DeviceModel::nextMeterFrame(double dtSeconds, MeterFrame *frame)
 {
     MeterFrame scratch;
     std::vector<ParamChange> changes;
-    m_meters.next(dtSeconds, effectUnitCount(), m_params, m_signals, frame ? frame : &scratch, &changes);
+    m_meters.next(dtSeconds, effectUnitCount(), m_params, m_signals, frame ? frame : &scratch,
+                  &changes);
     for (const ParamChange &c : changes) {
         bool merged = false;
         for (ParamChange &pending : m_deviceChanges) {
@@ -390,7 +396,8 @@ bool DeviceModel::loadState(const uint8_t *data, size_t size)
         int32_t value = 0;
         if (!r.u16(&id) || !r.u16(&channel) || !r.i32(&value))
             return false;
-        if (id != expected.id || channel != expected.channel || !ParamTable::inRange(*ParamTable::info(id), value))
+        if (id != expected.id || channel != expected.channel
+            || !ParamTable::inRange(*ParamTable::info(id), value))
             return false;
         params.store(id, channel, value, nullptr);
     }

@@ -25,8 +25,8 @@
 // kErrReadOnly), id 81 (phantom power) only through setPhantom, the
 // compressor's gain reduction only through the meters.
 
-#include "ModelTypes.h"
 #include "MeterEngine.h"
+#include "ModelTypes.h"
 #include "ParamMemory.h"
 
 #include <array>
@@ -104,7 +104,8 @@ public:
     int32_t setPhantom(int group, bool on, std::vector<ParamChange> *changes);
     // A value set at the device itself: phantom power (id 81) through its
     // switch, which knows only 0 and 1; every other id as set() does.
-    int32_t setAtDevice(uint16_t id, uint16_t channel, int32_t value, std::vector<ParamChange> *changes);
+    int32_t setAtDevice(uint16_t id, uint16_t channel, int32_t value,
+                        std::vector<ParamChange> *changes);
     // channel: parameter channel 0..27, or -1 for the DAW return.
     int32_t setSignal(int channel, TestSignal signal);
     TestSignal signal(int channel) const;

@@ -71,7 +71,8 @@ int32_t EffectPool::assign(ParamMemory &memory, int32_t sampleRate, int32_t type
     return kOk;
 }
 
-int32_t EffectPool::release(ParamMemory &memory, uint16_t channel, std::vector<ParamChange> *changes)
+int32_t EffectPool::release(ParamMemory &memory, uint16_t channel,
+                            std::vector<ParamChange> *changes)
 {
     if (channel >= ParamTable::kInputChannels)
         return kErrUnknownAddress;
@@ -80,7 +81,8 @@ int32_t EffectPool::release(ParamMemory &memory, uint16_t channel, std::vector<P
     return kOk;
 }
 
-bool EffectPool::unavailable(const ParamMemory &memory, int32_t sampleRate, int32_t type, uint16_t channel)
+bool EffectPool::unavailable(const ParamMemory &memory, int32_t sampleRate, int32_t type,
+                             uint16_t channel)
 {
     if (type != 0 || channel >= ParamTable::kInputChannels)
         return true;

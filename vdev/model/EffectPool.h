@@ -30,8 +30,10 @@ public:
     // handed-out unit starts from its default parameters.
     static int32_t assign(ParamMemory &memory, int32_t sampleRate, int32_t type, uint16_t channel,
                           int32_t insertPosition, std::vector<ParamChange> *changes);
-    static int32_t release(ParamMemory &memory, uint16_t channel, std::vector<ParamChange> *changes);
-    static bool unavailable(const ParamMemory &memory, int32_t sampleRate, int32_t type, uint16_t channel);
+    static int32_t release(ParamMemory &memory, uint16_t channel,
+                           std::vector<ParamChange> *changes);
+    static bool unavailable(const ParamMemory &memory, int32_t sampleRate, int32_t type,
+                            uint16_t channel);
     // Releases every patch naming a unit beyond `units`.
     static void releaseBeyond(ParamMemory &memory, int units, std::vector<ParamChange> *changes);
     // No unit patched twice, no channel with both insert points, no patch

@@ -43,7 +43,8 @@ void MeterEngine::next(double dtSeconds, int unitCount, ParamMemory &memory,
     std::array<double, MixEngine::kInputs> shares{};
     std::array<bool, 8> unitBusy{};
     for (int p = 0; p < MixEngine::kInputs; ++p) {
-        const double db = SignalGenerator::framePeakDb(sources[static_cast<size_t>(p)], p, m_time, m_rng);
+        const double db =
+            SignalGenerator::framePeakDb(sources[static_cast<size_t>(p)], p, m_time, m_rng);
         put(p, db, dtSeconds, frame);
         double amplitude = ValueLaws::dbToGain(std::min(db, 0.0));
         const int32_t patch = EffectPool::patchOf(memory, static_cast<uint16_t>(p));
@@ -60,7 +61,8 @@ void MeterEngine::next(double dtSeconds, int unitCount, ParamMemory &memory,
         memory.store(kChStripGainReduction, unit, m_units[unit].reductionValue(), deviceChanges);
     }
 
-    const double dawDb = SignalGenerator::framePeakDb(sources[kDawSource], kDawSource, m_time, m_rng);
+    const double dawDb =
+        SignalGenerator::framePeakDb(sources[kDawSource], kDawSource, m_time, m_rng);
     put(kDawSlot, dawDb, dtSeconds, frame);
     put(kDawSlot + 1, dawDb, dtSeconds, frame);
 

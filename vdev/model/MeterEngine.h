@@ -23,7 +23,7 @@ namespace kxvdev {
 class MeterEngine
 {
 public:
-    static constexpr int kSources = 29;    // inputs 0..27, DAW 28
+    static constexpr int kSources = 29; // inputs 0..27, DAW 28
     static constexpr int kDawSource = 28;
     static constexpr int kSlots = 32;
     static constexpr int kDawSlot = 28;    // left; right is 29

@@ -24,7 +24,8 @@ StereoAmplitude MixEngine::balanced(StereoAmplitude in, int32_t pan)
     return {in.left * left, in.right * right};
 }
 
-StereoAmplitude MixEngine::master(const ParamMemory &memory, const std::array<double, kInputs> &inputs, double daw)
+StereoAmplitude MixEngine::master(const ParamMemory &memory,
+                                  const std::array<double, kInputs> &inputs, double daw)
 {
     const uint16_t k = static_cast<uint16_t>(memory.value(71, 0));
     const uint16_t reverbMix = static_cast<uint16_t>(memory.value(72, 0));
@@ -35,14 +36,15 @@ StereoAmplitude MixEngine::master(const ParamMemory &memory, const std::array<do
             continue;
         if (memory.value(11 + k, ch)) {
             const StereoAmplitude p =
-                panned(inputs[ch] * ValueLaws::faderGain(memory.value(16 + k, ch)), memory.value(21 + k, ch));
+                panned(inputs[ch] * ValueLaws::faderGain(memory.value(16 + k, ch)),
+                       memory.value(21 + k, ch));
             sum.left += p.left;
             sum.right += p.right;
         }
         // Sends feed the reverb from the reverb mix, after that mix's fader.
         if (memory.value(11 + reverbMix, ch))
-            reverbIn += inputs[ch] * ValueLaws::faderGain(memory.value(16 + reverbMix, ch)) *
-                        ValueLaws::faderGain(memory.value(20, ch));
+            reverbIn += inputs[ch] * ValueLaws::faderGain(memory.value(16 + reverbMix, ch))
+                * ValueLaws::faderGain(memory.value(20, ch));
     }
     if (daw > 0.0 && memory.value(29 + k, 0)) {
         const double g = daw * ValueLaws::faderGain(memory.value(33 + k, 0));
@@ -50,7 +52,8 @@ StereoAmplitude MixEngine::master(const ParamMemory &memory, const std::array<do
         sum.left += d.left;
         sum.right += d.right;
     }
-    const double reverb = reverbIn * kReverbReturnShare * ValueLaws::faderGain(memory.value(121 + k, 0));
+    const double reverb =
+        reverbIn * kReverbReturnShare * ValueLaws::faderGain(memory.value(121 + k, 0));
     sum.left += reverb * std::sqrt(0.5);
     sum.right += reverb * std::sqrt(0.5);
 

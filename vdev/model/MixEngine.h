@@ -22,8 +22,8 @@ class MixEngine
 public:
     static constexpr int kInputs = 28;
     // inputs: each input channel's amplitude after its channel-strip unit.
-    static StereoAmplitude master(const ParamMemory &memory, const std::array<double, kInputs> &inputs,
-                                  double daw);
+    static StereoAmplitude master(const ParamMemory &memory,
+                                  const std::array<double, kInputs> &inputs, double daw);
 
 private:
     static StereoAmplitude panned(double amplitude, int32_t pan);

@@ -46,7 +46,8 @@ int32_t ParamMemory::value(uint16_t id, uint16_t channel) const
     return m_values[id][channel];
 }
 
-bool ParamMemory::store(uint16_t id, uint16_t channel, int32_t value, std::vector<ParamChange> *changes)
+bool ParamMemory::store(uint16_t id, uint16_t channel, int32_t value,
+                        std::vector<ParamChange> *changes)
 {
     int32_t &slot = m_values[id][channel];
     if (slot == value)

@@ -11,24 +11,24 @@
 namespace kxvdev {
 
 struct ParamInfo {
-    uint16_t channels = 0;   // the id exists on parameter channels 0 .. channels-1
+    uint16_t channels = 0; // the id exists on parameter channels 0 .. channels-1
     int32_t min = 0;
     int32_t max = 0;
     int32_t defaultValue = 0;
-    bool choices = false;    // the range is a list of choices rather than a level
+    bool choices = false; // the range is a list of choices rather than a level
     ParamFormat format = ParamFormat::Switch;
-    int32_t offset = 0;      // ParamFormat::Threshold: decibels of value 0
-    bool readOnly = false;   // changed by the device only
-    bool inSnapshot = true;  // part of the mixer state a snapshot holds
-    const char *name = "";   // what the parameter is, in a user's words ("fader")
-    int8_t mix = -1;         // 0..3 inside a per-mix block, else -1
+    int32_t offset = 0;     // ParamFormat::Threshold: decibels of value 0
+    bool readOnly = false;  // changed by the device only
+    bool inSnapshot = true; // part of the mixer state a snapshot holds
+    const char *name = "";  // what the parameter is, in a user's words ("fader")
+    int8_t mix = -1;        // 0..3 inside a per-mix block, else -1
 };
 
 class ParamTable
 {
 public:
-    static constexpr uint16_t kIdLimit = 320;          // every id is below this
-    static constexpr uint16_t kInputChannels = 28;     // parameter channels 0..27
+    static constexpr uint16_t kIdLimit = 320;      // every id is below this
+    static constexpr uint16_t kInputChannels = 28; // parameter channels 0..27
     static constexpr uint16_t kAnalogChannels = 8;
     static constexpr uint16_t kHpfChannels = 24;
     static constexpr uint16_t kPhantomGroups = 4;

@@ -19,9 +19,9 @@ constexpr std::array<const char *, 5> kHpfTexts = {"40Hz", "60Hz", "80Hz", "100H
 constexpr std::array<int, 5> kHpfHz = {40, 60, 80, 100, 120};
 constexpr std::array<const char *, 3> kReverbTypes = {"HALL", "ROOM", "PLATE"};
 constexpr std::array<const char *, 4> kDigitalModes = {"A:ADAT B:ADAT", "A:ADAT B:S/PDIF",
-                                                      "A:S/PDIF B:ADAT", "A:S/PDIF B:S/PDIF"};
-constexpr std::array<const char *, 10> kRatios = {"1:1", "1.5:1", "2:1", "3:1", "4:1",
-                                                  "6:1", "8:1", "10:1", "20:1", "inf:1"};
+                                                       "A:S/PDIF B:ADAT", "A:S/PDIF B:S/PDIF"};
+constexpr std::array<const char *, 10> kRatios = {"1:1", "1.5:1", "2:1",  "3:1",  "4:1",
+                                                  "6:1", "8:1",   "10:1", "20:1", "inf:1"};
 constexpr std::array<const char *, 4> kPairs = {"1/2", "3/4", "5/6", "7/8"};
 
 std::string format(const char *pattern, double value)
@@ -81,10 +81,12 @@ std::string routingText(ParamFormat format, int32_t value)
         const int first = (value - 4) * 2 + 1;
         std::snprintf(buffer, sizeof buffer, "DAW Out %d/%d", first, first + 1);
     } else if (format == ParamFormat::DigitalRouting) {
-        std::snprintf(buffer, sizeof buffer, "Analog In %s", kPairs[static_cast<size_t>(value - 12)]);
+        std::snprintf(buffer, sizeof buffer, "Analog In %s",
+                      kPairs[static_cast<size_t>(value - 12)]);
     } else {
         const char port = value < 16 ? 'A' : 'B';
-        std::snprintf(buffer, sizeof buffer, "ADAT %c In %s", port, kPairs[static_cast<size_t>((value - 12) % 4)]);
+        std::snprintf(buffer, sizeof buffer, "ADAT %c In %s", port,
+                      kPairs[static_cast<size_t>((value - 12) % 4)]);
     }
     return buffer;
 }
@@ -100,20 +102,54 @@ int matchChoice(const std::string &normalized, const std::array<const char *, N>
     return -1;
 }
 
-double faderLaw(const ParamInfo &, int32_t v) { return ValueLaws::faderDb(v); }
-double reverbLaw(const ParamInfo &, int32_t v) { return ValueLaws::reverbSeconds(v); }
-double frequencyLaw(const ParamInfo &, int32_t v) { return ValueLaws::frequencyHz(v); }
-double qualityLaw(const ParamInfo &, int32_t v) { return ValueLaws::quality(v); }
-double attackLaw(const ParamInfo &, int32_t v) { return ValueLaws::attackMs(v); }
-double releaseLaw(const ParamInfo &, int32_t v) { return ValueLaws::releaseMs(v); }
-double gainLaw(const ParamInfo &, int32_t v) { return ValueLaws::gainDb(v); }
-double attenuatorLaw(const ParamInfo &, int32_t v) { return ValueLaws::attenuatorDb(v); }
-double linearLaw(const ParamInfo &info, int32_t v) { return v + info.offset; }
-double halfLaw(const ParamInfo &, int32_t v) { return v / 2.0; }
-double tenthLaw(const ParamInfo &, int32_t v) { return v / 10.0; }
+double faderLaw(const ParamInfo &, int32_t v)
+{
+    return ValueLaws::faderDb(v);
+}
+double reverbLaw(const ParamInfo &, int32_t v)
+{
+    return ValueLaws::reverbSeconds(v);
+}
+double frequencyLaw(const ParamInfo &, int32_t v)
+{
+    return ValueLaws::frequencyHz(v);
+}
+double qualityLaw(const ParamInfo &, int32_t v)
+{
+    return ValueLaws::quality(v);
+}
+double attackLaw(const ParamInfo &, int32_t v)
+{
+    return ValueLaws::attackMs(v);
+}
+double releaseLaw(const ParamInfo &, int32_t v)
+{
+    return ValueLaws::releaseMs(v);
+}
+double gainLaw(const ParamInfo &, int32_t v)
+{
+    return ValueLaws::gainDb(v);
+}
+double attenuatorLaw(const ParamInfo &, int32_t v)
+{
+    return ValueLaws::attenuatorDb(v);
+}
+double linearLaw(const ParamInfo &info, int32_t v)
+{
+    return v + info.offset;
+}
+double halfLaw(const ParamInfo &, int32_t v)
+{
+    return v / 2.0;
+}
+double tenthLaw(const ParamInfo &, int32_t v)
+{
+    return v / 10.0;
+}
 
 // Reads "<number><unit>" with the unit optional; the unit list is tried in order.
-std::optional<double> numberWithUnit(std::string text, std::initializer_list<std::string_view> units)
+std::optional<double> numberWithUnit(std::string text,
+                                     std::initializer_list<std::string_view> units)
 {
     for (std::string_view unit : units) {
         if (TextParser::stripSuffix(text, unit))
@@ -248,8 +284,8 @@ std::string ParamText::toText(const ParamInfo &info, int32_t v)
     return std::to_string(v);
 }
 
-int32_t ParamText::nearest(const ParamInfo &info, double target, double (*law)(const ParamInfo &, int32_t),
-                           bool logarithmic)
+int32_t ParamText::nearest(const ParamInfo &info, double target,
+                           double (*law)(const ParamInfo &, int32_t), bool logarithmic)
 {
     int32_t best = info.min;
     double bestDistance = -1;
@@ -257,7 +293,8 @@ int32_t ParamText::nearest(const ParamInfo &info, double target, double (*law)(c
         const double x = law(info, v);
         if (x <= ValueLaws::kSilentDb)
             continue; // -inf is chosen only by name or by falling below the law
-        const double distance = logarithmic ? std::fabs(std::log(x) - std::log(target)) : std::fabs(x - target);
+        const double distance =
+            logarithmic ? std::fabs(std::log(x) - std::log(target)) : std::fabs(x - target);
         if (bestDistance < 0 || distance < bestDistance - 1e-9) {
             best = v;
             bestDistance = distance;
@@ -381,8 +418,8 @@ int32_t ParamText::fromText(const ParamInfo &info, std::string_view text, int32_
     case ParamFormat::ReverbType:
     case ParamFormat::Ratio: {
         int index = info.format == ParamFormat::DigitalMode ? matchChoice(s, kDigitalModes)
-                    : info.format == ParamFormat::ReverbType ? matchChoice(s, kReverbTypes)
-                                                             : matchChoice(s, kRatios);
+            : info.format == ParamFormat::ReverbType        ? matchChoice(s, kReverbTypes)
+                                                            : matchChoice(s, kRatios);
         if (index < 0 && info.format == ParamFormat::Ratio) {
             std::string t = s;
             TextParser::stripSuffix(t, ":1");
@@ -391,7 +428,8 @@ int32_t ParamText::fromText(const ParamInfo &info, std::string_view text, int32_
             } else if (const auto r = TextParser::number(t); r && *r >= 1.0) {
                 index = 0;
                 for (int i = 1; i < static_cast<int>(kRatios.size()) - 1; ++i) {
-                    if (std::fabs(ValueLaws::ratio(i) - *r) < std::fabs(ValueLaws::ratio(index) - *r))
+                    if (std::fabs(ValueLaws::ratio(i) - *r)
+                        < std::fabs(ValueLaws::ratio(index) - *r))
                         index = i;
                 }
                 // Beyond 20:1 the nearest step is the limiter.
@@ -424,7 +462,8 @@ int32_t ParamText::fromText(const ParamInfo &info, std::string_view text, int32_
         size_t start = 0;
         while (start <= s.size()) {
             const size_t comma = s.find(',', start);
-            const std::string token = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const std::string token =
+                s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             const int pair = matchChoice(token, kPairs);
             if (pair < 0)
                 return kErrInvalidArg;
@@ -478,7 +517,8 @@ int32_t ParamText::fromText(const ParamInfo &info, std::string_view text, int32_
         const auto ms = milliseconds(s);
         if (!ms || *ms <= 0)
             return kErrInvalidArg;
-        result = nearest(info, *ms, info.format == ParamFormat::AttackTime ? attackLaw : releaseLaw, true);
+        result = nearest(info, *ms, info.format == ParamFormat::AttackTime ? attackLaw : releaseLaw,
+                         true);
         break;
     }
     case ParamFormat::Percent: {

@@ -20,8 +20,8 @@ public:
     static int32_t fromText(const ParamInfo &info, std::string_view text, int32_t *value);
 
 private:
-    static int32_t nearest(const ParamInfo &info, double target, double (*law)(const ParamInfo &, int32_t),
-                           bool logarithmic);
+    static int32_t nearest(const ParamInfo &info, double target,
+                           double (*law)(const ParamInfo &, int32_t), bool logarithmic);
 };
 
 } // namespace kxvdev

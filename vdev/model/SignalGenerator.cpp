@@ -6,7 +6,8 @@
 
 namespace kxvdev {
 
-double SignalGenerator::framePeakDb(const TestSignal &signal, int source, double timeSeconds, Rng &rng)
+double SignalGenerator::framePeakDb(const TestSignal &signal, int source, double timeSeconds,
+                                    Rng &rng)
 {
     switch (signal.kind) {
     case SignalKind::Off:

@@ -20,7 +20,8 @@ std::string TextParser::normalize(std::string_view text)
 
 bool TextParser::stripSuffix(std::string &text, std::string_view suffix)
 {
-    if (text.size() < suffix.size() || text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
+    if (text.size() < suffix.size()
+        || text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0)
         return false;
     text.erase(text.size() - suffix.size());
     return true;

@@ -70,7 +70,7 @@ double ValueLaws::attenuatorDb(int32_t value)
 
 double ValueLaws::ratio(int32_t index)
 {
-    static constexpr std::array<double, 10> kRatios = {1.0, 1.5, 2.0, 3.0, 4.0,
+    static constexpr std::array<double, 10> kRatios = {1.0, 1.5, 2.0,  3.0,  4.0,
                                                        6.0, 8.0, 10.0, 20.0, 0.0};
     if (index < 0 || index >= static_cast<int32_t>(kRatios.size()))
         return 1.0;

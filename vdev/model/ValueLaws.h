@@ -27,12 +27,12 @@ public:
     static double frequencyHz(int32_t index);
     static constexpr int32_t kFrequencySteps = 61;
 
-    static double quality(int32_t value);       // 0.5 * 2^(v/8)
-    static double attackMs(int32_t value);      // 0.1 ms * 1000^(v/40)
-    static double releaseMs(int32_t value);     // 10 ms * 200^(v/40)
-    static double gainDb(int32_t value);        // (v - 36) / 2
-    static double attenuatorDb(int32_t value);  // 0 = -inf, else (v - 60) / 2
-    static double ratio(int32_t index);         // 0 = infinite ratio is index 9
+    static double quality(int32_t value);      // 0.5 * 2^(v/8)
+    static double attackMs(int32_t value);     // 0.1 ms * 1000^(v/40)
+    static double releaseMs(int32_t value);    // 10 ms * 200^(v/40)
+    static double gainDb(int32_t value);       // (v - 36) / 2
+    static double attenuatorDb(int32_t value); // 0 = -inf, else (v - 60) / 2
+    static double ratio(int32_t index);        // 0 = infinite ratio is index 9
 
     static double dbToGain(double db);
     static double gainToDb(double gain);

@@ -14,18 +14,25 @@ constexpr uint16_t kPhantomId = 81;
 QString statusText(int32_t status)
 {
     switch (status) {
-    case kxdriver::kErrInvalidArg: return QStringLiteral("invalid argument");
-    case kxdriver::kErrUnknownAddress: return QStringLiteral("no such channel");
-    case kxdriver::kErrOutOfRange: return QStringLiteral("value out of range");
-    case kxdriver::kErrNoDevice: return QStringLiteral("the device is unplugged");
-    default: return QStringLiteral("refused (%1)").arg(status);
+    case kxdriver::kErrInvalidArg:
+        return QStringLiteral("invalid argument");
+    case kxdriver::kErrUnknownAddress:
+        return QStringLiteral("no such channel");
+    case kxdriver::kErrOutOfRange:
+        return QStringLiteral("value out of range");
+    case kxdriver::kErrNoDevice:
+        return QStringLiteral("the device is unplugged");
+    default:
+        return QStringLiteral("refused (%1)").arg(status);
     }
 }
 
 } // namespace
 
 PanelLink::PanelLink(const QString &socketPath, QObject *parent)
-    : QObject(parent), m_socketPath(socketPath), m_client(std::make_unique<kxproto::BlockingClient>())
+    : QObject(parent),
+      m_socketPath(socketPath),
+      m_client(std::make_unique<kxproto::BlockingClient>())
 {
     qRegisterMetaType<PanelState>();
 }

@@ -12,7 +12,7 @@ class QTimer;
 namespace kxproto {
 class BlockingClient;
 class MessageWriter;
-}
+} // namespace kxproto
 
 // The control panel's link to the virtual KX460 daemon, through the same
 // protocol client kx460-vdevctl uses (as a control client: requests only). It

@@ -3,8 +3,8 @@
 #include "PanelLink.h"
 #include "SignalTable.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -115,7 +115,8 @@ QGroupBox *PanelWindow::createPhantomGroup()
         auto *box = new QCheckBox(tr("Analog %1/%2").arg(2 * pair + 1).arg(2 * pair + 2), group);
         box->setObjectName(QStringLiteral("phantom%1").arg(pair));
         column->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, [this, pair](bool on) { emit requestPhantom(pair, on); });
+        connect(box, &QCheckBox::clicked, this,
+                [this, pair](bool on) { emit requestPhantom(pair, on); });
         m_phantom[size_t(pair)] = box;
         m_deviceControls << box;
     }

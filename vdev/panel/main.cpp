@@ -21,8 +21,9 @@ int main(int argc, char **argv)
     parser.addOption(socket);
     parser.process(app);
 
-    const QString path = parser.isSet(socket) ? parser.value(socket)
-                                              : QString::fromStdString(kxplatform::vdevSocketPath());
+    const QString path = parser.isSet(socket)
+        ? parser.value(socket)
+        : QString::fromStdString(kxplatform::vdevSocketPath());
     PanelWindow window(path);
     window.show();
     return app.exec();

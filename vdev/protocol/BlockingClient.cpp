@@ -47,7 +47,8 @@ bool BlockingClient::connectTo(const std::string &path, Role role)
     return true;
 }
 
-std::optional<BlockingClient::Reply> BlockingClient::call(const MessageWriter &request, int timeoutMs)
+std::optional<BlockingClient::Reply> BlockingClient::call(const MessageWriter &request,
+                                                          int timeoutMs)
 {
     if (m_fd < 0)
         return std::nullopt;
@@ -83,12 +84,13 @@ std::optional<BlockingClient::Reply> BlockingClient::call(const MessageWriter &r
         case FrameDecoder::Result::NeedMore:
             break;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
             m_error = "the virtual KX460 did not answer in time";
             return std::nullopt;
         }
-        pollfd p {m_fd, POLLIN, 0};
+        pollfd p{m_fd, POLLIN, 0};
         const int rc = ::poll(&p, 1, int(left));
         if (rc < 0 && errno == EINTR)
             continue;

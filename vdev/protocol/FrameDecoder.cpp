@@ -41,8 +41,8 @@ FrameDecoder::Result FrameDecoder::next(Message *out)
         return Result::NeedMore;
     const uint8_t *body = p + kLengthSize;
     out->type = body[0];
-    out->sequence =
-        uint32_t(body[1]) | (uint32_t(body[2]) << 8) | (uint32_t(body[3]) << 16) | (uint32_t(body[4]) << 24);
+    out->sequence = uint32_t(body[1]) | (uint32_t(body[2]) << 8) | (uint32_t(body[3]) << 16)
+        | (uint32_t(body[4]) << 24);
     out->payload.assign(body + kMinBody, body + length);
     m_start += kLengthSize + length;
     return Result::Message;

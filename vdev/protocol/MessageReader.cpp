@@ -8,8 +8,7 @@ MessageReader::MessageReader(const uint8_t *data, size_t size) : m_data(data), m
 
 MessageReader::MessageReader(const std::vector<uint8_t> &payload)
     : m_data(payload.data()), m_size(payload.size())
-{
-}
+{}
 
 bool MessageReader::take(size_t size, const uint8_t **at)
 {

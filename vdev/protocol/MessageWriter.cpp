@@ -14,8 +14,7 @@ void putLe32(uint8_t *p, uint32_t v)
 }
 } // namespace
 
-MessageWriter::MessageWriter(uint8_t type)
-    : m_type(type), m_bytes(kLengthSize + kMinBody, 0)
+MessageWriter::MessageWriter(uint8_t type) : m_type(type), m_bytes(kLengthSize + kMinBody, 0)
 {
     m_bytes[kLengthSize] = type;
 }

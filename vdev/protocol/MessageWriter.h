@@ -22,8 +22,8 @@ public:
     MessageWriter &putI32(int32_t v);
     MessageWriter &putF64(double v);
     MessageWriter &putBytes(const uint8_t *data, size_t size); // u32 size + bytes
-    MessageWriter &putText(std::string_view utf8);              // u32 size + bytes
-    MessageWriter &putRaw(const uint8_t *data, size_t size);    // bytes only
+    MessageWriter &putText(std::string_view utf8);             // u32 size + bytes
+    MessageWriter &putRaw(const uint8_t *data, size_t size);   // bytes only
 
     uint8_t type() const { return m_type; }
     size_t payloadSize() const { return m_bytes.size() - kLengthSize - kMinBody; }

@@ -75,8 +75,8 @@
 namespace kxproto {
 
 inline constexpr uint32_t kLengthSize = 4;
-inline constexpr uint32_t kMinBody = 5;           // type + sequence
-inline constexpr uint32_t kMaxBody = 1u << 20;    // 1 MiB: far above any state block
+inline constexpr uint32_t kMinBody = 5;        // type + sequence
+inline constexpr uint32_t kMaxBody = 1u << 20; // 1 MiB: far above any state block
 
 enum MessageType : uint8_t {
     kHello = 1,

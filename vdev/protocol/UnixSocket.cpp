@@ -25,7 +25,7 @@ int connectTo(const std::string &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
-    sockaddr_un addr {};
+    sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     int rc;
@@ -49,10 +49,10 @@ int connectTo(const std::string &path)
 
 bool peerIsSameUser(int fd)
 {
-    ucred cred {};
+    ucred cred{};
     socklen_t len = sizeof cred;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred
-           && cred.uid == ::geteuid();
+        && cred.uid == ::geteuid();
 }
 
 bool sendAll(int fd, const uint8_t *data, size_t size, int timeoutMs)
@@ -69,10 +69,12 @@ bool sendAll(int fd, const uint8_t *data, size_t size, int timeoutMs)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now())
+                    .count();
             if (left <= 0)
                 return false;
-            pollfd p {fd, POLLOUT, 0};
+            pollfd p{fd, POLLOUT, 0};
             ::poll(&p, 1, int(left));
             continue;
         }
