@@ -6,6 +6,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${KX460_BUILD_DIR:-$here/build}
 "$here/scripts/setup-deps.sh"
+# Every C++ file is formatted as .clang-format says.
+"$here/scripts/check-format.sh"
 "$here/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure -j"$(( $(nproc) > 8 ? 8 : $(nproc) ))" "$@"
