@@ -4,7 +4,7 @@
 #include <QString>
 
 // Opens a document with the desktop's default application by running the
-// desktop's opener ("xdg-open") on it. The opener's answer comes later, as
+// desktop's opener ("xdg-open") on it. The opener's answer arrives afterwards, as
 // finished(): not opened when it cannot be started or ends with a non-zero
 // status (no application for the type, a viewer that failed). A viewer that
 // stays open keeps running after the program ends.

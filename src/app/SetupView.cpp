@@ -52,23 +52,15 @@ const QColor kLabelText(167, 167, 167);
 const QColor kDisabledText(122, 122, 122);
 
 // Top-left corners of the 15 lists, in list order.
+// One row of lists per line, as they stand on the page.
+// clang-format off
 constexpr std::array<QPoint, SetupView::kListCount> kListPositions = {{
-    {19, 139},
-    {19, 417},
-    {19, 468},
-    {248, 88},
-    {248, 139},
-    {248, 190},
-    {248, 241},
-    {425, 88},
-    {425, 139},
-    {425, 190},
-    {425, 241},
-    {602, 88},
-    {602, 139},
-    {602, 190},
-    {602, 241},
+    {19, 139}, {19, 417}, {19, 468},
+    {248, 88}, {248, 139}, {248, 190}, {248, 241},
+    {425, 88}, {425, 139}, {425, 190}, {425, 241},
+    {602, 88}, {602, 139}, {602, 190}, {602, 241},
 }};
+// clang-format on
 // Name label columns (line outputs, port A, port B) and rows.
 constexpr std::array<int, 3> kNameLabelX = {248, 425, 602};
 constexpr std::array<int, SetupView::kOutputRows> kNameLabelY = {71, 122, 173, 224};

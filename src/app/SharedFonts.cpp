@@ -80,8 +80,8 @@ QString SharedFonts::substituteFamily(Kind kind)
 
 QString SharedFonts::substituteFile(Kind kind, QString *error)
 {
-    const FontSpec &spec = kSpecs.at(kind);
-    const kxplatform::FontFile found = kxplatform::findFontFile(spec.standInFamily, spec.bold);
+    const FontSpec &face = kSpecs.at(kind);
+    const kxplatform::FontFile found = kxplatform::findFontFile(face.standInFamily, face.bold);
     if (error)
         *error = QString::fromStdString(found.error);
     return QString::fromStdString(found.path);

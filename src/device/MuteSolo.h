@@ -109,7 +109,7 @@ public:
 
 signals:
     // After a gesture or a resync: what silencedBySolo() answers may have changed. The
-    // device's reports of the switches written come later; connect queued to see them.
+    // device's reports of the switches written arrive afterwards; connect queued to see them.
     void stateChanged();
 
 public slots:

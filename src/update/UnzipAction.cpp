@@ -130,7 +130,7 @@ void UnzipAction::unzipFinished()
 void UnzipAction::insertLauncher(UpdateAction *launcher, const PackageRecord &record)
 {
     // Before the last launcher that shares a group with this package and
-    // comes later in it (compared in the smallest shared group).
+    // stands after it (compared in the smallest shared group).
     qsizetype insertAt = -1;
     for (qsizetype i = 0; i < m_actions.size(); ++i) {
         const auto *other = qobject_cast<Launcher *>(m_actions.at(i));
