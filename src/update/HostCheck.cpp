@@ -24,30 +24,27 @@ bool HostCheck::check(const QUrl &url)
 
 void HostCheck::slotSocketHostFound()
 {
-    if (m_answered)
-        return;
-    m_answered = true;
-    // The name resolved: that is all the check asks. The answer leaves the
-    // socket's own call first, because the receiver may run a dialog.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_socket.abort();
-            emit finished(true);
-        },
-        Qt::QueuedConnection);
+    // The name resolved: that is all the check asks.
+    answerOnce(true);
 }
 
 void HostCheck::slotSocketError(QAbstractSocket::SocketError)
 {
+    answerOnce(false);
+}
+
+void HostCheck::answerOnce(bool hostFound)
+{
     if (m_answered)
         return;
     m_answered = true;
+    // The answer leaves the socket's own call first, because the receiver may
+    // run a dialog.
     QMetaObject::invokeMethod(
         this,
-        [this] {
+        [this, hostFound] {
             m_socket.abort();
-            emit finished(false);
+            emit finished(hostFound);
         },
         Qt::QueuedConnection);
 }

@@ -27,6 +27,8 @@ public slots:
     void slotSocketError(QAbstractSocket::SocketError error);
 
 private:
+    // Reports the first answer only, queued.
+    void answerOnce(bool hostFound);
     QTcpSocket m_socket;
     bool m_answered = true;
 };
