@@ -25,6 +25,9 @@ public:
     virtual QString accessibleValueText() const { return QString::number(accessibleValue()); }
     // Sets a value as the user would, so that it reaches the device.
     virtual void setAccessibleValue(int) {}
+    // A value that only shows what the device measures (a meter): readers
+    // get no actions and cannot set it.
+    virtual bool isAccessibleReadOnly() const { return false; }
 
     virtual bool isAccessibleCheckable() const { return false; }
     virtual bool isAccessibleChecked() const { return false; }

@@ -59,6 +59,8 @@ QString ControlAccessible::text(QAccessible::Text type) const
 QAccessible::State ControlAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
+    if (m_control->isAccessibleReadOnly())
+        state.readOnly = true;
     if (m_control->isAccessibleCheckable()) {
         state.checkable = true;
         state.checked = m_control->isAccessibleChecked();
@@ -69,7 +71,7 @@ QAccessible::State ControlAccessible::state() const
 QStringList ControlAccessible::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
-    if (widget()->isEnabled()) {
+    if (widget()->isEnabled() && !m_control->isAccessibleReadOnly()) {
         if (m_control->isAccessibleCheckable())
             names.prepend(toggleAction());
         else if (m_control->accessibleRole() == QAccessible::Button
@@ -83,7 +85,7 @@ QStringList ControlAccessible::actionNames() const
 
 void ControlAccessible::doAction(const QString &actionName)
 {
-    if (!widget()->isEnabled())
+    if (!widget()->isEnabled() || m_control->isAccessibleReadOnly())
         return;
     if (actionName == toggleAction() || actionName == pressAction()) {
         // A press may open a modal dialog; the reader's request must not wait
@@ -117,7 +119,7 @@ QVariant ControlAccessible::currentValue() const
 
 void ControlAccessible::setCurrentValue(const QVariant &value)
 {
-    if (!widget()->isEnabled())
+    if (!widget()->isEnabled() || m_control->isAccessibleReadOnly())
         return;
     bool ok = false;
     const int number = value.toInt(&ok);

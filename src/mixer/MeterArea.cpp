@@ -1,5 +1,6 @@
 #include "mixer/MeterArea.h"
 
+#include "controls/AccessibleGroup.h"
 #include "controls/ScrollBarController.h"
 #include "controls/SkinPixmaps.h"
 #include "device/SetupData.h"
@@ -50,6 +51,7 @@ MeterArea::MeterArea(QWidget *parent, SetupData *setupData)
     : BaseArea(parent, setupData), m_selectionBar(nullptr)
 {
     setObjectName(QStringLiteral("MeterArea"));
+    AccessibleGroup::mark(this, tr("Meters"));
     resize(kWidth, kHeight);
     for (int layout = 0; layout < MixerParamMap::kLayoutCount; ++layout)
         m_backgroundPaths.append(backgroundPath(layout));

@@ -1,11 +1,16 @@
 #include "mixer/MeterController.h"
 
+#include "controls/ControlAccessibility.h"
+#include "controls/ControlDescription.h"
 #include "controls/SkinPixmaps.h"
 #include "device/IDeviceApi.h"
 #include "device/MeterEvent.h"
 #include "device/MeterObserver.h"
+#include "mixer/MeterReading.h"
 #include "mixer/MeterScale.h"
+#include "mixer/MixerParamMap.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 
 MeterController::MeterController(QWidget *parent, const QPoint &position,
@@ -19,6 +24,25 @@ MeterController::MeterController(QWidget *parent, const QPoint &position,
     setObjectName(QStringLiteral("MeterController"));
     setGeometry(QRect(position, SkinPixmaps::size(m_litImage)));
     setBackImage(m_backImage);
+    ControlAccessibility::install();
+}
+
+QString MeterController::readerName(int channelIndex)
+{
+    switch (channelIndex) {
+    case MixerParamMap::kDawLeft:
+        return tr("DAW left meter");
+    case MixerParamMap::kDawLeft + 1:
+        return tr("DAW right meter");
+    case MixerParamMap::kMasterLeft:
+        return tr("Master left meter");
+    case MixerParamMap::kMasterLeft + 1:
+        return tr("Master right meter");
+    default:
+        break;
+    }
+    const QString channel = MixerParamMap::channelName(channelIndex);
+    return channel.isEmpty() ? QString() : tr("%1 meter").arg(channel);
 }
 
 void MeterController::setBackImage(const QPixmap &image)
@@ -50,6 +74,7 @@ void MeterController::unadvise()
 void MeterController::attach(quint16 channelIndex, kxdriver::IDeviceApi *deviceApi)
 {
     m_channelIndex.store(channelIndex, std::memory_order_relaxed);
+    setAccessibleName(readerName(channelIndex));
     if (!deviceApi)
         return;
     unadvise();
@@ -64,6 +89,29 @@ void MeterController::detach()
     unadvise();
     m_deviceApi.reset();
     applyWords(0, 0);
+}
+
+int MeterController::accessibleValue() const
+{
+    return MeterReading::wholeDecibels(m_levelWord);
+}
+
+int MeterController::accessibleMinimum() const
+{
+    return int(MeterReading::kFloorDb);
+}
+
+QString MeterController::accessibleValueText() const
+{
+    return MeterReading::text(m_levelWord, m_peakWord);
+}
+
+bool MeterController::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip
+        && ControlDescription::showToolTip(this, static_cast<QHelpEvent *>(event)))
+        return true;
+    return QWidget::event(event);
 }
 
 void MeterController::customEvent(QEvent *event)

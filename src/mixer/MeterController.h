@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/AccessibleControl.h"
 #include "device/DriverRef.h"
 #include "device/MeterReceiver.h"
 
@@ -18,8 +19,11 @@ class IDeviceApi;
 // lit LED for the peak. Meter frames arrive on the driver's thread, where the
 // observer only picks this meter's two words and posts them; here the words
 // become LED counts, and the meter repaints only when a count changed. Peak
-// hold and fall-back are the device's.
-class MeterController : public QWidget, public MeterReceiver
+// hold and fall-back are the device's. Screen readers and the tooltip read
+// the level and peak in dB ("ANLG 1 meter"); the meter sends readers no
+// change events, as a level that moves many times a second would drown
+// everything else they say.
+class MeterController : public QWidget, public MeterReceiver, public AccessibleControl
 {
     Q_OBJECT
 
@@ -30,6 +34,10 @@ public:
     MeterController(QWidget *parent, const QPoint &position, const QString &litImagePath,
                     const QString &backImagePath, int type);
     ~MeterController() override;
+
+    // The name readers and the tooltip give a meter of `channelIndex`
+    // ("ANLG 1 meter", "DAW left meter", "Master right meter").
+    static QString readerName(int channelIndex);
 
     // Shows `channelIndex` (0..31; 32 and above receive nothing). With an
     // interface, the meter's observer is replaced and advised on it (the
@@ -63,7 +71,17 @@ public:
     quint16 meterIndex() const override { return channelIndex(); }
     QObject *meterEventTarget() override { return this; }
 
+    // AccessibleControl: a read-only level in whole dB, the text in tenths.
+    QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
+    bool hasAccessibleValue() const override { return true; }
+    int accessibleValue() const override;
+    int accessibleMinimum() const override;
+    int accessibleMaximum() const override { return 0; }
+    QString accessibleValueText() const override;
+    bool isAccessibleReadOnly() const override { return true; }
+
 protected:
+    bool event(QEvent *event) override;
     void customEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

@@ -2,6 +2,7 @@
 # mixer, scroll and meter areas.
 target_sources(kxcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MeterScale.cpp ${CMAKE_CURRENT_LIST_DIR}/MeterScale.h
+  ${CMAKE_CURRENT_LIST_DIR}/MeterReading.cpp ${CMAKE_CURRENT_LIST_DIR}/MeterReading.h
 )
 set(kx_strips_sources
   BaseStrip.cpp BaseStrip.h

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -93,6 +94,7 @@ private slots:
     void stripSectionAndTabs();
     void dialogOpenedByTheReader();
     void deviceChangeIsAnnounced();
+    void meterTellsTheLevel();
 
 private:
     QJsonObject readTree(const QStringList &more = {});
@@ -279,6 +281,36 @@ void TstEndToEndScreenReader::deviceChangeIsAnnounced()
     const QJsonObject fader = findNamed(readTree(), QStringLiteral("ANLG 2 fader"));
     QCOMPARE(fader.value("value").toDouble(), 60.0);
     QCOMPARE(fader.value("description").toString(), deviceText(16, 1));
+}
+
+void TstEndToEndScreenReader::meterTellsTheLevel()
+{
+    // A sine with peaks at -12 dBFS on ADAT A3 (parameter channel 10).
+    QVERIFY(!vdevctl({QStringLiteral("signal"), QStringLiteral("10"), QStringLiteral("sine"),
+                      QStringLiteral("-12")})
+                 .isNull());
+    const auto meterOf = [](const QJsonObject &tree) {
+        return childNamed(findNamed(tree, QStringLiteral("ADAT A3 strip")),
+                          QStringLiteral("ADAT A3 meter"));
+    };
+    const QRegularExpression level(QStringLiteral("^-1[12]\\.\\d dB"));
+    const auto description = [&](const QJsonObject &tree) {
+        return meterOf(tree).value("description").toString();
+    };
+    QJsonObject tree = readUntil(
+        [&](const QJsonObject &read) { return level.match(description(read)).hasMatch(); });
+    const QJsonObject meter = meterOf(tree);
+    QCOMPARE(role(meter), QStringLiteral("progress bar"));
+    QVERIFY2(level.match(description(tree)).hasMatch(), qPrintable(description(tree)));
+    const double value = meter.value("value").toDouble();
+    QVERIFY2(value >= -13.0 && value <= -11.0, qPrintable(QString::number(value)));
+
+    // Silence: the meter says so once the device's peak hold has fallen.
+    QVERIFY(
+        !vdevctl({QStringLiteral("signal"), QStringLiteral("10"), QStringLiteral("off")}).isNull());
+    tree = readUntil(
+        [&](const QJsonObject &read) { return description(read) == QLatin1String("no signal"); });
+    QCOMPARE(description(tree), QStringLiteral("no signal"));
 }
 
 QTEST_MAIN(TstEndToEndScreenReader)

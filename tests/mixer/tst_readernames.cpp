@@ -1,6 +1,7 @@
 // What a screen reader meets in the mixer: every control named by channel and
 // function in the user's words, strips as named groups that hold only usable
-// controls, names that follow the digital layout, tooltips with the value.
+// controls, names that follow the digital layout, tooltips with the value,
+// meters that read their level.
 #include "MixerFixture.h"
 
 #include "controls/CDial.h"
@@ -16,6 +17,7 @@
 #include "mixer/DawMasterArea.h"
 #include "mixer/DawUnit.h"
 #include "mixer/MasterUnit.h"
+#include "mixer/MeterController.h"
 #include "mixer/OutputUnit.h"
 #include "mixer/ParameterNames.h"
 
@@ -70,6 +72,9 @@ private slots:
     void toolTipTellsNameAndValue();
     void tabWalksTheStripTopToBottom();
     void keysOperateTheControls();
+    void meterReadsItsLevel_data();
+    void meterReadsItsLevel();
+    void metersAreListedAndReadOnly();
 };
 
 void TestReaderNames::namesOfAddresses_data()
@@ -301,6 +306,92 @@ void TestReaderNames::keysOperateTheControls()
     QTest::keyClick(strip->fader(), Qt::Key_Space);
     settle();
     QCOMPARE(m.get(16, 4), level);
+}
+
+void TestReaderNames::meterReadsItsLevel_data()
+{
+    QTest::addColumn<quint32>("level");
+    QTest::addColumn<quint32>("peak");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");
+    // The device's words: 8192 + 102.4 x dBFS; 2026 lights the first LED.
+    QTest::newRow("silence") << 0u << 0u << "no signal" << -60;
+    QTest::newRow("just under the first LED") << 2025u << 2025u << "no signal" << -60;
+    QTest::newRow("first LED") << 2026u << 2026u << "-60.2 dB" << -60;
+    QTest::newRow("full scale") << 8192u << 8192u << "0.0 dB" << 0;
+    QTest::newRow("level and peak") << 6963u << 7578u << "-12.0 dB, peak -6.0 dB" << -12;
+    QTest::newRow("peak held after the level fell")
+        << 0u << 7578u << "no signal, peak -6.0 dB" << -60;
+    QTest::newRow("peak overload") << 6963u << 32768u << "-12.0 dB, peak overload" << -12;
+    QTest::newRow("overload") << 32768u << 40000u << "overload, peak overload" << 0;
+    QTest::newRow("high bits are not the level") << (0x50000u | 8192u) << 0u << "0.0 dB" << 0;
+}
+
+void TestReaderNames::meterReadsItsLevel()
+{
+    QFETCH(quint32, level);
+    QFETCH(quint32, peak);
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    Mixer m;
+    MeterController *meter = m.strip(0)->meter();
+    meter->applyWords(level, peak);
+
+    QAccessibleInterface *face = reader(meter);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::ProgressBar);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("ANLG 1 meter"));
+    QCOMPARE(face->text(QAccessible::Value), text);
+    QCOMPARE(face->text(QAccessible::Description), text);
+    QAccessibleValueInterface *number = face->valueInterface();
+    QVERIFY(number);
+    QCOMPARE(number->currentValue().toInt(), value);
+    QCOMPARE(number->minimumValue().toInt(), -60);
+    QCOMPARE(number->maximumValue().toInt(), 0);
+    QCOMPARE(ControlDescription::toolTip(meter), QStringLiteral("ANLG 1 meter: ") + text);
+}
+
+void TestReaderNames::metersAreListedAndReadOnly()
+{
+    Mixer m;
+    MeterController *meter = m.strip(0)->meter();
+    meter->applyWords(6963, 7578);
+    QAccessibleInterface *face = reader(meter);
+    QVERIFY(face->state().readOnly);
+    QVERIFY(face->actionInterface());
+    const QStringList actions = face->actionInterface()->actionNames();
+    QVERIFY2(!actions.contains(QAccessibleActionInterface::increaseAction())
+                 && !actions.contains(QAccessibleActionInterface::decreaseAction()),
+             qPrintable(actions.join(", ")));
+    face->valueInterface()->setCurrentValue(-3);
+    face->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(face->valueInterface()->currentValue().toInt(), -12);
+    QCOMPARE(meter->levelWord(), 6963u);
+
+    // Each strip lists its meter; the name follows the digital layout.
+    QVERIFY(childNames(reader(m.strip(0))).contains(QStringLiteral("ANLG 1 meter")));
+    QCOMPARE(face->parent()->object(), m.strip(0));
+    m.setLayout(2); // slot 8 shows SPDIF A1
+    QCOMPARE(reader(m.strip(8)->meter())->text(QAccessible::Name),
+             QStringLiteral("SPDIF A1 meter"));
+
+    // The meter view is a group of the meters its layout shows.
+    QAccessibleInterface *overview = reader(m.meterArea());
+    QCOMPARE(overview->text(QAccessible::Name), QStringLiteral("Meters"));
+    QCOMPARE(overview->role(), QAccessible::Grouping);
+    const QStringList shown = childNames(overview);
+    for (const char *expected : {"ANLG 1 meter", "SPDIF A1 meter", "ADAT B8 meter"})
+        QVERIFY2(shown.contains(QLatin1String(expected)), qPrintable(shown.join(", ")));
+    QVERIFY2(!shown.contains(QStringLiteral("ADAT A1 meter")), qPrintable(shown.join(", ")));
+
+    // The DAW and master sections name the side.
+    DawMasterArea sections(nullptr, m.setup());
+    settle();
+    const QStringList master = childNames(reader(sections.masterUnit()));
+    for (const char *expected : {"Master left meter", "Master right meter"})
+        QVERIFY2(master.contains(QLatin1String(expected)), qPrintable(master.join(", ")));
+    QVERIFY2(childNames(reader(sections.dawUnit())).contains(QStringLiteral("DAW left meter")),
+             qPrintable(childNames(reader(sections.dawUnit())).join(", ")));
 }
 
 QTEST_MAIN(TestReaderNames)
