@@ -359,47 +359,28 @@ void CDial::endDrag(QPoint globalPoint)
     m_fineModeChanged = false;
 }
 
+void CDial::stepBy(int steps)
+{
+    setValue(ValueStep::by(value(), steps, minimum(), maximum()));
+}
+
 void CDial::wheelEvent(QWheelEvent *event)
 {
-    if (!isEnabled()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (rect().contains(event->position().toPoint())) {
-        const int steps = m_wheel.add(event->angleDelta().y());
-        if (steps != 0)
-            setValue(ValueStep::by(value(), steps, minimum(), maximum()));
-    }
-    setFocus(Qt::MouseFocusReason);
+    m_steps.wheelEvent(event);
 }
 
 void CDial::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Down:
-        setValue(value() - singleStep());
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-        setValue(value() + singleStep());
-        break;
-    case Qt::Key_PageUp:
-        setValue(value() + pageStep());
-        break;
-    case Qt::Key_PageDown:
-        setValue(value() - pageStep());
-        break;
-    case Qt::Key_Shift:
+    // The knob turns with all four arrows, by the slider's own step sizes.
+    if (m_steps.keyPressEvent(event, {singleStep(), pageStep(), true}))
+        return;
+    if (event->key() == Qt::Key_Shift) {
         if (!event->isAutoRepeat())
             updateFineMode(true);
-        break;
-    default:
-        QAbstractSlider::keyPressEvent(event);
+        event->accept();
         return;
     }
-    event->accept();
+    QAbstractSlider::keyPressEvent(event);
 }
 
 void CDial::keyReleaseEvent(QKeyEvent *event)

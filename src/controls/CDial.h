@@ -3,7 +3,7 @@
 #include "controls/AccessibleControl.h"
 #include "controls/LinearDragAccumulator.h"
 #include "controls/PointerCapture.h"
-#include "controls/WheelAccumulator.h"
+#include "controls/StepEventHandler.h"
 
 #include <QAbstractSlider>
 #include <QPixmap>
@@ -118,6 +118,7 @@ private:
     QPoint centre() const;
     void recentre(QPoint globalPoint);
     void abortDrag();
+    void stepBy(int steps);
 
     QPixmap m_combinedImage;
     int m_nSubImages = 1;
@@ -139,7 +140,9 @@ private:
     double m_fineAngle = 0.0;
     LinearDragAccumulator m_linear;
     PointerCapture m_pointer;
-    WheelAccumulator m_wheel;
+    // Any wheel event of an enabled dial gives it the focus.
+    StepEventHandler m_steps{this, StepEventHandler::WheelFocus::kAlways,
+                             [this](int steps) { stepBy(steps); }};
 
     QPixmap m_cache;
     int m_renderedRow = -2;

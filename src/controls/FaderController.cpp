@@ -300,28 +300,13 @@ void FaderController::stepBy(int steps)
 
 void FaderController::wheelEvent(QWheelEvent *event)
 {
-    if (!isEnabled()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (!rect().contains(event->position().toPoint()))
-        return;
-    const int steps = m_wheel.add(event->angleDelta().y());
-    if (steps != 0)
-        stepBy(steps);
-    setFocus(Qt::MouseFocusReason);
+    m_steps.wheelEvent(event);
 }
 
 void FaderController::keyPressEvent(QKeyEvent *event)
 {
-    const int steps = LevelControlSupport::keySteps(event->key());
-    if (steps == 0) {
+    if (!m_steps.keyPressEvent(event))
         AbstractController::keyPressEvent(event);
-        return;
-    }
-    stepBy(steps);
-    event->accept();
 }
 
 void FaderController::keyReleaseEvent(QKeyEvent *event)

@@ -2,7 +2,7 @@
 
 #include "controls/AccessibleControl.h"
 #include "controls/SkinPixmaps.h"
-#include "controls/WheelAccumulator.h"
+#include "controls/StepEventHandler.h"
 #include "device/AbstractController.h"
 
 #include <QPixmap>
@@ -101,6 +101,7 @@ private:
     QPoint m_shiftPressPoint{-1, -1};
     int m_mouseMode = kTouch;
     bool m_pressedOutsideKnob = false;
-    WheelAccumulator m_wheel;
+    StepEventHandler m_steps{this, StepEventHandler::WheelFocus::kWhenInside,
+                             [this](int steps) { stepBy(steps); }};
     QString m_valueText;
 };

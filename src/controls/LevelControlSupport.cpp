@@ -65,19 +65,3 @@ bool LevelControlSupport::textToValue(AbstractController *control, const QString
     value = parsed;
     return true;
 }
-
-int LevelControlSupport::keySteps(int key)
-{
-    switch (key) {
-    case Qt::Key_Up:
-        return 1;
-    case Qt::Key_Down:
-        return -1;
-    case Qt::Key_PageUp:
-        return 10;
-    case Qt::Key_PageDown:
-        return -10;
-    default:
-        return 0;
-    }
-}

@@ -25,8 +25,4 @@ public:
     // False (and nothing changed) when unbound or when the driver rejects it.
     static bool textToValue(AbstractController *control, const QString &typed, int &value,
                             QString &canonical);
-
-    // The steps a key moves a level: Up/Down one, Page Up/Page Down ten;
-    // 0 for any other key.
-    static int keySteps(int key);
 };

@@ -226,28 +226,13 @@ void TextSliderController::stepBy(int steps)
 
 void TextSliderController::wheelEvent(QWheelEvent *event)
 {
-    if (!isEnabled()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (!rect().contains(event->position().toPoint()))
-        return;
-    const int steps = m_wheel.add(event->angleDelta().y());
-    if (steps != 0)
-        stepBy(steps);
-    setFocus(Qt::MouseFocusReason);
+    m_steps.wheelEvent(event);
 }
 
 void TextSliderController::keyPressEvent(QKeyEvent *event)
 {
-    const int steps = LevelControlSupport::keySteps(event->key());
-    if (steps == 0) {
+    if (!m_steps.keyPressEvent(event))
         event->ignore();
-        return;
-    }
-    stepBy(steps);
-    event->accept();
 }
 
 void TextSliderController::mouseDoubleClickEvent(QMouseEvent *event)

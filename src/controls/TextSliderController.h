@@ -3,7 +3,7 @@
 #include "controls/AccessibleControl.h"
 #include "controls/LinearDragAccumulator.h"
 #include "controls/PointerCapture.h"
-#include "controls/WheelAccumulator.h"
+#include "controls/StepEventHandler.h"
 #include "device/AbstractController.h"
 
 #include <QColor>
@@ -94,5 +94,6 @@ private:
     LinearDragAccumulator m_drag;
     PointerCapture m_pointer;
     QPoint m_lastPosition;
-    WheelAccumulator m_wheel;
+    StepEventHandler m_steps{this, StepEventHandler::WheelFocus::kWhenInside,
+                             [this](int steps) { stepBy(steps); }};
 };

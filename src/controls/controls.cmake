@@ -6,7 +6,7 @@ set(kx_controls_sources
   AccessibleGroup.cpp ControlAccessibility.cpp ControlAccessible.cpp ControlDescription.cpp CustomLineEdit.cpp DialController.cpp
   DialMath.cpp FaderController.cpp FaderMapping.cpp KeyboardFocusMark.cpp KeyboardState.cpp LevelControlSupport.cpp
   LinearDragAccumulator.cpp ListItemLayout.cpp MenuBox.cpp PointerCapture.cpp
-  PushButtonController.cpp ScrollBarController.cpp ScrollBarControllerStyle.cpp
+  PushButtonController.cpp ScrollBarController.cpp StepEventHandler.cpp ScrollBarControllerStyle.cpp
   ScrollBarLayout.cpp ScrollBarStylePainting.cpp SkinnedScrollBarStyle.cpp SimpleToggleButtonController.cpp SkinPixmaps.cpp
   TextSliderController.cpp ToggleButtonController.cpp ValueStep.cpp WheelAccumulator.cpp
   ComboBoxController.cpp ComboBoxListFrame.cpp CustomComboBoxController.cpp InlineEditor.cpp
