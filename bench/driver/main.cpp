@@ -6,6 +6,7 @@
 // figures only; never fails a build.
 
 #include "device/DriverLoader.h"
+#include "device/DriverRef.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 
@@ -130,7 +131,7 @@ int main(int argc, char **argv)
         QThread::msleep(10);
 
     DriverLoader loader;
-    IMemoryApi *memory = loader.createMemoryApi();
+    auto memory = DriverRef<IMemoryApi>::adopt(loader.createMemoryApi());
     if (!memory || memory->Initialize() < 0) {
         std::printf("kx460-bench-driver: driver component not available (%s); no figures\n",
                     qPrintable(loader.errorString()));
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
     }
     void *deviceOut = nullptr;
     memory->QueryInterface(kIidDeviceApi, &deviceOut);
-    auto *device = static_cast<IDeviceApi *>(deviceOut);
+    auto device = DriverRef<IDeviceApi>::adopt(static_cast<IDeviceApi *>(deviceOut));
 
     // 1. SetParam until the writer's own observer hears of it.
     LatencyObserver latency;
@@ -190,9 +191,9 @@ int main(int argc, char **argv)
                         100.0 * cpu / elapsed);
         device->End();
         device->UnadviseMeter(&meters);
-        device->Release();
+        device.reset();
     }
-    memory->Release();
+    memory.reset();
     daemon.terminate();
     daemon.waitForFinished(5000);
     return 0;

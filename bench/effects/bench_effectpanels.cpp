@@ -10,6 +10,7 @@
 //   bench_effectpanels [runs]      (default 50)
 
 #include "LocalMixerApi.h"
+#include "device/DriverRef.h"
 #include "effects/EffectHost.h"
 #include "effects/EffectPluginLoader.h"
 #include "effects/IKXEffect.h"
@@ -74,7 +75,7 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    kxvdev::LocalMixerApi *device = kxvdev::LocalMixerApi::create();
+    const auto device = DriverRef<kxvdev::LocalMixerApi>::adopt(kxvdev::LocalMixerApi::create());
     QWidget window;
     QTemporaryDir dir;
     const std::string path = QFile::encodeName(dir.filePath("bench.plxpreset")).toStdString();
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         QWidget *view = strip->createView(&window, kKXEffectHostConstant);
-        strip->setDriver(device);
+        strip->setDriver(device.get());
         strip->setTarget(i % 8);
         QImage frame(view->size(), QImage::Format_RGB32);
         view->render(&frame);
@@ -100,7 +101,6 @@ int main(int argc, char **argv)
             std::printf("run %d: preset %s failed\n", i, saved ? "load" : "save");
     }
     strip->setDriver(nullptr);
-    device->Release();
 
     report("load fx folder", loading);
     report("view to frame", viewing);

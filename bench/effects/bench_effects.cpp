@@ -14,6 +14,7 @@
 #include "local/LocalMixerApi.h"
 
 #include "controls/ToggleButtonController.h"
+#include "device/DriverRef.h"
 #include "device/SetupData.h"
 #include "effects/EffectManager.h"
 #include "effects/EffectModule.h"
@@ -99,11 +100,12 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", sandbox.filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("HOME", sandbox.path().toLocal8Bit());
 
-    kxvdev::LocalMixerApi *device = kxvdev::LocalMixerApi::create();
-    auto setup = std::make_unique<SetupData>([device]() -> kxdriver::IDriverUnknown * {
-        static_cast<kxdriver::IMemoryApi *>(device)->AddRef();
-        return static_cast<kxdriver::IMemoryApi *>(device);
-    });
+    auto device = DriverRef<kxvdev::LocalMixerApi>::adopt(kxvdev::LocalMixerApi::create());
+    auto setup =
+        std::make_unique<SetupData>([device = device.get()]() -> kxdriver::IDriverUnknown * {
+            static_cast<kxdriver::IMemoryApi *>(device)->AddRef();
+            return static_cast<kxdriver::IMemoryApi *>(device);
+        });
     QWidget mainWidget;
     mainWidget.setGeometry(100, 100, 995, 568);
     setup->setEffectEditorHost(std::make_unique<EffectWindowHost>(&mainWidget));
@@ -164,7 +166,7 @@ int main(int argc, char **argv)
     effects->deleteEditors();
     mixer.reset();
     setup.reset();
-    static_cast<kxdriver::IMemoryApi *>(device)->Release();
+    device.reset();
 
     if (withStartup) {
         std::printf("\nbeside it, the main window (bench_startup 5 --offscreen):\n");

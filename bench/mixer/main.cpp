@@ -17,6 +17,7 @@
 #include "local/LocalMixerApi.h"
 
 #include "device/CustomEventTypes.h"
+#include "device/DriverRef.h"
 #include "device/IDeviceApi.h"
 #include "device/SetupData.h"
 #include "mixer/ChStrip.h"
@@ -163,11 +164,12 @@ int runAtScale(int argc, char **argv)
 {
     QApplication app(argc, argv);
 
-    kxvdev::LocalMixerApi *device = kxvdev::LocalMixerApi::create();
-    auto setup = std::make_unique<SetupData>([device]() -> kxdriver::IDriverUnknown * {
-        static_cast<kxdriver::IMemoryApi *>(device)->AddRef();
-        return static_cast<kxdriver::IMemoryApi *>(device);
-    });
+    auto device = DriverRef<kxvdev::LocalMixerApi>::adopt(kxvdev::LocalMixerApi::create());
+    auto setup =
+        std::make_unique<SetupData>([device = device.get()]() -> kxdriver::IDriverUnknown * {
+            static_cast<kxdriver::IMemoryApi *>(device)->AddRef();
+            return static_cast<kxdriver::IMemoryApi *>(device);
+        });
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
@@ -188,7 +190,7 @@ int runAtScale(int argc, char **argv)
     const int dawMasterChannels[] = {28, 29, 30, 31};
     for (int i = 0; i < 4; ++i) {
         auto *meter = new MeterController(strip, QPoint(10 + 16 * i, 10), small, QString(), 1);
-        meter->attach(quint16(dawMasterChannels[i]), device);
+        meter->attach(quint16(dawMasterChannels[i]), device.get());
         meters.push_back(meter);
     }
     for (int n = 0; n < MeterArea::kMeterCount; ++n)
@@ -255,13 +257,13 @@ int runAtScale(int argc, char **argv)
     // The in-process device's frames from music-like signals on every input
     // and the DAW, pumped on a thread of their own.
     for (MeterController *meter : meters)
-        meter->attach(meter->channelIndex(), device);
+        meter->attach(meter->channelIndex(), device.get());
     for (int channel = 0; channel < 28; ++channel)
         device->setSignal(channel, {kxvdev::SignalKind::Program, -10.0});
     device->setSignal(-1, {kxvdev::SignalKind::Program, -10.0});
     device->Begin();
     Figures program = measure([&](int) {
-        std::thread pump([device] { device->pumpMeters(1.0 / kFramesPerSecond); });
+        std::thread pump([&device] { device->pumpMeters(1.0 / kFramesPerSecond); });
         pump.join();
     });
 
@@ -283,7 +285,7 @@ int runAtScale(int argc, char **argv)
     delete mixer;
     delete overview;
     setup.reset();
-    static_cast<kxdriver::IMemoryApi *>(device)->Release();
+    device.reset();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 // Prints figures only; never fails a build.
 
 #include "device/DriverLoader.h"
+#include "device/DriverRef.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 
@@ -100,30 +101,27 @@ private:
 };
 
 struct Component {
-    IMemoryApi *memory = nullptr;
-    IDeviceApi *device = nullptr;
+    DriverRef<IMemoryApi> memory;
+    DriverRef<IDeviceApi> device;
 };
 
 Component createComponent(DriverLoader &loader)
 {
     Component c;
-    c.memory = loader.createMemoryApi();
+    c.memory = DriverRef<IMemoryApi>::adopt(loader.createMemoryApi());
     if (!c.memory)
         return c;
     c.memory->Initialize();
     void *out = nullptr;
     c.memory->QueryInterface(kIidDeviceApi, &out);
-    c.device = static_cast<IDeviceApi *>(out);
+    c.device = DriverRef<IDeviceApi>::adopt(static_cast<IDeviceApi *>(out));
     return c;
 }
 
 void release(Component &c)
 {
-    if (c.device)
-        c.device->Release();
-    if (c.memory)
-        c.memory->Release();
-    c = {};
+    c.device.reset();
+    c.memory.reset();
 }
 
 qint64 statusKb(qint64 pid, const char *field)
@@ -298,8 +296,9 @@ int main(int argc, char **argv)
     {
         constexpr int kClients = 50;
         const qint64 rssBefore = statusKb(daemon->pid(), "VmRSS");
-        std::vector<Component> clients(kClients);
+        // The observers outlive the clients they are advised on.
         std::vector<std::unique_ptr<EchoObserver>> observers;
+        std::vector<Component> clients(kClients);
         for (int i = 0; i < kClients; ++i) {
             clients[i] = createComponent(loader);
             observers.push_back(std::make_unique<EchoObserver>());

@@ -2,7 +2,7 @@
 
 #include "FxParamObserver.h"
 #include "device/IMemoryApi.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -96,12 +96,10 @@ QString FxParamModel::text(uint16_t id, int value) const
 {
     if (!m_driver)
         return QString::number(value);
-    char16_t *text = nullptr;
-    if (m_driver->ParamToText(id, uint16_t(m_channel), value, &text) < 0 || !text)
+    TaskText text;
+    if (m_driver->ParamToText(id, uint16_t(m_channel), value, text.out()) < 0 || !text)
         return QString::number(value);
-    const QString result = QString::fromUtf16(text);
-    kxdriver::taskMemFree(text);
-    return result;
+    return QString::fromUtf16(text.get());
 }
 
 bool FxParamModel::setValue(uint16_t id, int value)

@@ -1,5 +1,6 @@
 #include "device/DriverLoader.h"
 
+#include "device/DriverRef.h"
 #include "device/TaskMemory.h"
 
 #include <QCoreApplication>
@@ -76,10 +77,10 @@ IMemoryApi *DriverLoader::createMemoryApi()
         m_error = QStringLiteral("the driver component could not be created");
         return nullptr;
     }
-    auto *object = static_cast<IMemoryApi *>(created);
+    // The creator's reference goes on return; the queried one is the caller's.
+    const auto object = DriverRef<IMemoryApi>::adopt(static_cast<IMemoryApi *>(created));
     void *queried = nullptr;
     const int32_t status = object->QueryInterface(kIidMemoryApi, &queried);
-    object->Release();
     if (status < 0 || !queried) {
         m_error = QStringLiteral("the driver component has no memory interface");
         return nullptr;

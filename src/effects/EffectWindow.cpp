@@ -67,7 +67,7 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
                            const QString &pluginFolder)
     : QMainWindow(nullptr),
       m_currentChannel(channel),
-      m_driver(driver),
+      m_driver(DriverRef<kxdriver::IMemoryApi>::share(driver)),
       m_setupData(setupData),
       m_kind(kind),
       m_effectType(effectType),
@@ -77,8 +77,6 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
 {
     setObjectName(kind == kReverb ? QStringLiteral("ReverbEffectWindow")
                                   : QStringLiteral("ChannelEffectWindow"));
-    if (m_driver)
-        m_driver->AddRef();
     m_observer = new FxMemObserver(this);
 
     // No caption or sizing frame; the window system's menu and minimise stay.
@@ -171,8 +169,7 @@ EffectWindow::~EffectWindow()
     // The views go before the driver they were handed.
     m_currentPlugin = nullptr;
     m_plugins.clear();
-    if (m_driver)
-        m_driver->Release();
+    m_driver.reset();
 }
 
 void EffectWindow::setFileUi(std::shared_ptr<SceneFileUi> fileUi)
@@ -290,7 +287,7 @@ void EffectWindow::loadPlugins()
             continue;
         auto record = std::make_unique<EffectPlugin>(view, plugin.effect, plugin.chFx, plugin.orbZ);
         layOutView(record.get());
-        plugin.effect->setDriver(m_driver);
+        plugin.effect->setDriver(m_driver.get());
         m_currentPlugin = record.get();
         m_plugins.push_back(std::move(record));
         setChannel(m_currentChannel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DriverRef.h"
 #include "effects/EffectEditor.h"
 #include "effects/EffectPluginLoader.h"
 
@@ -132,8 +133,9 @@ private:
     int m_pressX = 0;
     int m_pressY = 0;
     int m_currentChannel = 0;
+    // Declared before the plug-ins, so that it outlives the views it is handed.
+    DriverRef<kxdriver::IMemoryApi> m_driver;
     std::vector<std::unique_ptr<EffectPlugin>> m_plugins;
-    kxdriver::IMemoryApi *m_driver = nullptr;
     FxMemObserver *m_observer = nullptr;
     EffectPlugin *m_currentPlugin = nullptr;
     ComboBoxController *m_channelSelector = nullptr;

@@ -90,7 +90,8 @@ AboutView::AboutView(QWidget *parent, SetupData *setupData, const NoDeviceState 
         void *device = nullptr;
         if (kxdriver::succeeded(memoryApi->QueryInterface(kxdriver::kIidDeviceApi, &device))
             && device) {
-            m_deviceApi = static_cast<kxdriver::IDeviceApi *>(device);
+            m_deviceApi =
+                DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
             m_observer = new FirmVersionObserver(this);
             m_deviceApi->AdviseStatus(m_observer);
         }
@@ -113,9 +114,7 @@ AboutView::~AboutView()
     delete m_observer;
     m_observer = nullptr;
     m_timer.stop();
-    if (m_deviceApi)
-        m_deviceApi->Release();
-    m_deviceApi = nullptr;
+    m_deviceApi.reset();
 }
 
 QLabel *AboutView::createLabel(const QRect &geometry, Qt::Alignment alignment)

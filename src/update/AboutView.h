@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseArea.h"
+#include "device/DriverRef.h"
 #include "device/FirmVersionReceiver.h"
 #include "update/EasterEgg.h"
 
@@ -87,7 +88,7 @@ private:
     ToggleButtonController *m_updateButton = nullptr;
     QLabel *m_versionLabel = nullptr;
     QStringList m_firmwareTexts;                 // guarded by m_mutex
-    kxdriver::IDeviceApi *m_deviceApi = nullptr; // one reference of its own
+    DriverRef<kxdriver::IDeviceApi> m_deviceApi; // one reference of its own
     FirmVersionObserver *m_observer = nullptr;
     mutable QMutex m_mutex;
     QTimer m_timer;

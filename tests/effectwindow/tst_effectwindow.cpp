@@ -4,6 +4,7 @@
 
 #include "../scenes/ScriptedFileUi.h"
 #include "EffectFixture.h"
+#include "RecordingMemoryApi.h"
 
 #include "app/MySettings.h"
 #include "controls/ComboBoxController.h"
@@ -67,6 +68,8 @@ private slots:
     void screenThatFits_data();
     void screenThatFits();
     void positionIsRemembered();
+    void driverIsHeldWhileTheWindowIsOpen_data();
+    void driverIsHeldWhileTheWindowIsOpen();
     void samplingRateReachesPlugin();
     void fileMenuOffersOpenAndSave_data();
     void fileMenuOffersOpenAndSave();
@@ -448,6 +451,29 @@ void TestEffectWindow::positionIsRemembered()
     delete reverb;
     QCOMPARE(settings.value(QStringLiteral("FX/ORBZ/x")).toInt(), 70);
     QCOMPARE(fx.setup()->sceneMemory()->settingValues().reverbWindowPos, QPoint(70, 80));
+}
+
+void TestEffectWindow::driverIsHeldWhileTheWindowIsOpen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("channel strip") << int(EffectWindow::kChannelStrip);
+    QTest::newRow("reverb") << int(EffectWindow::kReverb);
+}
+
+void TestEffectWindow::driverIsHeldWhileTheWindowIsOpen()
+{
+    QFETCH(int, kind);
+    Effects fx;
+    RecordingMemoryApi driver(fx.api());
+    auto *window = new EffectWindow(fx.setup(), &driver, kind, 0, 0, 0, kMainRect, TEST_FX_DIR);
+    QVERIFY(window->currentPlugin());
+    QCOMPARE(driver.extraReferences(), 1);
+    const int advised = driver.calls().filter(QStringLiteral("Advise ")).size();
+    QVERIFY(advised > 0);
+    delete window;
+    QCOMPARE(driver.extraReferences(), 0);
+    // Every observer it advised was taken back.
+    QCOMPARE(driver.calls().filter(QStringLiteral("Unadvise ")).size(), advised);
 }
 
 void TestEffectWindow::samplingRateReachesPlugin()

@@ -173,6 +173,7 @@ private slots:
     void reportFillsTheRows();
     void noAnswerShowsCannotGetVersion();
     void withoutDeviceInterfaceNothingIsAsked();
+    void deviceInterfaceIsHeldWhileOpen();
     void updateButtonMasksAndBlindsUntilTheCheckEnds_data();
     void updateButtonMasksAndBlindsUntilTheCheckEnds();
     void creditsComeAndGo();
@@ -310,6 +311,23 @@ void TestAboutView::withoutDeviceInterfaceNothingIsAsked()
     QVERIFY(!view.isWaitingForVersions());
     QCOMPARE(rowsOf(view).versions, QStringList(3, QString()));
     QVERIFY(!view.updateButton()->isEnabled());
+}
+
+void TestAboutView::deviceInterfaceIsHeldWhileOpen()
+{
+    SetupViewFixture f;
+    // The references the device holds now, read without changing them.
+    const auto references = [&f] {
+        const uint32_t counted = f.device()->AddRef();
+        f.device()->Release();
+        return counted - 1;
+    };
+    const uint32_t before = references();
+    {
+        const auto view = openView(f);
+        QCOMPARE(references(), before + 1);
+    }
+    QCOMPARE(references(), before);
 }
 
 void TestAboutView::updateButtonMasksAndBlindsUntilTheCheckEnds_data()

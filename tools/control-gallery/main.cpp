@@ -8,6 +8,7 @@
 #include "GalleryWindow.h"
 
 #include "device/DriverLoader.h"
+#include "device/DriverRef.h"
 #include "device/IMemoryApi.h"
 
 #ifdef KX_GALLERY_HAS_LOCAL_DEVICE
@@ -24,17 +25,16 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const bool local = app.arguments().contains(QStringLiteral("--local"));
 
-    kxdriver::IMemoryApi *memoryApi = nullptr;
     QString deviceName;
     kxdriver::DriverLoader loader;
+    DriverRef<kxdriver::IMemoryApi> memoryApi;
     if (!local && loader.load()) {
-        memoryApi = loader.createMemoryApi();
+        memoryApi = DriverRef<kxdriver::IMemoryApi>::adopt(loader.createMemoryApi());
         if (memoryApi) {
             memoryApi->Initialize();
             if (kxdriver::failed(memoryApi->Attach())) {
                 QTextStream(stderr) << "The virtual KX460 does not answer.\n";
-                memoryApi->Release();
-                memoryApi = nullptr;
+                memoryApi.reset();
             } else {
                 deviceName = QStringLiteral("virtual KX460");
             }
@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     }
 #ifdef KX_GALLERY_HAS_LOCAL_DEVICE
     if (!memoryApi) {
-        memoryApi = kxvdev::LocalMixerApi::create();
+        memoryApi = DriverRef<kxdriver::IMemoryApi>::adopt(kxvdev::LocalMixerApi::create());
         deviceName = QStringLiteral("in-process device");
     }
 #endif
@@ -55,7 +55,7 @@ int main(int argc, char **argv)
 
     int result = 0;
     {
-        GalleryWindow window(memoryApi, deviceName);
+        GalleryWindow window(memoryApi.get(), deviceName);
         window.show();
         const qsizetype shot = app.arguments().indexOf(QStringLiteral("--screenshot"));
         if (shot > 0 && shot + 1 < app.arguments().size()) {
@@ -69,6 +69,5 @@ int main(int argc, char **argv)
         }
         result = app.exec();
     }
-    memoryApi->Release();
     return result;
 }

@@ -9,6 +9,7 @@
 #include "FactoryReverb.h"
 #include "FxParamModel.h"
 #include "LocalMixerApi.h"
+#include "device/DriverRef.h"
 #include "effects/PresetFile.h"
 #include "effects/ReverbTypeNames.h"
 
@@ -48,7 +49,7 @@ int main(int argc, char **argv)
         return fail("cannot read " + table.fileName());
     const QString out = parser.value("out");
 
-    kxvdev::LocalMixerApi *device = kxvdev::LocalMixerApi::create();
+    const auto device = DriverRef<kxvdev::LocalMixerApi>::adopt(kxvdev::LocalMixerApi::create());
     int written = 0, line = 0;
     QTextStream in(&table);
     while (!in.atEnd()) {
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
 
         FactoryReverb reverb(type);
         FxParamModel &model = reverb.model();
-        model.setDriver(device);
+        model.setDriver(device.get());
         for (uint16_t id : model.ids())
             model.setValue(id, model.defaultValue(id));
         for (const QString &setting : columns[2].split(' ', Qt::SkipEmptyParts)) {
@@ -88,7 +89,6 @@ int main(int argc, char **argv)
         model.setDriver(nullptr);
         ++written;
     }
-    device->Release();
     std::printf("kx460-presetgen: %d presets in %s\n", written, qPrintable(out));
     return written > 0 ? 0 : fail("the table names no preset");
 }
