@@ -2,8 +2,8 @@
 // loading, the channel selector, the reverb type, drops, placement and the
 // position preferences.
 
-#include "../scenes/ScriptedFileUi.h"
 #include "EffectFixture.h"
+#include "ScriptedFileUi.h"
 
 #include "app/MySettings.h"
 #include "controls/ComboBoxController.h"
