@@ -3,7 +3,7 @@
 // notification controller and the interface references.
 
 #include "InProcessDevice.h"
-#include "RecordingMemoryApi.h"
+#include "RecordingDevice.h"
 
 #include "device/AbstractController.h"
 #include "device/NotificationController.h"
@@ -104,14 +104,14 @@ private:
     void fence();
 
     InProcessDevice *m_device = nullptr;
-    RecordingMemoryApi *m_api = nullptr;
+    RecordingDevice *m_api = nullptr;
 };
 
 void TestBinding::init()
 {
     m_device = new InProcessDevice;
     QVERIFY(m_device->memoryApi());
-    m_api = new RecordingMemoryApi(m_device->memoryApi());
+    m_api = new RecordingDevice(m_device->device());
 }
 
 void TestBinding::cleanup()
@@ -287,7 +287,7 @@ void TestBinding::nullInterfaceLeavesControlSilent()
     control.postChange(1, u"ON");
     fence();
     QVERIFY(control.reports.isEmpty());
-    QCOMPARE(m_api->extraReferences(), 0);
+    QCOMPARE(m_api->references(), 0);
 }
 
 void TestBinding::reportOutsideTheRangeIsShownClamped_data()
@@ -365,31 +365,31 @@ void TestBinding::referencesHeldAndReleased()
     {
         RecordingControl control;
         control.bindParameter(ParamId::kReverbSend, 1, m_api);
-        QCOMPARE(m_api->extraReferences(), 1);
+        QCOMPARE(m_api->references(), 1);
         control.bindParameter(ParamId::kReverbSend, 2, m_api); // same interface: no new one
-        QCOMPARE(m_api->extraReferences(), 1);
+        QCOMPARE(m_api->references(), 1);
 
         kxdriver::IMemoryApi *held = control.interface();
         QCOMPARE(held, m_api);
-        QCOMPARE(m_api->extraReferences(), 2);
+        QCOMPARE(m_api->references(), 2);
         held->Release();
 
         m_api->clearCalls();
     }
     // Destruction unadvised the address and released the interface.
     QCOMPARE(m_api->calls(), QStringList{"Unadvise 20/2"});
-    QCOMPARE(m_api->extraReferences(), 0);
+    QCOMPARE(m_api->references(), 0);
 
     // Moving to another interface releases the first.
-    RecordingMemoryApi other(m_device->memoryApi());
+    RecordingDevice other(m_device->device());
     RecordingControl control;
     control.bindParameter(ParamId::kReverbSend, 1, m_api);
     control.bindParameter(ParamId::kReverbSend, 1, &other);
     QCOMPARE(m_api->calls().last(), QStringLiteral("Unadvise 20/1"));
-    QCOMPARE(m_api->extraReferences(), 0);
-    QCOMPARE(other.extraReferences(), 1);
+    QCOMPARE(m_api->references(), 0);
+    QCOMPARE(other.references(), 1);
     control.bindParameter(0, 0, nullptr);
-    QCOMPARE(other.extraReferences(), 0);
+    QCOMPARE(other.references(), 0);
 }
 
 void TestBinding::notificationWithValue()

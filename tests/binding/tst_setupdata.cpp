@@ -3,7 +3,7 @@
 // mix, the blind state, the effect arrays and the device-wide setup writes.
 
 #include "InProcessDevice.h"
-#include "RecordingMemoryApi.h"
+#include "RecordingDevice.h"
 
 #include "device/IDeviceApi.h"
 #include "device/SetupData.h"
@@ -91,14 +91,14 @@ private:
     std::unique_ptr<SetupData> makeSetup();
 
     InProcessDevice *m_device = nullptr;
-    RecordingMemoryApi *m_api = nullptr;
+    RecordingDevice *m_api = nullptr;
 };
 
 void TestSetupData::init()
 {
     m_device = new InProcessDevice;
     QVERIFY(m_device->memoryApi());
-    m_api = new RecordingMemoryApi(m_device->memoryApi());
+    m_api = new RecordingDevice(m_device->device());
 }
 
 void TestSetupData::cleanup()
@@ -111,11 +111,7 @@ void TestSetupData::cleanup()
 
 std::unique_ptr<SetupData> TestSetupData::makeSetup()
 {
-    RecordingMemoryApi *api = m_api;
-    return std::make_unique<SetupData>([api]() -> kxdriver::IDriverUnknown * {
-        api->AddRef(); // the creator's reference, which SetupData gives back
-        return api;
-    });
+    return std::make_unique<SetupData>(m_api->factory());
 }
 
 void TestSetupData::createsDriverObjects()
@@ -125,7 +121,7 @@ void TestSetupData::createsDriverObjects()
         QCOMPARE(setup->memoryApi(), m_api);
         QVERIFY(setup->deviceApi());
         QCOMPARE(m_api->calls(), QStringList{"Initialize"});
-        QCOMPARE(m_api->extraReferences(), 1);
+        QCOMPARE(m_api->references(), 1);
 
         QCOMPARE(setup->version(), QStringLiteral("1.0.4"));
         const QByteArray id = SetupData::identificationBytes();
@@ -144,7 +140,7 @@ void TestSetupData::createsDriverObjects()
         QVERIFY(!setup->inUseByOther());
         QCOMPARE(setup->fxInsPointBytes(), QByteArray(28, '\0'));
     }
-    QCOMPARE(m_api->extraReferences(), 0);
+    QCOMPARE(m_api->references(), 0);
 }
 
 void TestSetupData::missingDriverObjects_data()
@@ -180,7 +176,7 @@ void TestSetupData::missingDriverObjects()
         QCOMPARE(setup->outputChannel(), 2);
         QVERIFY(!setup->isLinked(0));
     }
-    QCOMPARE(m_api->extraReferences(), 0);
+    QCOMPARE(m_api->references(), 0);
 }
 
 void TestSetupData::digitalLayoutAndDisplaySize_data()

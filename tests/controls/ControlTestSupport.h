@@ -6,9 +6,8 @@
 
 #include "InProcessDevice.h"
 
-#include "../support/ReportLog.h"
+#include "ReportLog.h"
 #include "device/IMemObserver.h"
-#include "device/TaskBuffer.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -24,39 +23,10 @@
 namespace ControlTest {
 
 // One in-process device, released at the end.
-class LocalDevice
+class LocalDevice : public InProcessDevice
 {
 public:
-    kxdriver::IMemoryApi *api() const { return m_local.memoryApi(); }
-    kxvdev::LocalMixerApi *device() const { return m_local.device(); }
-
-    int get(uint16_t id, uint16_t channel) const
-    {
-        int32_t value = 0;
-        api()->GetParam(id, channel, &value, 0);
-        return value;
-    }
-    // A change made by someone else (another program, the device itself).
-    void set(uint16_t id, uint16_t channel, int value) const
-    {
-        api()->SetParam(id, channel, value, 0, 0, 1);
-    }
-    QString text(uint16_t id, uint16_t channel, int value) const
-    {
-        TaskText text;
-        api()->ParamToText(id, channel, value, text.out());
-        return text ? QString::fromUtf16(text.get()) : QString();
-    }
-    int defaultValue(uint16_t id, uint16_t channel) const
-    {
-        int32_t value = 0;
-        int32_t flag = 0;
-        api()->GetParamDefault(id, &value, &flag, channel);
-        return value;
-    }
-
-private:
-    InProcessDevice m_local;
+    kxdriver::IMemoryApi *api() const { return memoryApi(); }
 };
 
 // Delivers the device's reports (posted events) to the controls.

@@ -3,7 +3,7 @@
 // their effect's parameters on the in-process device, following the device,
 // and writing and reading their whole state as a preset.
 
-#include "LocalMixerApi.h"
+#include "InProcessDevice.h"
 #include "device/EffectParamIds.h"
 #include "effects/EffectHost.h"
 #include "effects/EffectPluginLoader.h"
@@ -23,20 +23,8 @@
 #include <memory>
 
 using namespace kxdriver;
-using kxvdev::LocalMixerApi;
 
 namespace {
-
-struct DeviceRef {
-    LocalMixerApi *api = LocalMixerApi::create();
-    ~DeviceRef() { api->Release(); }
-    int get(uint16_t id, uint16_t channel) const
-    {
-        int32_t v = -1;
-        api->GetParam(id, channel, &v, 0);
-        return v;
-    }
-};
 
 void wheel(QWidget *w, int notches)
 {
@@ -99,7 +87,7 @@ private:
     QWidget *open(const QString &name, int target = 0);
 
     QList<LoadedEffectPlugin> m_plugins;
-    std::unique_ptr<DeviceRef> m_device;
+    std::unique_ptr<InProcessDevice> m_device;
     std::unique_ptr<QWidget> m_host;
 };
 
@@ -135,12 +123,12 @@ QWidget *TestEffectPlugins::open(const QString &name, int target)
     if (!plugin)
         return nullptr;
     cleanup(); // a fresh device; no plug-in may hold the old one
-    m_device = std::make_unique<DeviceRef>();
+    m_device = std::make_unique<InProcessDevice>();
     m_host = std::make_unique<QWidget>();
     QWidget *view = plugin->effect->createView(m_host.get(), kKXEffectHostConstant);
     if (!view)
         return nullptr;
-    plugin->effect->setDriver(m_device->api);
+    plugin->effect->setDriver(m_device->device());
     plugin->effect->setTarget(target);
     m_host->resize(view->size());
     m_host->show();
@@ -275,7 +263,7 @@ void TestEffectPlugins::knobKeysAndReset()
     // Ctrl alone with a click: the device's default.
     QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier);
     int32_t def = -1, flag = 0;
-    m_device->api->GetParamDefault(kChStripCompRatio, &def, &flag, 2);
+    m_device->device()->GetParamDefault(kChStripCompRatio, &def, &flag, 2);
     QCOMPARE(m_device->get(kChStripCompRatio, 2), def);
     // Ctrl with Shift is no reset: a plain press that does not move.
     QTest::keyClick(knob, Qt::Key_Home);
@@ -291,7 +279,7 @@ void TestEffectPlugins::closedViewStopsFollowing()
     delete view;
     // The device may go now; writes after it reach no observer of the plug-in
     // (a dangling one would crash here under the sanitizers, or below).
-    m_device->api->SetParam(kReverbDamping, 0, 7, 0, 0, 1);
+    m_device->device()->SetParam(kReverbDamping, 0, 7, 0, 0, 1);
     QCoreApplication::processEvents();
     m_device.reset();
     QVERIFY(effect->createView(m_host.get(), kKXEffectHostConstant));
@@ -359,18 +347,19 @@ void TestEffectPlugins::deviceChangeMovesTheKnob()
     QVERIFY(knob && field);
     const double angleBefore = knob->property("pointerAngle").toDouble();
     // Another client (the editor's own controls, another program) writes.
-    QCOMPARE(m_device->api->SetParam(uint16_t(id), uint16_t(target), value, 0, 0, 1), 0);
+    QCOMPARE(m_device->device()->SetParam(uint16_t(id), uint16_t(target), value, 0, 0, 1), 0);
     QTRY_COMPARE(knob->property("value").toInt(), value);
     QVERIFY(knob->property("pointerAngle").toDouble() != angleBefore);
     char16_t *text = nullptr;
-    QVERIFY(m_device->api->ParamToText(uint16_t(id), uint16_t(target), value, &text) >= 0);
+    QVERIFY(m_device->device()->ParamToText(uint16_t(id), uint16_t(target), value, &text) >= 0);
     QCOMPARE(field->property("text").toString(), QString::fromUtf16(text));
     std::free(text);
 
     // A change of another unit does not.
     if (name == "chstrip") {
-        QCOMPARE(m_device->api->SetParam(uint16_t(id), uint16_t(target + 1), value + 5, 0, 0, 1),
-                 0);
+        QCOMPARE(
+            m_device->device()->SetParam(uint16_t(id), uint16_t(target + 1), value + 5, 0, 0, 1),
+            0);
         QTest::qWait(20);
         QCOMPARE(knob->property("value").toInt(), value);
     }
@@ -380,7 +369,7 @@ void TestEffectPlugins::targetPicksTheUnit()
 {
     QWidget *view = open("chstrip", 0);
     QVERIFY(view);
-    QCOMPARE(m_device->api->SetParam(kChStripInputGain, 6, 50, 0, 0, 1), 0);
+    QCOMPARE(m_device->device()->SetParam(kChStripInputGain, 6, 50, 0, 0, 1), 0);
     auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(kChStripInputGain));
     QCOMPARE(knob->property("value").toInt(), 36);
     find("chstrip")->effect->setTarget(6);
@@ -395,9 +384,9 @@ void TestEffectPlugins::stereoEditsBothUnits()
     QWidget *view = open("chstrip", 0);
     QVERIFY(view);
     // Units on a linked pair (device channels 2 and 3), and one elsewhere.
-    QCOMPARE(m_device->api->AssignEffect(0, 9, 0), 0);
-    QCOMPARE(m_device->api->AssignEffect(0, 2, 1), 0);
-    QCOMPARE(m_device->api->AssignEffect(0, 3, 0), 0);
+    QCOMPARE(m_device->device()->AssignEffect(0, 9, 0), 0);
+    QCOMPARE(m_device->device()->AssignEffect(0, 2, 1), 0);
+    QCOMPARE(m_device->device()->AssignEffect(0, 3, 0), 0);
     const int left = m_device->get(6, 2) - 1, right = m_device->get(5, 3) - 1,
               other = m_device->get(5, 9) - 1;
     QVERIFY(left >= 0 && right >= 0 && other >= 0 && left != right);
@@ -448,11 +437,11 @@ void TestEffectPlugins::displaysFollowTheParameters()
     };
     QVERIFY(std::abs(gainAt(1000)) < 0.01); // flat by default
     // Mid band +6 dB at 1 kHz: the curve peaks there.
-    QCOMPARE(m_device->api->SetParam(kChStripEqMidGain, 2, 48, 0, 0, 1), 0);
+    QCOMPARE(m_device->device()->SetParam(kChStripEqMidGain, 2, 48, 0, 0, 1), 0);
     QTRY_VERIFY(std::abs(gainAt(1000) - 6.0) < 0.05);
     QVERIFY(gainAt(100) < 1.0);
     // EQ off: flat again.
-    QCOMPARE(m_device->api->SetParam(kChStripEqOn, 2, 0, 0, 0, 1), 0);
+    QCOMPARE(m_device->device()->SetParam(kChStripEqOn, 2, 0, 0, 0, 1), 0);
     QTRY_VERIFY(std::abs(gainAt(1000)) < 0.01);
 
     QWidget *reverb = open("hall");
@@ -460,7 +449,7 @@ void TestEffectPlugins::displaysFollowTheParameters()
     QObject *decay = reverb->findChild<QWidget *>("decay");
     QVERIFY(decay);
     double seconds = 0;
-    QCOMPARE(m_device->api->SetParam(106, 0, 27, 0, 0, 1), 0); // 3.0 s
+    QCOMPARE(m_device->device()->SetParam(106, 0, 27, 0, 0, 1), 0); // 3.0 s
     QTRY_VERIFY((QMetaObject::invokeMethod(decay, "timeSeconds", Q_RETURN_ARG(double, seconds)),
                  std::abs(seconds - 3.0) < 1e-9));
 }
@@ -490,7 +479,8 @@ void TestEffectPlugins::dynamicsCurve()
     QWidget *view = open("chstrip", 0);
     QVERIFY(view);
     for (int i = 0; i < settings.size(); i += 2)
-        QCOMPARE(m_device->api->SetParam(uint16_t(settings[i]), 0, settings[i + 1], 0, 0, 1), 0);
+        QCOMPARE(m_device->device()->SetParam(uint16_t(settings[i]), 0, settings[i + 1], 0, 0, 1),
+                 0);
     QCoreApplication::processEvents();
     QObject *curve = view->findChild<QWidget *>("dynamicsCurve");
     QVERIFY(curve);
@@ -509,11 +499,11 @@ void TestEffectPlugins::gainReductionMeterFollowsTheDevice()
     QCOMPARE(meter->property("reductionDb").toDouble(), 0.0);
     // A sine 15 dB over the default -20 dB threshold at 3:1 on the channel
     // the unit is patched into: 10 dB of reduction.
-    QCOMPARE(m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -5.0}), 0);
-    QCOMPARE(m_device->api->AssignEffect(0, 18, 0), 0);
-    QCOMPARE(m_device->api->Begin(), 0);
+    QCOMPARE(m_device->device()->setSignal(18, {kxvdev::SignalKind::Sine, -5.0}), 0);
+    QCOMPARE(m_device->device()->AssignEffect(0, 18, 0), 0);
+    QCOMPARE(m_device->device()->Begin(), 0);
     for (int i = 0; i < 32; ++i)
-        QVERIFY(m_device->api->pumpMeters(1.0 / 30));
+        QVERIFY(m_device->device()->pumpMeters(1.0 / 30));
     QTRY_COMPARE(meter->property("reductionDb").toDouble(), 10.0);
     // The meter is no setting: a preset leaves it out.
     auto *stream = new Quellmar::Plx::MemoryStream;
@@ -544,8 +534,8 @@ void TestEffectPlugins::stateRoundTrips()
     QVERIFY(open(name, target));
     IKXEffect *effect = find(name)->effect;
     for (int i = 0; i < changes.size(); i += 2)
-        QCOMPARE(m_device->api->SetParam(uint16_t(changes[i]), uint16_t(target), changes[i + 1], 0,
-                                         0, 1),
+        QCOMPARE(m_device->device()->SetParam(uint16_t(changes[i]), uint16_t(target),
+                                              changes[i + 1], 0, 0, 1),
                  0);
     QCoreApplication::processEvents();
 
@@ -557,7 +547,7 @@ void TestEffectPlugins::stateRoundTrips()
 
     // Turn everything elsewhere, then load: the device holds the preset again.
     for (int i = 0; i < changes.size(); i += 2)
-        m_device->api->SetParam(uint16_t(changes[i]), uint16_t(target), 0, 0, 0, 1);
+        m_device->device()->SetParam(uint16_t(changes[i]), uint16_t(target), 0, 0, 0, 1);
     QVERIFY(Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path,
                                                           effect->classId()));
     for (int i = 0; i < changes.size(); i += 2)
@@ -566,11 +556,11 @@ void TestEffectPlugins::stateRoundTrips()
     // again) shows it and follows the device.
     QWidget *view = effect->createView(m_host.get(), kKXEffectHostConstant);
     QVERIFY(view);
-    effect->setDriver(m_device->api);
+    effect->setDriver(m_device->device());
     auto *knob = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(changes[0]));
     QVERIFY(knob);
     QCOMPARE(knob->property("value").toInt(), changes[1]);
-    m_device->api->SetParam(uint16_t(changes[0]), uint16_t(target), changes[1] + 1, 0, 0, 1);
+    m_device->device()->SetParam(uint16_t(changes[0]), uint16_t(target), changes[1] + 1, 0, 0, 1);
     QTRY_COMPARE(knob->property("value").toInt(), changes[1] + 1);
 }
 
@@ -593,7 +583,7 @@ void TestEffectPlugins::damagedStateChangesNothing()
     Quellmar::StreamRelease hold(stream);
     QVERIFY(find("chstrip")->effect->component()->setState(stream) != Quellmar::kResultOk);
     QCOMPARE(m_device->get(kChStripEqLowGain, 0), 36);
-    QCOMPARE(m_device->api->IsUnchanged(), 1);
+    QCOMPARE(m_device->device()->IsUnchanged(), 1);
 }
 
 void TestEffectPlugins::screenshots()
@@ -614,19 +604,19 @@ void TestEffectPlugins::screenshots()
         if (name == "chstrip") {
             // A loud signal through the unit, for the gain-reduction meter
             // (a newly patched unit starts from the defaults: patch first).
-            m_device->api->setSignal(18, {kxvdev::SignalKind::Sine, -3.0});
-            m_device->api->AssignEffect(0, 18, 0);
+            m_device->device()->setSignal(18, {kxvdev::SignalKind::Sine, -3.0});
+            m_device->device()->AssignEffect(0, 18, 0);
             for (auto [id, v] : QList<QPair<int, int>>{{kChStripEqLowGain, 44},
                                                        {kChStripEqMidGain, 28},
                                                        {kChStripEqMidQ, 12},
                                                        {kChStripEqHighGain, 42},
                                                        {kChStripCompRatio, 4},
                                                        {kChStripBlend, 80}})
-                m_device->api->SetParam(uint16_t(id), 0, v, 0, 0, 1);
+                m_device->device()->SetParam(uint16_t(id), 0, v, 0, 0, 1);
             find(name)->effect->setStereo(true);
-            m_device->api->Begin();
+            m_device->device()->Begin();
             for (int i = 0; i < 32; ++i)
-                m_device->api->pumpMeters(1.0 / 30);
+                m_device->device()->pumpMeters(1.0 / 30);
         } else {
             const auto [type, preset] = factory.value(name);
             const QString path =

@@ -3,7 +3,7 @@
 // can load (and only those), and that a listed preset loads the settings it
 // is named for.
 
-#include "LocalMixerApi.h"
+#include "InProcessDevice.h"
 #include "effects/EffectHost.h"
 #include "effects/EffectPluginLoader.h"
 #include "effects/IKXEffect.h"
@@ -170,24 +170,18 @@ void TestFactoryPresets::presetLoadsItsSettings()
     QFETCH(QString, preset);
     QFETCH(int, id);
     QFETCH(QString, text);
-    kxvdev::LocalMixerApi *device = kxvdev::LocalMixerApi::create();
+    InProcessDevice device;
     IKXEffect *effect = reverb(type);
     QVERIFY(effect);
-    effect->setDriver(device);
+    effect->setDriver(device.device());
     effect->setTarget(0);
     const std::string path =
         QFile::encodeName(PresetListing::factoryPresetFolder(type) + '/' + preset + ".plxpreset")
             .toStdString();
     const bool loaded = Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path,
                                                                       effect->classId());
-    int32_t value = -1;
-    device->GetParam(uint16_t(id), 0, &value, 0);
-    char16_t *shown = nullptr;
-    device->ParamToText(uint16_t(id), 0, value, &shown);
-    const QString got = QString::fromUtf16(shown);
-    std::free(shown);
+    const QString got = device.text(uint16_t(id), 0, device.get(uint16_t(id), 0));
     effect->setDriver(nullptr);
-    device->Release();
     QVERIFY(loaded);
     QCOMPARE(got, text);
 }

@@ -4,7 +4,7 @@
 
 #include "EffectFixture.h"
 #include "InProcessDevice.h"
-#include "RecordingMemoryApi.h"
+#include "RecordingDevice.h"
 
 #include "controls/PopupMenuBoxController2.h"
 #include "controls/ToggleButtonController.h"
@@ -219,11 +219,8 @@ void TestEffectAssignment::patchReportSetsPointAndType()
     QFETCH(int, type);
     // Patch values beyond the device's pool come from a stand-in reading.
     InProcessDevice device;
-    RecordingMemoryApi api(device.memoryApi());
-    SetupData setup([&api]() -> kxdriver::IDriverUnknown * {
-        api.AddRef();
-        return static_cast<kxdriver::IMemoryApi *>(&api);
-    });
+    RecordingDevice api(device.device());
+    SetupData setup(api.factory());
     const int channel = 6;
     const quint16 pc = MixerParamMap::paramChannel(channel);
     api.readOverrides.insert((quint32(ParamId::kInsFxPatch) << 16) | pc, pre);

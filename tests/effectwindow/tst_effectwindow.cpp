@@ -2,9 +2,9 @@
 // loading, the channel selector, the reverb type, drops, placement and the
 // position preferences.
 
-#include "../scenes/ScriptedFileUi.h"
 #include "EffectFixture.h"
-#include "RecordingMemoryApi.h"
+#include "RecordingDevice.h"
+#include "ScriptedFileUi.h"
 
 #include "app/MySettings.h"
 #include "controls/ComboBoxController.h"
@@ -464,14 +464,14 @@ void TestEffectWindow::driverIsHeldWhileTheWindowIsOpen()
 {
     QFETCH(int, kind);
     Effects fx;
-    RecordingMemoryApi driver(fx.api());
+    RecordingDevice driver(fx.device());
     auto *window = new EffectWindow(fx.setup(), &driver, kind, 0, 0, 0, kMainRect, TEST_FX_DIR);
     QVERIFY(window->currentPlugin());
-    QCOMPARE(driver.extraReferences(), 1);
+    QCOMPARE(driver.references(), 1);
     const int advised = driver.calls().filter(QStringLiteral("Advise ")).size();
     QVERIFY(advised > 0);
     delete window;
-    QCOMPARE(driver.extraReferences(), 0);
+    QCOMPARE(driver.references(), 0);
     // Every observer it advised was taken back.
     QCOMPARE(driver.calls().filter(QStringLiteral("Unadvise ")).size(), advised);
 }

@@ -6,8 +6,8 @@
 // mouse events (QTest's moves carry no modifiers).
 
 // The device model uses `signals` as a name: include it before Qt.
-#include "../support/ReportLog.h"
 #include "InProcessDevice.h"
+#include "ReportLog.h"
 
 #include "controls/KeyboardState.h"
 #include "device/IMemObserver.h"
@@ -68,16 +68,11 @@ public:
     ChStrip *strip(int slot) const { return m_mixer->strip(slot); }
     ChUnit *unit(int index) const { return m_mixer->unit(index); }
 
-    int get(uint16_t id, uint16_t channel) const
-    {
-        int32_t value = 0;
-        api()->GetParam(id, channel, &value, 0);
-        return value;
-    }
+    int get(uint16_t id, uint16_t channel) const { return m_local.get(id, channel); }
     // A change made elsewhere (another program, a scene, the device).
     void set(uint16_t id, uint16_t channel, int value) const
     {
-        api()->SetParam(id, channel, value, 0, 0, 1);
+        m_local.set(id, channel, value);
         settle();
     }
 

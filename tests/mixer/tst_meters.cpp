@@ -4,7 +4,7 @@
 // channel index.
 
 // The device model uses `signals` as a name: include it before Qt.
-#include "local/LocalMixerApi.h"
+#include "InProcessDevice.h"
 
 #include "device/CustomEventTypes.h"
 #include "mixer/MeterController.h"
@@ -33,18 +33,6 @@ protected:
         if (event->type() == CustomEventTypes::kMeter)
             ++count;
         return false;
-    }
-};
-
-struct Device {
-    kxvdev::LocalMixerApi *api = kxvdev::LocalMixerApi::create();
-    ~Device() { static_cast<kxdriver::IDeviceApi *>(api)->Release(); }
-    kxdriver::IDeviceApi *deviceApi() const { return api; }
-    int references() const
-    {
-        const int count = int(static_cast<kxdriver::IDeviceApi *>(api)->AddRef());
-        static_cast<kxdriver::IDeviceApi *>(api)->Release();
-        return count - 1;
     }
 };
 
@@ -233,13 +221,13 @@ void TestMeters::framesReachTheMeterOfTheirChannel()
     QFETCH(int, signalChannel);
     QFETCH(int, levelCount);
 
-    Device device;
-    QCOMPARE(device.api->setSignal(signalChannel, {kxvdev::SignalKind::Sine, -12.0}), 0);
+    InProcessDevice device;
+    QCOMPARE(device.device()->setSignal(signalChannel, {kxvdev::SignalKind::Sine, -12.0}), 0);
     QCOMPARE(device.deviceApi()->Begin(), 0);
 
     MeterController meter(nullptr, QPoint(0, 0), kSmallLit, QString(), 1);
     meter.attach(quint16(channelIndex), device.deviceApi());
-    QVERIFY(device.api->pumpMeters(1.0 / 30));
+    QVERIFY(device.device()->pumpMeters(1.0 / 30));
     QCoreApplication::sendPostedEvents(&meter, CustomEventTypes::kMeter);
     QCOMPARE(meter.levelCount(), levelCount);
     if (levelCount == 24)
@@ -248,10 +236,10 @@ void TestMeters::framesReachTheMeterOfTheirChannel()
 
 void TestMeters::indexAbove31ReceivesNothing()
 {
-    Device device;
+    InProcessDevice device;
     for (int channel = 0; channel < 28; ++channel)
-        device.api->setSignal(channel, {kxvdev::SignalKind::Sine, -6.0});
-    device.api->setSignal(-1, {kxvdev::SignalKind::Sine, -6.0});
+        device.device()->setSignal(channel, {kxvdev::SignalKind::Sine, -6.0});
+    device.device()->setSignal(-1, {kxvdev::SignalKind::Sine, -6.0});
     QCOMPARE(device.deviceApi()->Begin(), 0);
 
     MeterController outside(nullptr, QPoint(0, 0), kSmallLit, QString(), 1);
@@ -264,7 +252,7 @@ void TestMeters::indexAbove31ReceivesNothing()
     master.attach(31, device.deviceApi());
 
     for (int frame = 0; frame < 5; ++frame)
-        QVERIFY(device.api->pumpMeters(1.0 / 30));
+        QVERIFY(device.device()->pumpMeters(1.0 / 30));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(outsideEvents.count, 0);
     QCOMPARE(outside.levelCount(), 0);
@@ -272,15 +260,15 @@ void TestMeters::indexAbove31ReceivesNothing()
 
     // A meter moved to 32 falls silent too.
     master.attach(32, nullptr);
-    QVERIFY(device.api->pumpMeters(1.0 / 30));
+    QVERIFY(device.device()->pumpMeters(1.0 / 30));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(masterEvents.count, 5);
 }
 
 void TestMeters::attachAndDetachHoldTheInterface()
 {
-    Device first;
-    Device second;
+    InProcessDevice first;
+    InProcessDevice second;
     QCOMPARE(first.deviceApi()->Begin(), 0);
     QCOMPARE(second.deviceApi()->Begin(), 0);
     const int firstRefs = first.references();
@@ -294,17 +282,17 @@ void TestMeters::attachAndDetachHoldTheInterface()
         QCOMPARE(first.references(), firstRefs + 1);
         meter.attach(1, first.deviceApi()); // same interface: one reference still
         QCOMPARE(first.references(), firstRefs + 1);
-        first.api->pumpMeters(1.0 / 30);
+        first.device()->pumpMeters(1.0 / 30);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(events.count, 1); // one observer, not two
 
         meter.attach(1, second.deviceApi());
         QCOMPARE(first.references(), firstRefs);
         QCOMPARE(second.references(), secondRefs + 1);
-        first.api->pumpMeters(1.0 / 30);
+        first.device()->pumpMeters(1.0 / 30);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(events.count, 1); // the old interface no longer reaches it
-        second.api->pumpMeters(1.0 / 30);
+        second.device()->pumpMeters(1.0 / 30);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(events.count, 2);
 
@@ -313,7 +301,7 @@ void TestMeters::attachAndDetachHoldTheInterface()
         QCOMPARE(second.references(), secondRefs);
         QVERIFY(!meter.isAttached());
         QCOMPARE(meter.levelCount(), 0);
-        second.api->pumpMeters(1.0 / 30);
+        second.device()->pumpMeters(1.0 / 30);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(events.count, 2);
 
@@ -321,7 +309,7 @@ void TestMeters::attachAndDetachHoldTheInterface()
     }
     // Destruction unadvises and releases.
     QCOMPARE(first.references(), firstRefs);
-    first.api->pumpMeters(1.0 / 30); // no observer left to call
+    first.device()->pumpMeters(1.0 / 30); // no observer left to call
 }
 
 QTEST_MAIN(TestMeters)

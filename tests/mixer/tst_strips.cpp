@@ -4,7 +4,7 @@
 // mute and solo logic, the insert-point menu of a linked pair and the phantom
 // power indicators.
 
-#include "../support/KnobPointer.h"
+#include "KnobPointer.h"
 #include "MixerFixture.h"
 
 #include "controls/CDial.h"

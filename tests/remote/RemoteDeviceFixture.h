@@ -21,17 +21,12 @@ struct RemoteDeviceFixture {
 
     kxdriver::IMemoryApi *memory() const { return static_cast<kxdriver::IMemoryApi *>(api); }
 
-    int get(int id, int channel) const
-    {
-        int32_t value = -9999;
-        memory()->GetParam(quint16(id), quint16(channel), &value, 0);
-        return value;
-    }
+    int get(int id, int channel) const { return local.get(quint16(id), quint16(channel)); }
 
     // A change made elsewhere (the device, another program): reported to
     // every observer, as the device does.
     void set(int id, int channel, int value) const
     {
-        memory()->SetParam(quint16(id), quint16(channel), value, 0, 0, 1);
+        local.set(quint16(id), quint16(channel), value);
     }
 };

@@ -5,7 +5,7 @@
 // The sizes are written here on their own, from where the controls place the pictures; they
 // are deliberately not read from the generator's table.
 
-#include "../support/KnobPointer.h"
+#include "KnobPointer.h"
 #include "controls/SkinPixmaps.h"
 
 #include <QDir>

@@ -164,7 +164,7 @@ void TestSceneWire::settingsFileCarriesScenesAndSetup()
     g.window->setCannotUseDelay(60000);
     g.window->init(QString());
     QCOMPARE(g.setup()->samplingFrequency(), fsIndex);
-    QVERIFY2(g.device.calls().contains(QStringLiteral("set 77/0=%1").arg(digitalMode)),
+    QVERIFY2(g.device.calls().contains(QStringLiteral("Set 77/0=%1 opt0").arg(digitalMode)),
              qPrintable(g.device.calls().join(", ")));
     QCOMPARE(deviceValue(g.device, ParamId::kDigitalMode), digitalMode);
     QCOMPARE(g.setup()->knobMouseControl(), knob);

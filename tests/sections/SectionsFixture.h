@@ -7,7 +7,7 @@
 // include it before any Qt header.
 #include "InProcessDevice.h"
 
-#include "RecordingMemoryApi.h"
+#include "RecordingDevice.h"
 
 #include "device/SetupData.h"
 
@@ -16,21 +16,18 @@
 class SectionsFixture
 {
 public:
-    SectionsFixture() : m_device(m_local.device()), m_recorder(m_device)
-    {
-        RecordingMemoryApi *recorder = &m_recorder;
-        m_setup = std::make_unique<SetupData>([recorder]() -> kxdriver::IDriverUnknown * {
-            recorder->AddRef();
-            return static_cast<kxdriver::IMemoryApi *>(recorder);
-        });
-    }
+    SectionsFixture()
+        : m_device(m_local.device()),
+          m_recorder(m_device),
+          m_setup(std::make_unique<SetupData>(m_recorder.factory()))
+    {}
     ~SectionsFixture() { m_setup.reset(); }
     SectionsFixture(const SectionsFixture &) = delete;
     SectionsFixture &operator=(const SectionsFixture &) = delete;
 
     SetupData *setup() const { return m_setup.get(); }
     kxvdev::LocalMixerApi *device() const { return m_device; }
-    RecordingMemoryApi &recorder() { return m_recorder; }
+    RecordingDevice &recorder() { return m_recorder; }
 
     int get(quint16 id, quint16 channel) const
     {
@@ -39,10 +36,7 @@ public:
         return value;
     }
     // A write as another client would make it: reported to the editor.
-    void set(quint16 id, quint16 channel, int value)
-    {
-        m_device->SetParam(id, channel, value, 0, 0, 1);
-    }
+    void set(quint16 id, quint16 channel, int value) { m_local.set(id, channel, value); }
     // Moves the digital layout through the sampling rate and the port modes.
     void setLayout(int samplingFrequency, int digitalMode)
     {
@@ -54,6 +48,6 @@ public:
 private:
     InProcessDevice m_local;
     kxvdev::LocalMixerApi *m_device; // m_local's device
-    RecordingMemoryApi m_recorder;
+    RecordingDevice m_recorder;
     std::unique_ptr<SetupData> m_setup;
 };

@@ -3,6 +3,7 @@
 // silence the commands, the scene selector, the file menu, the help document
 // and the help button's place.
 
+#include "ScriptedFileUi.h"
 #include "SectionsFixture.h"
 
 #include "app/DocumentLauncher.h"
@@ -15,7 +16,6 @@
 #include "controls/LabelController.h"
 #include "controls/PushButtonController.h"
 #include "controls/ToggleButtonController.h"
-#include "scenes/SceneFileUi.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SceneStoreDlg.h"
 
@@ -28,34 +28,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-
-namespace {
-
-// Answers the file dialogs with "cancelled" and records what was asked.
-class RecordingFileUi : public SceneFileUi
-{
-public:
-    explicit RecordingFileUi(QStringList *asked) : m_asked(asked) {}
-    QString saveFileName(QObject *, const QString &, const QString &startPath,
-                         const QString &) override
-    {
-        *m_asked << QStringLiteral("save %1").arg(QFileInfo(startPath).fileName());
-        return QString();
-    }
-    QString openFileName(QObject *, const QString &, const QString &, const QString &) override
-    {
-        *m_asked << QStringLiteral("open");
-        return QString();
-    }
-    bool askYesNo(QObject *, const QString &) override { return false; }
-    void warning(QObject *, const QString &) override {}
-    void activateWindow(QObject *) override {}
-
-private:
-    QStringList *m_asked;
-};
-
-} // namespace
 
 class TstToolArea : public QObject
 {
@@ -367,8 +339,10 @@ void TstToolArea::openAsksToSaveChanges()
     QFETCH(QStringList, dialogs);
 
     Host host;
-    QStringList asked;
-    host.scenes()->setFileUi(std::make_unique<RecordingFileUi>(&asked));
+    // Every dialog is cancelled.
+    auto ui = std::make_unique<ScriptedFileUi>();
+    const ScriptedFileUi *fileUi = ui.get();
+    host.scenes()->setFileUi(std::move(ui));
     // A change on the device makes the scenes unsaved.
     host.fixture.set(16, 0, 50);
     QVERIFY(host.scenes()->isModified());
@@ -380,6 +354,11 @@ void TstToolArea::openAsksToSaveChanges()
     });
     host.area->slotFileOpen();
     QCOMPARE(questions, QStringList{QStringLiteral("Save changes to Untitled")});
+    QStringList asked;
+    for (const ScriptedFileUi::Dialog &dialog : fileUi->saveDialogs)
+        asked << QStringLiteral("save %1").arg(QFileInfo(dialog.start).fileName());
+    for (int i = 0; i < fileUi->openDialogs.size(); ++i)
+        asked << QStringLiteral("open");
     QCOMPARE(asked, dialogs);
 }
 

@@ -3,9 +3,9 @@
 // The in-process KX460 behind a recording interface, and a real SetupData on
 // it: what the setup and about views run on in these tests.
 
+#include "BoxRecorder.h"
 #include "InProcessDevice.h"
-#include "RecordingMemoryApi.h"
-#include "app/MyMessageBox.h"
+#include "RecordingDevice.h"
 #include "device/SetupData.h"
 
 #include <QStringList>
@@ -17,30 +17,19 @@ class SetupViewFixture
 public:
     SetupViewFixture() : m_device(m_local.device()), m_recorder(m_device)
     {
-        setup = std::make_unique<SetupData>([this]() -> kxdriver::IDriverUnknown * {
-            m_recorder.AddRef(); // the creator's reference, which SetupData gives back
-            return static_cast<kxdriver::IMemoryApi *>(&m_recorder);
-        });
+        setup = std::make_unique<SetupData>(m_recorder.factory());
     }
     ~SetupViewFixture() { setup.reset(); }
     SetupViewFixture(const SetupViewFixture &) = delete;
     SetupViewFixture &operator=(const SetupViewFixture &) = delete;
 
     kxvdev::LocalMixerApi *device() const { return m_device; }
-    RecordingMemoryApi &recorder() { return m_recorder; }
+    RecordingDevice &recorder() { return m_recorder; }
 
-    int get(quint16 id, quint16 channel) const
-    {
-        int32_t value = 0;
-        m_device->GetParam(id, channel, &value, 0);
-        return value;
-    }
+    int get(quint16 id, quint16 channel) const { return m_local.get(id, channel); }
     // A change made elsewhere (another program, the device): reported to the
     // views like any other.
-    void set(quint16 id, quint16 channel, int value) const
-    {
-        m_device->SetParam(id, channel, value, 0, 0, 1);
-    }
+    void set(quint16 id, quint16 channel, int value) const { m_local.set(id, channel, value); }
     // The device runs at `hz`, and the editor has heard of it.
     void setRate(int hz)
     {
@@ -55,23 +44,5 @@ public:
 private:
     InProcessDevice m_local;
     kxvdev::LocalMixerApi *m_device; // m_local's device
-    RecordingMemoryApi m_recorder;
-};
-
-// Answers every modal box at once and keeps its text.
-class BoxRecorder
-{
-public:
-    BoxRecorder()
-    {
-        MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
-            texts << box.text();
-            return QMessageBox::Ok;
-        });
-    }
-    ~BoxRecorder() { MyMessageBox::setAnswerHook({}); }
-    BoxRecorder(const BoxRecorder &) = delete;
-    BoxRecorder &operator=(const BoxRecorder &) = delete;
-
-    QStringList texts;
+    RecordingDevice m_recorder;
 };

@@ -3,10 +3,12 @@
 // A main window over the recording in-process device, without the arbitration
 // running (init() is not called): tests post the lock events themselves.
 
+#include "InProcessDevice.h"
+
+#include "BoxRecorder.h"
 #include "RecordingDevice.h"
 #include "app/AreaManager.h"
 #include "app/MainWindow.h"
-#include "app/MyMessageBox.h"
 
 #include <QStringList>
 
@@ -17,7 +19,7 @@ struct ShellFixture {
     {
         if (!plugged)
             device.device()->unplug();
-        window = std::make_unique<MainWindow>([this] { return device.create(); });
+        window = std::make_unique<MainWindow>(device.factory());
     }
     ~ShellFixture() { window.reset(); }
 
@@ -28,24 +30,8 @@ struct ShellFixture {
         return window->findChild<QWidget *>(QLatin1String(name));
     }
 
-    RecordingDevice device; // outlives the window
+    // Both outlive the window.
+    InProcessDevice local;
+    RecordingDevice device{local.device(), RecordingDevice::Front::WholeDevice};
     std::unique_ptr<MainWindow> window;
-};
-
-// Answers every modal box at once and keeps its text.
-class BoxRecorder
-{
-public:
-    explicit BoxRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok)
-    {
-        MyMessageBox::setAnswerHook([this, answer](MyMessageBox &box) {
-            texts << box.text();
-            return answer;
-        });
-    }
-    ~BoxRecorder() { MyMessageBox::setAnswerHook({}); }
-    BoxRecorder(const BoxRecorder &) = delete;
-    BoxRecorder &operator=(const BoxRecorder &) = delete;
-
-    QStringList texts;
 };

@@ -1,7 +1,7 @@
 // The area manager's layout: window sizes per view and channel count, the
 // scroll coupling with its strip snapping, and scene files from outside.
 
-#include "../scenes/ScriptedFileUi.h"
+#include "ScriptedFileUi.h"
 #include "ShellFixture.h"
 #include "app/MaskWidget.h"
 #include "device/CustomEventTypes.h"

@@ -39,8 +39,8 @@ void post(MainWindow *window, QEvent::Type type)
 QStringList reinitialisation(int mix)
 {
     return kReinitialisation
-        + QStringList{QStringLiteral("set 71/0=%1").arg(mix),
-                      QStringLiteral("set 70/0=%1").arg(mix), QStringLiteral("begin")};
+        + QStringList{QStringLiteral("Set 71/0=%1 opt0").arg(mix),
+                      QStringLiteral("Set 70/0=%1 opt0").arg(mix), QStringLiteral("begin")};
 }
 
 // Takes the device out and plugs it back in while attaching fails, with the
@@ -375,7 +375,7 @@ void TestDeviceLink::closeAndDestructionTalkToTheDriver()
 
     f->device.clearCalls();
     f->window.reset();
-    QCOMPARE(f->device.calls(), (QStringList{"end", "unadvise-status"}));
+    QCOMPARE(f->device.linkCalls(), (QStringList{"end", "unadvise-status"}));
     // Every reference the editor took is given back.
     QCOMPARE(f->device.references(), 0);
 }

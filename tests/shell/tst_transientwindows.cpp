@@ -3,7 +3,7 @@
 // reaches the device. A dialog that runs a box of its own at that moment is
 // left to finish it, and then writes nothing either.
 
-#include "../scenes/ScriptedFileUi.h"
+#include "ScriptedFileUi.h"
 #include "ShellFixture.h"
 #include "app/ToolArea.h"
 #include "controls/ListBox.h"
