@@ -50,7 +50,8 @@ QByteArray sendRaw(const QString &path, const QByteArray &message)
 }
 
 // In a child process running as `uid`: connects to `path` with plain socket
-// calls, sends a token and waits until the server closes. Returns the child.
+// calls, sends a token and waits until the server closes. Returns the child,
+// which exits with 0 once it was connected.
 pid_t sendAsUser(const QString &path, uid_t uid)
 {
     const QByteArray bytes = QFile::encodeName(path);
@@ -65,8 +66,9 @@ pid_t sendAsUser(const QString &path, uid_t uid)
     std::strncpy(address.sun_path, bytes.constData(), sizeof address.sun_path - 1);
     if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
         ::_exit(3);
-    if (::write(fd, kToken, std::strlen(kToken)) < 0)
-        ::_exit(4);
+    // The receiver may close before the token is out: only the connection counts.
+    if (::send(fd, kToken, std::strlen(kToken), MSG_NOSIGNAL) < 0)
+        ::_exit(0);
     char reply[64];
     while (::read(fd, reply, sizeof reply) > 0) {}
     ::_exit(0);
@@ -192,7 +194,7 @@ void TestActivationToken::otherUserIsRefused()
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0); // it did connect and send
+    QCOMPARE(WEXITSTATUS(status), 0); // it did connect
     QCOMPARE(received.count(), 0);
     QCOMPARE(receiver.takeToken(), QByteArray());
 }

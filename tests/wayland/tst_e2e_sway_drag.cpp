@@ -8,6 +8,8 @@
 #include "EndToEnd.h"
 #include "HeadlessSway.h"
 
+#include <QDir>
+#include <QImage>
 #include <QtTest>
 
 using namespace EndToEnd;
@@ -54,7 +56,7 @@ void TestEndToEndSwayDrag::initTestCase()
     m_sway.startPointer();
     if (QTest::currentTestFailed())
         return;
-    m_session.start({QStringLiteral("virtual-pointer")}, {});
+    m_session.start({QStringLiteral("virtual-pointer")}, {QStringLiteral("grim")});
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY_WITH_TIMEOUT(m_sway.view(kEditor, kMainWindowSize).floating, 20000);
@@ -109,6 +111,13 @@ void TestEndToEndSwayDrag::storeDialogMovesByItsStrip()
     dragAndCheck(kStoreDialogSize, kDialogStrip, QPoint(-90, 60));
     // The main window stayed where it was.
     QCOMPARE(m_sway.view(kEditor, kMainWindowSize).rect, main);
+
+    // What the desktop shows now, for a look (grim takes the compositor's output).
+    QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+    const QString shot = QStringLiteral(KX_SCREENSHOT_DIR "/sway-store-dialog-moved.png");
+    QVERIFY2(!run(QStringLiteral("grim"), {shot}).isNull(), "grim could not take the screen");
+    const QImage screen(shot);
+    QCOMPARE(screen.size(), QSize(1600, 1200));
 }
 
 QTEST_GUILESS_MAIN(TestEndToEndSwayDrag)
