@@ -1,5 +1,6 @@
 # A second start's activation token, handed to the first instance beside the scene
-# path, and the Wayland request that brings the window forward with it (on Qt's own
+# path, a first start's own token, and the Wayland request that brings the window
+# forward with them (on Qt's own
 # connection, so Qt's native interface and the generated protocol code are needed).
 target_sources(kxcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ActivationTokenChannel.cpp ${CMAKE_CURRENT_LIST_DIR}/ActivationTokenChannel.h
@@ -8,5 +9,6 @@ target_sources(kxcore PRIVATE
 target_sources(kxgui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ActivationTokenReceiver.cpp ${CMAKE_CURRENT_LIST_DIR}/ActivationTokenReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/WaylandActivation.cpp ${CMAKE_CURRENT_LIST_DIR}/WaylandActivation.h
+  ${CMAKE_CURRENT_LIST_DIR}/LaunchTokenActivation.cpp ${CMAKE_CURRENT_LIST_DIR}/LaunchTokenActivation.h
 )
 target_link_libraries(kxgui PRIVATE Qt6::GuiPrivate kx460waylandprotocols)

@@ -2,7 +2,8 @@
 // asks for activation tokens: under a headless sway, with another client's window
 // in front, a second start launched with a token the compositor issued makes the
 // editor's window the focused one; without a token, or with one the compositor
-// never issued, the other window keeps the focus.
+// never issued, the other window keeps the focus. The same for a first start's
+// own launcher token, where sway is told not to focus the editor's new windows.
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
@@ -30,8 +31,14 @@ private slots:
     void cleanupTestCase();
     void secondStartRaisesWithToken_data();
     void secondStartRaisesWithToken();
+    void firstStartUsesLaunchToken_data();
+    void firstStartUsesLaunchToken();
 
 private:
+    // Gives the other client's window the focus, and turns the row's "issued"
+    // into a token the compositor hands out now.
+    void frontWithToken(QString &token);
+
     HeadlessSway m_sway;
     EditorSession m_session;
     QProcess m_front;
@@ -46,7 +53,8 @@ void TestEndToEndSwayRaise::initTestCase()
     m_sway.start({QStringLiteral("focus_on_window_activation focus"),
                   QStringLiteral("default_border none"),
                   QStringLiteral("default_floating_border none"),
-                  QStringLiteral("for_window [app_id=\"%1\"] floating enable").arg(kEditor)});
+                  QStringLiteral("for_window [app_id=\"%1\"] floating enable").arg(kEditor),
+                  QStringLiteral("no_focus [app_id=\"%1\"]").arg(kEditor)});
     if (QTest::currentTestFailed())
         return;
     m_session.setMoreLoggingRules(QStringLiteral("kx460.instance.info=true"));
@@ -71,9 +79,21 @@ void TestEndToEndSwayRaise::cleanupTestCase()
     m_sway.stop();
 }
 
+void TestEndToEndSwayRaise::frontWithToken(QString &token)
+{
+    QVERIFY(
+        !m_sway.message({QStringLiteral("[app_id=\"%1\"]").arg(kFront), QStringLiteral("focus")})
+             .isNull());
+    QTRY_COMPARE(m_sway.focusedAppId(), kFront);
+    if (token == QLatin1String("issued")) {
+        token = run(binary(QStringLiteral("activation-token")), {}).trimmed();
+        QVERIFY2(!token.isEmpty(), "the compositor issued no activation token");
+    }
+}
+
 void TestEndToEndSwayRaise::secondStartRaisesWithToken_data()
 {
-    QTest::addColumn<QString>("token"); // "issued": one the compositor handed out
+    QTest::addColumn<QString>("token"); // "issued": one the compositor hands out
     QTest::addColumn<bool>("raised");
     QTest::newRow("no token") << QString() << false;
     QTest::newRow("token the compositor never issued")
@@ -85,14 +105,9 @@ void TestEndToEndSwayRaise::secondStartRaisesWithToken()
 {
     QFETCH(QString, token);
     QFETCH(bool, raised);
-    QVERIFY(
-        !m_sway.message({QStringLiteral("[app_id=\"%1\"]").arg(kFront), QStringLiteral("focus")})
-             .isNull());
-    QTRY_COMPARE(m_sway.focusedAppId(), kFront);
-    if (token == QLatin1String("issued")) {
-        token = run(binary(QStringLiteral("activation-token")), {}).trimmed();
-        QVERIFY2(!token.isEmpty(), "the compositor issued no activation token");
-    }
+    frontWithToken(token);
+    if (QTest::currentTestFailed())
+        return;
 
     const int contactsBefore = m_session.editorErrors().count("contacted by a second instance");
     QProcess second;
@@ -113,6 +128,39 @@ void TestEndToEndSwayRaise::secondStartRaisesWithToken()
             "activated the window with the second start's token"));
     } else {
         // Nothing to wait for: give the compositor the time a raise would take.
+        QTest::qWait(1500);
+        QCOMPARE(m_sway.focusedAppId(), kFront);
+    }
+}
+
+void TestEndToEndSwayRaise::firstStartUsesLaunchToken_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("raised");
+    QTest::newRow("no token") << QString() << false;
+    QTest::newRow("token from the compositor") << QStringLiteral("issued") << true;
+}
+
+void TestEndToEndSwayRaise::firstStartUsesLaunchToken()
+{
+    QFETCH(QString, token);
+    QFETCH(bool, raised);
+    m_session.stopEditor();
+    QTRY_VERIFY(m_sway.view(kEditor).appId.isEmpty());
+    frontWithToken(token);
+    if (QTest::currentTestFailed())
+        return;
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    m_session.startEditor();
+    qunsetenv("XDG_ACTIVATION_TOKEN");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_sway.view(kEditor).appId.isEmpty(), 20000);
+    if (raised) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_sway.focusedAppId(), kEditor, 5000);
+        QVERIFY(
+            m_session.editorErrors().contains("activated the window with the launcher's token"));
+    } else {
+        // sway shows the new window without focusing it.
         QTest::qWait(1500);
         QCOMPARE(m_sway.focusedAppId(), kFront);
     }
