@@ -2,6 +2,7 @@
 
 #include "app/InstanceLock.h"
 #include "app/JapaneseTranslators.h"
+#include "app/LaunchTokenActivation.h"
 #include "app/SkinLook.h"
 #include "app/StartUp.h"
 #include "app/TerminationSignals.h"
@@ -13,7 +14,8 @@ namespace StartUp {
 // The whole start-up of the program around its main window type: a first
 // instance takes the instance lock, builds `Window`, installs the Japanese
 // catalogues when the locale asks for them, initialises the window with the
-// scene argument, shows it and runs the event loop, holding the lock until the
+// scene argument, shows it (on Wayland activating it with the launcher's token,
+// when there is one) and runs the event loop, holding the lock until the
 // loop has ended. A second start raises the first window, forwards its
 // argument and ends with 0. SIGTERM and SIGHUP close the window as its close
 // button does. `Window` is a widget with a default constructor,
@@ -27,6 +29,8 @@ int runProgram(int &argc, char **argv)
 
     prepareGuiEnvironment();
     QApplication application(argc, argv);
+    // Before the window starts any program that would inherit it.
+    const QByteArray launchToken = LaunchTokenActivation::takeToken();
     SkinLook::apply(application);
     // The translators go in before the window is built, so that the texts the
     // widgets set up in their constructors (captions, tool tips) are translated
@@ -41,6 +45,8 @@ int runProgram(int &argc, char **argv)
             QCoreApplication::quit();
     });
     window.show();
+    // The compositor shows the window later, from the event loop.
+    const LaunchTokenActivation launchActivation(window.windowHandle(), launchToken);
     window.startServices();
     return application.exec();
 }

@@ -1,8 +1,11 @@
 #include "SceneNameReceiver.h"
 
+#include "app/ActivationTokenChannel.h"
+#include "app/ActivationTokenReceiver.h"
+#include "app/PrivateLocalServer.h"
 #include "app/SceneNameChannel.h"
 #include "app/SceneNameConnection.h"
-#include "platform/FileLock.h"
+#include "app/WaylandActivation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,17 +14,12 @@
 #include <QLocalSocket>
 #include <QWidget>
 
-namespace {
-
-constexpr int kProbeLimitMs = 500;
-constexpr std::chrono::milliseconds kSetupLockLimit{3000};
-
-} // namespace
-
 SceneNameReceiver::SceneNameReceiver(QObject *parent, const QString &serverPath)
     : QObject(parent),
       m_serverPath(serverPath.isEmpty() ? SceneNameChannel::socketPath() : serverPath),
-      m_server(new QLocalServer(this))
+      m_server(new QLocalServer(this)),
+      m_tokenReceiver(
+          new ActivationTokenReceiver(this, ActivationTokenChannel::socketPathFor(m_serverPath)))
 {
     if (listenSafely()) {
         connect(m_server, &QLocalServer::newConnection, this, &SceneNameReceiver::connectionClient);
@@ -47,35 +45,9 @@ bool SceneNameReceiver::isListening() const
     return m_server->isListening();
 }
 
-// Copies of the program in other folders share the socket path, so checking for
-// a live server and listening must not interleave with another copy doing the
-// same; a short lock beside the socket serialises it. QLocalServer would take
-// over a live socket silently, so it is only called when none answers.
 bool SceneNameReceiver::listenSafely()
 {
-    if (m_serverPath.isEmpty())
-        return false; // no private runtime folder
-    kxplatform::FileLock setupLock(
-        QFile::encodeName(m_serverPath + QStringLiteral(".lock")).toStdString());
-    if (!setupLock.lock(kSetupLockLimit))
-        return false;
-
-    const QFileInfo existing(m_serverPath);
-    if (existing.exists() || existing.isSymLink()) {
-        QLocalSocket probe;
-        probe.connectToServer(m_serverPath);
-        if (probe.waitForConnected(kProbeLimitMs)) {
-            probe.abort();
-            return false; // another instance answers there
-        }
-        if (probe.error() != QLocalSocket::ConnectionRefusedError)
-            return false; // not known to be stale: leave it
-        if (!QFile::remove(m_serverPath))
-            return false;
-        qCInfo(lcInstance).noquote() << "removed stale socket" << m_serverPath;
-    }
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    return m_server->listen(m_serverPath);
+    return PrivateLocalServer::listen(*m_server, m_serverPath);
 }
 
 void SceneNameReceiver::connectionClient()
@@ -120,7 +92,9 @@ void SceneNameReceiver::handleMessage(SceneNameConnection *connection, const QBy
 }
 
 // On X11 the second instance asks the window manager to activate this window;
-// elsewhere nobody outside can, so the window raises itself.
+// elsewhere nobody outside can, so the window raises itself: on Wayland with the
+// activation token the second start was launched with, where it forwarded one
+// and the compositor takes them.
 void SceneNameReceiver::raiseParentWindow()
 {
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
@@ -131,6 +105,11 @@ void SceneNameReceiver::raiseParentWindow()
     QWidget *window = widget->window();
     if (window->isMinimized())
         window->showNormal();
+    const QByteArray token = m_tokenReceiver->takeToken();
+    if (!token.isEmpty() && WaylandActivation::activate(window->windowHandle(), token)) {
+        qCInfo(lcInstance) << "activated the window with the second start's token";
+        return;
+    }
     window->raise();
     window->activateWindow();
 }

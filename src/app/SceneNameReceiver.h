@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class ActivationTokenReceiver;
 class QLocalServer;
 class SceneNameConnection;
 
@@ -13,7 +14,9 @@ class SceneNameConnection;
 // message is bounded to kDataLimitMs. A stale socket left by a crash is removed before
 // listening; a socket on which another installation's instance answers is left
 // alone, and forwarding is then unavailable. When the program cannot be raised
-// from outside (no X11), each contact also raises the parent's window.
+// from outside (no X11), each contact also raises the parent's window, with the
+// activation token that the same second start handed over just before on the
+// channel beside this one (ActivationTokenReceiver), when there is one.
 class SceneNameReceiver : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,7 @@ public:
     ~SceneNameReceiver() override;
 
     bool isListening() const;
+    ActivationTokenReceiver *tokenReceiver() const { return m_tokenReceiver; }
     QString serverPath() const { return m_serverPath; }
     // The limit of one whole message (tests shorten it).
     void setMessageLimit(int ms) { m_messageLimitMs = ms; }
@@ -48,6 +52,7 @@ private:
 
     QString m_serverPath;
     QLocalServer *m_server = nullptr;
+    ActivationTokenReceiver *m_tokenReceiver = nullptr;
     int m_messageLimitMs = kDataLimitMs;
     int m_connections = 0;
 };

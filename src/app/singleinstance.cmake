@@ -1,6 +1,7 @@
 target_sources(kxcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SceneNameChannel.cpp ${CMAKE_CURRENT_LIST_DIR}/SceneNameChannel.h
   ${CMAKE_CURRENT_LIST_DIR}/InstanceLock.cpp ${CMAKE_CURRENT_LIST_DIR}/InstanceLock.h
+  ${CMAKE_CURRENT_LIST_DIR}/PrivateLocalServer.cpp ${CMAKE_CURRENT_LIST_DIR}/PrivateLocalServer.h
   ${CMAKE_CURRENT_LIST_DIR}/SceneNameSender.cpp ${CMAKE_CURRENT_LIST_DIR}/SceneNameSender.h
   ${CMAKE_CURRENT_LIST_DIR}/JapaneseTranslators.cpp ${CMAKE_CURRENT_LIST_DIR}/JapaneseTranslators.h
 )

@@ -29,7 +29,10 @@ void EditorSession::startEditor(const QStringList &arguments)
 {
     m_editorErr.clear();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("kx460.state.info=true"));
+    QString rules = QStringLiteral("kx460.state.info=true");
+    if (!m_moreLoggingRules.isEmpty())
+        rules += QLatin1Char(';') + m_moreLoggingRules;
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
     env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));
     m_editor.setProcessEnvironment(env);
     m_editor.start(binary(QStringLiteral("ctrldesk-kx460")), arguments);

@@ -20,6 +20,9 @@ public:
                      const QStringList &tools = {QStringLiteral("xdotool")});
     // Starts the editor with `arguments`; its earlier output is forgotten.
     void startEditor(const QStringList &arguments = {});
+    // The editor's log rules (QT_LOGGING_RULES) from the next start on; the
+    // state lines are always among them.
+    void setMoreLoggingRules(const QString &rules) { m_moreLoggingRules = rules; }
     // startDevice(), then startEditor() without arguments.
     void start(const QStringList &morePrograms = {},
                const QStringList &tools = {QStringLiteral("xdotool")});
@@ -43,4 +46,5 @@ private:
     QProcess m_vdev;
     QProcess m_editor;
     QByteArray m_editorErr;
+    QString m_moreLoggingRules;
 };
