@@ -26,9 +26,9 @@ constexpr QSize kMainWindowSize(995, 568);
 constexpr QSize kStoreDialogSize(247, 472);
 constexpr QSize kImportDialogSize(462, 433);
 constexpr QPoint kViewPoint(100, 100); // in the mixer view, below the tool area
-// Long enough for every check made while the sister program holds the device
-// on a busy machine.
-constexpr int kHoldSeconds = 15;
+// The sister program holds the device until giveBack() ends it, so no check
+// made meanwhile races the end of the hold on a busy machine.
+constexpr int kHoldSeconds = 600;
 
 // The device's command log: one line per command or write of any client.
 QStringList deviceLog()
@@ -62,7 +62,7 @@ private:
     // A sister program takes the device for `seconds`; waits for the dimmed
     // mask. The log is cleared just before.
     void takeDevice(QProcess &peer, int seconds);
-    // The peer ends and the editor has the device again.
+    // Ends the sister program's hold; the editor has the device again.
     void giveBack(QProcess &peer);
     // The main window's picture saved as `name`; the whole screen returned.
     QImage screenshot(const QString &name);
@@ -136,7 +136,9 @@ void TstEndToEndDialogs::screenshotDimmed(const QString &name)
 
 void TstEndToEndDialogs::giveBack(QProcess &peer)
 {
-    QVERIFY(peer.waitForFinished(20000));
+    // SIGTERM ends the hold; the program gives the device back and exits 0.
+    peer.terminate();
+    QVERIFY(peer.waitForFinished(10000));
     QCOMPARE(peer.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_session.ready(), 10000);
     // The "in use" box of a long hold goes with it.
