@@ -135,11 +135,13 @@ void TestEndToEndShell::deviceComesAndGoes()
 
     // A sister program takes the device for longer than the warning's delay:
     // the views are dimmed, then the "in use" box appears; when the device
-    // comes back both go.
+    // comes back both go. The hold lasts until the test ends it (SIGTERM: the
+    // program gives the device back and exits 0), so a busy machine cannot end
+    // it before the box has been seen.
     QProcess peer;
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     peer.start(binary(QStringLiteral("kx460-peer")),
-               {QStringLiteral("--hold"), QStringLiteral("6")});
+               {QStringLiteral("--hold"), QStringLiteral("600")});
     QVERIFY(peer.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=dimmed blind=1"), 10000);
     // The dimming mask is rgb(64, 64, 64) at alpha 128 over whatever the
@@ -156,7 +158,8 @@ void TestEndToEndShell::deviceComesAndGoes()
     QTRY_COMPARE_WITH_TIMEOUT(titledWindows().size(), 2, 8000);
     QTest::qWait(500); // let the box finish painting before the picture
     screenshot(QStringLiteral("5-in-use-warning"));
-    QVERIFY(peer.waitForFinished(15000));
+    peer.terminate();
+    QVERIFY(peer.waitForFinished(10000));
     QCOMPARE(peer.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(titledWindows().size(), 1, 5000);
