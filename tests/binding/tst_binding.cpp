@@ -8,7 +8,7 @@
 #include "device/AbstractController.h"
 #include "device/NotificationController.h"
 #include "device/ParamChangeEvent.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 #include "mixer/ParamId.h"
 
 #include <QApplication>
@@ -55,11 +55,9 @@ public slots:
 
 QString deviceText(kxdriver::IMemoryApi *api, quint16 id, quint16 channel, int value)
 {
-    char16_t *text = nullptr;
-    api->ParamToText(id, channel, value, &text);
-    const QString result = text ? QString::fromUtf16(text) : QString();
-    kxdriver::taskMemFree(text);
-    return result;
+    TaskText text;
+    api->ParamToText(id, channel, value, text.out());
+    return text ? QString::fromUtf16(text.get()) : QString();
 }
 
 int deviceValue(kxdriver::IMemoryApi *api, quint16 id, quint16 channel)

@@ -13,7 +13,7 @@
 #include "controls/SimpleToggleButtonController.h"
 #include "controls/TextSliderController.h"
 #include "controls/ToggleButtonController.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/DawUnit.h"
 #include "mixer/MasterUnit.h"
@@ -218,10 +218,9 @@ void TestReaderNames::toolTipTellsNameAndValue()
     m.set(11, 2, 0); // muted
     QString text;
     kxdriver::IMemoryApi *api = m.api();
-    char16_t *shown = nullptr;
-    api->ParamToText(16, 2, 90, &shown);
-    const QString deviceText = QString::fromUtf16(shown);
-    kxdriver::taskMemFree(shown);
+    TaskText shown;
+    api->ParamToText(16, 2, 90, shown.out());
+    const QString deviceText = QString::fromUtf16(shown.get());
     QVERIFY(!deviceText.isEmpty());
 
     QCOMPARE(ControlDescription::toolTip(strip->fader()),

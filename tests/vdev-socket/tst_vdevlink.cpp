@@ -7,7 +7,7 @@
 #include "VdevDaemon.h"
 
 #include "device/DriverTypes.h"
-#include "device/TaskMemory.h"
+#include "device/TaskBuffer.h"
 
 #include <QTest>
 #include <QThread>
@@ -275,12 +275,11 @@ void TestVdevLink::snapshotRecallIsReported()
     DriverClient client;
     QVERIFY(client.isValid());
     QCOMPARE(client.memory()->SetParam(16, 7, 60, 0, 0, 1), kOk);
-    uint8_t *block = nullptr;
+    TaskBuffer<uint8_t> block;
     uint32_t size = 0;
-    QCOMPARE(client.memory()->GetSnapshot(&block, &size, 0), kOk);
+    QCOMPARE(client.memory()->GetSnapshot(block.out(), &size, 0), kOk);
     QVERIFY(block && size > 0);
-    const QByteArray saved(reinterpret_cast<const char *>(block), int(size));
-    taskMemFree(block);
+    const QByteArray saved(reinterpret_cast<const char *>(block.get()), int(size));
 
     QCOMPARE(client.memory()->SetParam(16, 7, 20, 0, 0, 1), kOk);
     QCOMPARE(client.memory()->AdviseParam(16, 7, &observer), kOk);
@@ -322,11 +321,10 @@ void TestVdevLink::textsComeFromTheDevice()
 {
     DriverClient client;
     QVERIFY(client.isValid());
-    char16_t *text = nullptr;
-    QCOMPARE(client.memory()->ParamToText(16, 0, 103, &text), kOk);
+    TaskText text;
+    QCOMPARE(client.memory()->ParamToText(16, 0, 103, text.out()), kOk);
     QVERIFY(text);
-    QCOMPARE(QString::fromUtf16(text), QStringLiteral("0.00"));
-    taskMemFree(text);
+    QCOMPARE(QString::fromUtf16(text.get()), QStringLiteral("0.00"));
     int32_t value = 0;
     QCOMPARE(client.memory()->TextToParam(21, 0, u"l3", &value), kOk);
     QCOMPARE(value, -3);
