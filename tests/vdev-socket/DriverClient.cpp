@@ -16,7 +16,7 @@ kxdriver::DriverLoader &loader()
 
 DriverClient::DriverClient()
 {
-    m_memory = loader().createMemoryApi();
+    m_memory = DriverRef<kxdriver::IMemoryApi>::adopt(loader().createMemoryApi());
     if (!m_memory) {
         qWarning("driver component not available: %s", qPrintable(loader().errorString()));
         return;
@@ -24,15 +24,8 @@ DriverClient::DriverClient()
     m_initStatus = m_memory->Initialize();
     void *device = nullptr;
     if (m_memory->QueryInterface(kxdriver::kIidDeviceApi, &device) >= 0)
-        m_device = static_cast<kxdriver::IDeviceApi *>(device);
-}
-
-DriverClient::~DriverClient()
-{
-    if (m_device)
-        m_device->Release();
-    if (m_memory)
-        m_memory->Release();
+        m_device =
+            DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
 }
 
 int32_t DriverClient::value(uint16_t id, uint16_t channel) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/DriverRef.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 
@@ -10,20 +11,20 @@ class DriverClient
 {
 public:
     DriverClient();
-    ~DriverClient();
     DriverClient(const DriverClient &) = delete;
     DriverClient &operator=(const DriverClient &) = delete;
 
     bool isValid() const { return m_memory && m_device; }
     int32_t initializeStatus() const { return m_initStatus; }
-    kxdriver::IMemoryApi *memory() const { return m_memory; }
-    kxdriver::IDeviceApi *device() const { return m_device; }
+    kxdriver::IMemoryApi *memory() const { return m_memory.get(); }
+    kxdriver::IDeviceApi *device() const { return m_device.get(); }
 
     // GetParam's value, or INT32_MIN when it fails.
     int32_t value(uint16_t id, uint16_t channel) const;
 
 private:
-    kxdriver::IMemoryApi *m_memory = nullptr;
-    kxdriver::IDeviceApi *m_device = nullptr;
+    // Declared in this order so that the device interface goes first.
+    DriverRef<kxdriver::IMemoryApi> m_memory;
+    DriverRef<kxdriver::IDeviceApi> m_device;
     int32_t m_initStatus = kxdriver::kErrFail;
 };
