@@ -131,8 +131,8 @@ void FxKnob::mouseReleaseEvent(QMouseEvent *)
 
 void FxKnob::wheelEvent(QWheelEvent *event)
 {
-    const int notches = event->angleDelta().y() / 120;
-    step(notches);
+    // Touchpads and smooth wheels send parts of a notch: they add up.
+    step(m_wheel.add(event->angleDelta().y()));
     event->accept();
 }
 

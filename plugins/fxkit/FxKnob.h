@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/WheelAccumulator.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -48,4 +50,5 @@ private:
     bool m_dragging = false;
     double m_dragLastY = 0;
     double m_dragSteps = 0; // part of a step not yet applied
+    WheelAccumulator m_wheel;
 };

@@ -44,7 +44,8 @@ void FxValueField::mouseDoubleClickEvent(QMouseEvent *)
 
 void FxValueField::wheelEvent(QWheelEvent *event)
 {
-    const int notches = event->angleDelta().y() / 120;
+    // Touchpads and smooth wheels send parts of a notch: they add up.
+    const int notches = m_wheel.add(event->angleDelta().y());
     if (notches != 0)
         m_model.setValue(m_id, m_model.value(m_id) + notches);
     event->accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/WheelAccumulator.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -42,4 +44,5 @@ private:
     uint16_t m_id;
     QColor m_accent;
     QLineEdit *m_editor = nullptr;
+    WheelAccumulator m_wheel;
 };

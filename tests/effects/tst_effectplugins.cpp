@@ -26,12 +26,19 @@ using namespace kxdriver;
 
 namespace {
 
-void wheel(QWidget *w, int notches)
+// One wheel event of `delta` eighths of a degree (120 a notch; touchpads and
+// smooth wheels send less per event).
+void wheelDelta(QWidget *w, int delta)
 {
     const QPointF centre(w->width() / 2.0, w->height() / 2.0);
-    QWheelEvent event(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(w, &event);
+}
+
+void wheel(QWidget *w, int notches)
+{
+    wheelDelta(w, 120 * notches);
 }
 
 void drag(QWidget *w, int dy, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -64,6 +71,8 @@ private slots:
     void knobWritesTheDevice_data();
     void knobWritesTheDevice();
     void knobKeysAndReset();
+    void smallWheelDeltasAddUp_data();
+    void smallWheelDeltasAddUp();
     void closedViewStopsFollowing();
     void typedValueGoesThroughTheDevicesParser();
     void switchesToggle();
@@ -269,6 +278,36 @@ void TestEffectPlugins::knobKeysAndReset()
     QTest::keyClick(knob, Qt::Key_Home);
     QTest::mouseClick(knob, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(m_device->get(kChStripCompRatio, 2), 0);
+}
+
+void TestEffectPlugins::smallWheelDeltasAddUp_data()
+{
+    QTest::addColumn<QString>("control"); // "knob" or "field"
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("change");
+    QTest::newRow("knob, three thirds of a notch") << "knob" << QList<int>{40, 40, 40} << 1;
+    QTest::newRow("knob, eight touchpad events") << "knob" << QList<int>(8, 15) << 1;
+    QTest::newRow("knob, two halves down") << "knob" << QList<int>{-60, -60} << -1;
+    QTest::newRow("knob, a part of a notch") << "knob" << QList<int>{40} << 0;
+    QTest::newRow("knob, one and a half notches") << "knob" << QList<int>{180} << 1;
+    QTest::newRow("field, three thirds of a notch") << "field" << QList<int>{40, 40, 40} << 1;
+    QTest::newRow("field, four halves down") << "field" << QList<int>(4, -60) << -2;
+}
+
+void TestEffectPlugins::smallWheelDeltasAddUp()
+{
+    QFETCH(QString, control);
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, change);
+    QWidget *view = open("chstrip", 2);
+    QVERIFY(view);
+    auto *target =
+        view->findChild<QWidget *>(QStringLiteral("%1.%2").arg(control).arg(kChStripEqLowGain));
+    QVERIFY(target);
+    const int before = m_device->get(kChStripEqLowGain, 2);
+    for (int delta : deltas)
+        wheelDelta(target, delta);
+    QCOMPARE(m_device->get(kChStripEqLowGain, 2) - before, change);
 }
 
 void TestEffectPlugins::closedViewStopsFollowing()
