@@ -269,7 +269,7 @@ void EffectWindow::clicked_menuButton()
     menu.setFont(SharedFonts::expanded8());
     menu.addAction(tr("&Open") + QStringLiteral("\tCtrl+O"), this, &EffectWindow::fileOpen);
     menu.addAction(tr("&Save") + QStringLiteral("\tCtrl+S"), this, &EffectWindow::fileSave);
-    menu.exec(mapToGlobal(QPoint(66, 25)));
+    ask([&] { menu.exec(mapToGlobal(QPoint(66, 25))); });
 }
 
 // --- plug-ins ----------------------------------------------------------------
@@ -474,9 +474,23 @@ void EffectWindow::selectPresetFile(const QString &path)
     m_presetSelector->setCurrentIndex(m_presetSelector->count() - 1, false);
 }
 
-void EffectWindow::warn(const QString &text)
+bool EffectWindow::ask(const std::function<void()> &dialog)
 {
-    m_fileUi->warning(this, text);
+    ++m_asking;
+    dialog();
+    --m_asking;
+    if (!m_closeWaits)
+        return true;
+    if (m_asking == 0) {
+        m_closeWaits = false;
+        close();
+    }
+    return false;
+}
+
+bool EffectWindow::warn(const QString &text)
+{
+    return ask([&] { m_fileUi->warning(this, text); });
 }
 
 void EffectWindow::fileSave()
@@ -486,7 +500,10 @@ void EffectWindow::fileSave()
     const QString filter = tr("Preset File (*.plxpreset)");
     QString path;
     for (;;) {
-        path = m_fileUi->saveFileName(this, tr("Save Preset"), workingFolder(), filter);
+        if (!ask([&] {
+                path = m_fileUi->saveFileName(this, tr("Save Preset"), workingFolder(), filter);
+            }))
+            return;
         if (path.isEmpty())
             return;
         if (path.endsWith(kPresetExtension, Qt::CaseInsensitive))
@@ -494,7 +511,13 @@ void EffectWindow::fileSave()
         path += kPresetExtension;
         if (!QFileInfo::exists(path))
             break;
-        if (m_fileUi->askYesNo(this, path + tr(" already exists.\nDo you want to overwrite it?")))
+        bool overwrite = false;
+        if (!ask([&] {
+                overwrite = m_fileUi->askYesNo(
+                    this, path + tr(" already exists.\nDo you want to overwrite it?"));
+            }))
+            return;
+        if (overwrite)
             break;
     }
     m_fileUi->activateWindow(this);
@@ -563,8 +586,12 @@ bool EffectWindow::openPresetFile(const QString &path)
 
 void EffectWindow::fileOpen()
 {
-    const QString path = m_fileUi->openFileName(this, tr("Load Preset"), workingFolder(),
-                                                tr("Preset File (*.plxpreset)"));
+    QString path;
+    if (!ask([&] {
+            path = m_fileUi->openFileName(this, tr("Load Preset"), workingFolder(),
+                                          tr("Preset File (*.plxpreset)"));
+        }))
+        return;
     if (!path.isEmpty() && QFileInfo(path).absoluteDir().exists())
         setWorkingFolder(QFileInfo(path).absolutePath());
     if (!openPresetFile(path))
@@ -706,6 +733,13 @@ void EffectWindow::customEvent(QEvent *event)
 
 void EffectWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_asking > 0) {
+        // The dialog is a child of this window and runs inside one of its
+        // calls: the window goes once that has returned.
+        m_closeWaits = true;
+        event->ignore();
+        return;
+    }
     hide();
     const int index = m_channelSelector->currentIndex();
     if (index >= 0) {

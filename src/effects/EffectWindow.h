@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -126,10 +127,17 @@ private:
     QString settingsGroup() const;
     // The preset file named by the first of a drag's files, or empty.
     static QString droppedPresetFile(const class QMimeData *data);
-    void warn(const QString &text);
+    // Shows a warning; false when the window was closed meanwhile.
+    bool warn(const QString &text);
+    // Runs one of the window's own dialogs or menus (its children). A close
+    // that arrives meanwhile waits until it has returned; then the window
+    // closes and the answer is false: the caller drops what it was doing.
+    bool ask(const std::function<void()> &dialog);
     void adviseObserver(bool advise);
 
     bool m_dragging = false;
+    int m_asking = 0;
+    bool m_closeWaits = false;
     int m_pressX = 0;
     int m_pressY = 0;
     int m_currentChannel = 0;

@@ -14,6 +14,7 @@
 #include "scenes/SceneMemory.h"
 
 #include <QDragEnterEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
@@ -24,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <functional>
 
 using namespace EffectTest;
 
@@ -40,6 +43,46 @@ QByteArray contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The scripted user, at whose every dialog something else happens first, as
+// it can while a real dialog runs its own event loop.
+class InterruptedFileUi : public ScriptedFileUi
+{
+public:
+    QString saveFileName(QObject *parent, const QString &caption, const QString &startPath,
+                         const QString &filter) override
+    {
+        meanwhile();
+        return ScriptedFileUi::saveFileName(parent, caption, startPath, filter);
+    }
+    QString openFileName(QObject *parent, const QString &caption, const QString &folder,
+                         const QString &filter) override
+    {
+        meanwhile();
+        return ScriptedFileUi::openFileName(parent, caption, folder, filter);
+    }
+    bool askYesNo(QObject *parent, const QString &text) override
+    {
+        meanwhile();
+        return ScriptedFileUi::askYesNo(parent, text);
+    }
+    void warning(QObject *parent, const QString &text) override
+    {
+        meanwhile();
+        ScriptedFileUi::warning(parent, text);
+    }
+
+    std::function<void()> meanwhile = [] {};
+};
+
+// Runs a dialog's own event loop for a moment: posted events, deferred
+// deletions included, are delivered in it.
+void runNestedLoop()
+{
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -74,6 +117,8 @@ private slots:
     void fileMenuOffersOpenAndSave_data();
     void fileMenuOffersOpenAndSave();
     void draggingMovesTheWindow();
+    void closeWaitsForTheWindowsDialog_data();
+    void closeWaitsForTheWindowsDialog();
 
 private:
     EffectWindow *openChannelWindow(Effects &fx, int slot);
@@ -557,6 +602,81 @@ void TestEffectWindow::draggingMovesTheWindow()
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window, &hover);
     QCOMPARE(window->pos(), QPoint(65, 85));
+}
+
+void TestEffectWindow::closeWaitsForTheWindowsDialog_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("dialog"); // which dialog the close arrives at, from 1
+    QTest::newRow("save dialog") << "save" << 1;
+    QTest::newRow("overwrite question") << "overwrite" << 2;
+    QTest::newRow("open dialog") << "open" << 1;
+    QTest::newRow("warning of a damaged preset") << "damaged" << 2;
+    QTest::newRow("file menu") << "menu" << 1;
+}
+
+// Another program takes the device while the editor runs a dialog (a dialog
+// is the window's child): the window stays until the dialog has returned,
+// then closes without going on with what the dialog was asked for.
+void TestEffectWindow::closeWaitsForTheWindowsDialog()
+{
+    QFETCH(QString, action);
+    QFETCH(int, dialog);
+    Effects fx;
+    EffectWindow *opened = openChannelWindow(fx, 0);
+    QVERIFY(opened);
+    QPointer<EffectWindow> window(opened);
+    auto ui = std::make_shared<InterruptedFileUi>();
+    window->setFileUi(ui);
+    const QString path = m_dir->filePath(QStringLiteral("Late.plxpreset"));
+    const QByteArray before("older");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+    int dialogs = 0;
+    bool aliveInDialog = false;
+    const auto closeMeanwhile = [&] {
+        if (++dialogs != dialog)
+            return;
+        fx.manager()->requestCloseEditors();
+        runNestedLoop();
+        aliveInDialog = !window.isNull();
+    };
+    ui->meanwhile = closeMeanwhile;
+    ui->saveAnswers = {path};
+    ui->openAnswers = {path};
+    ui->yesNoAnswers = {true};
+
+    if (action == "save" || action == "overwrite") {
+        window->fileSave();
+    } else if (action == "open" || action == "damaged") {
+        if (action == "damaged") {
+            const QString broken = m_dir->filePath(QStringLiteral("Broken.plxpreset"));
+            QFile file(broken);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("PLX3 but nothing after it");
+            file.close();
+            ui->openAnswers = {broken};
+        }
+        window->fileOpen();
+    } else {
+        QTimer::singleShot(0, window, [&] {
+            closeMeanwhile();
+            if (QWidget *menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        window->clicked_menuButton();
+    }
+    QVERIFY(aliveInDialog);
+    QCOMPARE(dialogs, dialog);
+    QCOMPARE(contents(path), before);
+    QVERIFY(Effects::windows().isEmpty());
+    QVERIFY(window.isNull());
+    QCOMPARE(fx.manager()->editor(0), nullptr);
+    QCOMPARE(fx.manager()->editedChannel(0), -1);
+    QVERIFY(!fx.module(0)->editButton()->isChecked());
 }
 
 QTEST_MAIN(TestEffectWindow)
