@@ -769,6 +769,10 @@ void EffectWindow::hideEditor()
 
 void EffectWindow::presentEditor()
 {
+    // Asked for by the user (an edit key): a minimised editor comes back,
+    // which show() alone does not do.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     activateWindow();
     raise();

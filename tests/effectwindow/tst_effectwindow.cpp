@@ -117,6 +117,7 @@ private slots:
     void fileMenuOffersOpenAndSave_data();
     void fileMenuOffersOpenAndSave();
     void draggingMovesTheWindow();
+    void editButtonBringsBackAMinimizedEditor();
     void closeWaitsForTheWindowsDialog_data();
     void closeWaitsForTheWindowsDialog();
 
@@ -602,6 +603,25 @@ void TestEffectWindow::draggingMovesTheWindow()
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window, &hover);
     QCOMPARE(window->pos(), QPoint(65, 85));
+}
+
+// The editor minimised by its own key, the user presses E on another strip:
+// the same window comes back, on that channel.
+void TestEffectWindow::editButtonBringsBackAMinimizedEditor()
+{
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    fx.switchOn(1);
+    window->clicked_minimizeButton();
+    settle();
+    QVERIFY(window->isMinimized());
+    click(fx.module(1)->editButton());
+    settle();
+    QCOMPARE(fx.channelWindow(), window);
+    QCOMPARE(window->currentChannel(), 1);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->isMinimized());
 }
 
 void TestEffectWindow::closeWaitsForTheWindowsDialog_data()
