@@ -260,7 +260,7 @@ void MuteSolo::resync(bool noSave, bool force)
         if (!noSave && !m_loaded)
             save(mix);
         if (soloCount(mix) == 0) {
-            restoreAll(mix, false);
+            restoreShown(mix);
             continue;
         }
         for (int entry = 0; entry < kEntries; ++entry) {
@@ -497,6 +497,22 @@ void MuteSolo::restoreAll(int mix, bool clear)
 {
     for (int entry = kEntries - 1; entry >= 0; --entry)
         restore(entry, mix, clear);
+}
+
+void MuteSolo::restoreShown(int mix)
+{
+    // A solo that the layout hides stays set on the device and counts again
+    // when its channel is shown again; its release then needs the states.
+    bool hiddenSolo = false;
+    for (int entry = 0; entry < kEntries && !hiddenSolo; ++entry)
+        hiddenSolo = readSolo(entry, mix) != 0;
+    for (int entry = kEntries - 1; entry >= 0; --entry) {
+        const int state = m_saved[mix][entry];
+        if (state != kNoState)
+            setOn(entry, mix, state, false);
+        if (!hiddenSolo)
+            m_saved[mix][entry] = kNoState;
+    }
 }
 
 void MuteSolo::forgetIfLastSolo(int entry, int mix)

@@ -665,6 +665,20 @@ void TstMuteSolo::gestures_data()
     QTest::newRow("layout change in solo mode: releasing restores absent entries too")
         << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
         << Gestures{soloClick(3), setLayout(3), soloClick(3)} << normal().setOn(0, someOff) << 0;
+    // Entry 12 (ADAT A5) is shown at 48 kHz (layout 0) but not at 96 kHz
+    // (layout 4); its solo switch stays set on the device meanwhile.
+    QTest::newRow("a layout that hides the only solo restores the shown entries, keeps the saved")
+        << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
+        << Gestures{soloClick(12), setLayout(4)}
+        << normal()
+               .setOn(0, someOff)
+               .setSolo(0, "00000000 00001000 00000000 0000 00")
+               .setSaved(0, someOff)
+        << 1;
+    QTest::newRow("a hidden solo shown again and released restores every entry")
+        << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
+        << Gestures{soloClick(12), setLayout(4), setLayout(0), soloClick(12)}
+        << normal().setOn(0, someOff) << 0;
 
     // --- resync ---
     const MixerState sceneInSolo = normal()
