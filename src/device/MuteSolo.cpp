@@ -9,6 +9,8 @@
 #include <QMetaProperty>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr Qt::KeyboardModifiers kKeyMask =
@@ -260,9 +262,14 @@ void MuteSolo::resync(bool noSave, bool force)
         if (!noSave && !m_loaded)
             save(mix);
         if (soloCount(mix) == 0) {
-            restoreShown(mix);
+            restoreAll(mix, false);
             continue;
         }
+        // Solo mode with nothing saved (a solo that a layout change shows
+        // again, or one set while the editor was away): what the mix holds now
+        // is what its release brings back.
+        if (!hasSavedStates(mix))
+            save(mix);
         for (int entry = 0; entry < kEntries; ++entry) {
             if (isPresent(entry))
                 setOn(entry, mix, soundsInSolo(entry, mix) ? 1 : 0, force);
@@ -499,20 +506,10 @@ void MuteSolo::restoreAll(int mix, bool clear)
         restore(entry, mix, clear);
 }
 
-void MuteSolo::restoreShown(int mix)
+bool MuteSolo::hasSavedStates(int mix) const
 {
-    // A solo that the layout hides stays set on the device and counts again
-    // when its channel is shown again; its release then needs the states.
-    bool hiddenSolo = false;
-    for (int entry = 0; entry < kEntries && !hiddenSolo; ++entry)
-        hiddenSolo = readSolo(entry, mix) != 0;
-    for (int entry = kEntries - 1; entry >= 0; --entry) {
-        const int state = m_saved[mix][entry];
-        if (state != kNoState)
-            setOn(entry, mix, state, false);
-        if (!hiddenSolo)
-            m_saved[mix][entry] = kNoState;
-    }
+    return std::any_of(m_saved[mix].begin(), m_saved[mix].end(),
+                       [](int state) { return state != kNoState; });
 }
 
 void MuteSolo::forgetIfLastSolo(int entry, int mix)

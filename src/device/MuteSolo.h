@@ -143,9 +143,7 @@ private:
     void save(int mix);
     void restore(int entry, int mix, bool clear);
     void restoreAll(int mix, bool clear);
-    // No shown entry is soloed: every saved state is applied, and forgotten
-    // unless a hidden entry is still soloed.
-    void restoreShown(int mix);
+    bool hasSavedStates(int mix) const;
     // Forgets the saved state of an entry when at most the releasing solo (a
     // linked pair counts as one) is still set in the mix.
     void forgetIfLastSolo(int entry, int mix);
