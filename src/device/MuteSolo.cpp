@@ -9,6 +9,8 @@
 #include <QMetaProperty>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 constexpr Qt::KeyboardModifiers kKeyMask =
@@ -263,6 +265,11 @@ void MuteSolo::resync(bool noSave, bool force)
             restoreAll(mix, false);
             continue;
         }
+        // Solo mode with nothing saved (a solo that a layout change shows
+        // again, or one set while the editor was away): what the mix holds now
+        // is what its release brings back.
+        if (!hasSavedStates(mix))
+            save(mix);
         for (int entry = 0; entry < kEntries; ++entry) {
             if (isPresent(entry))
                 setOn(entry, mix, soundsInSolo(entry, mix) ? 1 : 0, force);
@@ -497,6 +504,12 @@ void MuteSolo::restoreAll(int mix, bool clear)
 {
     for (int entry = kEntries - 1; entry >= 0; --entry)
         restore(entry, mix, clear);
+}
+
+bool MuteSolo::hasSavedStates(int mix) const
+{
+    return std::any_of(m_saved[mix].begin(), m_saved[mix].end(),
+                       [](int state) { return state != kNoState; });
 }
 
 void MuteSolo::forgetIfLastSolo(int entry, int mix)

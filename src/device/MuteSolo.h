@@ -143,6 +143,7 @@ private:
     void save(int mix);
     void restore(int entry, int mix, bool clear);
     void restoreAll(int mix, bool clear);
+    bool hasSavedStates(int mix) const;
     // Forgets the saved state of an entry when at most the releasing solo (a
     // linked pair counts as one) is still set in the mix.
     void forgetIfLastSolo(int entry, int mix);

@@ -665,6 +665,16 @@ void TstMuteSolo::gestures_data()
     QTest::newRow("layout change in solo mode: releasing restores absent entries too")
         << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
         << Gestures{soloClick(3), setLayout(3), soloClick(3)} << normal().setOn(0, someOff) << 0;
+    // Entry 12 (ADAT A5) is shown at 48 kHz (layout 0) but not at 96 kHz
+    // (layout 4); its solo switch stays set on the device meanwhile.
+    QTest::newRow("a mute made while the only solo is hidden stays after its release")
+        << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
+        << Gestures{soloClick(12), setLayout(4), muteClick(1), setLayout(0), soloClick(12)}
+        << normal().setOn(0, "10101011 11111111 11111111 1101 11") << 0;
+    QTest::newRow("a hidden solo shown again and released restores every entry")
+        << 0 << 0 << QList<int>{} << normal().setOn(0, someOff)
+        << Gestures{soloClick(12), setLayout(4), setLayout(0), soloClick(12)}
+        << normal().setOn(0, someOff) << 0;
 
     // --- resync ---
     const MixerState sceneInSolo = normal()
@@ -701,6 +711,10 @@ void TstMuteSolo::gestures_data()
                .setSolo(0, "00001000 00000000 00000000 0000 00")
                .setSaved(0, someOff)
         << -1;
+    QTest::newRow("a solo that a re-initialisation finds unsaved: its release restores the mix")
+        << 0 << 0 << QList<int>{}
+        << normal().setOn(0, someOff).setSolo(0, "00010000 00000000 00000000 0000 00")
+        << Gestures{resync(true, true), soloClick(3)} << normal().setOn(0, someOff) << 0;
     QTest::newRow("resync without solos applies the saved states and forgets them")
         << 0 << 0 << QList<int>{} << normal().setSaved(0, someOff) << Gestures{resync(true, false)}
         << normal().setOn(0, someOff) << -1;
