@@ -2,7 +2,6 @@
 
 #include "controls/ControlAccessibility.h"
 #include "controls/SkinPixmaps.h"
-#include "controls/WheelAccumulator.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -238,11 +237,16 @@ void MenuBox::keyPressEvent(QKeyEvent *event)
 void MenuBox::wheelEvent(QWheelEvent *event)
 {
     event->accept();
-    const int notches = event->angleDelta().y() / WheelAccumulator::kDeltaPerStep;
-    if (notches < 0)
-        emit mouseWheelScrollUp();
-    else
-        emit mouseWheelScrollDown();
+    // Touchpads send parts of a notch: they add up to whole notches, one
+    // signal each, so the list moves the way the fingers do (a part of a
+    // notch on its own moves nothing).
+    const int notches = m_wheel.add(event->angleDelta().y());
+    for (int i = 0; i < std::abs(notches); ++i) {
+        if (notches < 0)
+            emit mouseWheelScrollUp();
+        else
+            emit mouseWheelScrollDown();
+    }
 }
 
 void MenuBox::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "controls/AccessibleControl.h"
 #include "controls/ListItem.h"
+#include "controls/WheelAccumulator.h"
 
 #include <QColor>
 #include <QList>
@@ -104,4 +105,5 @@ private:
     QColor m_pressedHighlightText;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_firstItemNumber = 1;
+    WheelAccumulator m_wheel;
 };

@@ -313,23 +313,30 @@ void TestSelectors::menuKeys()
 
 void TestSelectors::menuWheel_data()
 {
-    QTest::addColumn<int>("delta");
-    QTest::addColumn<bool>("up");
-    QTest::newRow("a notch toward the user") << -120 << true;
-    QTest::newRow("a notch away") << 120 << false;
-    QTest::newRow("less than a notch counts as zero") << -60 << false;
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("ups");
+    QTest::addColumn<int>("downs");
+    QTest::newRow("a notch toward the user") << QList<int>{-120} << 1 << 0;
+    QTest::newRow("a notch away") << QList<int>{120} << 0 << 1;
+    QTest::newRow("two notches in one event") << QList<int>{-240} << 2 << 0;
+    QTest::newRow("touchpad parts toward the user add up") << QList<int>{-40, -40, -40} << 1 << 0;
+    QTest::newRow("touchpad parts away add up") << QList<int>{50, 50, 50} << 0 << 1;
+    QTest::newRow("less than a notch moves nothing yet") << QList<int>{-60} << 0 << 0;
+    QTest::newRow("a part turned back cancels") << QList<int>{-60, 60, -60} << 0 << 0;
 }
 
 void TestSelectors::menuWheel()
 {
-    QFETCH(int, delta);
-    QFETCH(bool, up);
+    QFETCH(QList<int>, deltas);
+    QFETCH(int, ups);
+    QFETCH(int, downs);
     MenuBox list(m_window, MenuBox::Kind::Embedded);
     QSignalSpy scrollUp(&list, &MenuBox::mouseWheelScrollUp);
     QSignalSpy scrollDown(&list, &MenuBox::mouseWheelScrollDown);
-    wheel(&list, QPoint(2, 2), delta);
-    QCOMPARE(scrollUp.count(), up ? 1 : 0);
-    QCOMPARE(scrollDown.count(), up ? 0 : 1);
+    for (int delta : deltas)
+        wheel(&list, QPoint(2, 2), delta);
+    QCOMPARE(scrollUp.count(), ups);
+    QCOMPARE(scrollDown.count(), downs);
 }
 
 void TestSelectors::returnChoosesAndEscapeCloses()
