@@ -124,8 +124,10 @@ void TestEndToEndSwayRaise::secondStartRaisesWithToken()
         m_session.editorErrors().count("contacted by a second instance") > contactsBefore, 5000);
     if (raised) {
         QTRY_COMPARE_WITH_TIMEOUT(m_sway.focusedAppId(), kEditor, 5000);
-        QVERIFY(m_session.editorErrors().contains(
-            "activated the window with the second start's token"));
+        // The editor logs after its request has left; the focus may come first.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_session.editorErrors().contains("activated the window with the second start's token"),
+            5000);
     } else {
         // Nothing to wait for: give the compositor the time a raise would take.
         QTest::qWait(1500);
@@ -157,8 +159,9 @@ void TestEndToEndSwayRaise::firstStartUsesLaunchToken()
     QTRY_VERIFY_WITH_TIMEOUT(!m_sway.view(kEditor).appId.isEmpty(), 20000);
     if (raised) {
         QTRY_COMPARE_WITH_TIMEOUT(m_sway.focusedAppId(), kEditor, 5000);
-        QVERIFY(
-            m_session.editorErrors().contains("activated the window with the launcher's token"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_session.editorErrors().contains("activated the window with the launcher's token"),
+            5000);
     } else {
         // sway shows the new window without focusing it.
         QTest::qWait(1500);
