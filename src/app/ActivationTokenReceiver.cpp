@@ -1,30 +1,25 @@
 #include "app/ActivationTokenReceiver.h"
 
 #include "app/ActivationTokenChannel.h"
-#include "app/PrivateLocalServer.h"
+#include "app/HandOverServer.h"
 #include "app/SceneNameConnection.h"
 #include "device/LogCategories.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
-
 ActivationTokenReceiver::ActivationTokenReceiver(QObject *parent, const QString &serverPath)
-    : QObject(parent), m_serverPath(serverPath), m_server(new QLocalServer(this))
+    : QObject(parent),
+      m_serverPath(serverPath),
+      m_server(new HandOverServer(this, m_serverPath, ActivationTokenChannel::kMaxTokenBytes,
+                                  kMessageLimitMs, true))
 {
-    if (PrivateLocalServer::listen(*m_server, m_serverPath))
-        connect(m_server, &QLocalServer::newConnection, this,
-                &ActivationTokenReceiver::acceptConnections);
+    connect(m_server, &HandOverServer::messageComplete, this,
+            &ActivationTokenReceiver::handleMessage);
+    connect(m_server, &HandOverServer::refusedOtherUser, this, [this] {
+        qCWarning(lcInstance) << "refused an activation token from another user";
+        emit refused();
+    });
 }
 
-ActivationTokenReceiver::~ActivationTokenReceiver()
-{
-    for (SceneNameConnection *connection :
-         findChildren<SceneNameConnection *>(Qt::FindDirectChildrenOnly)) {
-        disconnect(connection, nullptr, this, nullptr);
-        delete connection;
-    }
-    m_server->close();
-}
+ActivationTokenReceiver::~ActivationTokenReceiver() = default;
 
 bool ActivationTokenReceiver::isListening() const
 {
@@ -39,33 +34,6 @@ QByteArray ActivationTokenReceiver::takeToken()
     m_token.clear();
     m_tokenAge.invalidate();
     return token;
-}
-
-void ActivationTokenReceiver::acceptConnections()
-{
-    while (m_connections < kMaxConnections) {
-        QLocalSocket *client = m_server->nextPendingConnection();
-        if (!client)
-            return;
-        if (!PrivateLocalServer::peerIsSameUser(client->socketDescriptor())) {
-            qCWarning(lcInstance) << "refused an activation token from another user";
-            client->abort();
-            client->deleteLater();
-            emit refused();
-            continue;
-        }
-        ++m_connections;
-        auto *connection = new SceneNameConnection(client, ActivationTokenChannel::kMaxTokenBytes,
-                                                   kMessageLimitMs, this);
-        connect(connection, &SceneNameConnection::messageComplete, this,
-                &ActivationTokenReceiver::handleMessage);
-        connect(connection, &QObject::destroyed, this, [this] {
-            --m_connections;
-            if (m_server->hasPendingConnections())
-                QMetaObject::invokeMethod(this, &ActivationTokenReceiver::acceptConnections,
-                                          Qt::QueuedConnection);
-        });
-    }
 }
 
 void ActivationTokenReceiver::handleMessage(SceneNameConnection *connection,

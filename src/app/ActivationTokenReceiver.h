@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class HandOverServer;
 class SceneNameConnection;
 
 // The first instance's side of the activation-token channel
@@ -24,7 +24,6 @@ public:
     static constexpr int kWriteLimitMs = 2000;
     // A token older than this is not used: its second start has given up by then.
     static constexpr int kTokenLifetimeMs = 10000;
-    static constexpr int kMaxConnections = 4;
 
     ActivationTokenReceiver(QObject *parent, const QString &serverPath);
     ~ActivationTokenReceiver() override;
@@ -42,12 +41,10 @@ signals:
     void refused();
 
 private:
-    void acceptConnections();
     void handleMessage(SceneNameConnection *connection, const QByteArray &message, bool tooLong);
 
     QString m_serverPath;
-    QLocalServer *m_server;
+    HandOverServer *m_server;
     QByteArray m_token;
     QElapsedTimer m_tokenAge;
-    int m_connections = 0;
 };

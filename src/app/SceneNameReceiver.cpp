@@ -2,7 +2,7 @@
 
 #include "app/ActivationTokenChannel.h"
 #include "app/ActivationTokenReceiver.h"
-#include "app/PrivateLocalServer.h"
+#include "app/HandOverServer.h"
 #include "app/SceneNameChannel.h"
 #include "app/SceneNameConnection.h"
 #include "app/WaylandActivation.h"
@@ -10,65 +10,40 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
 
 SceneNameReceiver::SceneNameReceiver(QObject *parent, const QString &serverPath)
     : QObject(parent),
       m_serverPath(serverPath.isEmpty() ? SceneNameChannel::socketPath() : serverPath),
-      m_server(new QLocalServer(this)),
+      m_server(new HandOverServer(this, m_serverPath, SceneNameChannel::kMaxMessageBytes,
+                                  kDataLimitMs, false)),
       m_tokenReceiver(
           new ActivationTokenReceiver(this, ActivationTokenChannel::socketPathFor(m_serverPath)))
 {
-    if (listenSafely()) {
-        connect(m_server, &QLocalServer::newConnection, this, &SceneNameReceiver::connectionClient);
+    connect(m_server, &HandOverServer::messageComplete, this, &SceneNameReceiver::handleMessage);
+    if (m_server->isListening()) {
         qCInfo(lcInstance).noquote() << "listening at" << m_serverPath;
     } else {
         qCInfo(lcInstance).noquote() << "not listening at" << m_serverPath;
     }
 }
 
-SceneNameReceiver::~SceneNameReceiver()
-{
-    // Before the server goes: a connection's end looks at the server's queue.
-    for (SceneNameConnection *connection :
-         findChildren<SceneNameConnection *>(Qt::FindDirectChildrenOnly)) {
-        disconnect(connection, nullptr, this, nullptr);
-        delete connection;
-    }
-    m_server->close(); // removes the socket file
-}
+SceneNameReceiver::~SceneNameReceiver() = default;
 
 bool SceneNameReceiver::isListening() const
 {
     return m_server->isListening();
 }
 
-bool SceneNameReceiver::listenSafely()
+void SceneNameReceiver::setMessageLimit(int ms)
 {
-    return PrivateLocalServer::listen(*m_server, m_serverPath);
+    m_server->setMessageLimit(ms);
 }
 
 void SceneNameReceiver::connectionClient()
 {
-    while (m_connections < kMaxConnections) {
-        QLocalSocket *client = m_server->nextPendingConnection();
-        if (!client)
-            return;
-        ++m_connections;
-        auto *connection = new SceneNameConnection(client, SceneNameChannel::kMaxMessageBytes,
-                                                   m_messageLimitMs, this);
-        connect(connection, &SceneNameConnection::messageComplete, this,
-                &SceneNameReceiver::handleMessage);
-        connect(connection, &QObject::destroyed, this, [this] {
-            --m_connections;
-            // Connections that waited for a free place.
-            if (m_server->hasPendingConnections())
-                QMetaObject::invokeMethod(this, &SceneNameReceiver::connectionClient,
-                                          Qt::QueuedConnection);
-        });
-    }
+    m_server->acceptConnections();
 }
 
 void SceneNameReceiver::handleMessage(SceneNameConnection *connection, const QByteArray &message,

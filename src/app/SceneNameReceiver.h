@@ -4,7 +4,7 @@
 #include <QString>
 
 class ActivationTokenReceiver;
-class QLocalServer;
+class HandOverServer;
 class SceneNameConnection;
 
 // The first instance's side of the hand-over: listens on the scene-name socket
@@ -24,8 +24,6 @@ class SceneNameReceiver : public QObject
 public:
     static constexpr int kDataLimitMs = 5000;
     static constexpr int kWriteLimitMs = 30000;
-    // Connections read at the same time; later ones wait in the server's queue.
-    static constexpr int kMaxConnections = 4;
 
     // `serverPath` empty: SceneNameChannel::socketPath().
     explicit SceneNameReceiver(QObject *parent, const QString &serverPath = QString());
@@ -35,7 +33,7 @@ public:
     ActivationTokenReceiver *tokenReceiver() const { return m_tokenReceiver; }
     QString serverPath() const { return m_serverPath; }
     // The limit of one whole message (tests shorten it).
-    void setMessageLimit(int ms) { m_messageLimitMs = ms; }
+    void setMessageLimit(int ms);
 
 signals:
     void loadScene(const QString &file);
@@ -46,13 +44,10 @@ public slots:
     void connectionClient();
 
 private:
-    bool listenSafely();
     void raiseParentWindow();
     void handleMessage(SceneNameConnection *connection, const QByteArray &message, bool tooLong);
 
     QString m_serverPath;
-    QLocalServer *m_server = nullptr;
+    HandOverServer *m_server = nullptr;
     ActivationTokenReceiver *m_tokenReceiver = nullptr;
-    int m_messageLimitMs = kDataLimitMs;
-    int m_connections = 0;
 };
