@@ -79,41 +79,39 @@ std::shared_ptr<DeviceLink::Pending> DeviceLink::enqueue(const MessageWriter &re
 {
     auto pending = std::make_shared<Pending>();
     pending->hook = std::move(hook);
-    uint32_t sequence;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_up || m_broken)
-            return nullptr;
-        sequence = nextSequence();
-        pending->sentAt = Clock::now();
-        m_pending[sequence] = pending;
-    }
-    const std::vector<uint8_t> frame = request.frame(sequence);
+    // Framed outside the locks; the sequence is written in under them.
+    std::vector<uint8_t> frame = request.frame(0);
+    uint32_t sequence = 0;
     bool queued = false;
     bool overflow = false;
     bool leftOver = false;
     {
-        std::lock_guard lock(m_sendMutex);
-        if (m_fd >= 0) {
-            overflow = m_out.pending() + frame.size() > kMaxQueuedBytes;
-            if (!overflow) {
-                m_out.append(frame);
-                queued = flushLocked();
-                leftOver = !m_out.empty();
-            }
+        // One critical section from the check that the link is up to the
+        // frame being queued on its socket and registered: a reconnection
+        // cannot come in between, so a request accepted for one connection
+        // never goes out on the next, and a refused one has no hook to run.
+        std::scoped_lock lock(m_mutex, m_sendMutex);
+        if (!m_up || m_broken || m_fd < 0)
+            return nullptr;
+        sequence = nextSequence();
+        MessageWriter::setSequence(&frame, sequence);
+        overflow = m_out.pending() + frame.size() > kMaxQueuedBytes;
+        if (!overflow) {
+            m_out.append(frame);
+            queued = flushLocked();
+            leftOver = !m_out.empty();
+        }
+        if (queued) {
+            pending->sentAt = Clock::now();
+            m_pending[sequence] = pending;
         }
     }
     if (overflow)
         breakLink(); // the service has not read for a long time
     if (leftOver)
         reconnectNow(); // wakes the receive thread, which writes the rest
-    if (!queued) {
-        std::lock_guard lock(m_mutex);
-        // Still registered: nobody ran its hook, and it never reaches the
-        // service. Otherwise closeLink() has answered it already.
-        if (m_pending.erase(sequence) == 1)
-            return nullptr;
-    }
+    if (!queued)
+        return nullptr;
     *sequenceOut = sequence;
     return pending;
 }
