@@ -29,14 +29,16 @@ DeviceLink::~DeviceLink()
         ::close(m_wakeFd);
 }
 
-bool DeviceLink::start(int waitMs)
+void DeviceLink::start(std::function<void()> prepare)
 {
     if (m_thread.joinable())
-        return isUp();
-    m_thread = std::thread([this] { run(); });
-    std::unique_lock lock(m_mutex);
-    m_cv.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return m_firstAttemptDone; });
-    return isUp();
+        return;
+    m_thread = std::thread([this, prepare = std::move(prepare)] {
+        m_threadId = std::this_thread::get_id();
+        if (prepare)
+            prepare();
+        run();
+    });
 }
 
 void DeviceLink::stop()
@@ -277,7 +279,6 @@ bool DeviceLink::connectAndGreet(StateBlock *state)
         m_up = true;
     }
     m_listener->linkUp(*state);
-    markFirstAttemptDone();
     serve(decoder);
     return true;
 }
@@ -392,20 +393,8 @@ void DeviceLink::closeLink()
     m_cv.notify_all();
 }
 
-void DeviceLink::markFirstAttemptDone()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_firstAttemptDone)
-            return;
-        m_firstAttemptDone = true;
-    }
-    m_cv.notify_all();
-}
-
 void DeviceLink::run()
 {
-    m_threadId = std::this_thread::get_id();
     while (!m_stop) {
         StateBlock state;
         const bool wasUp = connectAndGreet(&state);
@@ -414,7 +403,6 @@ void DeviceLink::run()
             if (!m_stop)
                 m_listener->linkDown();
         }
-        markFirstAttemptDone();
         if (!m_stop && !wasUp)
             waitForWake(kReconnectIntervalMs);
     }

@@ -179,7 +179,8 @@ void TestDriverLink::failedRequestNeverReachesTheNextConnection()
     QVERIFY(service.ok());
     QuietListener listener;
     kxdrv::DeviceLink link(path.toStdString(), &listener);
-    QVERIFY(link.start(5000));
+    link.start();
+    QTRY_VERIFY(link.isUp());
 
     // Large requests take a while to frame: the link fails and comes back
     // while some of them are being queued.
