@@ -105,7 +105,8 @@ bool DaemonLauncher::answers(const std::string &socketPath)
     return true;
 }
 
-bool DaemonLauncher::start(const std::string &socketPath, int waitMs)
+bool DaemonLauncher::start(const std::string &socketPath, int waitMs,
+                           const std::function<bool()> &cancelled)
 {
     const std::string daemon = findDaemon();
     if (daemon.empty())
@@ -123,7 +124,7 @@ bool DaemonLauncher::start(const std::string &socketPath, int waitMs)
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < deadline && !(cancelled && cancelled())) {
         if (answers(socketPath))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

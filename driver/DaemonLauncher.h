@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kxdrv {
@@ -15,9 +16,10 @@ public:
     // Empty when neither place has an executable kx460-vdev.
     static std::string findDaemon();
     // Starts the daemon for `socketPath` and waits up to waitMs until it
-    // answers there. True when a daemon answers (this one or one that another
-    // client started at the same moment).
-    static bool start(const std::string &socketPath, int waitMs);
+    // answers there, or until `cancelled` says so. True when a daemon answers
+    // (this one or one that another client started at the same moment).
+    static bool start(const std::string &socketPath, int waitMs,
+                      const std::function<bool()> &cancelled = {});
     static bool answers(const std::string &socketPath);
 };
 

@@ -29,14 +29,16 @@ DeviceLink::~DeviceLink()
         ::close(m_wakeFd);
 }
 
-bool DeviceLink::start(int waitMs)
+void DeviceLink::start(std::function<void()> prepare)
 {
     if (m_thread.joinable())
-        return isUp();
-    m_thread = std::thread([this] { run(); });
-    std::unique_lock lock(m_mutex);
-    m_cv.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return m_firstAttemptDone; });
-    return isUp();
+        return;
+    m_thread = std::thread([this, prepare = std::move(prepare)] {
+        m_threadId = std::this_thread::get_id();
+        if (prepare)
+            prepare();
+        run();
+    });
 }
 
 void DeviceLink::stop()
@@ -79,41 +81,39 @@ std::shared_ptr<DeviceLink::Pending> DeviceLink::enqueue(const MessageWriter &re
 {
     auto pending = std::make_shared<Pending>();
     pending->hook = std::move(hook);
-    uint32_t sequence;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_up || m_broken)
-            return nullptr;
-        sequence = nextSequence();
-        pending->sentAt = Clock::now();
-        m_pending[sequence] = pending;
-    }
-    const std::vector<uint8_t> frame = request.frame(sequence);
+    // Framed outside the locks; the sequence is written in under them.
+    std::vector<uint8_t> frame = request.frame(0);
+    uint32_t sequence = 0;
     bool queued = false;
     bool overflow = false;
     bool leftOver = false;
     {
-        std::lock_guard lock(m_sendMutex);
-        if (m_fd >= 0) {
-            overflow = m_out.pending() + frame.size() > kMaxQueuedBytes;
-            if (!overflow) {
-                m_out.append(frame);
-                queued = flushLocked();
-                leftOver = !m_out.empty();
-            }
+        // One critical section from the check that the link is up to the
+        // frame being queued on its socket and registered: a reconnection
+        // cannot come in between, so a request accepted for one connection
+        // never goes out on the next, and a refused one has no hook to run.
+        std::scoped_lock lock(m_mutex, m_sendMutex);
+        if (!m_up || m_broken || m_fd < 0)
+            return nullptr;
+        sequence = nextSequence();
+        MessageWriter::setSequence(&frame, sequence);
+        overflow = m_out.pending() + frame.size() > kMaxQueuedBytes;
+        if (!overflow) {
+            m_out.append(frame);
+            queued = flushLocked();
+            leftOver = !m_out.empty();
+        }
+        if (queued) {
+            pending->sentAt = Clock::now();
+            m_pending[sequence] = pending;
         }
     }
     if (overflow)
         breakLink(); // the service has not read for a long time
     if (leftOver)
         reconnectNow(); // wakes the receive thread, which writes the rest
-    if (!queued) {
-        std::lock_guard lock(m_mutex);
-        // Still registered: nobody ran its hook, and it never reaches the
-        // service. Otherwise closeLink() has answered it already.
-        if (m_pending.erase(sequence) == 1)
-            return nullptr;
-    }
+    if (!queued)
+        return nullptr;
     *sequenceOut = sequence;
     return pending;
 }
@@ -279,7 +279,6 @@ bool DeviceLink::connectAndGreet(StateBlock *state)
         m_up = true;
     }
     m_listener->linkUp(*state);
-    markFirstAttemptDone();
     serve(decoder);
     return true;
 }
@@ -394,20 +393,8 @@ void DeviceLink::closeLink()
     m_cv.notify_all();
 }
 
-void DeviceLink::markFirstAttemptDone()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_firstAttemptDone)
-            return;
-        m_firstAttemptDone = true;
-    }
-    m_cv.notify_all();
-}
-
 void DeviceLink::run()
 {
-    m_threadId = std::this_thread::get_id();
     while (!m_stop) {
         StateBlock state;
         const bool wasUp = connectAndGreet(&state);
@@ -416,7 +403,6 @@ void DeviceLink::run()
             if (!m_stop)
                 m_listener->linkDown();
         }
-        markFirstAttemptDone();
         if (!m_stop && !wasUp)
             waitForWake(kReconnectIntervalMs);
     }

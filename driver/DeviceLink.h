@@ -53,10 +53,12 @@ public:
 
     const std::string &socketPath() const { return m_socketPath; }
 
-    // Starts the receive thread and waits up to `waitMs` for its first
-    // connection attempt to finish. True when the link is up.
-    bool start(int waitMs);
+    // Starts the receive thread without waiting for it: the thread runs
+    // `prepare` (if any) and then connects and greets the service on its own.
+    void start(std::function<void()> prepare = {});
     void stop();
+    // True once stop() was called: a `prepare` that waits should give up.
+    bool stopping() const { return m_stop.load(); }
 
     bool isUp() const { return m_up.load(); }
     bool onLinkThread() const { return std::this_thread::get_id() == m_threadId.load(); }
@@ -109,7 +111,6 @@ private:
     // the link is dead already.
     int serviceTimers();
     void closeLink();
-    void markFirstAttemptDone();
     void waitForWake(int timeoutMs);
     uint32_t nextSequence();
 
@@ -132,7 +133,6 @@ private:
     uint32_t m_sequence = 0;
     std::map<uint32_t, std::shared_ptr<Pending>> m_pending;
     Clock::time_point m_lastHeartbeat{};
-    bool m_firstAttemptDone = false;
 };
 
 } // namespace kxdrv

@@ -74,12 +74,15 @@ int32_t MixerComponent::Initialize()
 {
     if (m_initialized.exchange(true))
         return isUp() ? kOk : kErrNoService;
-    const std::string &path = m_link.socketPath();
-    if (!DaemonLauncher::answers(path) && kxplatform::vdevAutostartAllowed())
-        DaemonLauncher::start(path, kStartWaitMs);
-    const bool up = m_link.start(kStartWaitMs);
-    m_reportLinkChanges = true;
-    return up ? kOk : kErrNoService;
+    // Starting a daemon, connecting and greeting it all happen on the link's
+    // thread: a service that is slow, or stopped while it holds its socket,
+    // never holds up the caller (the program's user-interface thread).
+    const std::string path = m_link.socketPath();
+    m_link.start([this, path] {
+        if (!DaemonLauncher::answers(path) && kxplatform::vdevAutostartAllowed())
+            DaemonLauncher::start(path, kStartWaitMs, [this] { return m_link.stopping(); });
+    });
+    return kOk;
 }
 
 bool MixerComponent::isUp() const
@@ -89,7 +92,7 @@ bool MixerComponent::isUp() const
 
 void MixerComponent::linkUp(const StateBlock &state)
 {
-    applyState(state, m_reportLinkChanges.load());
+    applyState(state, true);
     if (m_metering)
         m_link.send(MessageWriter(kBegin));
 }

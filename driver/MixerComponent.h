@@ -13,7 +13,9 @@
 namespace kxdrv {
 
 // The driver component: one object answering both IMemoryApi and IDeviceApi.
-// Reads come from the local mirror; writes update the mirror and are queued
+// Initialize() only starts the link: the device is reported present (status
+// kind 2) with every address that differs from the mirror's defaults once the
+// service answers. Reads come from the local mirror; writes update the mirror and are queued
 // for the device service without waiting (a refusal comes back later, rolls
 // the mirror back and is reported); requests that need the device's answer
 // wait for it only briefly (DeviceLink::kAnswerTimeoutMs); what the device reports (changes,
@@ -101,7 +103,6 @@ private:
     kxapi::ObserverRegistry m_observers;
     DeviceLink m_link;
     std::atomic<bool> m_initialized{false};
-    std::atomic<bool> m_reportLinkChanges{false};
     std::atomic<bool> m_stateValid{false};
     std::atomic<bool> m_plugged{false};
     std::atomic<int32_t> m_sampleRate{48000};

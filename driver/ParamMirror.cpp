@@ -8,9 +8,8 @@ ParamMirror::ParamMirror()
 {
     const auto &all = kxvdev::DeviceModel::allAddresses();
     m_addresses.reserve(all.size());
-    m_values = std::make_unique<std::atomic<int32_t>[]>(all.size());
+    m_slots = std::make_unique<std::atomic<uint64_t>[]>(all.size());
     m_confirmed = std::make_unique<std::atomic<int32_t>[]>(all.size());
-    m_writesInFlight = std::make_unique<std::atomic<uint32_t>[]>(all.size());
     for (const kxvdev::ParamAddress &a : all) {
         const int index = int(m_addresses.size());
         if (!m_index.emplace(key(a.id, a.channel), index).second)
@@ -19,7 +18,7 @@ ParamMirror::ParamMirror()
         int32_t v = 0;
         if (kxvdev::DeviceModel::defaultValue(a.id, a.channel, &v) < 0)
             v = 0;
-        m_values[size_t(index)].store(v);
+        m_slots[size_t(index)].store(slotWord(v, 0));
         m_confirmed[size_t(index)].store(v);
     }
 }
@@ -40,28 +39,49 @@ std::vector<int> ParamMirror::indexesOfId(uint16_t id) const
     return out;
 }
 
-void ParamMirror::confirm(int index, int32_t v)
+bool ParamMirror::followConfirmed(int index)
 {
-    m_confirmed[size_t(index)].store(v, std::memory_order_release);
-    if (m_writesInFlight[size_t(index)].load(std::memory_order_acquire) == 0)
-        m_values[size_t(index)].store(v, std::memory_order_release);
+    std::atomic<uint64_t> &slot = m_slots[size_t(index)];
+    uint64_t word = slot.load();
+    for (;;) {
+        if (writesOf(word) != 0)
+            return false; // the write's own reply settles the slot
+        const int32_t held = confirmed(index);
+        if (valueOf(word) == held)
+            return false;
+        // Fails when a write began or a report came meanwhile: look again.
+        if (slot.compare_exchange_weak(word, slotWord(held, 0)))
+            return true;
+    }
+}
+
+bool ParamMirror::confirm(int index, int32_t v)
+{
+    m_confirmed[size_t(index)].store(v);
+    return followConfirmed(index);
 }
 
 void ParamMirror::beginWrite(int index, int32_t v)
 {
-    m_writesInFlight[size_t(index)].fetch_add(1, std::memory_order_acq_rel);
-    m_values[size_t(index)].store(v, std::memory_order_release);
+    std::atomic<uint64_t> &slot = m_slots[size_t(index)];
+    uint64_t word = slot.load();
+    while (!slot.compare_exchange_weak(word, slotWord(v, writesOf(word) + 1))) {}
 }
 
 bool ParamMirror::endWrite(int index)
 {
-    if (m_writesInFlight[size_t(index)].fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return false;
-    const int32_t held = confirmed(index);
-    if (value(index) == held)
-        return false;
-    setValue(index, held);
-    return true;
+    std::atomic<uint64_t> &slot = m_slots[size_t(index)];
+    uint64_t word = slot.load();
+    for (;;) {
+        const uint32_t writes = writesOf(word);
+        if (writes == 0)
+            return false; // nothing was on its way
+        if (slot.compare_exchange_weak(word, slotWord(valueOf(word), writes - 1)))
+            break;
+    }
+    // The last write answered: the program's value gives way to the device's,
+    // unless a new write has begun in the meantime.
+    return writesOf(word) == 1 && followConfirmed(index);
 }
 
 std::vector<kxproto::StateEntry>
@@ -72,9 +92,8 @@ ParamMirror::applyState(const std::vector<kxproto::StateEntry> &entries)
         const int index = indexOf(e.id, e.channel);
         if (index < 0)
             continue; // an address this component does not know
-        if (value(index) != e.value)
+        if (confirm(index, e.value))
             differing.push_back(e);
-        confirm(index, e.value);
     }
     return differing;
 }

@@ -137,6 +137,9 @@ int main(int argc, char **argv)
                     qPrintable(loader.errorString()));
         return 0;
     }
+    // Initialize() only starts the link.
+    for (int i = 0; i < 500 && memory->QueryState() == 0; ++i)
+        QThread::msleep(10);
     void *deviceOut = nullptr;
     memory->QueryInterface(kIidDeviceApi, &deviceOut);
     auto device = DriverRef<IDeviceApi>::adopt(static_cast<IDeviceApi *>(deviceOut));

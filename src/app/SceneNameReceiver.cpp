@@ -5,6 +5,7 @@
 #include "app/HandOverServer.h"
 #include "app/SceneNameChannel.h"
 #include "app/SceneNameConnection.h"
+#include "app/SceneNameLogText.h"
 #include "app/WaylandActivation.h"
 
 #include <QFile>
@@ -56,10 +57,11 @@ void SceneNameReceiver::handleMessage(SceneNameConnection *connection, const QBy
     } else {
         const QString path = QFile::decodeName(message);
         if (!path.isEmpty() && QFileInfo(path).isFile()) {
-            qCInfo(lcInstance).noquote() << "loadScene:" << path;
+            qCInfo(lcInstance).noquote() << "loadScene:" << SceneNameLogText::escaped(message);
             emit loadScene(path);
         } else if (!path.isEmpty()) {
-            qCInfo(lcInstance).noquote() << "ignored a path that names no file:" << path;
+            qCInfo(lcInstance).noquote()
+                << "ignored a path that names no file:" << SceneNameLogText::escaped(message);
         }
     }
     raiseParentWindow();

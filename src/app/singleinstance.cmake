@@ -8,6 +8,7 @@ target_sources(kxcore PRIVATE
 target_sources(kxgui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SceneNameReceiver.cpp ${CMAKE_CURRENT_LIST_DIR}/SceneNameReceiver.h
   ${CMAKE_CURRENT_LIST_DIR}/SceneNameConnection.cpp ${CMAKE_CURRENT_LIST_DIR}/SceneNameConnection.h
+  ${CMAKE_CURRENT_LIST_DIR}/SceneNameLogText.cpp ${CMAKE_CURRENT_LIST_DIR}/SceneNameLogText.h
   ${CMAKE_CURRENT_LIST_DIR}/HandOverServer.cpp ${CMAKE_CURRENT_LIST_DIR}/HandOverServer.h
   ${CMAKE_CURRENT_LIST_DIR}/FirstWindowRaiser.cpp ${CMAKE_CURRENT_LIST_DIR}/FirstWindowRaiser.h
   ${CMAKE_CURRENT_LIST_DIR}/StartUp.cpp ${CMAKE_CURRENT_LIST_DIR}/StartUp.h

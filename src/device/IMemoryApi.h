@@ -12,6 +12,13 @@ namespace kxdriver {
 // (kx460_task_alloc) and freed by the receiver with kx460_task_free.
 //
 // Meaning of the component-defined calls in this project:
+// - Initialize(): starts the link to the device service (starting the service
+//   first when none answers and autostart is allowed) and returns at once with
+//   kOk; it never waits for the service. Once the service answers, the device
+//   is reported present (status kind 2, value 1) and every address whose value
+//   differs from the defaults is reported; until then QueryState() is 0 and
+//   IsDeviceMissing() nonzero. A second call answers kOk while the link is up,
+//   else a failure.
 // - Attach(): opens this client's link to the device service; negative when
 //   the service cannot be reached or refuses (a "fault attach" of the virtual
 //   device makes it fail).

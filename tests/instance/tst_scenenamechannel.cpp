@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -40,6 +41,33 @@ void touch(const QString &path)
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
+// Every message of the receiver's log category while it lives.
+class InstanceLogCapture
+{
+public:
+    InstanceLogCapture()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("kx460.instance.info=true"));
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&InstanceLogCapture::handle);
+    }
+    ~InstanceLogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList lines() { return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "kx460.instance") == 0)
+            s_lines.append(message);
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
 } // namespace
 
 class TestSceneNameChannel : public QObject
@@ -50,6 +78,8 @@ private slots:
     void init();
     void receiverEmitsOnlyExistingFiles_data();
     void receiverEmitsOnlyExistingFiles();
+    void receiverLogsJunkEscaped_data();
+    void receiverLogsJunkEscaped();
     void receiverReplacesStaleSocket();
     void receiverLeavesLiveServerAlone();
     void socketIsPrivate();
@@ -120,6 +150,52 @@ void TestSceneNameChannel::receiverEmitsOnlyExistingFiles()
     // The reply comes whatever the message was.
     QVERIFY(client.bytesAvailable() > 0 || client.waitForReadyRead(5000));
     QCOMPARE(client.readAll(), QByteArray("ctrlDesk_KX460"));
+}
+
+void TestSceneNameChannel::receiverLogsJunkEscaped_data()
+{
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("terminal colours and a made-up line")
+        << QByteArray("/tmp/\x1b[31mred\nkx460.instance: loadScene: /etc/passwd")
+        << QStringLiteral("/tmp/\\x1b[31mred\\x0akx460.instance: loadScene: /etc/passwd");
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("/tmp/\xff\xfe\x00\x07"
+                                                            "end",
+                                                            12)
+                                              << QStringLiteral("/tmp/\\xff\\xfe\\x00\\x07end");
+    QTest::newRow("a reversing mark in UTF-8")
+        << QByteArray("/tmp/a\xe2\x80\xaetxt.kx460") << QStringLiteral("/tmp/a\\u{202e}txt.kx460");
+    QTest::newRow("a backslash and readable non-ASCII")
+        << QByteArray("/tmp/\\x41 シーン") << QStringLiteral("/tmp/\\\\x41 シーン");
+}
+
+void TestSceneNameChannel::receiverLogsJunkEscaped()
+{
+    QFETCH(QByteArray, message);
+    QFETCH(QString, logged);
+    QObject owner;
+    SceneNameReceiver receiver(&owner, serverPath());
+    QVERIFY(receiver.isListening());
+    QSignalSpy contacted(&receiver, &SceneNameReceiver::contacted);
+    InstanceLogCapture log;
+
+    QLocalSocket client;
+    client.connectToServer(serverPath());
+    QVERIFY(client.waitForConnected(1000));
+    client.write(message);
+    client.flush();
+    client.disconnectFromServer();
+    QVERIFY(contacted.wait(5000));
+    const QString expected = QStringLiteral("ignored a path that names no file: ") + logged;
+    QVERIFY2(InstanceLogCapture::lines().contains(expected),
+             qPrintable(InstanceLogCapture::lines().join(QLatin1Char('|'))));
+    for (const QString &line : InstanceLogCapture::lines()) {
+        for (const QChar c : line)
+            QVERIFY2(
+                c.isPrint(),
+                qPrintable(
+                    QStringLiteral("U+%1 in the log").arg(c.unicode(), 4, 16, QLatin1Char('0'))));
+    }
 }
 
 void TestSceneNameChannel::receiverReplacesStaleSocket()

@@ -205,6 +205,8 @@ void TestEndToEndMixer::testSignalLightsTheMeter()
     {
         SetupData client(SetupData::installedDriverFactory());
         QVERIFY(client.memoryApi() && client.deviceApi());
+        // Initialize() only starts the link.
+        QTRY_VERIFY(client.memoryApi()->QueryState() != 0);
         QVERIFY(client.memoryApi()->Attach() >= 0);
         MeterController meter(nullptr, QPoint(0, 0),
                               QStringLiteral(":/images/kx_460_meter_led_s_on.png"), QString(), 1);

@@ -2,6 +2,7 @@
 
 #include "device/DriverLoader.h"
 
+#include <QTest>
 #include <QtGlobal>
 
 #include <climits>
@@ -14,7 +15,7 @@ kxdriver::DriverLoader &loader()
 }
 } // namespace
 
-DriverClient::DriverClient()
+DriverClient::DriverClient(int linkWaitMs)
 {
     m_memory = DriverRef<kxdriver::IMemoryApi>::adopt(loader().createMemoryApi());
     if (!m_memory) {
@@ -26,6 +27,9 @@ DriverClient::DriverClient()
     if (m_memory->QueryInterface(kxdriver::kIidDeviceApi, &device) >= 0)
         m_device =
             DriverRef<kxdriver::IDeviceApi>::adopt(static_cast<kxdriver::IDeviceApi *>(device));
+    if (m_initStatus >= 0
+        && !QTest::qWaitFor([this] { return m_memory->QueryState() != 0; }, linkWaitMs))
+        m_initStatus = kxdriver::kErrNoService;
 }
 
 int32_t DriverClient::value(uint16_t id, uint16_t channel) const

@@ -10,11 +10,15 @@
 class DriverClient
 {
 public:
-    DriverClient();
+    // Initialize() only starts the link: the constructor waits up to
+    // `linkWaitMs` for it to come up.
+    explicit DriverClient(int linkWaitMs = 5000);
     DriverClient(const DriverClient &) = delete;
     DriverClient &operator=(const DriverClient &) = delete;
 
     bool isValid() const { return m_memory && m_device; }
+    // Initialize()'s status, or kErrNoService when the link did not come up
+    // in time.
     int32_t initializeStatus() const { return m_initStatus; }
     kxdriver::IMemoryApi *memory() const { return m_memory.get(); }
     kxdriver::IDeviceApi *device() const { return m_device.get(); }

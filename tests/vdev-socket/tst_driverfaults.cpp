@@ -4,8 +4,8 @@
 // and logged by the component.
 
 #include "DriverClient.h"
+#include "StandInService.h"
 
-#include "protocol/FrameDecoder.h"
 #include "protocol/MessageWriter.h"
 #include "protocol/Protocol.h"
 #include "protocol/StateBlock.h"
@@ -13,13 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <cstring>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace kxdriver;
@@ -30,40 +24,18 @@ namespace {
 // A device service that serves one connection at a time: it greets a driver
 // with `state`, then sends `change` (when it has entries), and answers every
 // later request with kOk.
-class FakeService
+class FakeService final : public StandInService
 {
 public:
     FakeService(const QString &path, StateBlock state, std::vector<StateEntry> change)
-        : m_state(std::move(state)), m_change(std::move(change))
+        : StandInService(path), m_state(std::move(state)), m_change(std::move(change))
     {
-        m_listen = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const QByteArray p = path.toLocal8Bit();
-        std::memcpy(addr.sun_path, p.constData(), size_t(p.size()) + 1);
-        m_ok = m_listen >= 0
-            && ::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
-            && ::listen(m_listen, 4) == 0;
-        if (m_ok)
-            m_thread = std::thread([this] { serve(); });
+        start();
     }
-    ~FakeService()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_listen >= 0)
-            ::close(m_listen);
-    }
-    bool ok() const { return m_ok; }
+    ~FakeService() override { stop(); }
 
 private:
-    void send(int fd, const std::vector<uint8_t> &frame)
-    {
-        ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
-    }
-
-    void answer(int fd, const Message &m)
+    bool answer(int fd, const Message &m) override
     {
         MessageWriter reply(kReply);
         reply.putI32(kOk);
@@ -71,51 +43,18 @@ private:
             reply.putU8(m_state.plugged ? 1 : 0).putI32(m_state.sampleRate).putU32(1);
         if (m.type == kGetState)
             m_state.write(&reply);
-        send(fd, reply.frame(m.sequence));
+        sendFrame(fd, reply.frame(m.sequence));
         if (m.type == kGetState && !m_change.empty()) {
             MessageWriter changed(kChanged);
             changed.putU8(0);
             writeEntries(&changed, m_change);
-            send(fd, changed.frame(0));
+            sendFrame(fd, changed.frame(0));
         }
-    }
-
-    void serve()
-    {
-        int fd = -1;
-        FrameDecoder decoder;
-        while (!m_stop) {
-            pollfd p{fd >= 0 ? fd : m_listen, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            if (fd < 0) {
-                fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-                continue;
-            }
-            uint8_t buffer[4096];
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                // A probe that only looked whether something listens.
-                ::close(fd);
-                fd = -1;
-                decoder = FrameDecoder();
-                continue;
-            }
-            decoder.append(buffer, size_t(n));
-            Message m;
-            while (decoder.next(&m) == FrameDecoder::Result::Message)
-                answer(fd, m);
-        }
-        if (fd >= 0)
-            ::close(fd);
+        return true;
     }
 
     StateBlock m_state;
     std::vector<StateEntry> m_change;
-    int m_listen = -1;
-    bool m_ok = false;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
 };
 
 // Everything written to this process's standard error while it lives.

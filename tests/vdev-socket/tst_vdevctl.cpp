@@ -8,12 +8,14 @@
 #include "DriverClient.h"
 #include "VdevDaemon.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -34,6 +36,7 @@ private slots:
     void stateFileRoundTrip();
     void stateFileFollowsChangesThroughAKill();
     void damagedStateFileIsRefusedAndKept();
+    void staleTemporariesAreRemovedAtStart();
     void oneDaemonPerSocket();
     void staleSocketIsReplaced();
 };
@@ -237,6 +240,39 @@ void TestVdevCtl::damagedStateFileIsRefusedAndKept()
     QVERIFY(!VdevDaemon::answers());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("this is not a device state"));
+}
+
+void TestVdevCtl::staleTemporariesAreRemovedAtStart()
+{
+    // What daemons killed during a save leave beside the state file, and
+    // files that only look alike.
+    QTemporaryDir dir;
+    const QString state = dir.filePath("kx460.state");
+    const QStringList stale = {"kx460.state.AbC123", "kx460.state.zz09ZZ"};
+    const QStringList others = {"kx460.state.bak", "kx460.state.AbC1234", "kx460.state.AbC12-",
+                                "other.state.AbC123", "kx460.state.Held01"};
+    for (const QString &name : stale + others) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("half a state");
+    }
+    QVERIFY(QDir(dir.path()).mkdir("kx460.state.Dir001"));
+    QVERIFY(QFile::link(dir.filePath("other.state.AbC123"), dir.filePath("kx460.state.Link01")));
+    // A save under way in another daemon holds its temporary.
+    QFile held(dir.filePath("kx460.state.Held01"));
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    VdevDaemon daemon({"--state", state});
+    QVERIFY(daemon.start());
+    QCOMPARE(runCtl({"get", "16", "0"}).exitCode, 0); // serving: the start is over
+    QStringList expected = others + QStringList{"kx460.state.Dir001", "kx460.state.Link01"};
+    expected.sort();
+    QCOMPARE(QDir(dir.path())
+                 .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
+    QVERIFY(daemon.stop());
+    QVERIFY(QFileInfo::exists(state));
 }
 
 void TestVdevCtl::oneDaemonPerSocket()

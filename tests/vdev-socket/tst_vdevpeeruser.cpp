@@ -157,7 +157,7 @@ void TestVdevPeerUser::driverRefusesADaemonOfAnotherUser()
     // This process (root, so the socket's mode does not stop it) refuses it.
     qputenv("KX460_VDEV_SOCKET", QFile::encodeName(path));
     {
-        DriverClient client;
+        DriverClient client(1000);
         QVERIFY(client.isValid());
         QVERIFY(client.initializeStatus() < 0);
         QVERIFY(client.device()->IsDeviceMissing() != 0);

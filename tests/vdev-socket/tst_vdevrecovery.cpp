@@ -127,7 +127,7 @@ void TestVdevRecovery::serviceStartedLaterIsReportedPresent()
 {
     QVERIFY(!VdevDaemon::answers());
     RecordingObserver observer;
-    DriverClient client;
+    DriverClient client(1000);
     QVERIFY(client.isValid());
     QVERIFY(client.initializeStatus() < 0); // nothing answers, and autostart is off
     QCOMPARE(client.memory()->QueryState(), 0);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 int main(int argc, char **argv)
@@ -32,6 +33,9 @@ int main(int argc, char **argv)
         memoryApi = DriverRef<kxdriver::IMemoryApi>::adopt(loader.createMemoryApi());
         if (memoryApi) {
             memoryApi->Initialize();
+            // Initialize() only starts the link: give the device a moment.
+            for (int i = 0; i < 200 && memoryApi->QueryState() == 0; ++i)
+                QThread::msleep(10);
             if (kxdriver::failed(memoryApi->Attach())) {
                 QTextStream(stderr) << "The virtual KX460 does not answer.\n";
                 memoryApi.reset();

@@ -94,6 +94,13 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Only the daemon that serves the socket tidies its state file's folder.
+    if (stateFile) {
+        for (const std::string &name : stateFile->removeStaleTemporaries())
+            std::fprintf(stderr, "kx460-vdev: removed %s, left by a save that never finished\n",
+                         name.c_str());
+    }
+
     int rc = 0;
     {
         std::unique_ptr<kxvdev::StateSaver> saver;

@@ -75,8 +75,13 @@ std::vector<uint8_t> MessageWriter::frame(uint32_t sequence) const
 {
     std::vector<uint8_t> out = m_bytes;
     putLe32(out.data(), uint32_t(out.size() - kLengthSize));
-    putLe32(out.data() + kLengthSize + 1, sequence);
+    setSequence(&out, sequence);
     return out;
+}
+
+void MessageWriter::setSequence(std::vector<uint8_t> *frame, uint32_t sequence)
+{
+    putLe32(frame->data() + kLengthSize + 1, sequence);
 }
 
 } // namespace kxproto

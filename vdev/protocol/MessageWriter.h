@@ -29,6 +29,8 @@ public:
     size_t payloadSize() const { return m_bytes.size() - kLengthSize - kMinBody; }
     // The complete frame with `sequence` written in.
     std::vector<uint8_t> frame(uint32_t sequence) const;
+    // Writes `sequence` into a frame made by frame().
+    static void setSequence(std::vector<uint8_t> *frame, uint32_t sequence);
 
 private:
     uint8_t m_type;
