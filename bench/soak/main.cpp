@@ -112,6 +112,9 @@ Component createComponent(DriverLoader &loader)
     if (!c.memory)
         return c;
     c.memory->Initialize();
+    // Initialize() only starts the link; the device answers on its thread.
+    for (int i = 0; i < 500 && c.memory->QueryState() == 0; ++i)
+        QThread::msleep(10);
     void *out = nullptr;
     c.memory->QueryInterface(kIidDeviceApi, &out);
     c.device = DriverRef<IDeviceApi>::adopt(static_cast<IDeviceApi *>(out));
