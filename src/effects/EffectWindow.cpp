@@ -208,20 +208,21 @@ void EffectWindow::adviseObserver(bool advise)
 
 void EffectWindow::buildToolBar()
 {
-    auto *closeButton =
-        new PushButtonController(this, QPoint(8, 5), QStringLiteral(":/images/kx_btn_close.png"));
+    // The key pictures are the main tool area's: four rows, the last disabled.
+    auto *closeButton = new PushButtonController(this, QPoint(8, 5),
+                                                 QStringLiteral(":/images/kx_btn_close.png"), true);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
     closeButton->setToolTip(tr("Close"));
     connect(closeButton, qOverload<>(&PushButtonController::clicked), this,
             &EffectWindow::clicked_closeButton);
-    auto *minimizeButton = new PushButtonController(this, QPoint(28, 5),
-                                                    QStringLiteral(":/images/kx_btn_minimum.png"));
+    auto *minimizeButton = new PushButtonController(
+        this, QPoint(28, 5), QStringLiteral(":/images/kx_btn_minimum.png"), true);
     minimizeButton->setObjectName(QStringLiteral("MinimizeButton"));
     minimizeButton->setToolTip(tr("Minimize"));
     connect(minimizeButton, qOverload<>(&PushButtonController::clicked), this,
             &EffectWindow::clicked_minimizeButton);
-    auto *menuButton =
-        new PushButtonController(this, QPoint(67, 5), QStringLiteral(":/images/kx_btn_file.png"));
+    auto *menuButton = new PushButtonController(this, QPoint(67, 5),
+                                                QStringLiteral(":/images/kx_btn_file.png"), true);
     menuButton->setObjectName(QStringLiteral("FileMenuButton"));
     menuButton->setToolTip(tr("File"));
     connect(menuButton, qOverload<>(&PushButtonController::clicked), this,
@@ -357,7 +358,7 @@ void EffectWindow::setChannel(int channel)
     const auto last = m_lastPresets.constFind(channel);
     if (last != m_lastPresets.constEnd()) {
         for (int i = 0; i < m_presetSelector->count(); ++i) {
-            if (m_presetSelector->itemData(i).toString().compare(*last, Qt::CaseInsensitive) == 0) {
+            if (PresetListing::sameFile(m_presetSelector->itemData(i).toString(), *last)) {
                 m_presetSelector->setCurrentIndex(i, false);
                 break;
             }

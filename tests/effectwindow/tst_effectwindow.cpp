@@ -9,6 +9,7 @@
 #include "app/MySettings.h"
 #include "controls/ComboBoxController.h"
 #include "controls/CustomComboBoxController.h"
+#include "controls/PushButtonController.h"
 #include "device/FxEvent.h"
 #include "effects/EffectPlugin.h"
 #include "scenes/SceneMemory.h"
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -95,6 +97,8 @@ private slots:
     void init();
 
     void opensWithTheChannelPlugin();
+    void toolBarKeysShowOnlyTheirOwnRow_data();
+    void toolBarKeysShowOnlyTheirOwnRow();
     void saveWritesLowerCaseExtension_data();
     void saveWritesLowerCaseExtension();
     void cancelledOverwriteReopensTheDialog();
@@ -163,6 +167,49 @@ void TestEffectWindow::opensWithTheChannelPlugin()
     QCOMPARE(panel->property("target").toInt(), fx.manager()->effectUnitIndex(3));
     QCOMPARE(panel->property("stereo").toBool(), false);
     QVERIFY(panel->property("driverSet").toBool());
+}
+
+void TestEffectWindow::toolBarKeysShowOnlyTheirOwnRow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("close") << "CloseButton"
+                           << ":/images/kx_btn_close.png";
+    QTest::newRow("minimise") << "MinimizeButton"
+                              << ":/images/kx_btn_minimum.png";
+    QTest::newRow("file") << "FileMenuButton"
+                          << ":/images/kx_btn_file.png";
+}
+
+// The key pictures hold four rows (off, on, pressed, disabled): an idle key
+// shows the first quarter over the tool bar, and nothing of the rows below.
+void TestEffectWindow::toolBarKeysShowOnlyTheirOwnRow()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, picture);
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    auto *button = window->findChild<PushButtonController *>(key);
+    QVERIFY(button);
+    const QImage sheet = QImage(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!sheet.isNull());
+    const int rowHeight = sheet.height() / 4;
+    QCOMPARE(button->size(), QSize(sheet.width(), rowHeight));
+
+    // What lies under the key, with the key's first row drawn over it.
+    button->hide();
+    QImage expected = window->grab(button->geometry())
+                          .toImage()
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    button->show();
+    QPainter painter(&expected);
+    painter.drawImage(QPoint(0, 0), sheet, QRect(0, 0, sheet.width(), rowHeight));
+    painter.end();
+    const QImage shown = window->grab(button->geometry())
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown, expected);
 }
 
 void TestEffectWindow::saveWritesLowerCaseExtension_data()
@@ -289,28 +336,50 @@ void TestEffectWindow::foreignPresetIsRefused()
     QCOMPARE(view(window)->property("knob").toInt(), 3);
 }
 
+// Switching back to a channel reselects the item of the file last saved or
+// opened there, by the same file identity as saving and opening use: a file
+// whose name differs only in letter case is another file.
 void TestEffectWindow::switchingBackReselectsLastPreset()
 {
     Effects fx;
     fx.switchOn(2);
     EffectWindow *window = openChannelWindow(fx, 0);
     QVERIFY(window);
-    const QString path = m_dir->filePath(QStringLiteral("Vocal.plxpreset"));
-    m_ui->saveAnswers = {path};
+    const QString lower = m_dir->filePath(QStringLiteral("warm.plxpreset"));
+    const QString upper = m_dir->filePath(QStringLiteral("Warm.plxpreset"));
+    m_ui->saveAnswers = {lower, upper};
     window->fileSave();
-    QCOMPARE(window->lastPresetPath(0), path);
+    window->fileSave();
+    QCOMPARE(window->lastPresetPath(0), upper);
 
-    // The list names the file in other letters (a folder typed differently).
+    // The list holds both files, the other one first, and the saved file
+    // once more as reached through a link to its folder.
+    const QString linkedFolder = m_dir->filePath(QStringLiteral("linked"));
+    QVERIFY(QFile::link(m_dir->path(), linkedFolder));
     CustomComboBoxController *presets = window->presetSelector();
     presets->clear();
-    presets->addItem(QStringLiteral("Other"), false,
-                     m_dir->filePath(QStringLiteral("Other.plxpreset")));
-    presets->addItem(QStringLiteral("VOCAL"), false, path.toUpper());
+    presets->addItem(QStringLiteral("warm"), false, lower);
+    presets->addItem(QStringLiteral("Warm"), false, upper);
 
     window->setChannel(2);
     QCOMPARE(presets->currentIndex(), -1);
     window->setChannel(0);
     QCOMPARE(presets->currentIndex(), 1);
+
+    presets->clear();
+    presets->addItem(QStringLiteral("warm"), false, lower);
+    presets->addItem(QStringLiteral("Warm"), false,
+                     linkedFolder + QStringLiteral("/Warm.plxpreset"));
+    window->setChannel(2);
+    window->setChannel(0);
+    QCOMPARE(presets->currentIndex(), 1);
+
+    // Only the file in other letters is listed: nothing is selected.
+    presets->clear();
+    presets->addItem(QStringLiteral("warm"), false, lower);
+    window->setChannel(2);
+    window->setChannel(0);
+    QCOMPARE(presets->currentIndex(), -1);
 }
 
 void TestEffectWindow::channelSelectorFollowsLayoutAndLinks()
