@@ -7,6 +7,7 @@
 #include "controls/ComboBoxController.h"
 #include "controls/CustomComboBoxController.h"
 #include "controls/PushButtonController.h"
+#include "device/DriverTypes.h"
 #include "device/FxEvent.h"
 #include "device/FxMemObserver.h"
 #include "device/IDeviceApi.h"
@@ -135,8 +136,7 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
     show();
     setAcceptDrops(true);
 
-    if (m_kind == kChannelStrip)
-        passSampleRate();
+    passSampleRate();
 
     auto *menuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this);
     connect(menuKey, &QShortcut::activated, this, &EffectWindow::clicked_menuButton);
@@ -292,6 +292,7 @@ void EffectWindow::loadPlugins()
         m_currentPlugin = record.get();
         m_plugins.push_back(std::move(record));
         setChannel(m_currentChannel);
+        passSampleRate();
         view->show();
     }
 }
@@ -307,13 +308,22 @@ void EffectWindow::layOutView(EffectPlugin *plugin)
     plugin->view->move(width() / 2 - editor.width() / 2, kToolBarHeight);
 }
 
+int EffectWindow::currentSampleRate() const
+{
+    // The device is the one source; until it has answered with a rate it
+    // runs at, the driver's default.
+    kxdriver::IDeviceApi *device = m_setupData ? m_setupData->deviceApi() : nullptr;
+    int32_t hz = 0;
+    if (device && !kxdriver::failed(device->GetSampleRate(&hz))
+        && MixerParamMap::samplingIndexOfRate(hz) >= 0)
+        return hz;
+    return kKXEffectDefaultSampleRate;
+}
+
 void EffectWindow::passSampleRate()
 {
-    if (m_kind != kChannelStrip || !m_currentPlugin || !m_setupData || !m_setupData->deviceApi())
-        return;
-    int32_t hz = 44100;
-    m_setupData->deviceApi()->GetSampleRate(&hz);
-    m_currentPlugin->effect->setSampleRate(hz);
+    if (m_currentPlugin && m_currentPlugin->effect)
+        m_currentPlugin->effect->setSampleRate(currentSampleRate());
 }
 
 void EffectWindow::samplingFrequencyChanged(int)
@@ -323,7 +333,7 @@ void EffectWindow::samplingFrequencyChanged(int)
 
 void EffectWindow::samplingFrequencyChanged()
 {
-    samplingFrequencyChanged(44100);
+    passSampleRate();
 }
 
 void EffectWindow::setReverbType(int value)
@@ -338,6 +348,7 @@ void EffectWindow::setReverbType(int value)
             m_currentPlugin = record.get();
             record->view->show();
             layOutView(record.get());
+            passSampleRate();
             fillFactoryPresets();
             addWorkingFolderPresets();
             return;

@@ -117,6 +117,8 @@ private:
     void buildToolBar();
     void loadPlugins();
     void layOutView(EffectPlugin *plugin);
+    // The device's sampling rate in Hz, or the driver's default.
+    int currentSampleRate() const;
     void passSampleRate();
     void placeWindow(const QRect &mainRect);
     void fillFactoryPresets();

@@ -11,6 +11,7 @@
 #include "controls/CustomComboBoxController.h"
 #include "controls/PushButtonController.h"
 #include "device/FxEvent.h"
+#include "effects/EffectHost.h"
 #include "effects/EffectPlugin.h"
 #include "scenes/SceneMemory.h"
 
@@ -117,7 +118,9 @@ private slots:
     void positionIsRemembered();
     void driverIsHeldWhileTheWindowIsOpen_data();
     void driverIsHeldWhileTheWindowIsOpen();
+    void samplingRateReachesPlugin_data();
     void samplingRateReachesPlugin();
+    void rateWithoutDeviceIsTheDriversDefault();
     void fileMenuOffersOpenAndSave_data();
     void fileMenuOffersOpenAndSave();
     void draggingMovesTheWindow();
@@ -591,16 +594,45 @@ void TestEffectWindow::driverIsHeldWhileTheWindowIsOpen()
     QCOMPARE(driver.calls().filter(QStringLiteral("Unadvise ")).size(), advised);
 }
 
+void TestEffectWindow::samplingRateReachesPlugin_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("channel strip") << int(EffectWindow::kChannelStrip);
+    QTest::newRow("reverb") << int(EffectWindow::kReverb);
+}
+
+// Both windows hand their plug-in the device's rate, and follow its changes.
 void TestEffectWindow::samplingRateReachesPlugin()
 {
+    QFETCH(int, kind);
     Effects fx;
     fx.device()->setRate(44100);
-    EffectWindow *window = openChannelWindow(fx, 0);
-    QVERIFY(window);
-    QCOMPARE(view(window)->property("sampleRate").toInt(), 44100);
+    auto window =
+        std::make_unique<EffectWindow>(fx.setup(), fx.api(), kind, 0, 0, 0, kMainRect, TEST_FX_DIR);
+    QVERIFY(view(window.get()));
+    QCOMPARE(view(window.get())->property("sampleRate").toInt(), 44100);
     fx.device()->setRate(96000);
     fx.setup()->setSamplingFrequency(3);
-    QCOMPARE(view(window)->property("sampleRate").toInt(), 96000);
+    QCOMPARE(view(window.get())->property("sampleRate").toInt(), 96000);
+    fx.device()->setRate(48000);
+    fx.setup()->setSamplingFrequency(1);
+    QCOMPARE(view(window.get())->property("sampleRate").toInt(), 48000);
+}
+
+// Without a device interface to ask (no setup state), the window hands the
+// rate the driver and the plug-ins start from.
+void TestEffectWindow::rateWithoutDeviceIsTheDriversDefault()
+{
+    Effects fx;
+    fx.device()->setRate(96000);
+    for (const int kind : {int(EffectWindow::kChannelStrip), int(EffectWindow::kReverb)}) {
+        EffectWindow window(nullptr, fx.api(), kind, 0, 0, 0, kMainRect, TEST_FX_DIR);
+        QVERIFY(view(&window));
+        QCOMPARE(view(&window)->property("sampleRate").toInt(), kKXEffectDefaultSampleRate);
+        window.samplingFrequencyChanged();
+        QCOMPARE(view(&window)->property("sampleRate").toInt(), kKXEffectDefaultSampleRate);
+    }
+    QCOMPARE(kKXEffectDefaultSampleRate, 48000);
 }
 
 void TestEffectWindow::fileMenuOffersOpenAndSave_data()
