@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QUrl>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
@@ -170,6 +171,17 @@ EffectWindow::~EffectWindow()
     m_currentPlugin = nullptr;
     m_plugins.clear();
     m_driver.reset();
+}
+
+void EffectWindow::keepAbove(QWidget *mainWindow)
+{
+    // The main window's native window is its own business (it may not be
+    // shown yet, then there is nothing to stay above).
+    if (!mainWindow || !mainWindow->windowHandle())
+        return;
+    winId();
+    if (windowHandle())
+        windowHandle()->setTransientParent(mainWindow->windowHandle());
 }
 
 void EffectWindow::setFileUi(std::shared_ptr<SceneFileUi> fileUi)

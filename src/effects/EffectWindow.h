@@ -50,6 +50,10 @@ public:
                  const QString &pluginFolder = EffectPluginLoader::defaultFolder());
     ~EffectWindow() override;
 
+    // Makes the window transient for `mainWindow`: the window manager keeps it
+    // above that window (and minimises it with it), while both stay usable.
+    void keepAbove(QWidget *mainWindow);
+
     // How the window asks for file names and shows its warnings.
     void setFileUi(std::shared_ptr<SceneFileUi> fileUi);
 

@@ -27,6 +27,7 @@ EffectEditor *EffectWindowHost::createChannelEditor(SetupData *setupData, int ef
     auto *window = new EffectWindow(setupData, setupData->memoryApi(), EffectWindow::kChannelStrip,
                                     effectType, 0, channel, mainRect, m_pluginFolder);
     window->setFileUi(m_fileUi);
+    window->keepAbove(m_mainWidget->window());
     return window;
 }
 
@@ -38,6 +39,7 @@ EffectEditor *EffectWindowHost::createReverbEditor(SetupData *setupData, int rev
     auto *window = new EffectWindow(setupData, setupData->memoryApi(), EffectWindow::kReverb, 0,
                                     reverbType, channel, mainRect, m_pluginFolder);
     window->setFileUi(m_fileUi);
+    window->keepAbove(m_mainWidget->window());
     return window;
 }
 

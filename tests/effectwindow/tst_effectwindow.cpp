@@ -125,6 +125,7 @@ private slots:
     void fileMenuOffersOpenAndSave();
     void draggingMovesTheWindow();
     void editButtonBringsBackAMinimizedEditor();
+    void editorsStayAboveTheMainWindow();
     void closeWaitsForTheWindowsDialog_data();
     void closeWaitsForTheWindowsDialog();
 
@@ -723,6 +724,30 @@ void TestEffectWindow::editButtonBringsBackAMinimizedEditor()
     QCOMPARE(window->currentChannel(), 1);
     QVERIFY(window->isVisible());
     QVERIFY(!window->isMinimized());
+}
+
+// Both editors are transient for the main window (the window manager keeps
+// them above it) and modal for nothing: the main window stays usable.
+void TestEffectWindow::editorsStayAboveTheMainWindow()
+{
+    Effects fx;
+    fx.mainWidget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fx.mainWidget()));
+    EffectWindow *channel = openChannelWindow(fx, 0);
+    QVERIFY(channel);
+    fx.setup()->masterEffectManager()->slotMasterEffectStateChanged(
+        MasterEffectManager::kReverbChannel, 2);
+    settle();
+    auto *reverb = dynamic_cast<EffectWindow *>(fx.setup()->masterEffectManager()->editor());
+    QVERIFY(reverb);
+    for (EffectWindow *window : {channel, reverb}) {
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), fx.mainWidget()->windowHandle());
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+        QVERIFY(!window->isModal());
+    }
+    // A click on the main window reaches it while the editors are open.
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void TestEffectWindow::closeWaitsForTheWindowsDialog_data()
