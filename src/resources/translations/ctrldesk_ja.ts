@@ -221,6 +221,10 @@ Do you want to overwrite it?</source>
         <source>Not enough FX resources.</source>
         <translation>エフェクトのリソースが不足しています。</translation>
     </message>
+    <message>
+        <source>At 88.2 and 96 kHz the KX460 has 4 effect units, so the effect was switched off on %1. It stays off at 44.1 and 48 kHz until you switch it on again.</source>
+        <translation>88.2 kHzと96 kHzではKX460のエフェクトユニットは4基のため、%1のエフェクトをオフにしました。44.1 kHzや48 kHzに戻しても、再びオンにするまでオフのままです。</translation>
+    </message>
 </context>
 <context>
     <name>EffectModule</name>
