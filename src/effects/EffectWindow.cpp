@@ -21,6 +21,7 @@
 #include "effects/IKXEffectOrbZ.h"
 #include "effects/PresetFile.h"
 #include "effects/PresetListing.h"
+#include "effects/PresetSelector.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 #include "mixer/StripMenuLook.h"
@@ -247,17 +248,7 @@ void EffectWindow::buildToolBar()
     m_channelSelector->setEnabled(m_kind != kReverb);
     connect(m_channelSelector, &ItemSelector::selected, this, &EffectWindow::selected_chCombo);
 
-    m_presetSelector = new CustomComboBoxController(this, span(228, 5, 412, 24), QPoint(165, 0),
-                                                    QString::fromLatin1(kPullDown), 15, 1, true);
-    m_presetSelector->setObjectName(QStringLiteral("PresetSelector"));
-    StripMenuLook::apply(m_presetSelector);
-    // Ten rows at a time; the bar scrolls the rest.
-    m_presetSelector->setListFrameGeometry(
-        QSize(185, 162), QRect(1, 1, 168, 160), QRect(169, 1, 15, 160),
-        QStringLiteral(":/images/iom_nsw_scr_up_1.png"),
-        QStringLiteral(":/images/iom_nsw_scr_dow_1.png"), QStringLiteral(":/images/iom_skb_up.png"),
-        QStringLiteral(":/images/iom_skb_dow.png"), QStringLiteral(":/images/iom_skb_mid.png"),
-        QStringLiteral(":/images/iom_skb_gap.png"));
+    m_presetSelector = new PresetSelector(this, span(228, 5, 412, 24));
     connect(m_presetSelector, &ItemSelector::selected, this, &EffectWindow::selected_presetCombo);
 
     if (m_kind == kChannelStrip)

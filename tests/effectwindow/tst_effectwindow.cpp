@@ -8,6 +8,7 @@
 
 #include "app/MySettings.h"
 #include "controls/ComboBoxController.h"
+#include "controls/ComboBoxListFrame.h"
 #include "controls/CustomComboBoxController.h"
 #include "controls/PushButtonController.h"
 #include "device/FxEvent.h"
@@ -126,6 +127,8 @@ private slots:
     void draggingMovesTheWindow();
     void editButtonBringsBackAMinimizedEditor();
     void editorsStayAboveTheMainWindow();
+    void presetListIsSkinned_data();
+    void presetListIsSkinned();
     void closeWaitsForTheWindowsDialog_data();
     void closeWaitsForTheWindowsDialog();
 
@@ -748,6 +751,50 @@ void TestEffectWindow::editorsStayAboveTheMainWindow()
     }
     // A click on the main window reaches it while the editors are open.
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestEffectWindow::presetListIsSkinned_data()
+{
+    QTest::addColumn<int>("presets");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("three") << 3 << 3;
+    QTest::newRow("ten") << 10 << 10;
+    QTest::newRow("fourteen, scrolling") << 14 << 10;
+}
+
+// The preset list opens dark like the strips' lists: as tall as its rows, so
+// that no light frame shows under a short list.
+void TestEffectWindow::presetListIsSkinned()
+{
+    QFETCH(int, presets);
+    QFETCH(int, rows);
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    CustomComboBoxController *list = window->presetSelector();
+    list->clear();
+    for (int i = 0; i < presets; ++i)
+        list->addItem(QStringLiteral("Preset %1").arg(i), false, QString());
+    list->setCurrentIndex(0, false);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    QTRY_VERIFY(list->listFrame());
+    ComboBoxListFrame *frame = list->listFrame();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QCOMPARE(frame->height(), rows * list->rowPitch() + 2);
+
+    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 150)
+                ++light;
+    // Borders, row gaps, text and the scroll bar: a small part of the list.
+    const double share = double(light) / (image.width() * image.height());
+    QVERIFY2(share < 0.25, qPrintable(QString::number(share)));
+    frame->close();
 }
 
 void TestEffectWindow::closeWaitsForTheWindowsDialog_data()
