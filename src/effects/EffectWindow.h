@@ -74,6 +74,11 @@ public:
     // The first of `areas` (available screen areas) that takes a window of
     // `size` at `pos`, or -1.
     static int screenThatFits(const QPoint &pos, const QSize &size, const QList<QRect> &areas);
+    // Where a window of `size` dragged to `wanted` goes so that its tool bar
+    // lies whole on one of `areas` (available screen areas): on the area that
+    // holds the bar's middle, else the nearest one. `wanted` without areas.
+    static QPoint toolBarOnScreen(const QPoint &wanted, const QSize &size,
+                                  const QList<QRect> &areas);
 
     bool openPresetFile(const QString &path);
     void setReverbType(int value);

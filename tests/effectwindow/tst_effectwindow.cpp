@@ -125,6 +125,10 @@ private slots:
     void fileMenuOffersOpenAndSave_data();
     void fileMenuOffersOpenAndSave();
     void draggingMovesTheWindow();
+    void toolBarStaysOnTheScreen_data();
+    void toolBarStaysOnTheScreen();
+    void graphsTakeNoWindowDrag_data();
+    void graphsTakeNoWindowDrag();
     void editButtonBringsBackAMinimizedEditor();
     void editorsStayAboveTheMainWindow();
     void presetListIsSkinned_data();
@@ -708,6 +712,73 @@ void TestEffectWindow::draggingMovesTheWindow()
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window, &hover);
     QCOMPARE(window->pos(), QPoint(65, 85));
+}
+
+void TestEffectWindow::toolBarStaysOnTheScreen_data()
+{
+    QTest::addColumn<QPoint>("wanted");
+    QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<QPoint>("expected");
+    const QList<QRect> hd{QRect(0, 0, 1920, 1080)};
+    QTest::newRow("inside") << QPoint(300, 200) << hd << QPoint(300, 200);
+    QTest::newRow("above the top") << QPoint(300, -40) << hd << QPoint(300, 0);
+    QTest::newRow("tool bar below the bottom") << QPoint(300, 1060) << hd << QPoint(300, 1048);
+    QTest::newRow("body below the bottom is fine") << QPoint(300, 900) << hd << QPoint(300, 900);
+    QTest::newRow("past the left edge") << QPoint(-200, 100) << hd << QPoint(0, 100);
+    QTest::newRow("past the right edge") << QPoint(1700, 100) << hd << QPoint(1920 - 421, 100);
+    // A panel at the top of the screen: the available area starts below it.
+    QTest::newRow("under a top panel")
+        << QPoint(300, 5) << QList<QRect>{QRect(0, 28, 1920, 1052)} << QPoint(300, 28);
+    // Two screens side by side: the one nearest to where the bar would be.
+    const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 200, 1280, 1024)};
+    QTest::newRow("second screen") << QPoint(2500, 100) << two << QPoint(2500, 200);
+    QTest::newRow("no screens") << QPoint(-50, -50) << QList<QRect>{} << QPoint(-50, -50);
+}
+
+// However far the window is dragged, its tool bar stays whole on a screen.
+void TestEffectWindow::toolBarStaysOnTheScreen()
+{
+    QFETCH(QPoint, wanted);
+    QFETCH(QList<QRect>, areas);
+    QFETCH(QPoint, expected);
+    QCOMPARE(EffectWindow::toolBarOnScreen(wanted, QSize(421, 336), areas), expected);
+}
+
+void TestEffectWindow::graphsTakeNoWindowDrag_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("graph");
+    QTest::newRow("EQ curve") << int(EffectWindow::kChannelStrip) << "eqCurve";
+    QTest::newRow("dynamics curve") << int(EffectWindow::kChannelStrip) << "dynamicsCurve";
+    QTest::newRow("reverb decay") << int(EffectWindow::kReverb) << "decay";
+}
+
+// With the project's plug-ins: a drag that starts on a graph of the panel
+// leaves the window where it is (the graph's drag is the graph's own).
+void TestEffectWindow::graphsTakeNoWindowDrag()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, graph);
+    Effects fx;
+    EffectWindow window(fx.setup(), fx.api(), kind, 0, 0, 0, kMainRect,
+                        qEnvironmentVariable("KX460_BIN_DIR") + QStringLiteral("/fx"));
+    QVERIFY(view(&window));
+    window.move(40, 50);
+    auto *target = view(&window)->findChild<QWidget *>(graph);
+    QVERIFY2(target, qPrintable(graph));
+    const QPoint grab = target->rect().center();
+    const QPoint start = target->mapToGlobal(grab);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(grab), QPointF(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    const QPoint to = start + QPoint(25, 35);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(target->mapFromGlobal(to)), QPointF(to),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(target->mapFromGlobal(to)), QPointF(to),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    QCOMPARE(window.pos(), QPoint(40, 50));
 }
 
 // The editor minimised by its own key, the user presses E on another strip:
