@@ -3,12 +3,16 @@
 #include "app/MyMessageBox.h"
 #include "device/SetupData.h"
 #include "effects/EffectPluginLoader.h"
+#include "effects/EffectPluginPreloader.h"
 #include "effects/EffectWindow.h"
 
 EffectWindowHost::EffectWindowHost(QWidget *mainWidget, const QString &pluginFolder)
     : m_mainWidget(mainWidget),
       m_pluginFolder(pluginFolder.isEmpty() ? EffectPluginLoader::defaultFolder() : pluginFolder)
-{}
+{
+    if (mainWidget)
+        m_preloader = new EffectPluginPreloader(mainWidget, m_pluginFolder);
+}
 
 QRect EffectWindowHost::mainWindowRect() const
 {

@@ -14,6 +14,7 @@
 #include "device/FxEvent.h"
 #include "effects/EffectHost.h"
 #include "effects/EffectPlugin.h"
+#include "effects/EffectPluginLoader.h"
 #include "scenes/SceneMemory.h"
 
 #include <QDragEnterEvent>
@@ -99,6 +100,7 @@ private slots:
     void init();
 
     void opensWithTheChannelPlugin();
+    void pluginsLoadAfterTheFirstFrame();
     void toolBarKeysShowOnlyTheirOwnRow_data();
     void toolBarKeysShowOnlyTheirOwnRow();
     void saveWritesLowerCaseExtension_data();
@@ -178,6 +180,40 @@ void TestEffectWindow::opensWithTheChannelPlugin()
     QCOMPARE(panel->property("target").toInt(), fx.manager()->effectUnitIndex(3));
     QCOMPARE(panel->property("stereo").toBool(), false);
     QVERIFY(panel->property("driverSet").toBool());
+}
+
+// The host loads its folder once the main widget has drawn, and tells the
+// user once of a library that did not load.
+void TestEffectWindow::pluginsLoadAfterTheFirstFrame()
+{
+    Effects fx;
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(QStringLiteral(TEST_FX_DIR "/testfx_chstrip.so"),
+                        folder.filePath(QStringLiteral("testfx_chstrip.so"))));
+    QFile broken(folder.filePath(QStringLiteral("libbroken.so")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a library");
+    broken.close();
+
+    QWidget main;
+    main.resize(200, 100);
+    EffectWindowHost host(&main, folder.path());
+    QVERIFY(host.preloader());
+    settle();
+    QVERIFY(!EffectPluginLoader::isLoaded(folder.path()));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTRY_VERIFY(host.preloader()->isDone());
+    QVERIFY(EffectPluginLoader::isLoaded(folder.path()));
+    QCOMPARE(EffectPluginLoader::loadFolder(folder.path()).size(), 1);
+    QCOMPARE(fx.warnings.size(), 1);
+    QVERIFY2(fx.warnings.first().startsWith(QStringLiteral(
+                 "These effect plug-ins were not loaded, so their effect editors stay empty:\n"
+                 "libbroken.so: ")),
+             qPrintable(fx.warnings.first()));
+    main.update();
+    settle();
+    QCOMPARE(fx.warnings.size(), 1);
 }
 
 void TestEffectWindow::toolBarKeysShowOnlyTheirOwnRow_data()

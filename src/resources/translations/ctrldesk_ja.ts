@@ -234,6 +234,19 @@ Do you want to overwrite it?</source>
     </message>
 </context>
 <context>
+    <name>EffectPluginPreloader</name>
+    <message>
+        <source>%1: it ended the editor the last time it was loaded</source>
+        <translation>%1: 前回の読み込み中にエディターを終了させました</translation>
+    </message>
+    <message>
+        <source>These effect plug-ins were not loaded, so their effect editors stay empty:
+%1</source>
+        <translation>次のエフェクトプラグインを読み込まなかったため、そのエフェクトエディターは空のままです:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>EffectWindow</name>
     <message>
         <source>Close</source>
