@@ -672,26 +672,6 @@ int EffectWindow::screenThatFits(const QPoint &pos, const QSize &size, const QLi
     return -1;
 }
 
-QPoint EffectWindow::toolBarOnScreen(const QPoint &wanted, const QSize &size,
-                                     const QList<QRect> &areas)
-{
-    if (areas.isEmpty())
-        return wanted;
-    const QPoint middle = wanted + QPoint(size.width() / 2, kToolBarHeight / 2);
-    const auto distance = [&middle](const QRect &area) {
-        const int dx = std::max({area.left() - middle.x(), 0, middle.x() - area.right()});
-        const int dy = std::max({area.top() - middle.y(), 0, middle.y() - area.bottom()});
-        return qint64(dx) * dx + qint64(dy) * dy;
-    };
-    const QRect area =
-        *std::min_element(areas.begin(), areas.end(), [&](const QRect &a, const QRect &b) {
-            return distance(a) < distance(b);
-        });
-    const int x = std::max(area.left(), std::min(wanted.x(), area.right() + 1 - size.width()));
-    const int y = std::max(area.top(), std::min(wanted.y(), area.bottom() + 1 - kToolBarHeight));
-    return QPoint(x, y);
-}
-
 void EffectWindow::placeWindow(const QRect &mainRect)
 {
     const int x = m_settings->value(QStringLiteral("x"), kNoPosition).toInt();
@@ -726,26 +706,20 @@ void EffectWindow::showEvent(QShowEvent *event)
 
 void EffectWindow::mousePressEvent(QMouseEvent *event)
 {
-    // Presses on the child controls never get here.
-    m_dragging = true;
-    m_pressX = event->position().toPoint().x();
-    m_pressY = event->position().toPoint().y();
+    // Presses on the child controls, and on the panel's graphs, never get here.
+    if (event->button() == Qt::LeftButton)
+        m_drag.press(this, event->position().toPoint());
 }
 
 void EffectWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
-        return;
-    QList<QRect> areas;
-    for (QScreen *screen : QGuiApplication::screens())
-        areas.append(screen->availableGeometry());
-    move(toolBarOnScreen(event->globalPosition().toPoint() - QPoint(m_pressX, m_pressY), size(),
-                         areas));
+    if (event->buttons() & Qt::LeftButton)
+        m_drag.follow(this, event->globalPosition().toPoint());
 }
 
 void EffectWindow::mouseReleaseEvent(QMouseEvent *)
 {
-    m_dragging = false;
+    m_drag.release();
 }
 
 // --- device reports, closing -------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowDrag.h"
 #include "device/DriverRef.h"
 #include "effects/EffectEditor.h"
 #include "effects/EffectPluginLoader.h"
@@ -74,11 +75,6 @@ public:
     // The first of `areas` (available screen areas) that takes a window of
     // `size` at `pos`, or -1.
     static int screenThatFits(const QPoint &pos, const QSize &size, const QList<QRect> &areas);
-    // Where a window of `size` dragged to `wanted` goes so that its tool bar
-    // lies whole on one of `areas` (available screen areas): on the area that
-    // holds the bar's middle, else the nearest one. `wanted` without areas.
-    static QPoint toolBarOnScreen(const QPoint &wanted, const QSize &size,
-                                  const QList<QRect> &areas);
 
     bool openPresetFile(const QString &path);
     void setReverbType(int value);
@@ -146,11 +142,9 @@ private:
     bool ask(const std::function<void()> &dialog);
     void adviseObserver(bool advise);
 
-    bool m_dragging = false;
+    WindowDrag m_drag;
     int m_asking = 0;
     bool m_closeWaits = false;
-    int m_pressX = 0;
-    int m_pressY = 0;
     int m_currentChannel = 0;
     // Declared before the plug-ins, so that it outlives the views it is handed.
     DriverRef<kxdriver::IMemoryApi> m_driver;

@@ -7,6 +7,7 @@
 #include "ScriptedFileUi.h"
 
 #include "app/MySettings.h"
+#include "app/WindowDrag.h"
 #include "controls/ComboBoxController.h"
 #include "controls/ComboBoxListFrame.h"
 #include "controls/CustomComboBoxController.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -748,6 +750,16 @@ void TestEffectWindow::draggingMovesTheWindow()
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window, &hover);
     QCOMPARE(window->pos(), QPoint(65, 85));
+
+    // Dragged up past the top of the screen: the tool bar stops there.
+    QMouseEvent again(QEvent::MouseButtonPress, QPointF(grab), QPointF(window->mapToGlobal(grab)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &again);
+    const QPoint high = window->mapToGlobal(grab) - QPoint(0, 400);
+    QMouseEvent up(QEvent::MouseMove, QPointF(window->mapFromGlobal(high)), QPointF(high),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &up);
+    QCOMPARE(window->pos(), QPoint(65, window->screen()->availableGeometry().top()));
 }
 
 void TestEffectWindow::toolBarStaysOnTheScreen_data()
@@ -771,13 +783,14 @@ void TestEffectWindow::toolBarStaysOnTheScreen_data()
     QTest::newRow("no screens") << QPoint(-50, -50) << QList<QRect>{} << QPoint(-50, -50);
 }
 
-// However far the window is dragged, its tool bar stays whole on a screen.
+// However far a frameless window is dragged (effect windows, the main window
+// and the skinned dialogs drag alike), its tool bar stays whole on a screen.
 void TestEffectWindow::toolBarStaysOnTheScreen()
 {
     QFETCH(QPoint, wanted);
     QFETCH(QList<QRect>, areas);
     QFETCH(QPoint, expected);
-    QCOMPARE(EffectWindow::toolBarOnScreen(wanted, QSize(421, 336), areas), expected);
+    QCOMPARE(WindowDrag::barOnScreen(wanted, QSize(421, 336), areas), expected);
 }
 
 void TestEffectWindow::graphsTakeNoWindowDrag_data()
