@@ -16,6 +16,12 @@ using kxvdev::ValueLaws;
 namespace {
 constexpr double kFloorDb = -66.0;
 constexpr uint16_t kReverbTime = 106;
+// The tail starts 3 dB down and falls 60 dB per reverb time: it reaches the
+// floor after this many reverb times.
+constexpr double floorReachedAfter()
+{
+    return (-kFloorDb - 3.0) / 60.0;
+}
 } // namespace
 
 DecayView::DecayView(FxParamModel &model, const QColor &accent, QWidget *parent)
@@ -61,29 +67,30 @@ void DecayView::paintContent(QPainter &p)
     for (double db = -12; db > kFloorDb; db -= 12)
         drawGridLine(p, QLineF(pt(0, db), pt(span, db)), db == -60);
 
-    // The two tails: low band filled, high band as a line that dies sooner.
-    auto tail = [&](bool high) {
-        QPainterPath path;
-        path.moveTo(pt(s.tailStart(), kFloorDb));
-        const double rt = high ? s.highTimeSeconds() : s.timeSeconds;
-        const double end = std::min(span, s.tailStart() + rt * 1.1);
-        for (int i = 0; i <= 100; ++i) {
-            const double t = s.tailStart() + (end - s.tailStart()) * i / 100.0;
-            path.lineTo(pt(t, s.tailDb(t, high)));
-        }
-        path.lineTo(pt(end, kFloorDb));
-        return path;
-    };
+    // The tail as one curve: its fill and the line along its top share the
+    // same points, from the tail's start to where it reaches the floor.
+    const double end = std::min(span, s.tailStart() + s.timeSeconds * floorReachedAfter());
+    QPolygonF edge;
+    for (int i = 0; i <= 100; ++i) {
+        const double t = s.tailStart() + (end - s.tailStart()) * i / 100.0;
+        edge.append(pt(t, s.tailDb(t)));
+    }
+    QPainterPath area;
+    area.moveTo(pt(s.tailStart(), kFloorDb));
+    for (const QPointF &point : edge)
+        area.lineTo(point);
+    area.lineTo(pt(end, kFloorDb));
+    area.closeSubpath();
     const QColor c = accent();
     p.setPen(Qt::NoPen);
     QLinearGradient fade(a.topLeft(), a.topRight());
     fade.setColorAt(0, QColor(c.red(), c.green(), c.blue(), 140));
     fade.setColorAt(1, QColor(c.red(), c.green(), c.blue(), 30));
     p.setBrush(fade);
-    p.drawPath(tail(false));
+    p.drawPath(area);
     p.setPen(QPen(c.lighter(140), 1.5));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(tail(true));
+    p.drawPolyline(edge);
 
     // Direct sound, then each early reflection as a spike.
     p.setPen(QPen(SkinColours::kTitle, 2));

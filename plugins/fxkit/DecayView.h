@@ -3,8 +3,9 @@
 #include "DecayShape.h"
 #include "FxDisplay.h"
 
-// The reverb's decay: pre-delay, early reflections and the tail of the low
-// and the high band, from the reverb's parameters. The time axis grows with
+// The reverb's decay: pre-delay, early reflections and the tail (filled,
+// with a line along its top) that falls 60 dB in the reverb time, from the
+// reverb's parameters. The time axis grows with
 // the reverb time so that the whole tail is always in view.
 class DecayView : public FxDisplay
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/EffectHost.h"
+
 #include "EqResponse.h"
 #include "FxDisplay.h"
 
@@ -28,5 +30,5 @@ private:
     double xOf(double hz) const;
     double yOf(double db) const;
 
-    int m_sampleRate = 48000;
+    int m_sampleRate = kKXEffectDefaultSampleRate;
 };

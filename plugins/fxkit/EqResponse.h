@@ -1,5 +1,7 @@
 #pragma once
 
+#include "effects/EffectHost.h"
+
 // The channel strip's three-band EQ as a curve: low shelf, peaking mid, high
 // shelf, each a second-order section of the usual audio-EQ form, evaluated at
 // the device's sampling rate.
@@ -15,7 +17,7 @@ public:
 
     Band low, mid, high;
     bool on = true;
-    double sampleRate = 48000;
+    double sampleRate = kKXEffectDefaultSampleRate;
 
     // The whole EQ's gain at `hz` in dB (0 when off).
     double magnitudeDb(double hz) const;

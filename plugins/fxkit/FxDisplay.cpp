@@ -4,6 +4,7 @@
 #include "FxStyle.h"
 #include "SkinColours.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 FxDisplay::FxDisplay(FxParamModel &model, const QColor &accent, QWidget *parent)
@@ -21,6 +22,11 @@ void FxDisplay::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setClipRect(plotArea());
     paintContent(p);
+}
+
+void FxDisplay::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
 }
 
 void FxDisplay::drawGridLine(QPainter &p, const QLineF &line, bool major) const

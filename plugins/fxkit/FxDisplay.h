@@ -21,6 +21,9 @@ protected:
     QRectF plotArea() const { return QRectF(rect()).adjusted(2, 2, -2, -2); }
     virtual void paintContent(QPainter &p) = 0;
     void paintEvent(QPaintEvent *event) override;
+    // A press on a display is the display's: it never drags the window the
+    // panel sits in (the host drags on presses nobody took).
+    void mousePressEvent(QMouseEvent *event) override;
     // Grid lines and their labels.
     void drawGridLine(QPainter &p, const QLineF &line, bool major) const;
     void drawLabel(QPainter &p, const QPointF &at, const QString &text, Qt::Alignment align) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "effects/EffectHost.h"
 #include "effects/IKXEffect.h"
 
 #include <QObject>
@@ -59,5 +60,5 @@ private:
     QSize m_editorSize;
     QPointer<QWidget> m_view;
     bool m_stereo = false;
-    int m_sampleRate = 48000;
+    int m_sampleRate = kKXEffectDefaultSampleRate;
 };

@@ -38,8 +38,14 @@ ReverbPanel::ReverbPanel(FxPluginBase &plugin, const QString &title, const QColo
     addKnob(kReverbHighCut, tr("HIGH CUT"), 414, y, 50, 60);
     addKnob(kReverbWidth, tr("WIDTH"), 464, y, 48, 60);
 
-    // No sampling rate here: the reverb window does not pass it on.
-    setSubtitle(tr("REVERB"));
+    connect(&plugin, &FxPluginBase::sampleRateChanged, this,
+            [this](int hz) { showSampleRate(hz); });
+    showSampleRate(plugin.sampleRate());
+}
+
+void ReverbPanel::showSampleRate(int hz)
+{
+    setSubtitle(tr("REVERB   %1 kHz").arg(hz / 1000.0, 0, 'f', 1));
 }
 
 void ReverbPanel::paintSections(QPainter &p)

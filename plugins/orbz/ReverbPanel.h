@@ -23,5 +23,7 @@ protected:
     void paintSections(QPainter &p) override;
 
 private:
+    void showSampleRate(int hz);
+
     DecayView *m_decay;
 };

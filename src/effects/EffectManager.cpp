@@ -1,5 +1,7 @@
 #include "effects/EffectManager.h"
 
+#include "device/DriverTypes.h"
+#include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
 #include "effects/EffectEditorHost.h"
@@ -8,15 +10,24 @@
 
 #include <QCoreApplication>
 #include <QSignalBlocker>
+#include <QStringList>
+#include <QTimer>
 
 EffectManager::EffectManager(SetupData *setupData)
     : QObject(nullptr),
       m_setupData(setupData),
       m_editedChannel(kEditorTypes, -1),
-      m_editors(kEditorTypes)
+      m_editors(kEditorTypes),
+      m_hadEffect(MixerParamMap::kInputChannels, false),
+      m_lossCheck(new QTimer(this))
 {
+    m_lossCheck->setSingleShot(true);
+    m_lossCheck->setInterval(kRateChangeSettleMs);
+    connect(m_lossCheck, &QTimer::timeout, this, &EffectManager::reportLostEffects);
     connect(m_setupData, &SetupData::digitalLayoutChanged, this,
             &EffectManager::slotDigitalLayoutChanged);
+    connect(m_setupData, &SetupData::samplingFrequencyChanged, this,
+            &EffectManager::slotSamplingFrequencyChanged);
 }
 
 EffectManager::~EffectManager()
@@ -333,6 +344,9 @@ void EffectManager::syncFromPatch(int ch)
 {
     if (!MixerParamMap::isInput(ch))
         return;
+    // Reports of a rate change's releases leave the record as it was before.
+    if (!m_lossCheck->isActive() && !rateChangePending())
+        rememberEffects();
     const int pre = readParam(ParamId::kInsFxPatch, ch);
     const int post = readParam(ParamId::kMonFxPatch, ch);
     if (pre != 0) {
@@ -358,6 +372,58 @@ void EffectManager::slotDigitalLayoutChanged()
         slotTFBEffectStateChanged(edited, 1, -1);
         release(effectType(edited), edited);
     }
+}
+
+// --- sampling rate ----------------------------------------------------------
+
+void EffectManager::rememberEffects()
+{
+    for (int ch = 0; ch < MixerParamMap::kInputChannels; ++ch)
+        m_hadEffect[ch] = hasEffect(ch);
+}
+
+bool EffectManager::rateChangePending() const
+{
+    kxdriver::IDeviceApi *device = m_setupData->deviceApi();
+    int32_t hz = 0;
+    if (!device || kxdriver::failed(device->GetSampleRate(&hz)))
+        return false;
+    const int index = MixerParamMap::samplingIndexOfRate(hz);
+    return index >= 0 && index != m_setupData->samplingFrequency();
+}
+
+bool EffectManager::lostEffectsCheckPending() const
+{
+    return m_lossCheck->isActive();
+}
+
+void EffectManager::slotSamplingFrequencyChanged(int)
+{
+    // The device's patch reports of the change come on their own way, before
+    // or after the rate's: look once they are in, once per change.
+    if (!m_lossCheck->isActive())
+        m_lossCheck->start();
+}
+
+void EffectManager::reportLostEffects()
+{
+    QStringList lost;
+    for (int ch = 0; ch < MixerParamMap::kInputChannels; ++ch) {
+        if (m_hadEffect[ch] && !hasEffect(ch))
+            lost.append(MixerParamMap::channelName(ch));
+    }
+    rememberEffects();
+    // Only the double rates have the smaller pool; elsewhere a unit that went
+    // with the change went for another reason.
+    if (lost.isEmpty() || m_setupData->samplingFrequency() < 2)
+        return;
+    if (EffectEditorHost *host = m_setupData->effectEditorHost())
+        host->warn(QCoreApplication::translate(
+                       "EffectManager",
+                       "At 88.2 and 96 kHz the KX460 has 4 effect units, so the effect was "
+                       "switched off on %1. It stays off at 44.1 and 48 kHz until you switch it "
+                       "on again.")
+                       .arg(lost.join(QStringLiteral(", "))));
 }
 
 // --- windows with the main area -------------------------------------------

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 
+class QTimer;
 class SetupData;
 
 // The channel-strip effects: switching a channel's effect unit on and off,
@@ -44,6 +45,11 @@ public:
     int editedChannel(int type) const;
     EffectEditor *editor(int type) const;
 
+    // The time after a sampling-rate change in which the device's releases
+    // are collected before the user is told of them.
+    static constexpr int kRateChangeSettleMs = 500;
+    bool lostEffectsCheckPending() const;
+
     void showEditors();
     void hideEditors();
     void deleteEditors();
@@ -58,8 +64,16 @@ public slots:
     void slotTFBEffectStateChanged(int ch, int state);
     void slotEffectChannelChanged(int ch);
     void slotDigitalLayoutChanged();
+    void slotSamplingFrequencyChanged(int index);
 
 private:
+    // Which input channels hold a unit, as the editor last knew it.
+    void rememberEffects();
+    // Whether the device already runs at a rate the setup state has not
+    // taken yet (its patch reports then come from the rate change).
+    bool rateChangePending() const;
+    // Tells the user which channels the last rate change cost their effect.
+    void reportLostEffects();
     static bool hasEntry(int type) { return type >= 0 && type < kEditorTypes; }
     int patchOf(int ch) const;
     int readParam(quint16 id, int ch) const;
@@ -79,4 +93,6 @@ private:
     SetupData *m_setupData;
     QList<int> m_editedChannel;
     QList<EditorHandle> m_editors;
+    QList<bool> m_hadEffect;
+    QTimer *m_lossCheck;
 };

@@ -1,31 +1,66 @@
 #include "effects/EffectPluginLoader.h"
 
+#include "app/AppFolders.h"
+#include "effects/EffectPluginGuard.h"
 #include "effects/IKXEffect.h"
 #include "effects/IKXEffectChFx.h"
 #include "effects/IKXEffectOrbZ.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
+#include <QLibrary>
 #include <QPluginLoader>
+#include <QtDebug>
 
-QString EffectPluginLoader::defaultFolder()
+namespace {
+
+struct FolderLoad {
+    QList<LoadedEffectPlugin> plugins;
+    QList<EffectPluginLoader::Failure> failures;
+};
+
+QHash<QString, FolderLoad> &loadedFolders()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/fx");
+    static QHash<QString, FolderLoad> folders;
+    return folders;
 }
 
-QList<LoadedEffectPlugin> EffectPluginLoader::loadFolder(const QString &folder)
+QString keyOf(const QString &folder)
 {
-    QList<LoadedEffectPlugin> found;
+    return QDir::cleanPath(QDir(folder).absolutePath());
+}
+
+FolderLoad loadNow(const QString &folder)
+{
+    FolderLoad result;
     QDir dir(folder);
     if (!dir.exists())
-        return found;
+        return result;
+    EffectPluginGuard guard(NS_KXUtilities::appDataFolder());
+    guard.takeOverLeftMarker();
     const QStringList files = dir.entryList(QDir::Files, QDir::Unsorted);
     for (const QString &name : files) {
         const QString path = dir.filePath(name);
-        QPluginLoader loader(path);
-        QObject *root = loader.instance();
-        if (!root)
+        if (guard.isRefused(path)) {
+            qWarning("effect plug-in %s not loaded: it ended the program the last time it was "
+                     "loaded",
+                     qPrintable(path));
+            result.failures.append({path, QString(), true});
             continue;
+        }
+        QPluginLoader loader(path);
+        guard.beginLoading(path);
+        QObject *root = loader.instance();
+        guard.endLoading();
+        if (!root) {
+            if (QLibrary::isLibrary(path)) {
+                qWarning("effect plug-in %s not loaded: %s", qPrintable(path),
+                         qPrintable(loader.errorString()));
+                result.failures.append({path, loader.errorString(), false});
+            }
+            continue;
+        }
         auto *effect = qobject_cast<IKXEffect *>(root);
         if (!effect)
             continue;
@@ -35,7 +70,33 @@ QList<LoadedEffectPlugin> EffectPluginLoader::loadFolder(const QString &folder)
         plugin.effect = effect;
         plugin.chFx = qobject_cast<IKXEffectChFx *>(root);
         plugin.orbZ = qobject_cast<IKXEffectOrbZ *>(root);
-        found.append(plugin);
+        result.plugins.append(plugin);
     }
-    return found;
+    return result;
+}
+
+} // namespace
+
+QString EffectPluginLoader::defaultFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/fx");
+}
+
+QList<LoadedEffectPlugin> EffectPluginLoader::loadFolder(const QString &folder)
+{
+    const QString key = keyOf(folder);
+    auto found = loadedFolders().constFind(key);
+    if (found == loadedFolders().constEnd())
+        found = loadedFolders().insert(key, loadNow(folder));
+    return found->plugins;
+}
+
+QList<EffectPluginLoader::Failure> EffectPluginLoader::failures(const QString &folder)
+{
+    return loadedFolders().value(keyOf(folder)).failures;
+}
+
+bool EffectPluginLoader::isLoaded(const QString &folder)
+{
+    return loadedFolders().contains(keyOf(folder));
 }

@@ -7,6 +7,7 @@
 #include "controls/ComboBoxController.h"
 #include "controls/CustomComboBoxController.h"
 #include "controls/PushButtonController.h"
+#include "device/DriverTypes.h"
 #include "device/FxEvent.h"
 #include "device/FxMemObserver.h"
 #include "device/IDeviceApi.h"
@@ -20,6 +21,7 @@
 #include "effects/IKXEffectOrbZ.h"
 #include "effects/PresetFile.h"
 #include "effects/PresetListing.h"
+#include "effects/PresetSelector.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 #include "mixer/StripMenuLook.h"
@@ -39,7 +41,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QUrl>
+#include <QWindow>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -135,8 +139,7 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
     show();
     setAcceptDrops(true);
 
-    if (m_kind == kChannelStrip)
-        passSampleRate();
+    passSampleRate();
 
     auto *menuKey = new QShortcut(QKeySequence(QStringLiteral("Alt+F")), this);
     connect(menuKey, &QShortcut::activated, this, &EffectWindow::clicked_menuButton);
@@ -170,6 +173,17 @@ EffectWindow::~EffectWindow()
     m_currentPlugin = nullptr;
     m_plugins.clear();
     m_driver.reset();
+}
+
+void EffectWindow::keepAbove(QWidget *mainWindow)
+{
+    // The main window's native window is its own business (it may not be
+    // shown yet, then there is nothing to stay above).
+    if (!mainWindow || !mainWindow->windowHandle())
+        return;
+    winId();
+    if (windowHandle())
+        windowHandle()->setTransientParent(mainWindow->windowHandle());
 }
 
 void EffectWindow::setFileUi(std::shared_ptr<SceneFileUi> fileUi)
@@ -208,20 +222,21 @@ void EffectWindow::adviseObserver(bool advise)
 
 void EffectWindow::buildToolBar()
 {
-    auto *closeButton =
-        new PushButtonController(this, QPoint(8, 5), QStringLiteral(":/images/kx_btn_close.png"));
+    // The key pictures are the main tool area's: four rows, the last disabled.
+    auto *closeButton = new PushButtonController(this, QPoint(8, 5),
+                                                 QStringLiteral(":/images/kx_btn_close.png"), true);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
     closeButton->setToolTip(tr("Close"));
     connect(closeButton, qOverload<>(&PushButtonController::clicked), this,
             &EffectWindow::clicked_closeButton);
-    auto *minimizeButton = new PushButtonController(this, QPoint(28, 5),
-                                                    QStringLiteral(":/images/kx_btn_minimum.png"));
+    auto *minimizeButton = new PushButtonController(
+        this, QPoint(28, 5), QStringLiteral(":/images/kx_btn_minimum.png"), true);
     minimizeButton->setObjectName(QStringLiteral("MinimizeButton"));
     minimizeButton->setToolTip(tr("Minimize"));
     connect(minimizeButton, qOverload<>(&PushButtonController::clicked), this,
             &EffectWindow::clicked_minimizeButton);
-    auto *menuButton =
-        new PushButtonController(this, QPoint(67, 5), QStringLiteral(":/images/kx_btn_file.png"));
+    auto *menuButton = new PushButtonController(this, QPoint(67, 5),
+                                                QStringLiteral(":/images/kx_btn_file.png"), true);
     menuButton->setObjectName(QStringLiteral("FileMenuButton"));
     menuButton->setToolTip(tr("File"));
     connect(menuButton, qOverload<>(&PushButtonController::clicked), this,
@@ -234,17 +249,7 @@ void EffectWindow::buildToolBar()
     m_channelSelector->setEnabled(m_kind != kReverb);
     connect(m_channelSelector, &ItemSelector::selected, this, &EffectWindow::selected_chCombo);
 
-    m_presetSelector = new CustomComboBoxController(this, span(228, 5, 412, 24), QPoint(165, 0),
-                                                    QString::fromLatin1(kPullDown), 15, 1, true);
-    m_presetSelector->setObjectName(QStringLiteral("PresetSelector"));
-    StripMenuLook::apply(m_presetSelector);
-    // Ten rows at a time; the bar scrolls the rest.
-    m_presetSelector->setListFrameGeometry(
-        QSize(185, 162), QRect(1, 1, 168, 160), QRect(169, 1, 15, 160),
-        QStringLiteral(":/images/iom_nsw_scr_up_1.png"),
-        QStringLiteral(":/images/iom_nsw_scr_dow_1.png"), QStringLiteral(":/images/iom_skb_up.png"),
-        QStringLiteral(":/images/iom_skb_dow.png"), QStringLiteral(":/images/iom_skb_mid.png"),
-        QStringLiteral(":/images/iom_skb_gap.png"));
+    m_presetSelector = new PresetSelector(this, span(228, 5, 412, 24));
     connect(m_presetSelector, &ItemSelector::selected, this, &EffectWindow::selected_presetCombo);
 
     if (m_kind == kChannelStrip)
@@ -291,6 +296,7 @@ void EffectWindow::loadPlugins()
         m_currentPlugin = record.get();
         m_plugins.push_back(std::move(record));
         setChannel(m_currentChannel);
+        passSampleRate();
         view->show();
     }
 }
@@ -306,13 +312,22 @@ void EffectWindow::layOutView(EffectPlugin *plugin)
     plugin->view->move(width() / 2 - editor.width() / 2, kToolBarHeight);
 }
 
+int EffectWindow::currentSampleRate() const
+{
+    // The device is the one source; until it has answered with a rate it
+    // runs at, the driver's default.
+    kxdriver::IDeviceApi *device = m_setupData ? m_setupData->deviceApi() : nullptr;
+    int32_t hz = 0;
+    if (device && !kxdriver::failed(device->GetSampleRate(&hz))
+        && MixerParamMap::samplingIndexOfRate(hz) >= 0)
+        return hz;
+    return kKXEffectDefaultSampleRate;
+}
+
 void EffectWindow::passSampleRate()
 {
-    if (m_kind != kChannelStrip || !m_currentPlugin || !m_setupData || !m_setupData->deviceApi())
-        return;
-    int32_t hz = 44100;
-    m_setupData->deviceApi()->GetSampleRate(&hz);
-    m_currentPlugin->effect->setSampleRate(hz);
+    if (m_currentPlugin && m_currentPlugin->effect)
+        m_currentPlugin->effect->setSampleRate(currentSampleRate());
 }
 
 void EffectWindow::samplingFrequencyChanged(int)
@@ -322,7 +337,7 @@ void EffectWindow::samplingFrequencyChanged(int)
 
 void EffectWindow::samplingFrequencyChanged()
 {
-    samplingFrequencyChanged(44100);
+    passSampleRate();
 }
 
 void EffectWindow::setReverbType(int value)
@@ -337,6 +352,7 @@ void EffectWindow::setReverbType(int value)
             m_currentPlugin = record.get();
             record->view->show();
             layOutView(record.get());
+            passSampleRate();
             fillFactoryPresets();
             addWorkingFolderPresets();
             return;
@@ -357,7 +373,7 @@ void EffectWindow::setChannel(int channel)
     const auto last = m_lastPresets.constFind(channel);
     if (last != m_lastPresets.constEnd()) {
         for (int i = 0; i < m_presetSelector->count(); ++i) {
-            if (m_presetSelector->itemData(i).toString().compare(*last, Qt::CaseInsensitive) == 0) {
+            if (PresetListing::sameFile(m_presetSelector->itemData(i).toString(), *last)) {
                 m_presetSelector->setCurrentIndex(i, false);
                 break;
             }
@@ -690,21 +706,20 @@ void EffectWindow::showEvent(QShowEvent *event)
 
 void EffectWindow::mousePressEvent(QMouseEvent *event)
 {
-    // Presses on the child controls never get here.
-    m_dragging = true;
-    m_pressX = event->position().toPoint().x();
-    m_pressY = event->position().toPoint().y();
+    // Presses on the child controls, and on the panel's graphs, never get here.
+    if (event->button() == Qt::LeftButton)
+        m_drag.press(this, event->position().toPoint());
 }
 
 void EffectWindow::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - QPoint(m_pressX, m_pressY));
+    if (event->buttons() & Qt::LeftButton)
+        m_drag.follow(this, event->globalPosition().toPoint());
 }
 
 void EffectWindow::mouseReleaseEvent(QMouseEvent *)
 {
-    m_dragging = false;
+    m_drag.release();
 }
 
 // --- device reports, closing -------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/WindowDrag.h"
 #include "device/DriverRef.h"
 #include "effects/EffectEditor.h"
 #include "effects/EffectPluginLoader.h"
@@ -49,6 +50,10 @@ public:
                  int reverbType, int channel, const QRect &mainRect,
                  const QString &pluginFolder = EffectPluginLoader::defaultFolder());
     ~EffectWindow() override;
+
+    // Makes the window transient for `mainWindow`: the window manager keeps it
+    // above that window (and minimises it with it), while both stay usable.
+    void keepAbove(QWidget *mainWindow);
 
     // How the window asks for file names and shows its warnings.
     void setFileUi(std::shared_ptr<SceneFileUi> fileUi);
@@ -117,6 +122,8 @@ private:
     void buildToolBar();
     void loadPlugins();
     void layOutView(EffectPlugin *plugin);
+    // The device's sampling rate in Hz, or the driver's default.
+    int currentSampleRate() const;
     void passSampleRate();
     void placeWindow(const QRect &mainRect);
     void fillFactoryPresets();
@@ -135,11 +142,9 @@ private:
     bool ask(const std::function<void()> &dialog);
     void adviseObserver(bool advise);
 
-    bool m_dragging = false;
+    WindowDrag m_drag;
     int m_asking = 0;
     bool m_closeWaits = false;
-    int m_pressX = 0;
-    int m_pressY = 0;
     int m_currentChannel = 0;
     // Declared before the plug-ins, so that it outlives the views it is handed.
     DriverRef<kxdriver::IMemoryApi> m_driver;

@@ -3,12 +3,16 @@
 #include "app/MyMessageBox.h"
 #include "device/SetupData.h"
 #include "effects/EffectPluginLoader.h"
+#include "effects/EffectPluginPreloader.h"
 #include "effects/EffectWindow.h"
 
 EffectWindowHost::EffectWindowHost(QWidget *mainWidget, const QString &pluginFolder)
     : m_mainWidget(mainWidget),
       m_pluginFolder(pluginFolder.isEmpty() ? EffectPluginLoader::defaultFolder() : pluginFolder)
-{}
+{
+    if (mainWidget)
+        m_preloader = new EffectPluginPreloader(mainWidget, m_pluginFolder);
+}
 
 QRect EffectWindowHost::mainWindowRect() const
 {
@@ -27,6 +31,7 @@ EffectEditor *EffectWindowHost::createChannelEditor(SetupData *setupData, int ef
     auto *window = new EffectWindow(setupData, setupData->memoryApi(), EffectWindow::kChannelStrip,
                                     effectType, 0, channel, mainRect, m_pluginFolder);
     window->setFileUi(m_fileUi);
+    window->keepAbove(m_mainWidget->window());
     return window;
 }
 
@@ -38,6 +43,7 @@ EffectEditor *EffectWindowHost::createReverbEditor(SetupData *setupData, int rev
     auto *window = new EffectWindow(setupData, setupData->memoryApi(), EffectWindow::kReverb, 0,
                                     reverbType, channel, mainRect, m_pluginFolder);
     window->setFileUi(m_fileUi);
+    window->keepAbove(m_mainWidget->window());
     return window;
 }
 

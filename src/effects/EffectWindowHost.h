@@ -1,6 +1,7 @@
 #pragma once
 
 #include "effects/EffectEditorHost.h"
+#include "effects/EffectPluginPreloader.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,8 @@
 class SceneFileUi;
 
 // The program's effect editor host: EffectWindows placed under the main
-// widget's window, and the program's warning box (no parent window).
+// widget's window, the plug-ins loaded after its first frame, and the
+// program's warning box (no parent window).
 class EffectWindowHost : public EffectEditorHost
 {
 public:
@@ -28,8 +30,12 @@ public:
                                      const QRect &mainRect) override;
     void warn(const QString &text) override;
 
+    // Loads the plug-ins after the main widget's first frame (owned by it).
+    EffectPluginPreloader *preloader() const { return m_preloader; }
+
 private:
     QPointer<QWidget> m_mainWidget;
     QString m_pluginFolder;
     std::shared_ptr<SceneFileUi> m_fileUi;
+    QPointer<EffectPluginPreloader> m_preloader;
 };

@@ -212,8 +212,12 @@ bool PresetFile::readChunkList()
         std::memcpy(e.id.data(), record, 4);
         e.offset = fromLittleEndian<int64_t>(record + 4);
         e.size = fromLittleEndian<int64_t>(record + 12);
-        // A chunk outside the file is damage (or an attack): refuse the file.
-        if (e.offset < 0 || e.size < 0 || e.offset > streamSize || e.size > streamSize - e.offset) {
+        // A chunk the reader reads (state or controller) outside the file is
+        // damage (or an attack): refuse the file. Other entries are never
+        // read and may point anywhere.
+        const bool inside = e.offset >= 0 && e.size >= 0 && e.offset <= streamSize
+            && e.size <= streamSize - e.offset;
+        if (!inside && (e.id == chunkId(kComponentState) || e.id == chunkId(kControllerState))) {
             m_entryCount = 0;
             return false;
         }

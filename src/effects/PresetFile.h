@@ -63,7 +63,7 @@ public:
     bool writeChunkList();
 
     // Reads header and chunk list; true when the table holds at least one
-    // entry and every entry lies inside the stream.
+    // entry and the state and controller chunks lie inside the stream.
     bool readChunkList();
     bool restoreComponentState(IStateComponent &component);
     bool restoreControllerState(IStateController &controller);

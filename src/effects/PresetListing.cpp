@@ -59,7 +59,9 @@ bool PresetListing::sameFile(const QString &a, const QString &b)
     const QString cb = QFileInfo(b).canonicalFilePath();
     if (!ca.isEmpty() && !cb.isEmpty())
         return ca == cb;
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+    // The file system tells names apart by letter case, and so does the list.
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+        == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 QList<PresetListing::Item> PresetListing::presetsIn(const QString &folder,

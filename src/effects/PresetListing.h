@@ -31,7 +31,9 @@ public:
     // (tried in order), except files already named in `present`.
     static QList<Item> presetsIn(const QString &folder, const QList<Quellmar::FUID> &accepted,
                                  const QList<Item> &present = {});
-    // Whether two paths name the same file (existing files by their canonical
-    // path, others by their cleaned text, letter case ignored).
+    // Whether two paths name the same file: existing files by their canonical
+    // path, others by their cleaned absolute path; letter case counts. Every
+    // comparison of preset paths (saving, opening, the list, reselecting a
+    // channel's last preset) goes through here.
     static bool sameFile(const QString &a, const QString &b);
 };

@@ -5,6 +5,7 @@ target_sources(kxcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IKXEffectChFx.h ${CMAKE_CURRENT_LIST_DIR}/IKXEffectOrbZ.h
   ${CMAKE_CURRENT_LIST_DIR}/LoadedEffectPlugin.cpp ${CMAKE_CURRENT_LIST_DIR}/LoadedEffectPlugin.h
   ${CMAKE_CURRENT_LIST_DIR}/EffectPluginLoader.cpp ${CMAKE_CURRENT_LIST_DIR}/EffectPluginLoader.h
+  ${CMAKE_CURRENT_LIST_DIR}/EffectPluginGuard.cpp ${CMAKE_CURRENT_LIST_DIR}/EffectPluginGuard.h
 )
 
 # Where presets are listed from; the installed tree's data folder as seen from

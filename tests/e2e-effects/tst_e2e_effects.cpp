@@ -263,6 +263,16 @@ void TestEndToEndEffects::presetSavesAndLoadsBack()
     QTest::qWait(300);
     grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("effect-window-preset.png"),
                m_editor->rect);
+
+    // The preset list opened under its field.
+    clickAt(m_editor->rect.topLeft() + QPoint(320, 14));
+    QTest::qWait(500);
+    const QRect listArea(m_editor->rect.topLeft() + QPoint(228, 25), QSize(185, 162));
+    const QImage list = grabScreen(
+        QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("effect-window-preset-list.png"),
+        m_editor->rect.united(listArea));
+    xdotool({"key", "--clearmodifiers", "Escape"});
+    QVERIFY(!list.isNull());
 }
 
 QPoint TestEndToEndEffects::masterBlock(QPoint inBlock) const
@@ -318,8 +328,10 @@ void TestEndToEndEffects::linkedPairShowsOneModule()
 void TestEndToEndEffects::doubleRateHoldsTheSmallerPool()
 {
     QVERIFY(!vdevctl({"rate", "96000"}).isNull());
-    // The units beyond four are released by the device and the editor follows.
+    // The units beyond four are released by the device and the editor follows,
+    // telling the user which channels lost their effect.
     QTRY_VERIFY_WITH_TIMEOUT(patches(dump()).size() == 4, 5000);
+    answerMessageBox(QStringLiteral("fx-pool-shrunk-96k"));
     for (int unit : patches(dump()))
         QVERIFY(unit >= 1 && unit <= 4);
     const QMap<int, int> held = patches(dump());

@@ -179,7 +179,7 @@ void TestEffectPlugins::everyPluginAnswers()
     QVERIFY(accepted.first() == plugin->effect->classId());
     QVERIFY(!plugin->effect->classId().isZero());
     for (const LoadedEffectPlugin &other : m_plugins)
-        if (&other != plugin)
+        if (other.path != plugin->path)
             QVERIFY(!(other.effect->classId() == plugin->effect->classId()));
 
     const QSize size = plugin->effect->editorSize();

@@ -139,13 +139,14 @@ void TestFactoryPresets::listsWhatTheReverbLoads()
     QList<Quellmar::FUID> onlyStrip{strip};
     QCOMPARE(texts(PresetListing::presetsIn(dir.path(), onlyStrip)), QStringList{"Strip"});
 
-    // Files already in the list are not added twice, whatever the letter case
-    // of the path that names them.
+    // Files already in the list are not added twice, however the path that
+    // names them is spelt; names that differ in letter case are other files.
     const QList<PresetListing::Item> present{{"Cathedral", dir.filePath("Cathedral.plxpreset")}};
     QCOMPARE(texts(PresetListing::presetsIn(dir.path(), room, present)), QStringList{"Loud Vocal"});
     QVERIFY(PresetListing::sameFile(dir.filePath("x/../Cathedral.plxpreset"),
                                     dir.filePath("Cathedral.plxpreset")));
-    QVERIFY(PresetListing::sameFile("/no/such/A.plxpreset", "/no/such/a.PLXPRESET"));
+    QVERIFY(PresetListing::sameFile("/no/such/x/../A.plxpreset", "/no/such/A.plxpreset"));
+    QVERIFY(!PresetListing::sameFile("/no/such/A.plxpreset", "/no/such/a.PLXPRESET"));
     QVERIFY(PresetListing::presetsIn(dir.filePath("missing"), room).isEmpty());
 }
 

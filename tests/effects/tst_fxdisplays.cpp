@@ -4,6 +4,9 @@
 #include "DecayShape.h"
 #include "DecayView.h"
 #include "EqResponse.h"
+#include "FxParamModel.h"
+#include "InProcessDevice.h"
+#include "device/EffectParamIds.h"
 
 #include <QtTest>
 
@@ -23,6 +26,8 @@ private slots:
     void earlyReflections();
     void decayAxisHoldsTheTail_data();
     void decayAxisHoldsTheTail();
+    void decayLineAndFillAreOneCurve_data();
+    void decayLineAndFillAreOneCurve();
 };
 
 void TestFxDisplays::eqBands_data()
@@ -174,6 +179,60 @@ void TestFxDisplays::decayAxisHoldsTheTail()
     QVERIFY(axis <= (s.tailStart() + time * 1.1) + 1.0);
 }
 
-QTEST_GUILESS_MAIN(TestFxDisplays)
+void TestFxDisplays::decayLineAndFillAreOneCurve_data()
+{
+    QTest::addColumn<int>("time"); // device value of the reverb time
+    QTest::addColumn<int>("damping");
+    QTest::newRow("2 s, damped 50 %") << 17 << 50;
+    QTest::newRow("2 s, damped 100 %") << 17 << 100;
+    QTest::newRow("3 s, undamped") << 27 << 0;
+}
+
+// The decay as drawn: the bright line along the top of the fill runs as far
+// as the fill does, to where the RT60 tail meets the floor.
+void TestFxDisplays::decayLineAndFillAreOneCurve()
+{
+    QFETCH(int, time);
+    QFETCH(int, damping);
+    InProcessDevice device;
+    QCOMPARE(device.memoryApi()->SetParam(106, 0, time, 0, 0, 1), 0);
+    QCOMPARE(device.memoryApi()->SetParam(kxdriver::kReverbDamping, 0, damping, 0, 0, 1), 0);
+    FxParamModel model({106, kxdriver::kReverbPreDelay, kxdriver::kReverbEarlyLevel,
+                        kxdriver::kReverbRoomSize, kxdriver::kReverbDiffusion,
+                        kxdriver::kReverbDamping});
+    model.setDriver(device.memoryApi());
+    model.setChannel(0);
+    const QColor accent(40, 170, 200);
+    DecayView view(model, accent, nullptr);
+    view.resize(496, 98);
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    model.setDriver(nullptr);
+
+    // The line is the only thing drawn in the lighter accent.
+    const QColor line = accent.lighter(140);
+    const auto isLine = [&](QRgb px) {
+        return std::abs(qRed(px) - line.red()) <= 24 && std::abs(qGreen(px) - line.green()) <= 24
+            && std::abs(qBlue(px) - line.blue()) <= 24;
+    };
+    int lastLineColumn = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (isLine(image.pixel(x, y)))
+                lastLineColumn = x;
+    QVERIFY(lastLineColumn >= 0);
+
+    // Where the fill ends: the tail 66 dB down, or the axis' end.
+    const DecayShape s = view.shape();
+    const double span = DecayView::axisSeconds(s);
+    const QRectF plot = QRectF(view.rect()).adjusted(2, 2, -2, -2).adjusted(4, 4, -4, -12);
+    const double fillEnd = std::min(span, s.tailStart() + s.timeSeconds * 1.05);
+    const double fillEndX = plot.left() + plot.width() * fillEnd / span;
+    QVERIFY2(
+        std::abs(lastLineColumn - fillEndX) <= 3,
+        qPrintable(
+            QStringLiteral("line ends at x %1, fill at %2").arg(lastLineColumn).arg(fillEndX)));
+}
+
+QTEST_MAIN(TestFxDisplays)
 
 #include "tst_fxdisplays.moc"

@@ -126,6 +126,8 @@ private slots:
     void roundTrips();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void unreadChunksMayLieOutside_data();
+    void unreadChunksMayLieOutside();
     void longChunkListIsCutAt128();
     void shortIdentifierFieldReadsAsZero();
     void foreignClassIsNotRead();
@@ -214,6 +216,9 @@ void TestPresetFile::damagedFilesAreRefused_data()
         << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", -8, 4));
     QTest::newRow("chunk size negative")
         << handMade(kCountingText, state, QByteArray("List") + le32(1) + entry("Comp", 48, -4));
+    QTest::newRow("controller chunk beyond the end")
+        << handMade(kCountingText, state,
+                    QByteArray("List") + le32(2) + entry("Comp", 48, 4) + entry("Cont", 48, 400));
     QTest::newRow("wrong header id") << QByteArray("PLX4") + good.mid(4);
     QTest::newRow("header cut in the identifier") << good.left(20);
     QTest::newRow("header cut before the list offset") << good.left(44);
@@ -232,6 +237,39 @@ void TestPresetFile::damagedFilesAreRefused()
     const QString path = dir.filePath("damaged.plxpreset");
     QVERIFY(writeFile(path, file));
     QCOMPARE(PresetFile::presetClassMatch(QFile::encodeName(path).toStdString(), countingId()), -1);
+}
+
+void TestPresetFile::unreadChunksMayLieOutside_data()
+{
+    QTest::addColumn<QByteArray>("stray");
+    QTest::newRow("Info beyond the end") << entry("Info", 48, 4000);
+    QTest::newRow("Info starting past the end") << entry("Info", 1LL << 40, 4);
+    QTest::newRow("Prog offset negative") << entry("Prog", -8, 4);
+    QTest::newRow("Info size overflowing") << entry("Info", 48, std::numeric_limits<qint64>::max());
+}
+
+// Entries the reader never uses may point anywhere: the state chunk is intact
+// and the file is read, listed and matched.
+void TestPresetFile::unreadChunksMayLieOutside()
+{
+    QFETCH(QByteArray, stray);
+    for (const bool strayFirst : {true, false}) {
+        const QByteArray comp = entry("Comp", 48, 4);
+        const QByteArray list =
+            QByteArray("List") + le32(2) + (strayFirst ? stray + comp : comp + stray);
+        const QByteArray file = handMade(kCountingText, "ABCD", list);
+        const ReadResult r = readBack(file, countingId());
+        QVERIFY(r.tableValid);
+        QCOMPARE(r.entries, 2);
+        QVERIFY(r.read);
+        QVERIFY(r.state == std::vector<uint8_t>({'A', 'B', 'C', 'D'}));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("stray.plxpreset");
+        QVERIFY(writeFile(path, file));
+        QCOMPARE(PresetFile::presetClassMatch(QFile::encodeName(path).toStdString(), countingId()),
+                 1);
+    }
 }
 
 void TestPresetFile::longChunkListIsCutAt128()

@@ -44,6 +44,7 @@ public:
     }
 
     EffectManager *manager() const { return setup()->effectManager(); }
+    QWidget *mainWidget() { return &m_main; }
     EffectModule *module(int slot) const { return strip(slot)->effectModule(); }
     EffectWindow *channelWindow() const
     {

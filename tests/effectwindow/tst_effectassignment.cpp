@@ -43,6 +43,8 @@ class TestEffectAssignment : public QObject
 private slots:
     void fullPoolRefusesOnce_data();
     void fullPoolRefusesOnce();
+    void smallerPoolNamesTheChannelsOnce_data();
+    void smallerPoolNamesTheChannelsOnce();
     void switchingOffDisablesTheEditButton();
     void editorMovesToAnotherChannel();
     void closingLinkedPairReturnsBothToState1();
@@ -104,6 +106,74 @@ void TestEffectAssignment::fullPoolRefusesOnce()
         QCOMPARE(patch != 0, slot >= 0 && slot < units);
     }
     QCOMPARE(held.size(), units);
+}
+
+void TestEffectAssignment::smallerPoolNamesTheChannelsOnce_data()
+{
+    QTest::addColumn<bool>("patchesFirst"); // which report the editor takes first
+    QTest::newRow("patch reports first") << true;
+    QTest::newRow("rate report first") << false;
+}
+
+// The device releases the units beyond its smaller pool when the rate goes to
+// 96 kHz: the user is told once which channels lost their effect and why.
+void TestEffectAssignment::smallerPoolNamesTheChannelsOnce()
+{
+    QFETCH(bool, patchesFirst);
+    Effects fx;
+    fx.setLayout(0);
+    for (int slot = 0; slot < 8; ++slot)
+        fx.switchOn(slot);
+    QVERIFY(fx.warnings.isEmpty());
+
+    const auto changeRate = [&](int hz, int index) {
+        fx.device()->setRate(hz);
+        if (patchesFirst)
+            settle();
+        fx.setup()->setSamplingFrequency(index);
+        QTRY_VERIFY(!fx.manager()->lostEffectsCheckPending());
+        settle();
+    };
+    changeRate(96000, 3);
+    QStringList lost;
+    for (int slot = 0; slot < 8; ++slot) {
+        const int ch = fx.strip(slot)->channelIndex();
+        if (!fx.manager()->hasEffect(ch))
+            lost.append(MixerParamMap::channelName(ch));
+    }
+    QCOMPARE(lost.size(), 4);
+    QCOMPARE(fx.warnings.size(), 1);
+    const QString &text = fx.warnings.first();
+    QVERIFY2(text.startsWith(QStringLiteral("At 88.2 and 96 kHz the KX460 has 4 effect units")),
+             qPrintable(text));
+    QVERIFY2(text.contains(lost.join(QStringLiteral(", "))), qPrintable(text));
+    for (int slot = 0; slot < 8; ++slot) {
+        const int ch = fx.strip(slot)->channelIndex();
+        if (fx.manager()->hasEffect(ch))
+            QVERIFY2(!text.contains(MixerParamMap::channelName(ch)), qPrintable(text));
+    }
+
+    // Back at 48 kHz nothing more is lost: no word; down again with four
+    // units in use, none either.
+    changeRate(48000, 1);
+    changeRate(96000, 3);
+    QCOMPARE(fx.warnings.size(), 1);
+
+    // Switched on again at 48 kHz, lost again at 88.2 kHz: told again.
+    changeRate(48000, 1);
+    const int again = [&] {
+        for (int slot = 0; slot < 8; ++slot)
+            if (!fx.manager()->hasEffect(fx.strip(slot)->channelIndex()))
+                return slot;
+        return -1;
+    }();
+    QVERIFY(again >= 0);
+    fx.switchOn(again);
+    QVERIFY(fx.manager()->hasEffect(fx.strip(again)->channelIndex()));
+    changeRate(88200, 2);
+    QCOMPARE(fx.warnings.size(), 2);
+    QVERIFY(
+        fx.warnings.last().contains(MixerParamMap::channelName(fx.strip(again)->channelIndex())));
 }
 
 void TestEffectAssignment::switchingOffDisablesTheEditButton()

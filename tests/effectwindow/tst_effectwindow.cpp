@@ -7,10 +7,15 @@
 #include "ScriptedFileUi.h"
 
 #include "app/MySettings.h"
+#include "app/WindowDrag.h"
 #include "controls/ComboBoxController.h"
+#include "controls/ComboBoxListFrame.h"
 #include "controls/CustomComboBoxController.h"
+#include "controls/PushButtonController.h"
 #include "device/FxEvent.h"
+#include "effects/EffectHost.h"
 #include "effects/EffectPlugin.h"
+#include "effects/EffectPluginLoader.h"
 #include "scenes/SceneMemory.h"
 
 #include <QDragEnterEvent>
@@ -19,7 +24,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +102,9 @@ private slots:
     void init();
 
     void opensWithTheChannelPlugin();
+    void pluginsLoadAfterTheFirstFrame();
+    void toolBarKeysShowOnlyTheirOwnRow_data();
+    void toolBarKeysShowOnlyTheirOwnRow();
     void saveWritesLowerCaseExtension_data();
     void saveWritesLowerCaseExtension();
     void cancelledOverwriteReopensTheDialog();
@@ -113,11 +123,20 @@ private slots:
     void positionIsRemembered();
     void driverIsHeldWhileTheWindowIsOpen_data();
     void driverIsHeldWhileTheWindowIsOpen();
+    void samplingRateReachesPlugin_data();
     void samplingRateReachesPlugin();
+    void rateWithoutDeviceIsTheDriversDefault();
     void fileMenuOffersOpenAndSave_data();
     void fileMenuOffersOpenAndSave();
     void draggingMovesTheWindow();
+    void toolBarStaysOnTheScreen_data();
+    void toolBarStaysOnTheScreen();
+    void graphsTakeNoWindowDrag_data();
+    void graphsTakeNoWindowDrag();
     void editButtonBringsBackAMinimizedEditor();
+    void editorsStayAboveTheMainWindow();
+    void presetListIsSkinned_data();
+    void presetListIsSkinned();
     void closeWaitsForTheWindowsDialog_data();
     void closeWaitsForTheWindowsDialog();
 
@@ -163,6 +182,83 @@ void TestEffectWindow::opensWithTheChannelPlugin()
     QCOMPARE(panel->property("target").toInt(), fx.manager()->effectUnitIndex(3));
     QCOMPARE(panel->property("stereo").toBool(), false);
     QVERIFY(panel->property("driverSet").toBool());
+}
+
+// The host loads its folder once the main widget has drawn, and tells the
+// user once of a library that did not load.
+void TestEffectWindow::pluginsLoadAfterTheFirstFrame()
+{
+    Effects fx;
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(QStringLiteral(TEST_FX_DIR "/testfx_chstrip.so"),
+                        folder.filePath(QStringLiteral("testfx_chstrip.so"))));
+    QFile broken(folder.filePath(QStringLiteral("libbroken.so")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a library");
+    broken.close();
+
+    QWidget main;
+    main.resize(200, 100);
+    EffectWindowHost host(&main, folder.path());
+    QVERIFY(host.preloader());
+    settle();
+    QVERIFY(!EffectPluginLoader::isLoaded(folder.path()));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTRY_VERIFY(host.preloader()->isDone());
+    QVERIFY(EffectPluginLoader::isLoaded(folder.path()));
+    QCOMPARE(EffectPluginLoader::loadFolder(folder.path()).size(), 1);
+    QCOMPARE(fx.warnings.size(), 1);
+    QVERIFY2(fx.warnings.first().startsWith(QStringLiteral(
+                 "These effect plug-ins were not loaded, so their effect editors stay empty:\n"
+                 "libbroken.so: ")),
+             qPrintable(fx.warnings.first()));
+    main.update();
+    settle();
+    QCOMPARE(fx.warnings.size(), 1);
+}
+
+void TestEffectWindow::toolBarKeysShowOnlyTheirOwnRow_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("close") << "CloseButton"
+                           << ":/images/kx_btn_close.png";
+    QTest::newRow("minimise") << "MinimizeButton"
+                              << ":/images/kx_btn_minimum.png";
+    QTest::newRow("file") << "FileMenuButton"
+                          << ":/images/kx_btn_file.png";
+}
+
+// The key pictures hold four rows (off, on, pressed, disabled): an idle key
+// shows the first quarter over the tool bar, and nothing of the rows below.
+void TestEffectWindow::toolBarKeysShowOnlyTheirOwnRow()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, picture);
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    auto *button = window->findChild<PushButtonController *>(key);
+    QVERIFY(button);
+    const QImage sheet = QImage(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QVERIFY(!sheet.isNull());
+    const int rowHeight = sheet.height() / 4;
+    QCOMPARE(button->size(), QSize(sheet.width(), rowHeight));
+
+    // What lies under the key, with the key's first row drawn over it.
+    button->hide();
+    QImage expected = window->grab(button->geometry())
+                          .toImage()
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    button->show();
+    QPainter painter(&expected);
+    painter.drawImage(QPoint(0, 0), sheet, QRect(0, 0, sheet.width(), rowHeight));
+    painter.end();
+    const QImage shown = window->grab(button->geometry())
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(shown, expected);
 }
 
 void TestEffectWindow::saveWritesLowerCaseExtension_data()
@@ -289,28 +385,50 @@ void TestEffectWindow::foreignPresetIsRefused()
     QCOMPARE(view(window)->property("knob").toInt(), 3);
 }
 
+// Switching back to a channel reselects the item of the file last saved or
+// opened there, by the same file identity as saving and opening use: a file
+// whose name differs only in letter case is another file.
 void TestEffectWindow::switchingBackReselectsLastPreset()
 {
     Effects fx;
     fx.switchOn(2);
     EffectWindow *window = openChannelWindow(fx, 0);
     QVERIFY(window);
-    const QString path = m_dir->filePath(QStringLiteral("Vocal.plxpreset"));
-    m_ui->saveAnswers = {path};
+    const QString lower = m_dir->filePath(QStringLiteral("warm.plxpreset"));
+    const QString upper = m_dir->filePath(QStringLiteral("Warm.plxpreset"));
+    m_ui->saveAnswers = {lower, upper};
     window->fileSave();
-    QCOMPARE(window->lastPresetPath(0), path);
+    window->fileSave();
+    QCOMPARE(window->lastPresetPath(0), upper);
 
-    // The list names the file in other letters (a folder typed differently).
+    // The list holds both files, the other one first, and the saved file
+    // once more as reached through a link to its folder.
+    const QString linkedFolder = m_dir->filePath(QStringLiteral("linked"));
+    QVERIFY(QFile::link(m_dir->path(), linkedFolder));
     CustomComboBoxController *presets = window->presetSelector();
     presets->clear();
-    presets->addItem(QStringLiteral("Other"), false,
-                     m_dir->filePath(QStringLiteral("Other.plxpreset")));
-    presets->addItem(QStringLiteral("VOCAL"), false, path.toUpper());
+    presets->addItem(QStringLiteral("warm"), false, lower);
+    presets->addItem(QStringLiteral("Warm"), false, upper);
 
     window->setChannel(2);
     QCOMPARE(presets->currentIndex(), -1);
     window->setChannel(0);
     QCOMPARE(presets->currentIndex(), 1);
+
+    presets->clear();
+    presets->addItem(QStringLiteral("warm"), false, lower);
+    presets->addItem(QStringLiteral("Warm"), false,
+                     linkedFolder + QStringLiteral("/Warm.plxpreset"));
+    window->setChannel(2);
+    window->setChannel(0);
+    QCOMPARE(presets->currentIndex(), 1);
+
+    // Only the file in other letters is listed: nothing is selected.
+    presets->clear();
+    presets->addItem(QStringLiteral("warm"), false, lower);
+    window->setChannel(2);
+    window->setChannel(0);
+    QCOMPARE(presets->currentIndex(), -1);
 }
 
 void TestEffectWindow::channelSelectorFollowsLayoutAndLinks()
@@ -522,16 +640,45 @@ void TestEffectWindow::driverIsHeldWhileTheWindowIsOpen()
     QCOMPARE(driver.calls().filter(QStringLiteral("Unadvise ")).size(), advised);
 }
 
+void TestEffectWindow::samplingRateReachesPlugin_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("channel strip") << int(EffectWindow::kChannelStrip);
+    QTest::newRow("reverb") << int(EffectWindow::kReverb);
+}
+
+// Both windows hand their plug-in the device's rate, and follow its changes.
 void TestEffectWindow::samplingRateReachesPlugin()
 {
+    QFETCH(int, kind);
     Effects fx;
     fx.device()->setRate(44100);
-    EffectWindow *window = openChannelWindow(fx, 0);
-    QVERIFY(window);
-    QCOMPARE(view(window)->property("sampleRate").toInt(), 44100);
+    auto window =
+        std::make_unique<EffectWindow>(fx.setup(), fx.api(), kind, 0, 0, 0, kMainRect, TEST_FX_DIR);
+    QVERIFY(view(window.get()));
+    QCOMPARE(view(window.get())->property("sampleRate").toInt(), 44100);
     fx.device()->setRate(96000);
     fx.setup()->setSamplingFrequency(3);
-    QCOMPARE(view(window)->property("sampleRate").toInt(), 96000);
+    QCOMPARE(view(window.get())->property("sampleRate").toInt(), 96000);
+    fx.device()->setRate(48000);
+    fx.setup()->setSamplingFrequency(1);
+    QCOMPARE(view(window.get())->property("sampleRate").toInt(), 48000);
+}
+
+// Without a device interface to ask (no setup state), the window hands the
+// rate the driver and the plug-ins start from.
+void TestEffectWindow::rateWithoutDeviceIsTheDriversDefault()
+{
+    Effects fx;
+    fx.device()->setRate(96000);
+    for (const int kind : {int(EffectWindow::kChannelStrip), int(EffectWindow::kReverb)}) {
+        EffectWindow window(nullptr, fx.api(), kind, 0, 0, 0, kMainRect, TEST_FX_DIR);
+        QVERIFY(view(&window));
+        QCOMPARE(view(&window)->property("sampleRate").toInt(), kKXEffectDefaultSampleRate);
+        window.samplingFrequencyChanged();
+        QCOMPARE(view(&window)->property("sampleRate").toInt(), kKXEffectDefaultSampleRate);
+    }
+    QCOMPARE(kKXEffectDefaultSampleRate, 48000);
 }
 
 void TestEffectWindow::fileMenuOffersOpenAndSave_data()
@@ -603,6 +750,84 @@ void TestEffectWindow::draggingMovesTheWindow()
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(window, &hover);
     QCOMPARE(window->pos(), QPoint(65, 85));
+
+    // Dragged up past the top of the screen: the tool bar stops there.
+    QMouseEvent again(QEvent::MouseButtonPress, QPointF(grab), QPointF(window->mapToGlobal(grab)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &again);
+    const QPoint high = window->mapToGlobal(grab) - QPoint(0, 400);
+    QMouseEvent up(QEvent::MouseMove, QPointF(window->mapFromGlobal(high)), QPointF(high),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &up);
+    QCOMPARE(window->pos(), QPoint(65, window->screen()->availableGeometry().top()));
+}
+
+void TestEffectWindow::toolBarStaysOnTheScreen_data()
+{
+    QTest::addColumn<QPoint>("wanted");
+    QTest::addColumn<QList<QRect>>("areas");
+    QTest::addColumn<QPoint>("expected");
+    const QList<QRect> hd{QRect(0, 0, 1920, 1080)};
+    QTest::newRow("inside") << QPoint(300, 200) << hd << QPoint(300, 200);
+    QTest::newRow("above the top") << QPoint(300, -40) << hd << QPoint(300, 0);
+    QTest::newRow("tool bar below the bottom") << QPoint(300, 1060) << hd << QPoint(300, 1048);
+    QTest::newRow("body below the bottom is fine") << QPoint(300, 900) << hd << QPoint(300, 900);
+    QTest::newRow("past the left edge") << QPoint(-200, 100) << hd << QPoint(0, 100);
+    QTest::newRow("past the right edge") << QPoint(1700, 100) << hd << QPoint(1920 - 421, 100);
+    // A panel at the top of the screen: the available area starts below it.
+    QTest::newRow("under a top panel")
+        << QPoint(300, 5) << QList<QRect>{QRect(0, 28, 1920, 1052)} << QPoint(300, 28);
+    // Two screens side by side: the one nearest to where the bar would be.
+    const QList<QRect> two{QRect(0, 0, 1920, 1080), QRect(1920, 200, 1280, 1024)};
+    QTest::newRow("second screen") << QPoint(2500, 100) << two << QPoint(2500, 200);
+    QTest::newRow("no screens") << QPoint(-50, -50) << QList<QRect>{} << QPoint(-50, -50);
+}
+
+// However far a frameless window is dragged (effect windows, the main window
+// and the skinned dialogs drag alike), its tool bar stays whole on a screen.
+void TestEffectWindow::toolBarStaysOnTheScreen()
+{
+    QFETCH(QPoint, wanted);
+    QFETCH(QList<QRect>, areas);
+    QFETCH(QPoint, expected);
+    QCOMPARE(WindowDrag::barOnScreen(wanted, QSize(421, 336), areas), expected);
+}
+
+void TestEffectWindow::graphsTakeNoWindowDrag_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("graph");
+    QTest::newRow("EQ curve") << int(EffectWindow::kChannelStrip) << "eqCurve";
+    QTest::newRow("dynamics curve") << int(EffectWindow::kChannelStrip) << "dynamicsCurve";
+    QTest::newRow("reverb decay") << int(EffectWindow::kReverb) << "decay";
+}
+
+// With the project's plug-ins: a drag that starts on a graph of the panel
+// leaves the window where it is (the graph's drag is the graph's own).
+void TestEffectWindow::graphsTakeNoWindowDrag()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, graph);
+    Effects fx;
+    EffectWindow window(fx.setup(), fx.api(), kind, 0, 0, 0, kMainRect,
+                        qEnvironmentVariable("KX460_BIN_DIR") + QStringLiteral("/fx"));
+    QVERIFY(view(&window));
+    window.move(40, 50);
+    auto *target = view(&window)->findChild<QWidget *>(graph);
+    QVERIFY2(target, qPrintable(graph));
+    const QPoint grab = target->rect().center();
+    const QPoint start = target->mapToGlobal(grab);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(grab), QPointF(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    const QPoint to = start + QPoint(25, 35);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(target->mapFromGlobal(to)), QPointF(to),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(target->mapFromGlobal(to)), QPointF(to),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+    QCOMPARE(window.pos(), QPoint(40, 50));
 }
 
 // The editor minimised by its own key, the user presses E on another strip:
@@ -622,6 +847,74 @@ void TestEffectWindow::editButtonBringsBackAMinimizedEditor()
     QCOMPARE(window->currentChannel(), 1);
     QVERIFY(window->isVisible());
     QVERIFY(!window->isMinimized());
+}
+
+// Both editors are transient for the main window (the window manager keeps
+// them above it) and modal for nothing: the main window stays usable.
+void TestEffectWindow::editorsStayAboveTheMainWindow()
+{
+    Effects fx;
+    fx.mainWidget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fx.mainWidget()));
+    EffectWindow *channel = openChannelWindow(fx, 0);
+    QVERIFY(channel);
+    fx.setup()->masterEffectManager()->slotMasterEffectStateChanged(
+        MasterEffectManager::kReverbChannel, 2);
+    settle();
+    auto *reverb = dynamic_cast<EffectWindow *>(fx.setup()->masterEffectManager()->editor());
+    QVERIFY(reverb);
+    for (EffectWindow *window : {channel, reverb}) {
+        QVERIFY(window->windowHandle());
+        QCOMPARE(window->windowHandle()->transientParent(), fx.mainWidget()->windowHandle());
+        QCOMPARE(window->windowModality(), Qt::NonModal);
+        QVERIFY(!window->isModal());
+    }
+    // A click on the main window reaches it while the editors are open.
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void TestEffectWindow::presetListIsSkinned_data()
+{
+    QTest::addColumn<int>("presets");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("three") << 3 << 3;
+    QTest::newRow("ten") << 10 << 10;
+    QTest::newRow("fourteen, scrolling") << 14 << 10;
+}
+
+// The preset list opens dark like the strips' lists: as tall as its rows, so
+// that no light frame shows under a short list.
+void TestEffectWindow::presetListIsSkinned()
+{
+    QFETCH(int, presets);
+    QFETCH(int, rows);
+    Effects fx;
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    CustomComboBoxController *list = window->presetSelector();
+    list->clear();
+    for (int i = 0; i < presets; ++i)
+        list->addItem(QStringLiteral("Preset %1").arg(i), false, QString());
+    list->setCurrentIndex(0, false);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, 8));
+    QTRY_VERIFY(list->listFrame());
+    ComboBoxListFrame *frame = list->listFrame();
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QCOMPARE(frame->height(), rows * list->rowPitch() + 2);
+
+    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 150)
+                ++light;
+    // Borders, row gaps, text and the scroll bar: a small part of the list.
+    const double share = double(light) / (image.width() * image.height());
+    QVERIFY2(share < 0.25, qPrintable(QString::number(share)));
+    frame->close();
 }
 
 void TestEffectWindow::closeWaitsForTheWindowsDialog_data()

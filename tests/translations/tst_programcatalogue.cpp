@@ -66,6 +66,15 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("effect shortage") << "EffectManager"
                                      << "Not enough FX resources."
                                      << "エフェクトのリソースが不足しています。";
+    QTest::newRow("smaller effect pool")
+        << "EffectManager"
+        << "At 88.2 and 96 kHz the KX460 has 4 effect units, so the effect was switched off on "
+           "%1. It stays off at 44.1 and 48 kHz until you switch it on again."
+        << "88.2 kHzと96 kHzではKX460のエフェクトユニットは4基のため、%1のエフェクトをオフにしまし"
+           "た。44.1 kHzや48 kHzに戻しても、再びオンにするまでオフのままです。";
+    QTest::newRow("effect plug-in refused") << "EffectPluginPreloader"
+                                            << "%1: it ended the editor the last time it was loaded"
+                                            << "%1: 前回の読み込み中にエディターを終了させました";
     QTest::newRow("effect on button") << "EffectModule"
                                       << "Activate Effect"
                                       << "エフェクトを有効にする";

@@ -221,12 +221,29 @@ Do you want to overwrite it?</source>
         <source>Not enough FX resources.</source>
         <translation>エフェクトのリソースが不足しています。</translation>
     </message>
+    <message>
+        <source>At 88.2 and 96 kHz the KX460 has 4 effect units, so the effect was switched off on %1. It stays off at 44.1 and 48 kHz until you switch it on again.</source>
+        <translation>88.2 kHzと96 kHzではKX460のエフェクトユニットは4基のため、%1のエフェクトをオフにしました。44.1 kHzや48 kHzに戻しても、再びオンにするまでオフのままです。</translation>
+    </message>
 </context>
 <context>
     <name>EffectModule</name>
     <message>
         <source>Activate Effect</source>
         <translation>エフェクトを有効にする</translation>
+    </message>
+</context>
+<context>
+    <name>EffectPluginPreloader</name>
+    <message>
+        <source>%1: it ended the editor the last time it was loaded</source>
+        <translation>%1: 前回の読み込み中にエディターを終了させました</translation>
+    </message>
+    <message>
+        <source>These effect plug-ins were not loaded, so their effect editors stay empty:
+%1</source>
+        <translation>次のエフェクトプラグインを読み込まなかったため、そのエフェクトエディターは空のままです:
+%1</translation>
     </message>
 </context>
 <context>

@@ -70,11 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         if (file.entryCount() < 1 || file.entryCount() > PresetFile::kMaxEntries)
             broken("entry count out of bounds");
-        for (int i = 0; i < file.entryCount(); ++i) {
-            const PresetFile::Entry &e = file.entryAt(i);
-            if (e.offset < 0 || e.size < 0 || e.offset > int64_t(size)
-                || e.size > int64_t(size) - e.offset)
-                broken("an entry outside the file");
+        // Every chunk the reader reads lies inside the file; others may not.
+        for (const PresetFile::ChunkType type :
+             {PresetFile::kComponentState, PresetFile::kControllerState}) {
+            const PresetFile::Entry *e = file.entry(type);
+            if (e
+                && (e->offset < 0 || e->size < 0 || e->offset > int64_t(size)
+                    || e->size > int64_t(size) - e->offset))
+                broken("a read chunk outside the file");
         }
         classId = file.classId();
         if (const PresetFile::Entry *comp = file.entry(PresetFile::kComponentState))
