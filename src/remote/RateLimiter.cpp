@@ -20,18 +20,18 @@ void RateLimiter::refill(qint64 nowMs)
         m_lastMs = nowMs;
 }
 
-bool RateLimiter::available(qint64 nowMs)
+bool RateLimiter::available(qint64 nowMs, double amount)
 {
     refill(nowMs);
-    return m_tokens >= 1.0;
+    return m_tokens >= amount;
 }
 
-bool RateLimiter::take(qint64 nowMs)
+bool RateLimiter::take(qint64 nowMs, double amount)
 {
-    if (!available(nowMs)) {
+    if (!available(nowMs, amount)) {
         ++m_dropped;
         return false;
     }
-    m_tokens -= 1.0;
+    m_tokens -= amount;
     return true;
 }

@@ -12,11 +12,12 @@ class RateLimiter
 public:
     RateLimiter(double rate = 200.0, double burst = 400.0);
 
-    // Takes one token; false when the bucket is empty (the message is dropped).
+    // Takes one token (or `amount`); false when there are not as many (the
+    // message is dropped).
     bool take() { return take(monotonicMs()); }
-    bool take(qint64 nowMs);
-    // Whether a token is there, without taking it.
-    bool available(qint64 nowMs);
+    bool take(qint64 nowMs, double amount = 1.0);
+    // Whether `amount` tokens are there, without taking them.
+    bool available(qint64 nowMs, double amount = 1.0);
     // Messages dropped since the bucket was made.
     int dropped() const { return m_dropped; }
 
