@@ -121,7 +121,7 @@ Figures changeToEcho(RemoteDeviceFixture &device, int clients)
                     lastSeen[slot] = message->arguments.value(1).toInt();
             }
         });
-        raw->writeDatagram(OscCodec::encode(QStringLiteral("/subscribe"), {}),
+        raw->writeDatagram(OscCodec::encode(QStringLiteral("/subscribe"), {access.token()}),
                            QHostAddress::LocalHost, osc.port());
         listeners.push_back(std::move(socket));
     }

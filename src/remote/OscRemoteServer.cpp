@@ -1,10 +1,9 @@
 #include "remote/OscRemoteServer.h"
 
+#include "remote/OscUnixSocket.h"
+#include "remote/RateLimiter.h"
 #include "remote/RemoteAccess.h"
 #include "remote/RemoteHub.h"
-
-#include <QNetworkDatagram>
-#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -12,6 +11,8 @@
 #include <limits>
 
 namespace {
+
+constexpr int kPollMs = 250;
 
 // The level in dB of a fader text such as "-6.50", "+6.00" or "-inf".
 float levelOfText(const QString &text)
@@ -26,32 +27,55 @@ float levelOfText(const QString &text)
     return ok ? value : std::numeric_limits<float>::quiet_NaN();
 }
 
-QString hostKey(const QHostAddress &host)
+bool isInt(const QVariant &value)
 {
-    return host.toString();
+    return value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong;
 }
 
 } // namespace
 
 OscRemoteServer::OscRemoteServer(RemoteHub *hub, RemoteAccess *access, QObject *parent)
-    : QObject(parent), m_hub(hub), m_access(access)
+    : QObject(parent), m_hub(hub), m_access(access), m_unix(new OscUnixSocket(this))
 {
+    m_drain.setSingleShot(true);
+    m_drain.setInterval(0);
+    m_poll.setInterval(kPollMs);
     connect(&m_socket, &QUdpSocket::readyRead, this, &OscRemoteServer::readPending);
+    connect(m_unix, &OscUnixSocket::readyRead, this, &OscRemoteServer::readPending);
+    connect(&m_drain, &QTimer::timeout, this, &OscRemoteServer::readPending);
+    connect(&m_poll, &QTimer::timeout, this, &OscRemoteServer::readPending);
+    connect(&m_expiry, &QTimer::timeout, this, &OscRemoteServer::expireSubscriptions);
     connect(m_hub, &RemoteHub::valueChanged, this, &OscRemoteServer::broadcast);
+    setSubscriptionLifetime(kSubscriptionLifetimeMs);
+}
+
+OscRemoteServer::~OscRemoteServer()
+{
+    m_unix->close();
 }
 
 bool OscRemoteServer::listen(const QHostAddress &address, quint16 port)
 {
     close();
-    return m_socket.bind(address, port);
+    if (!m_socket.bind(address, port))
+        return false;
+    const QString path = RemoteAccess::oscSocketPath();
+    if (!path.isEmpty() && !m_unix->bind(path))
+        qWarning("OSC: the private socket %s cannot be made", qPrintable(path));
+    m_poll.start();
+    m_expiry.start();
+    return true;
 }
 
 void OscRemoteServer::close()
 {
     m_socket.close();
+    m_unix->close();
+    m_drain.stop();
+    m_poll.stop();
+    m_expiry.stop();
     m_subscribers.clear();
-    m_pairedHosts.clear();
-    m_limiters.clear();
+    m_limits.clear();
     emit subscribersChanged();
 }
 
@@ -65,107 +89,174 @@ quint16 OscRemoteServer::port() const
     return m_socket.localPort();
 }
 
+QString OscRemoteServer::privateSocketPath() const
+{
+    return m_unix->path();
+}
+
+void OscRemoteServer::setSubscriptionLifetime(int ms)
+{
+    m_lifetimeMs = std::max(1, ms);
+    m_expiry.setInterval(std::clamp(m_lifetimeMs / 4, 10, 5000));
+}
+
 void OscRemoteServer::readPending()
 {
-    m_readScheduled = false;
-    // A bounded number per turn of the event loop, so that a flood cannot
-    // keep the user interface from painting.
-    for (int n = 0; n < kDatagramsPerTurn && m_socket.hasPendingDatagrams(); ++n) {
-        const QNetworkDatagram datagram = m_socket.receiveDatagram(kMaxDatagram + 1);
-        if (!datagram.isValid())
-            continue;
-        ++m_datagramsRead;
-        handle(datagram.data(), {datagram.senderAddress(), quint16(datagram.senderPort())});
-    }
-    if (m_socket.hasPendingDatagrams() && !m_readScheduled) {
-        m_readScheduled = true;
-        QTimer::singleShot(0, this, &OscRemoteServer::readPending);
+    // A share per turn of the event loop, half to each socket, so that a
+    // flood on one neither starves the other nor keeps the user interface
+    // from painting; what is left waits for the next turn, never for a
+    // notification that may not come again.
+    int udpBudget = kDatagramsPerTurn / 2;
+    int unixBudget = kDatagramsPerTurn / 2;
+    readUdp(udpBudget);
+    readUnix(unixBudget);
+    readUdp(unixBudget); // what the Unix socket left unused
+    if (m_socket.hasPendingDatagrams() || unixBudget == 0)
+        m_drain.start();
+}
+
+void OscRemoteServer::readUdp(int &budget)
+{
+    char buffer[kMaxDatagram + 1];
+    while (budget > 0 && m_socket.hasPendingDatagrams()) {
+        QHostAddress host;
+        quint16 port = 0;
+        const qint64 size = m_socket.readDatagram(buffer, sizeof buffer, &host, &port);
+        if (size < 0)
+            break;
+        --budget;
+        handle(buffer, size, {host, port, QString()});
     }
 }
 
-bool OscRemoteServer::paired(const QHostAddress &host) const
+void OscRemoteServer::readUnix(int &budget)
 {
-    return !m_access->needsToken(host) || m_pairedHosts.contains(hostKey(host));
+    char buffer[kMaxDatagram + 1];
+    while (budget > 0) {
+        QString path;
+        const qint64 size = m_unix->read(buffer, sizeof buffer, path);
+        if (size < 0)
+            break;
+        --budget;
+        // An unbound sender cannot be answered: a path of "" marks it.
+        handle(buffer, size, {QHostAddress(), 0, path.isNull() ? QStringLiteral("") : path});
+    }
 }
 
-void OscRemoteServer::handle(const QByteArray &datagram, const Endpoint &sender)
+QString OscRemoteServer::clientKey(const Endpoint &endpoint)
 {
-    auto limiter = m_limiters.find(hostKey(sender.host));
-    if (limiter == m_limiters.end()) {
-        if (m_limiters.size() > 256)
-            m_limiters.clear(); // many senders: start counting afresh
-        limiter = m_limiters.insert(hostKey(sender.host), RateLimiter());
-    }
-    if (!limiter->take())
+    if (endpoint.isUnix())
+        return QStringLiteral("unix:") + endpoint.path;
+    return endpoint.host.toString() + QLatin1Char('/') + QString::number(endpoint.port);
+}
+
+QString OscRemoteServer::hostKey(const Endpoint &endpoint)
+{
+    return endpoint.isUnix() ? QStringLiteral("unix") : endpoint.host.toString();
+}
+
+void OscRemoteServer::handle(const char *data, qint64 size, const Endpoint &sender)
+{
+    ++m_datagramsRead;
+    // Excess is dropped here, before anything is decoded.
+    if (!m_limits.admitMessage(clientKey(sender), hostKey(sender))) {
+        ++m_datagramsDropped;
         return;
-    if (datagram.size() > kMaxDatagram) {
+    }
+    if (size > kMaxDatagram) {
         sendError(sender, QStringLiteral("message too large"));
         return;
     }
-    const std::optional<OscCodec::Message> message = OscCodec::decode(datagram);
+    std::optional<OscCodec::Message> message = OscCodec::decode(QByteArray(data, int(size)));
     if (!message) {
         sendError(sender, QStringLiteral("malformed message"));
         return;
     }
-    const QString &path = message->path;
-    const QVariantList &args = message->arguments;
-    if (path == QLatin1String("/subscribe") || path == QLatin1String("/auth")) {
-        handleSubscribe(*message, sender, path == QLatin1String("/subscribe"));
+    // The token is the last argument; over the Unix socket it may be left out.
+    QString token;
+    if (!message->arguments.isEmpty() && message->arguments.last().typeId() == QMetaType::QString
+        && (!sender.isUnix() || m_access->tokenMatches(message->arguments.last().toString())))
+        token = message->arguments.takeLast().toString();
+    if (!sender.isUnix()) {
+        const RemoteAccess::Verdict verdict =
+            m_access->verify(RemoteAccess::clientKey(sender.host), token);
+        if (verdict != RemoteAccess::Verdict::Admitted) {
+            sendError(sender, RemoteAccess::describe(verdict));
+            return;
+        }
+    }
+    handleMessage(*message, sender);
+}
+
+void OscRemoteServer::handleMessage(OscCodec::Message &message, const Endpoint &sender)
+{
+    const QString &path = message.path;
+    const QVariantList &args = message.arguments;
+    if (path == QLatin1String("/auth")) {
+        if (!args.isEmpty())
+            sendError(sender, QStringLiteral("too many arguments"), path);
+        else
+            reply({OscCodec::encode(QStringLiteral("/paired"), {})}, sender);
         return;
     }
-    if (!paired(sender.host)) {
-        sendError(sender, QStringLiteral("pairing token required"), path);
+    if (path == QLatin1String("/subscribe") || path == QLatin1String("/unsubscribe")) {
+        handleSubscribe(message, sender, path == QLatin1String("/subscribe"));
         return;
     }
-    if (path == QLatin1String("/unsubscribe")) {
-        handleSubscribe(*message, sender, false);
+    if (path == QLatin1String("/dump")) {
+        handleDump(message, sender);
         return;
     }
     if (path == QLatin1String("/query")) {
-        const QString address = args.isEmpty() ? QString() : args.first().toString();
+        if (args.size() != 1 || args.first().typeId() != QMetaType::QString) {
+            sendError(sender,
+                      args.size() > 1 ? QStringLiteral("too many arguments")
+                                      : QStringLiteral("bad value"),
+                      path);
+            return;
+        }
+        const QString address = args.first().toString();
         const int index = m_hub->book().find(address);
         if (index < 0)
             sendError(sender, QStringLiteral("unknown address"), address);
         else
-            sendValue(index, sender);
+            reply({valueMessage(index)}, sender);
         return;
     }
-    if (path == QLatin1String("/dump")) {
-        const int mix = args.isEmpty() ? 0 : args.first().toInt();
-        for (int i = 0; i < m_hub->book().size(); ++i) {
-            const int paramMix = m_hub->book().at(i).mix;
-            if (mix == 0 || paramMix == mix - 1)
-                sendValue(i, sender);
-        }
-        return;
-    }
-
     const int index = m_hub->book().find(path);
     if (index < 0) {
         sendError(sender, QStringLiteral("unknown address"), path);
         return;
     }
-    if (args.isEmpty()) {
-        sendValue(index, sender);
+    if (args.size() > 1) {
+        sendError(sender, QStringLiteral("too many arguments"), path);
         return;
     }
-    const QVariant &value = args.first();
+    if (args.isEmpty())
+        reply({valueMessage(index)}, sender);
+    else
+        handleWrite(index, args.first(), sender);
+}
+
+void OscRemoteServer::handleWrite(int index, const QVariant &value, const Endpoint &sender)
+{
     const RemoteParam &param = m_hub->book().at(index);
     RemoteHub::WriteResult result = RemoteHub::WriteResult::BadValue;
+    std::optional<qint64> number;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
-        result = m_hub->write(index, int(std::clamp<qint64>(value.toLongLong(), INT_MIN, INT_MAX)));
+        number = value.toLongLong();
         break;
     case QMetaType::Double: {
-        const double number = value.toDouble();
-        if (!std::isfinite(number))
-            result = param.isLevel() && number < 0 ? m_hub->writeText(index, QStringLiteral("-inf"))
-                                                   : RemoteHub::WriteResult::BadValue;
+        const double real = value.toDouble();
+        if (!std::isfinite(real))
+            result = param.isLevel() && real < 0 ? m_hub->writeText(index, QStringLiteral("-inf"))
+                                                 : RemoteHub::WriteResult::BadValue;
         else if (param.isLevel())
-            result = m_hub->writeText(index, QString::number(number, 'f', 2));
+            result = m_hub->writeText(index, QString::number(real, 'f', 2));
         else
-            result = m_hub->write(index, int(std::lround(qBound(-1e6, number, 1e6))));
+            number = std::llround(std::clamp(real, -1e9, 1e9));
         break;
     }
     case QMetaType::Bool:
@@ -175,50 +266,119 @@ void OscRemoteServer::handle(const QByteArray &datagram, const Endpoint &sender)
         result = m_hub->writeText(index, value.toString());
         break;
     }
+    if (number) {
+        int min = 0;
+        int max = 0;
+        const bool ranged = m_hub->valueRange(index, min, max);
+        const int written = ranged ? int(std::clamp<qint64>(*number, min, max))
+                                   : int(std::clamp<qint64>(*number, INT_MIN, INT_MAX));
+        result = m_hub->write(index, written);
+        if (result == RemoteHub::WriteResult::Ok && written != *number) {
+            reply({OscCodec::encode(QStringLiteral("/clamped"), {param.address, written})}, sender);
+            return;
+        }
+    }
     if (result != RemoteHub::WriteResult::Ok)
-        sendError(sender, RemoteHub::describe(result), path);
+        sendError(sender, RemoteHub::describe(result), param.address);
 }
 
 void OscRemoteServer::handleSubscribe(const OscCodec::Message &message, const Endpoint &sender,
                                       bool subscribe)
 {
-    Endpoint target = sender;
-    QString token;
-    for (const QVariant &argument : message.arguments) {
-        if (argument.typeId() == QMetaType::Int && argument.toInt() > 0 && argument.toInt() < 65536)
-            target.port = quint16(argument.toInt());
-        else if (argument.typeId() == QMetaType::QString)
-            token = argument.toString();
+    const QVariantList &args = message.arguments;
+    if (args.size() > 1) {
+        sendError(sender, QStringLiteral("too many arguments"), message.path);
+        return;
     }
-    const bool isUnsubscribe = !subscribe && message.path == QLatin1String("/unsubscribe");
-    if (!isUnsubscribe && m_access->needsToken(sender.host)) {
-        if (!m_access->admits(sender.host, token)) {
-            sendError(sender,
-                      token.isEmpty() ? QStringLiteral("pairing token required")
-                                      : QStringLiteral("wrong pairing token"),
+    Endpoint target = sender;
+    if (!args.isEmpty()) {
+        const qint64 port = isInt(args.first()) ? args.first().toLongLong() : -1;
+        if (sender.isUnix() || port < 1 || port > 65535) {
+            sendError(sender, QStringLiteral("bad port"), message.path);
+            return;
+        }
+        target.port = quint16(port);
+    }
+    if (target.isUnix() && target.path.isEmpty()) {
+        return; // an unbound Unix sender cannot hear anything
+    }
+    const auto found = std::find_if(m_subscribers.begin(), m_subscribers.end(),
+                                    [&](const Subscription &s) { return s.target == target; });
+    if (!subscribe) {
+        if (found != m_subscribers.end()) {
+            m_subscribers.erase(found);
+            emit subscribersChanged();
+        }
+        return;
+    }
+    const qint64 now = RateLimiter::monotonicMs();
+    if (found != m_subscribers.end()) {
+        found->renewedMs = now;
+    } else {
+        const QString host = hostKey(target);
+        const auto onHost =
+            std::count_if(m_subscribers.cbegin(), m_subscribers.cend(),
+                          [&](const Subscription &s) { return hostKey(s.target) == host; });
+        if (onHost >= kSubscriptionsPerHost) {
+            sendError(sender, QStringLiteral("too many subscriptions from this host"),
                       message.path);
             return;
         }
-        m_pairedHosts.insert(hostKey(sender.host));
-    }
-    if (isUnsubscribe) {
-        if (m_subscribers.removeAll(target) > 0)
-            emit subscribersChanged();
-        return;
-    }
-    if (!subscribe) {
-        send(OscCodec::encode(QStringLiteral("/paired"), {}), sender);
-        return;
-    }
-    if (!m_subscribers.contains(target)) {
         if (m_subscribers.size() >= kMaxSubscribers) {
             sendError(sender, QStringLiteral("too many subscribers"), message.path);
             return;
         }
-        m_subscribers.append(target);
+        m_subscribers.append({target, now});
         emit subscribersChanged();
     }
-    send(OscCodec::encode(QStringLiteral("/subscribed"), {int(target.port)}), target);
+    reply({OscCodec::encode(QStringLiteral("/subscribed"), {int(target.port)})}, target);
+}
+
+void OscRemoteServer::handleDump(const OscCodec::Message &message, const Endpoint &sender)
+{
+    const QVariantList &args = message.arguments;
+    if (args.size() > 1) {
+        sendError(sender, QStringLiteral("too many arguments"), message.path);
+        return;
+    }
+    const qint64 mix = args.isEmpty() ? 0 : isInt(args.first()) ? args.first().toLongLong() : -1;
+    if (mix < 0 || mix > 4) {
+        sendError(sender, QStringLiteral("bad value"), message.path);
+        return;
+    }
+    // Only to a subscription: the sender's own, else its host's.
+    QList<Endpoint> targets;
+    for (const Subscription &s : std::as_const(m_subscribers)) {
+        if (s.target == sender)
+            targets = {sender};
+    }
+    if (targets.isEmpty()) {
+        for (const Subscription &s : std::as_const(m_subscribers)) {
+            if (hostKey(s.target) == hostKey(sender)
+                && (sender.isUnix() || s.target.host.isEqual(sender.host)))
+                targets << s.target;
+        }
+    }
+    if (targets.isEmpty()) {
+        sendError(sender, QStringLiteral("subscribe first"), message.path);
+        return;
+    }
+    QList<QByteArray> messages;
+    for (int i = 0; i < m_hub->book().size(); ++i) {
+        if (mix == 0 || m_hub->book().at(i).mix == mix - 1)
+            messages << valueMessage(i);
+    }
+    for (const Endpoint &target : std::as_const(targets))
+        reply(messages, target);
+}
+
+void OscRemoteServer::expireSubscriptions()
+{
+    const qint64 now = RateLimiter::monotonicMs();
+    const auto removed = m_subscribers.removeIf(
+        [&](const Subscription &s) { return now - s.renewedMs > m_lifetimeMs; });
+    if (removed > 0)
+        emit subscribersChanged();
 }
 
 QByteArray OscRemoteServer::valueMessage(int index) const
@@ -232,22 +392,32 @@ QByteArray OscRemoteServer::valueMessage(int index) const
     return OscCodec::encode(param.address, args);
 }
 
-void OscRemoteServer::sendValue(int index, const Endpoint &to)
-{
-    send(valueMessage(index), to);
-}
-
 void OscRemoteServer::sendError(const Endpoint &to, const QString &reason, const QString &address)
 {
-    QVariantList args{reason};
-    if (!address.isEmpty())
-        args << address.left(200);
-    send(OscCodec::encode(QStringLiteral("/error"), args), to);
+    const QString text =
+        address.isEmpty() ? reason : reason + QStringLiteral(": ") + address.left(200);
+    reply({OscCodec::encode(QStringLiteral("/error"), {text})}, to);
+}
+
+void OscRemoteServer::reply(const QList<QByteArray> &messages, const Endpoint &to)
+{
+    qint64 bytes = 0;
+    for (const QByteArray &message : messages)
+        bytes += message.size();
+    if (!m_limits.admitReply(clientKey(to), hostKey(to), bytes))
+        return;
+    m_bytesReplied += bytes;
+    for (const QByteArray &message : messages)
+        send(message, to);
 }
 
 void OscRemoteServer::send(const QByteArray &bytes, const Endpoint &to)
 {
-    if (!bytes.isEmpty() && isListening())
+    if (bytes.isEmpty() || !isListening())
+        return;
+    if (to.isUnix())
+        m_unix->send(bytes, to.path);
+    else
         m_socket.writeDatagram(bytes, to.host, to.port);
 }
 
@@ -256,6 +426,6 @@ void OscRemoteServer::broadcast(int index)
     if (m_subscribers.isEmpty())
         return;
     const QByteArray bytes = valueMessage(index);
-    for (const Endpoint &subscriber : std::as_const(m_subscribers))
-        send(bytes, subscriber);
+    for (const Subscription &subscriber : std::as_const(m_subscribers))
+        send(bytes, subscriber.target);
 }

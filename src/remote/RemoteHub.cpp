@@ -125,6 +125,16 @@ bool RemoteHub::deviceRange(const RemoteParam &param, int &min, int &max) const
     return MixerParamMap::localRange(param.id, min, max);
 }
 
+bool RemoteHub::valueRange(int index, int &min, int &max) const
+{
+    if (index < 0 || index >= m_book.size())
+        return false;
+    const RemoteParam &param = m_book.at(index);
+    if (param.kind == RemoteParam::Kind::Mute || param.kind == RemoteParam::Kind::Solo)
+        return false;
+    return deviceRange(param, min, max) && min <= max;
+}
+
 RemoteHub::WriteResult RemoteHub::write(int index, int value)
 {
     if (index < 0 || index >= m_book.size())

@@ -43,6 +43,9 @@ public:
     // range). Refused while another program holds the device or the editor is
     // masked, and without a device.
     WriteResult write(int index, int value);
+    // The range write() clamps a value of `index` to; false for switches and
+    // when the range is not known.
+    bool valueRange(int index, int &min, int &max) const;
     // Writes a typed value ("-6.5", "L8", "on"), read through the driver.
     WriteResult writeText(int index, const QString &text);
 

@@ -8,12 +8,15 @@
 #include "EndToEnd.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace EndToEnd;
 
@@ -117,19 +120,25 @@ void TstEndToEndRemote::oscsendAndOscdump()
         return false;
     };
     const QString osc = QString::number(m_oscPort);
+    // Every UDP message carries the token: this user's programs read it
+    // from the token file in the private runtime folder.
+    QFile tokenFile(qEnvironmentVariable("XDG_RUNTIME_DIR")
+                    + QStringLiteral("/kx460-remote-token.%1").arg(::geteuid()));
+    QVERIFY2(tokenFile.open(QIODevice::ReadOnly), qPrintable(tokenFile.fileName()));
+    const QString token = QString::fromLatin1(tokenFile.readAll()).trimmed();
     // Subscribe until oscdump is listening and hears the answer.
     QElapsedTimer clock;
     clock.start();
     while (!heard.contains("/subscribed") && clock.elapsed() < 8000) {
         QProcess::execute(QStringLiteral("oscsend"),
-                          {"127.0.0.1", osc, "/subscribe", "i", QString::number(dumpPort)});
+                          {"127.0.0.1", osc, "/subscribe", "is", QString::number(dumpPort), token});
         QTest::qWait(200);
         heard += dump.readAllStandardOutput();
     }
     QVERIFY2(heard.contains("/subscribed"), heard.constData());
 
     QCOMPARE(QProcess::execute(QStringLiteral("oscsend"),
-                               {"127.0.0.1", osc, "/mix/1/input/ANLG1/fader", "i", "90"}),
+                               {"127.0.0.1", osc, "/mix/1/input/ANLG1/fader", "is", "90", token}),
              0);
     QTRY_COMPARE_WITH_TIMEOUT(vdevctl({"get", "16", "0"}), QStringLiteral("90"), 5000);
 
