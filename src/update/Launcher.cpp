@@ -12,10 +12,11 @@ Launcher::Launcher(QWidget *parent, const QString &program, const QMap<int, int>
     : m_parent(parent), m_program(program), m_groups(groups)
 {}
 
-bool Launcher::confirm(const QString &text)
+bool Launcher::confirm(const QString &text, Qt::TextFormat format)
 {
     MyMessageBox box(m_parent, QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel,
                      QMessageBox::Ok);
+    box.setTextFormat(format);
     box.button(QMessageBox::Ok)->setText(tr("Continue"));
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
     // For end-to-end checks and field diagnosis, as the about view's lines.
