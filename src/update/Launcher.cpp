@@ -21,6 +21,8 @@ bool Launcher::confirm(const QString &text, Qt::TextFormat format)
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
     // For end-to-end checks and field diagnosis, as the about view's lines.
     qCInfo(lcState, "kx460-update confirm %s", qPrintable(m_program));
+    qCInfo(lcState, "kx460-update confirm-text %s",
+           qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
     if (box.run() == QMessageBox::Ok)
         return true;
     report(false);

@@ -54,6 +54,7 @@ class TestEndToEndUpdate : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void aboutShowsTheDevicesFirmwareRows();
     void wholeUpdateRun();
     void silentDeviceLeavesCannotGetVersion();
@@ -66,6 +67,9 @@ private:
     // The newest window of `title` that is not the main window, or empty.
     QString dialogTitled(const QString &title);
     void pressReturnIn(const QString &windowId);
+    // Opens the about page and waits until it shows the firmware rows; fails
+    // the test when it does not.
+    bool openAboutPage();
 
     EditorSession m_session;
     QRect m_window;
@@ -116,6 +120,12 @@ void TestEndToEndUpdate::initTestCase()
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
 }
 
+void TestEndToEndUpdate::cleanup()
+{
+    // No key of this test stays down on the display, whatever failed.
+    xdotool({"keyup", "Return"});
+}
+
 void TestEndToEndUpdate::cleanupTestCase()
 {
     if (m_session.device().state() == QProcess::Running)
@@ -154,22 +164,33 @@ QString TestEndToEndUpdate::dialogTitled(const QString &title)
 
 void TestEndToEndUpdate::pressReturnIn(const QString &windowId)
 {
+    // Pressed and released through the display's own keyboard (not events
+    // sent to one window): the release reaches the display even when the
+    // window goes away on the press, so Return never stays down repeating.
     xdotool({"windowactivate", "--sync", windowId});
-    xdotool({"key", "--clearmodifiers", "--window", windowId, "Return"});
+    xdotool({"keydown", "--clearmodifiers", "Return"});
+    xdotool({"keyup", "Return"});
+}
+
+bool TestEndToEndUpdate::openAboutPage()
+{
+    const QString shown = expectedRows() + "|button=1|mask=0";
+    if (lastAbout() != shown)
+        clickTool(kAboutButton);
+    QTest::qWaitFor([&] { return lastAbout() == shown; }, 10000);
+    return lastAbout() == shown;
 }
 
 void TestEndToEndUpdate::aboutShowsTheDevicesFirmwareRows()
 {
-    clickTool(kAboutButton);
-    QTRY_COMPARE_WITH_TIMEOUT(lastAbout(), expectedRows() + "|button=1|mask=0", 10000);
+    QVERIFY2(openAboutPage(), qPrintable("about page: " + lastAbout()));
     QTest::qWait(300);
     QVERIFY(!grabScreen(screenshotPath("about-view.png"), m_window).isNull());
 }
 
 void TestEndToEndUpdate::wholeUpdateRun()
 {
-    if (!lastAbout().contains("button=1"))
-        QSKIP("the about page did not come up");
+    QVERIFY2(openAboutPage(), qPrintable("about page: " + lastAbout()));
     clickAt(m_window.topLeft() + kViewOrigin + kUpdateButton);
     QTRY_VERIFY_WITH_TIMEOUT(lastAbout().endsWith("mask=1"), 5000);
 
@@ -188,9 +209,23 @@ void TestEndToEndUpdate::wholeUpdateRun()
     QString confirmation;
     QTRY_VERIFY_WITH_TIMEOUT(!(confirmation = dialogTitled("ctrlDesk KX460")).isEmpty(), 10000);
     QTest::qWait(500);
-    QVERIFY(
-        !grabScreen(screenshotPath("firmware-confirmation.png"), framed(geometryOf(confirmation)))
-             .isNull());
+    // The box was given the firmware warning, and on the screen it is a box
+    // of the size such a text takes, with text drawn in it.
+    QVERIFY(m_session.editorErrors().contains(
+        "kx460-update confirm-text The system starts the KX460 firmware update."));
+    const QRect box = geometryOf(confirmation);
+    QVERIFY2(box.width() >= 300 && box.height() >= 100,
+             qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+    const QImage screen = grabScreen(screenshotPath("firmware-confirmation.png"), framed(box));
+    QVERIFY(!screen.isNull());
+    const QImage shown = screen.copy(box).convertToFormat(QImage::Format_RGB32);
+    // Text: many pixels well apart from the box's background (its corner).
+    const int background = qGray(shown.pixel(4, 4));
+    int inked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            inked += qAbs(qGray(shown.pixel(x, y)) - background) > 60 ? 1 : 0;
+    QVERIFY2(inked > 1500, qPrintable(QString::number(inked)));
     pressReturnIn(confirmation);
 
     QTRY_VERIFY_WITH_TIMEOUT(lastAbout().endsWith("mask=0"), 20000);
