@@ -296,6 +296,9 @@ bool Downloader::keep(const QString &path)
     m_part->flush();
     const bool written = m_part->error() == QFile::NoError;
     m_part->close();
+    // A temporary file is private to its owner; the saved file is not.
+    m_part->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                           | QFile::ReadGroup | QFile::ReadOther);
     QString error;
     if (!written || !replaceFile(m_part->fileName(), path, &error)) {
         qWarning("kx460-update: cannot save %s: %s", qPrintable(path), qPrintable(error));

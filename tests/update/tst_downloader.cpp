@@ -110,6 +110,7 @@ void TestDownloader::httpSavesTheFile()
         fetch(downloader, m_http.url("/pkg/firmware.zip"), target.path() + "/");
     QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
     QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
+    QVERIFY(QFileInfo(saved.first()).permissions() & QFile::ReadOther);
     QVERIFY(m_messages.isEmpty());
     // The shared bar counted the file against 1 plus its size.
     QCOMPARE(Downloader::sharedProgress()->maximum(), 300001);
