@@ -16,6 +16,8 @@
 #include <QProgressDialog>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 ConfirmUpdate::DialogHook &dialogHook()
@@ -82,6 +84,26 @@ void ConfirmUpdate::check(const InstalledVersions &versions)
 
     QNetworkRequest request{QUrl(UpdateSettings::documentAddress())};
     m_reply = m_network->get(request);
+    // The document is a few kilobytes: a longer answer (announced or sent) is
+    // stopped at the cap and ends as a connection error. It is taken from the
+    // reply as it arrives, and the reply's small read buffer holds the
+    // network back meanwhile, so no more than the cap is ever kept.
+    m_document.clear();
+    m_documentTooLong = false;
+    m_reply->setReadBufferSize(64 * 1024);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        if (m_reply
+            && m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
+                > UpdateSettings::kMaxDocumentBytes)
+            refuseDocument();
+    });
+    connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+        if (!m_reply)
+            return;
+        m_document += m_reply->read(UpdateSettings::kMaxDocumentBytes + 1 - m_document.size());
+        if (m_document.size() > UpdateSettings::kMaxDocumentBytes)
+            refuseDocument();
+    });
     connect(m_reply, &QNetworkReply::finished, this, &ConfirmUpdate::replyFinished);
     connect(m_busy, &QProgressDialog::canceled, this, &ConfirmUpdate::canceled);
     m_busy->reset();
@@ -99,9 +121,13 @@ void ConfirmUpdate::replyFinished()
     m_busy->hide();
     reply->deleteLater();
 
-    switch (reply->error()) {
+    if (!m_documentTooLong)
+        m_document += reply->read(UpdateSettings::kMaxDocumentBytes + 1 - m_document.size());
+    const QByteArray document = std::exchange(m_document, {});
+    const bool tooLong = m_documentTooLong || document.size() > UpdateSettings::kMaxDocumentBytes;
+    switch (tooLong ? QNetworkReply::UnknownContentError : reply->error()) {
     case QNetworkReply::NoError:
-        m_packages = parseUpdateInfo(reply->readAll(), m_versions);
+        m_packages = parseUpdateInfo(document, m_versions);
         if (!m_packages.isEmpty()) {
             connect(m_hostCheck, &HostCheck::finished, this, &ConfirmUpdate::hostCheckFinished);
             QUrl host(m_packages.first().file);
@@ -116,10 +142,19 @@ void ConfirmUpdate::replyFinished()
         UpdateMessages::information(m_parent, UpdateMessages::latestVersion());
         break;
     default:
+        // Also a document stopped at the cap (aborted; a Cancel ends before).
         UpdateMessages::warning(m_parent, UpdateMessages::internetError());
         break;
     }
     emit finish();
+}
+
+void ConfirmUpdate::refuseDocument()
+{
+    // Ends the fetch; replyFinished() tells the user.
+    m_documentTooLong = true;
+    m_document.clear();
+    m_reply->abort();
 }
 
 void ConfirmUpdate::canceled()

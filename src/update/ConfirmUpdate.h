@@ -58,11 +58,14 @@ private:
     void clearActions();
     bool deviceAllowsUpdate() const;
     void startAction(UpdateAction *action);
+    void refuseDocument();
 
     QList<UpdateAction *> m_actions;
     QWidget *m_parent;
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
+    QByteArray m_document; // as much of it as has come
+    bool m_documentTooLong = false;
     int m_started = 0;
     int m_finished = 0;
     InstalledVersions m_versions;

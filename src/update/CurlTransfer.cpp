@@ -9,8 +9,9 @@
 struct CurlTransfer::Work {
     QByteArray url;
     QIODevice *sink = nullptr;
-    int port = 0;
-    QByteArray body;
+    Options options;
+    qint64 written = 0;
+    bool tooLarge = false;
     qint64 lastReceived = -1;
     CurlTransfer *owner = nullptr; // only for queued calls back into its thread
     std::atomic<bool> *cancel = nullptr;
@@ -22,13 +23,15 @@ size_t writeData(char *data, size_t size, size_t count, void *user)
 {
     auto *work = static_cast<CurlTransfer::Work *>(user);
     const size_t bytes = size * count;
-    if (work->sink) {
-        // A short write makes libcurl stop with CURLE_WRITE_ERROR.
-        const qint64 written = work->sink->write(data, qint64(bytes));
-        return written < 0 ? 0 : size_t(written);
+    // A short write makes libcurl stop with CURLE_WRITE_ERROR.
+    if (work->options.maxBytes > 0 && work->written + qint64(bytes) > work->options.maxBytes) {
+        work->tooLarge = true;
+        return 0;
     }
-    work->body.append(data, qsizetype(bytes));
-    return bytes;
+    const qint64 written = work->sink->write(data, qint64(bytes));
+    if (written > 0)
+        work->written += written;
+    return written < 0 ? 0 : size_t(written);
 }
 
 int transferInfo(void *user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t)
@@ -66,24 +69,28 @@ CurlTransfer::CurlTransfer(QObject *parent) : QObject(parent)
 
 CurlTransfer::~CurlTransfer()
 {
+    stop();
+}
+
+void CurlTransfer::stop()
+{
     m_cancel = true;
     if (m_worker.joinable())
         m_worker.join();
 }
 
-void CurlTransfer::start(const QUrl &url, QIODevice *sink, int port)
+void CurlTransfer::start(const QUrl &url, QIODevice *sink, const Options &options)
 {
     if (m_worker.joinable())
         m_worker.join();
     m_cancel = false;
     m_running = true;
-    m_body.clear();
     auto work = std::make_shared<Work>();
     QUrl address = url;
     address.setScheme(url.scheme().toLower());
     work->url = address.toEncoded();
     work->sink = sink;
-    work->port = port;
+    work->options = options;
     work->owner = this;
     work->cancel = &m_cancel;
     m_worker = std::thread([this, work] { run(work); });
@@ -106,8 +113,16 @@ void CurlTransfer::run(std::shared_ptr<Work> work)
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-        if (work->port > 0)
-            curl_easy_setopt(curl, CURLOPT_PORT, long(work->port));
+        const Options &options = work->options;
+        if (options.port > 0)
+            curl_easy_setopt(curl, CURLOPT_PORT, long(options.port));
+        // A file announced larger than the limit is refused before its data.
+        if (options.maxBytes > 0)
+            curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
+        if (options.rateWindow > 0 && options.minimumRate > 0) {
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, long(options.minimumRate));
+            curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(options.rateWindow));
+        }
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeData);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, work.get());
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -122,6 +137,8 @@ void CurlTransfer::run(std::shared_ptr<Work> work)
             result.effectiveUrl = QString::fromUtf8(effective);
         result.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
         result.hostNotFound = code == CURLE_COULDNT_RESOLVE_HOST;
+        result.tooLarge = code == CURLE_FILESIZE_EXCEEDED || work->tooLarge;
+        result.tooSlow = code == CURLE_OPERATION_TIMEDOUT;
         if (code != CURLE_OK)
             result.errorText =
                 QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
@@ -132,8 +149,7 @@ void CurlTransfer::run(std::shared_ptr<Work> work)
 
     QMetaObject::invokeMethod(
         this,
-        [this, work, result] {
-            m_body = std::move(work->body);
+        [this, result] {
             m_running = false;
             emit finished(result);
         },

@@ -11,10 +11,11 @@
 
 class QIODevice;
 
-// One FTP or HTTP(S) transfer over libcurl, run by a worker thread of its own
-// so the user-interface thread never waits. The worker only calls libcurl and
-// writes the data; progress and the result reach the owner's thread as queued
-// signals. Destroying the object cancels the transfer and waits for the worker.
+// One FTP or HTTP(S) transfer over libcurl into a file, run by a worker thread
+// of its own so the user-interface thread never waits. The worker only calls
+// libcurl and writes the data as it arrives (nothing is held in memory);
+// progress and the result reach the owner's thread as queued signals.
+// Destroying the object cancels the transfer and waits for the worker.
 class CurlTransfer : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,8 @@ public:
         QString effectiveUrl;  // the address after redirects
         bool cancelled = false;
         bool hostNotFound = false;
+        bool tooLarge = false; // more than Options::maxBytes, announced or received
+        bool tooSlow = false;  // below the minimum rate over its window
         bool ok() const { return curlCode == 0; }
     };
 
@@ -39,20 +42,27 @@ public:
         Library &operator=(const Library &) = delete;
     };
 
+    struct Options {
+        int port = 0;        // above 0: replaces the port of the address
+        qint64 maxBytes = 0; // above 0: a longer file is refused (tooLarge)
+        int minimumRate = 0; // bytes per second, averaged over rateWindow
+        int rateWindow = 0;  // seconds; 0: no minimum rate
+    };
+
     explicit CurlTransfer(QObject *parent = nullptr);
     ~CurlTransfer() override;
 
-    // Starts fetching `url`. With `sink` (opened for writing, not touched by
-    // the caller until finished()) the data is written as it arrives;
-    // without, it is collected in body(). `port`, when above 0, replaces the
-    // port of the address. HTTP status codes of 400 and above are failures.
-    void start(const QUrl &url, QIODevice *sink = nullptr, int port = 0);
-    // Stops a running transfer; finished() still comes, with cancelled set.
+    // Starts fetching `url` into `sink` (opened for writing, not touched by
+    // the caller until finished() or stop()). HTTP status codes of 400 and
+    // above are failures.
+    void start(const QUrl &url, QIODevice *sink, const Options &options);
+    // Asks a running transfer to stop; finished() still comes, with
+    // cancelled set.
     void cancel() { m_cancel = true; }
+    // Cancels and waits until the worker has ended: afterwards nothing
+    // touches the sink any more. finished() may still be queued.
+    void stop();
     bool isRunning() const { return m_running; }
-
-    // The HTTP body once finished() has come (transfers without a sink).
-    QByteArray takeBody() { return std::move(m_body); }
 
     // The protocols an update transfer may use.
     static constexpr char kProtocols[] = "http,https,ftp";
@@ -73,7 +83,6 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_cancel{false};
     bool m_running = false;
-    QByteArray m_body;
 };
 
 Q_DECLARE_METATYPE(CurlTransfer::Result)

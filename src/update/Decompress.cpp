@@ -1,6 +1,7 @@
 #include "update/Decompress.h"
 
 #include "update/ArchiveEntry.h"
+#include "update/FreeSpace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QFileInfo>
 
 #include <minizip/unzip.h>
+
+#include <limits>
 
 namespace {
 
@@ -48,6 +51,16 @@ QString Decompress::corruptedMessage(const QString &archive)
         .arg(archive);
 }
 
+QString Decompress::tooLargeMessage(const QString &archive, qint64 needed, qint64 allowed)
+{
+    // In whole megabytes, rounded up, so a refused size never reads as allowed.
+    const auto megabytes = [](qint64 bytes) { return QString::number((bytes + 999999) / 1000000); };
+    return QCoreApplication::translate("Decompress",
+                                       "Failed to extract.\nThe files in %1 would take %2 MB, "
+                                       "but only %3 MB may be written.")
+        .arg(archive, megabytes(needed), megabytes(allowed));
+}
+
 QString Decompress::folderMessage()
 {
     return QCoreApplication::translate("Decompress", "Could not create directory.");
@@ -62,7 +75,8 @@ bool Decompress::extract(const QString &archive, const QString &destination, QSt
         unz_global_info64 global{};
         if (unzGetGlobalInfo64(closer.zip, &global) == UNZ_OK
             && global.number_entry <= ZPOS64_T(m_maxEntries))
-            ok = extractEntries(closer.zip, destination, qint64(global.number_entry), files);
+            ok = extractEntries(closer.zip, archive, destination, qint64(global.number_entry),
+                                files);
     }
     if (!ok || m_cancelled) {
         files->clear();
@@ -73,13 +87,16 @@ bool Decompress::extract(const QString &archive, const QString &destination, QSt
     return true;
 }
 
-bool Decompress::extractEntries(void *handle, const QString &destination, qint64 total,
-                                QStringList *files)
+bool Decompress::extractEntries(void *handle, const QString &archive, const QString &destination,
+                                qint64 total, QStringList *files)
 {
     auto zip = static_cast<unzFile>(handle);
+    m_allowedBytes = qMin(m_maxBytes, FreeSpace::writableBytes(destination, m_maxBytes));
 
-    // Every name is judged first: one bad name refuses the whole archive.
+    // Every name and the declared sizes are judged first: one bad name, or
+    // more data than may be written, refuses the whole archive.
     QList<ArchiveEntry> entries;
+    quint64 declared = 0;
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
         QByteArray name;
         unz_file_info64 info{};
@@ -89,10 +106,19 @@ bool Decompress::extractEntries(void *handle, const QString &destination, qint64
             ArchiveEntry::inspect(name, uint32_t(info.version), uint32_t(info.external_fa));
         if (entry.isRefused() || entries.size() >= m_maxEntries)
             return false;
+        if (entry.kind == ArchiveEntry::Kind::File)
+            declared = info.uncompressed_size > ~declared ? ~quint64(0)
+                                                          : declared + info.uncompressed_size;
         entries.append(entry);
     }
     if (entries.size() != total)
         return false;
+    if (declared > quint64(m_allowedBytes)) {
+        m_errorMessage = tooLargeMessage(
+            archive, qint64(qMin<quint64>(declared, quint64(std::numeric_limits<qint64>::max()))),
+            m_allowedBytes);
+        return false;
+    }
 
     emit progress(0, int(total));
     const QDir root(destination);
@@ -150,7 +176,7 @@ bool Decompress::writeEntry(void *handle, const QString &path, qint64 *written)
         if (got == 0)
             break;
         *written += got;
-        if (*written > m_maxBytes) {
+        if (*written > m_allowedBytes) {
             file.close();
             return false;
         }

@@ -40,7 +40,12 @@ void DecompressThread::run()
     }
     if (!m_decompress.extract(m_archive, m_destination, &m_files)) {
         m_errorMessage = m_decompress.errorMessage();
-        // Only an empty folder goes; what was written stays.
-        QDir().rmdir(m_destination);
+        // The folder is this extraction's own (made above under a free name).
+        // A refused or damaged archive's output is garbage: it goes whole.
+        // After Cancel the files already written stay.
+        if (m_decompress.isCancelled())
+            QDir().rmdir(m_destination);
+        else
+            QDir(m_destination).removeRecursively();
     }
 }

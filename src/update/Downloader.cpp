@@ -1,15 +1,21 @@
 #include "update/Downloader.h"
 
 #include "app/MyMessageBox.h"
+#include "update/FreeSpace.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
@@ -40,6 +46,36 @@ QString fileNameOf(const QUrl &url)
     return name;
 }
 
+// Moves `from` to `to`, replacing a file there in one step; across file
+// systems the data is copied beside `to` first, so `to` is never half
+// written.
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    QFile source(from);
+    QSaveFile copy(to);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return false;
+    }
+    if (!copy.open(QIODevice::WriteOnly)) {
+        *error = copy.errorString();
+        return false;
+    }
+    char buffer[64 * 1024];
+    for (qint64 got; (got = source.read(buffer, sizeof buffer)) > 0;) {
+        if (copy.write(buffer, got) != got)
+            break;
+    }
+    if (source.error() != QFile::NoError || !copy.commit()) {
+        *error = copy.errorString();
+        return false;
+    }
+    source.remove();
+    return true;
+}
+
 } // namespace
 
 Downloader::Downloader(QWidget *parent, bool showProgress)
@@ -54,11 +90,9 @@ Downloader::Downloader(QWidget *parent, bool showProgress)
 
 Downloader::~Downloader()
 {
-    m_transfer.cancel();
-    if (m_target) {
-        m_target->close();
-        m_target.reset();
-    }
+    // The worker writes into the temporary file: it ends before the file goes.
+    m_transfer.stop();
+    discardPart();
     closeProgress();
 }
 
@@ -95,6 +129,7 @@ void Downloader::download(const QString &url, const QString &folder)
         connect(sharedDialog(), &QProgressDialog::canceled, this, &Downloader::canceled);
         sharedDialog()->show();
     }
+    m_address = url;
     m_folder = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     m_firstProgress = true;
     m_lastReceived = 0;
@@ -109,32 +144,55 @@ void Downloader::download(const QString &url, const QString &folder)
 
 void Downloader::startHttp(const QUrl &url)
 {
+    // The file is named by the address the transfer ends at (after
+    // redirects); the data waits in the download folder until then.
     m_ftp = false;
-    m_transfer.start(url);
-    m_timer.start();
+    startTransfer(url, m_folder, 0);
 }
 
 void Downloader::startFtp(const QUrl &url)
 {
     // The file is named before the transfer, so the overwrite question comes
-    // first and the data goes straight to the file.
+    // first; the old file stays until the new one is complete.
     m_ftp = true;
     m_fileName = fileNameOf(url);
-    const QString path = m_fileName.isEmpty() ? QString() : targetPath();
-    if (path.isEmpty()) {
+    if (!acceptFileName()) {
         report({});
         return;
     }
-    m_target = std::make_unique<QFile>(path);
-    if (!m_target->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        UpdateMessages::critical(m_parent, m_target->errorString());
-        m_target.reset();
+    m_target = targetPath();
+    if (m_target.isEmpty()) {
         report({});
         return;
     }
     // Every FTP transfer uses the one configured port (21): a port written in
     // the address is not used.
-    m_transfer.start(url, m_target.get(), UpdateSettings::ftpPort());
+    startTransfer(url, QFileInfo(m_target).absolutePath(), UpdateSettings::ftpPort());
+}
+
+void Downloader::startTransfer(const QUrl &url, const QString &folder, int port)
+{
+    m_part = std::make_unique<QTemporaryFile>(
+        QDir(folder).filePath(QStringLiteral(".kx460-download-XXXXXX.part")));
+    if (!m_part->open()) {
+        UpdateMessages::critical(m_parent, m_part->errorString());
+        m_part.reset();
+        report({});
+        return;
+    }
+    CurlTransfer::Options options;
+    options.port = port;
+    // Without a known free space the file system's own limit still stops it.
+    options.maxBytes = FreeSpace::writableBytes(folder, 0);
+    if (options.maxBytes == 0 && FreeSpace::bytesAvailable(folder) >= 0) {
+        discardPart();
+        UpdateMessages::critical(m_parent, UpdateMessages::diskFull());
+        report({});
+        return;
+    }
+    options.minimumRate = kMinimumRate;
+    options.rateWindow = qMax(1, (m_timer.interval() + 999) / 1000);
+    m_transfer.start(url, m_part.get(), options);
     m_timer.start();
 }
 
@@ -166,35 +224,19 @@ void Downloader::transferFinished(const CurlTransfer::Result &result)
 
 void Downloader::finishHttp(const CurlTransfer::Result &result)
 {
-    QByteArray body = m_transfer.takeBody();
     if (!result.ok()) {
-        if (!m_aborted && !result.cancelled)
-            UpdateMessages::warning(m_parent, UpdateMessages::networkError());
-        report({});
+        reportFailure(result);
         return;
     }
     m_fileName = fileNameOf(QUrl(result.effectiveUrl));
-    const QString path = m_fileName.isEmpty() ? QString() : targetPath();
-    if (path.isEmpty()) {
+    if (!acceptFileName()) {
+        discardPart();
         report({});
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        UpdateMessages::critical(m_parent, file.errorString());
-        report({});
-        return;
-    }
-    QString message;
-    if (file.write(body) < body.size())
-        message = tr("Disk is full.");
-    file.flush();
-    if (file.error() != QFile::NoError)
-        message = tr("Failed to write file (%1).").arg(path);
-    file.close();
-    if (!message.isEmpty()) {
-        file.remove();
-        UpdateMessages::critical(m_parent, message);
+    const QString path = targetPath();
+    if (path.isEmpty() || !keep(path)) {
+        discardPart();
         report({});
         return;
     }
@@ -203,36 +245,76 @@ void Downloader::finishHttp(const CurlTransfer::Result &result)
 
 void Downloader::finishFtp(const CurlTransfer::Result &result)
 {
-    const QString path = m_target ? m_target->fileName() : QString();
     if (!result.ok()) {
-        if (m_target) {
-            m_target->close();
-            m_target->remove();
-            m_target.reset();
-        }
-        if (!m_aborted && !result.cancelled) {
-            if (result.hostNotFound)
-                UpdateMessages::warning(m_parent, UpdateMessages::internetError());
-            else
-                UpdateMessages::warning(m_parent,
-                                        result.errorText.isEmpty() ? UpdateMessages::networkError()
-                                                                   : result.errorText);
-        }
+        reportFailure(result);
+        return;
+    }
+    if (m_aborted || !keep(m_target)) {
+        discardPart();
         report({});
         return;
     }
-    bool written = false;
-    if (m_target && !m_aborted) {
-        m_target->close();
-        if (m_target->error() != QFile::NoError) {
-            m_target->remove();
-            UpdateMessages::critical(m_parent, tr("Failed to write file (%1).").arg(path));
-        } else {
-            written = true;
-        }
+    report({m_target});
+}
+
+void Downloader::reportFailure(const CurlTransfer::Result &result)
+{
+    discardPart();
+    // After Cancel or the stall time-out there is nothing more to say.
+    const bool told = m_aborted || result.cancelled;
+    if (result.tooLarge)
+        UpdateMessages::critical(m_parent, UpdateMessages::diskFull());
+    else if (!told && (!m_ftp || result.tooSlow))
+        UpdateMessages::warning(m_parent, UpdateMessages::networkError());
+    else if (!told && result.hostNotFound)
+        UpdateMessages::warning(m_parent, UpdateMessages::internetError());
+    else if (!told)
+        UpdateMessages::warning(m_parent,
+                                result.errorText.isEmpty() ? UpdateMessages::networkError()
+                                                           : result.errorText);
+    report({});
+}
+
+bool Downloader::acceptFileName()
+{
+    if (m_fileName.isEmpty()) {
+        UpdateMessages::warning(m_parent, UpdateMessages::noFileName(m_address));
+        return false;
     }
-    m_target.reset();
-    report(written ? QStringList{path} : QStringList{});
+    // A name like ".profile" would hide the file, or replace a hidden one.
+    if (m_fileName.startsWith(QLatin1Char('.'))) {
+        UpdateMessages::warning(m_parent, UpdateMessages::hiddenFileName(m_fileName));
+        return false;
+    }
+    return true;
+}
+
+bool Downloader::keep(const QString &path)
+{
+    if (!m_part)
+        return false;
+    m_part->flush();
+    const bool written = m_part->error() == QFile::NoError;
+    m_part->close();
+    // A temporary file is private to its owner; the saved file is not.
+    m_part->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+                           | QFile::ReadGroup | QFile::ReadOther);
+    QString error;
+    if (!written || !replaceFile(m_part->fileName(), path, &error)) {
+        qWarning("kx460-update: cannot save %s: %s", qPrintable(path), qPrintable(error));
+        UpdateMessages::critical(m_parent, tr("Failed to write file (%1).").arg(path));
+        return false;
+    }
+    // Moved into place: nothing left to remove.
+    m_part->setAutoRemove(false);
+    m_part.reset();
+    return true;
+}
+
+void Downloader::discardPart()
+{
+    // The temporary file removes itself.
+    m_part.reset();
 }
 
 void Downloader::report(const QStringList &files)
@@ -263,15 +345,16 @@ QString Downloader::targetPath()
                          m_fileName + tr(" already exists.\nDo you want to overwrite it?"),
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                          QMessageBox::Yes);
+        // The name is the server's.
+        box.setTextFormat(Qt::PlainText);
         const QMessageBox::StandardButton answer = box.run();
         if (m_parent)
             m_parent->repaint();
         if (sharedDialog())
             sharedDialog()->repaint();
-        if (answer == QMessageBox::Yes) {
-            QFile::remove(path);
+        // The old file is replaced once the new one is complete.
+        if (answer == QMessageBox::Yes)
             return path;
-        }
         if (answer != QMessageBox::No)
             return {};
     }

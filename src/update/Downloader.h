@@ -2,7 +2,6 @@
 
 #include "update/CurlTransfer.h"
 
-#include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -12,14 +11,18 @@
 #include <memory>
 
 class QProgressDialog;
+class QTemporaryFile;
 class QWidget;
 
 // Fetches one file from an FTP or HTTP(S) address into a folder and reports
 // the saved path. The transfer runs in a worker (CurlTransfer); everything
 // here runs in the user-interface thread. Downloads that show progress share
 // one dialog, whose Cancel stops them all; a transfer that makes no progress
-// for the stall time-out is stopped with a warning. An existing file is
-// replaced only when the user says so (or, with autoRename, never).
+// for the stall time-out, or less than the minimum rate over it, is stopped
+// with a warning. The data goes into a temporary file beside the target,
+// never into memory, and no further than the disk's free space allows; it
+// replaces the target only once the transfer has completed, and an existing
+// file is replaced only when the user says so (or, with autoRename, never).
 class Downloader : public QObject
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     // Milliseconds without progress before the transfer is stopped; read from
     // the settings when the downloader is made.
     void setStallTimeout(int ms) { m_timer.setInterval(ms); }
+    // The rate (bytes per second) a transfer must keep up over the stall time.
+    static constexpr int kMinimumRate = 1024;
 
     // The progress dialog shared by all running downloads, or null.
     static QProgressDialog *sharedProgress();
@@ -56,8 +61,19 @@ private slots:
 private:
     void startHttp(const QUrl &url);
     void startFtp(const QUrl &url);
+    // Opens the temporary file in `folder` and starts the transfer into it.
+    void startTransfer(const QUrl &url, const QString &folder, int port);
     void finishHttp(const CurlTransfer::Result &result);
     void finishFtp(const CurlTransfer::Result &result);
+    // Tells the user why a failed transfer saved nothing (no message after
+    // Cancel).
+    void reportFailure(const CurlTransfer::Result &result);
+    // Whether fileName may be saved; tells the user why not.
+    bool acceptFileName();
+    // Closes the temporary file and puts it in place of `path`; false (told
+    // to the user) when that failed.
+    bool keep(const QString &path);
+    void discardPart();
     // The path to save fileName under, asking the user when it exists; empty
     // when nothing is to be saved.
     QString targetPath();
@@ -68,7 +84,10 @@ private:
     bool m_showProgress;
     CurlTransfer m_transfer;
     bool m_ftp = false;
-    std::unique_ptr<QFile> m_target; // FTP: written as the data arrives
+    // The data as it arrives, beside where it is to be saved.
+    std::unique_ptr<QTemporaryFile> m_part;
+    QString m_target; // FTP: the path chosen before the transfer
+    QString m_address;
     QString m_fileName;
     QString m_folder;
     bool m_aborted = false;

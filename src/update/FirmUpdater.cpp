@@ -16,7 +16,8 @@ QString FirmUpdater::confirmationText()
 
 void FirmUpdater::start()
 {
-    if (!confirm(confirmationText()) || !verify())
+    // The program's own text, with its line breaks and bold warning.
+    if (!confirm(confirmationText(), Qt::RichText) || !verify())
         return;
     auto *process = new QProcess(this);
     process->setObjectName(QStringLiteral("FirmwareUpdaterProcess"));

@@ -1,11 +1,26 @@
 #include "update/HostCheck.h"
 
+#include "update/UpdateSettings.h"
+
 #include <QUrl>
+
+namespace {
+
+HostCheck::ConnectHook &connectHook()
+{
+    static HostCheck::ConnectHook hook;
+    return hook;
+}
+
+} // namespace
 
 HostCheck::HostCheck(QObject *parent) : QObject(parent)
 {
     connect(&m_socket, &QTcpSocket::hostFound, this, &HostCheck::slotSocketHostFound);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &HostCheck::slotSocketError);
+    m_limit.setSingleShot(true);
+    connect(&m_limit, &QTimer::timeout, this,
+            [this] { slotSocketError(QAbstractSocket::SocketTimeoutError); });
 }
 
 bool HostCheck::check(const QUrl &url)
@@ -13,12 +28,16 @@ bool HostCheck::check(const QUrl &url)
     if (m_socket.state() != QAbstractSocket::UnconnectedState)
         m_socket.abort();
     m_answered = false;
+    m_limit.start(UpdateSettings::hostCheckTimeoutMs());
     if (url.host().isEmpty()) {
         // Nothing to look up: answered (queued) as a failed lookup.
         slotSocketError(QAbstractSocket::HostNotFoundError);
         return false;
     }
-    m_socket.connectToHost(url.host(), quint16(url.port(21)));
+    if (connectHook())
+        connectHook()(m_socket, url.host(), quint16(url.port(21)));
+    else
+        m_socket.connectToHost(url.host(), quint16(url.port(21)));
     return true;
 }
 
@@ -38,6 +57,7 @@ void HostCheck::answerOnce(bool hostFound)
     if (m_answered)
         return;
     m_answered = true;
+    m_limit.stop();
     // The answer leaves the socket's own call first, because the receiver may
     // run a dialog.
     QMetaObject::invokeMethod(
@@ -47,4 +67,9 @@ void HostCheck::answerOnce(bool hostFound)
             emit finished(hostFound);
         },
         Qt::QueuedConnection);
+}
+
+void HostCheck::setConnectHook(ConnectHook hook)
+{
+    connectHook() = std::move(hook);
 }

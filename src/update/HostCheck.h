@@ -3,11 +3,15 @@
 #include <QAbstractSocket>
 #include <QObject>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <functional>
 
 class QUrl;
 
 // Whether the download host can be reached: resolving its name is enough.
-// The answer comes as finished(bool), without blocking the caller.
+// The answer comes as finished(bool), without blocking the caller, and within
+// the time limit (30 s): a lookup that never answers counts as failed.
 class HostCheck : public QObject
 {
     Q_OBJECT
@@ -18,6 +22,11 @@ public:
     // Starts the check of `url`'s host and port; the answer is finished().
     // Returns whether a check was started.
     bool check(const QUrl &url);
+
+    // Test seam: replaces the socket's connectToHost (host, port) while set,
+    // so a test can stand for a lookup that never answers.
+    using ConnectHook = std::function<void(QTcpSocket &, const QString &, quint16)>;
+    static void setConnectHook(ConnectHook hook);
 
 signals:
     void finished(bool hostFound);
@@ -30,5 +39,6 @@ private:
     // Reports the first answer only, queued.
     void answerOnce(bool hostFound);
     QTcpSocket m_socket;
+    QTimer m_limit;
     bool m_answered = true;
 };

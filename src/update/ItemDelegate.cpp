@@ -35,7 +35,14 @@ void ItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         QStyleOptionButton button;
         button.rect = option.rect;
         button.text = tr("Release Notes");
+        button.fontMetrics = option.fontMetrics;
+        button.direction = option.direction;
         const bool enabled = index.flags() & Qt::ItemIsEnabled;
+        // The style draws a disabled button from the palette's disabled
+        // colours; the state flag alone does not change them.
+        button.palette = option.palette;
+        if (!enabled)
+            button.palette.setCurrentColorGroup(QPalette::Disabled);
         button.state =
             (index.data(Qt::DisplayRole).toInt() != 0 ? QStyle::State_Sunken : QStyle::State_Raised)
             | (enabled ? QStyle::State_Enabled : QStyle::State_None);

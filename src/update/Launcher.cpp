@@ -12,14 +12,17 @@ Launcher::Launcher(QWidget *parent, const QString &program, const QMap<int, int>
     : m_parent(parent), m_program(program), m_groups(groups)
 {}
 
-bool Launcher::confirm(const QString &text)
+bool Launcher::confirm(const QString &text, Qt::TextFormat format)
 {
     MyMessageBox box(m_parent, QMessageBox::NoIcon, text, QMessageBox::Ok | QMessageBox::Cancel,
                      QMessageBox::Ok);
+    box.setTextFormat(format);
     box.button(QMessageBox::Ok)->setText(tr("Continue"));
     box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
     // For end-to-end checks and field diagnosis, as the about view's lines.
     qCInfo(lcState, "kx460-update confirm %s", qPrintable(m_program));
+    qCInfo(lcState, "kx460-update confirm-text %s",
+           qPrintable(QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
     if (box.run() == QMessageBox::Ok)
         return true;
     report(false);

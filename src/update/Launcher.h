@@ -22,7 +22,8 @@ public:
 
 protected:
     // Asks with "Continue" and "Cancel"; anything but Continue reports false.
-    bool confirm(const QString &text);
+    // Text that holds anything from a server is shown as plain text.
+    bool confirm(const QString &text, Qt::TextFormat format);
     // Checks the program's signature; an untrusted program is reported to
     // the user and the step reports false.
     bool verify();

@@ -2,10 +2,12 @@
 
 #include "update/UpdateSettings.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -41,13 +43,20 @@ void ToolsUpdater::start()
            "on-screen instructions to install.\n(For details, refer to the installation guide "
            "included in the compressed file. )")
             .arg(m_name);
-    if (!confirm(text) || !verify())
+    // The name comes from the update document: shown as plain text.
+    if (!confirm(text, Qt::PlainText) || !verify())
         return;
     // The elevation program asks for the password itself; root needs none.
     const QStringList line = command(m_program, geteuid() != 0, UpdateSettings::elevationCommand());
     QProcess::startDetached(line.first(), line.mid(1));
-    // Every top-level window closes, so the program ends as it does when the
-    // user closes it.
-    QCoreApplication::postEvent(QCoreApplication::instance(), new QCloseEvent);
     report(true);
+    // The program ends as with the close key: the main window closes (which
+    // saves the settings) and then the event loop ends; a window that
+    // refuses to close keeps the program running. Queued, so the update check
+    // has ended first.
+    const QPointer<QWidget> window = m_parent ? m_parent->window() : nullptr;
+    QTimer::singleShot(0, QCoreApplication::instance(), [window] {
+        if (!window || window->close())
+            QCoreApplication::quit();
+    });
 }

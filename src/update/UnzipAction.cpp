@@ -106,6 +106,8 @@ void UnzipAction::unzipFinished()
     }
 
     const QString target = launchTarget(files);
+    if (!files.isEmpty() && target.isEmpty())
+        UpdateMessages::critical(m_parent, UpdateMessages::noProgram(archive));
     for (const DownloadedItem *item : std::as_const(m_items)) {
         if (item->path != archive || target.isEmpty())
             continue;

@@ -31,10 +31,39 @@ QString downloadCompleted()
     return QCoreApplication::translate("ConfirmUpdate", "Download completed.");
 }
 
+QString diskFull()
+{
+    return QCoreApplication::translate("Downloader", "Disk is full.");
+}
+
+QString noFileName(const QString &address)
+{
+    return QCoreApplication::translate("Downloader",
+                                       "The address %1 names no file, so nothing was saved.")
+        .arg(address);
+}
+
+QString hiddenFileName(const QString &name)
+{
+    return QCoreApplication::translate(
+               "Downloader",
+               "The server named the file \"%1\". A name that starts with a dot makes a "
+               "hidden file, so nothing was saved.")
+        .arg(name);
+}
+
+QString noProgram(const QString &archive)
+{
+    return QCoreApplication::translate(
+               "UnzipAction", "The file %1 holds no program to install, so nothing was installed.")
+        .arg(archive);
+}
+
 namespace {
 void show(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     MyMessageBox box(parent, icon, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
     box.run();
 }
 } // namespace

@@ -53,4 +53,11 @@ int ftpPort()
     return ok && value > 0 && value < 65536 ? value : kFtpPortDefault;
 }
 
+int hostCheckTimeoutMs()
+{
+    bool ok = false;
+    const int value = MySettings().value(QLatin1String(kHostCheckTimeoutKey)).toInt(&ok);
+    return ok && value > 0 ? value : kHostCheckTimeoutDefault;
+}
+
 } // namespace UpdateSettings

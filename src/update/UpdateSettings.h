@@ -26,6 +26,11 @@ inline constexpr char kStallTimeoutKey[] = "UpdateStallTimeoutMs";
 inline constexpr int kStallTimeoutDefault = 60000;
 inline constexpr char kFtpPortKey[] = "UpdateFtpPort";
 inline constexpr int kFtpPortDefault = 21;
+// For tests only: how long the download host check may take, in milliseconds.
+inline constexpr char kHostCheckTimeoutKey[] = "UpdateHostCheckTimeoutMs";
+inline constexpr int kHostCheckTimeoutDefault = 30000;
+// The update document is a few kilobytes: a longer answer is refused.
+inline constexpr qint64 kMaxDocumentBytes = qint64(1) << 20;
 
 // Path of the update document on the server.
 inline constexpr char kDocumentPath[] = "/shared/xml/KX460.xml";
@@ -44,5 +49,6 @@ QList<QByteArray> signingKeys();
 QString elevationCommand();
 int stallTimeoutMs();
 int ftpPort();
+int hostCheckTimeoutMs();
 
 } // namespace UpdateSettings

@@ -12,6 +12,7 @@ add_library(kxupdatecore STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Decompress.cpp ${CMAKE_CURRENT_LIST_DIR}/Decompress.h
   ${CMAKE_CURRENT_LIST_DIR}/DecompressThread.cpp ${CMAKE_CURRENT_LIST_DIR}/DecompressThread.h
   ${CMAKE_CURRENT_LIST_DIR}/DownloadedItem.h
+  ${CMAKE_CURRENT_LIST_DIR}/FreeSpace.cpp ${CMAKE_CURRENT_LIST_DIR}/FreeSpace.h
   ${CMAKE_CURRENT_LIST_DIR}/HostCheck.cpp ${CMAKE_CURRENT_LIST_DIR}/HostCheck.h
   ${CMAKE_CURRENT_LIST_DIR}/InstalledVersions.cpp ${CMAKE_CURRENT_LIST_DIR}/InstalledVersions.h
   ${CMAKE_CURRENT_LIST_DIR}/PackageFlags.h

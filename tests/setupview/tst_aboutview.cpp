@@ -13,6 +13,7 @@
 #include "controls/ToggleButtonController.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
+#include "mixer/MixerParamMap.h"
 #include "update/AboutView.h"
 #include "update/ConfirmUpdate.h"
 #include "update/ConfirmUpdateDlg.h"
@@ -181,6 +182,7 @@ private slots:
     void goingAwayDuringAReportDoesNotDeadlock();
     void updateGoesOnOnlyWhileTheDeviceLinkIsUp_data();
     void updateGoesOnOnlyWhileTheDeviceLinkIsUp();
+    void frontPanelDrawingShowsEveryAnalogInput();
 
 private:
     QStringList m_messages;
@@ -504,6 +506,49 @@ void TestAboutView::updateGoesOnOnlyWhileTheDeviceLinkIsUp()
 
     ConfirmUpdate::setDialogHook({});
     settings.setValue(UpdateSettings::kServerKey, m_closedServer);
+}
+
+void TestAboutView::frontPanelDrawingShowsEveryAnalogInput()
+{
+    // The input sockets of the front-panel drawing (the panel at 462, 72,
+    // 490 by 150; its inputs lie left of the level meters): each is a ring
+    // around a near-black round hole, counted as dark round patches.
+    const QImage page = QImage(QStringLiteral(":/images/kx_460_back_about.png"))
+                            .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!page.isNull());
+    const QRect inputs(462, 72, 240, 150);
+    const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 24; };
+    QVector<bool> seen(inputs.width() * inputs.height());
+    int sockets = 0;
+    for (int y = inputs.top(); y <= inputs.bottom(); ++y) {
+        for (int x = inputs.left(); x <= inputs.right(); ++x) {
+            if (!dark(x, y) || seen[(y - inputs.top()) * inputs.width() + x - inputs.left()])
+                continue;
+            // Flood the patch and measure it.
+            QRect box(x, y, 1, 1);
+            int size = 0;
+            QList<QPoint> open{QPoint(x, y)};
+            seen[(y - inputs.top()) * inputs.width() + x - inputs.left()] = true;
+            while (!open.isEmpty()) {
+                const QPoint p = open.takeLast();
+                ++size;
+                box = box.united(QRect(p, QSize(1, 1)));
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + d;
+                    const int at = (n.y() - inputs.top()) * inputs.width() + n.x() - inputs.left();
+                    if (inputs.contains(n) && !seen[at] && dark(n.x(), n.y())) {
+                        seen[at] = true;
+                        open << n;
+                    }
+                }
+            }
+            const bool round = qAbs(box.width() - box.height()) <= 2 && box.width() >= 10
+                && box.width() <= 30 && size > box.width() * box.height() / 2;
+            if (round)
+                ++sockets;
+        }
+    }
+    QCOMPARE(sockets, MixerParamMap::kAnalogChannels);
 }
 
 QTEST_MAIN(TestAboutView)

@@ -1,8 +1,10 @@
 // End to end on an X display: the about page shows the three firmware rows
 // the virtual KX460 reports; a whole online update runs against an HTTP
 // server on 127.0.0.1 (the update dialog, the download, the unpacking, the
-// confirmation and the signed firmware updater started with "-r"); and a
-// device that stops answering leaves "cannot get version." in every row.
+// confirmation and the signed firmware updater started with "-r"); a device
+// that stops answering leaves "cannot get version." in every row; and an
+// application installer, once started, ends the editor as its close key
+// does, with the settings saved.
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
@@ -10,6 +12,7 @@
 #include "TestPrograms.h"
 #include "TestSigner.h"
 #include "ZipBuilder.h"
+#include "app/AppFolders.h"
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
 #include "model/DeviceModel.h"
@@ -54,9 +57,11 @@ class TestEndToEndUpdate : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void aboutShowsTheDevicesFirmwareRows();
     void wholeUpdateRun();
     void silentDeviceLeavesCannotGetVersion();
+    void installerEndsTheEditorWithItsSettingsSaved();
 
 private:
     // The last "kx460-about ..." line of the editor, without its prefix.
@@ -66,6 +71,9 @@ private:
     // The newest window of `title` that is not the main window, or empty.
     QString dialogTitled(const QString &title);
     void pressReturnIn(const QString &windowId);
+    // Opens the about page and waits until it shows the firmware rows; fails
+    // the test when it does not.
+    bool openAboutPage();
 
     EditorSession m_session;
     QRect m_window;
@@ -107,6 +115,8 @@ void TestEndToEndUpdate::initTestCase()
     settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
     settings.setValue(UpdateSettings::kSigningKeysKey, QStringList{m_signer.publicKeyBase64()});
     settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
+    // An installer is started as it is, whoever runs the test.
+    settings.setValue(UpdateSettings::kElevationKey, QStringLiteral("/usr/bin/env"));
     settings.sync();
 
     m_session.start();
@@ -114,6 +124,12 @@ void TestEndToEndUpdate::initTestCase()
         return;
     QTRY_VERIFY_WITH_TIMEOUT(!(m_window = mainWindow().rect).isEmpty(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=none blind=0"), 10000);
+}
+
+void TestEndToEndUpdate::cleanup()
+{
+    // No key of this test stays down on the display, whatever failed.
+    xdotool({"keyup", "Return"});
 }
 
 void TestEndToEndUpdate::cleanupTestCase()
@@ -154,22 +170,38 @@ QString TestEndToEndUpdate::dialogTitled(const QString &title)
 
 void TestEndToEndUpdate::pressReturnIn(const QString &windowId)
 {
+    // Pressed and released through the display's own keyboard (not events
+    // sent to one window): the release reaches the display even when the
+    // window goes away on the press, so Return never stays down repeating.
     xdotool({"windowactivate", "--sync", windowId});
-    xdotool({"key", "--clearmodifiers", "--window", windowId, "Return"});
+    xdotool({"keydown", "--clearmodifiers", "Return"});
+    xdotool({"keyup", "Return"});
+}
+
+bool TestEndToEndUpdate::openAboutPage()
+{
+    // Freshly opened (from the mixer page), so the rows are those of this
+    // opening; the window may have moved meanwhile.
+    m_window = mainWindow().rect;
+    clickTool(kMixerButton);
+    QTest::qWait(300);
+    const qsizetype before = m_session.editorErrors().size();
+    clickTool(kAboutButton);
+    const QByteArray shown = ("kx460-about " + expectedRows() + "|button=1|mask=0\n").toUtf8();
+    return QTest::qWaitFor([&] { return m_session.editorErrors().indexOf(shown, before) >= 0; },
+                           10000);
 }
 
 void TestEndToEndUpdate::aboutShowsTheDevicesFirmwareRows()
 {
-    clickTool(kAboutButton);
-    QTRY_COMPARE_WITH_TIMEOUT(lastAbout(), expectedRows() + "|button=1|mask=0", 10000);
+    QVERIFY2(openAboutPage(), qPrintable("about page: " + lastAbout()));
     QTest::qWait(300);
     QVERIFY(!grabScreen(screenshotPath("about-view.png"), m_window).isNull());
 }
 
 void TestEndToEndUpdate::wholeUpdateRun()
 {
-    if (!lastAbout().contains("button=1"))
-        QSKIP("the about page did not come up");
+    QVERIFY2(openAboutPage(), qPrintable("about page: " + lastAbout()));
     clickAt(m_window.topLeft() + kViewOrigin + kUpdateButton);
     QTRY_VERIFY_WITH_TIMEOUT(lastAbout().endsWith("mask=1"), 5000);
 
@@ -188,9 +220,23 @@ void TestEndToEndUpdate::wholeUpdateRun()
     QString confirmation;
     QTRY_VERIFY_WITH_TIMEOUT(!(confirmation = dialogTitled("ctrlDesk KX460")).isEmpty(), 10000);
     QTest::qWait(500);
-    QVERIFY(
-        !grabScreen(screenshotPath("firmware-confirmation.png"), framed(geometryOf(confirmation)))
-             .isNull());
+    // The box was given the firmware warning, and on the screen it is a box
+    // of the size such a text takes, with text drawn in it.
+    QVERIFY(m_session.editorErrors().contains(
+        "kx460-update confirm-text The system starts the KX460 firmware update."));
+    const QRect box = geometryOf(confirmation);
+    QVERIFY2(box.width() >= 300 && box.height() >= 100,
+             qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+    const QImage screen = grabScreen(screenshotPath("firmware-confirmation.png"), framed(box));
+    QVERIFY(!screen.isNull());
+    const QImage shown = screen.copy(box).convertToFormat(QImage::Format_RGB32);
+    // Text: many pixels well apart from the box's background (its corner).
+    const int background = qGray(shown.pixel(4, 4));
+    int inked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            inked += qAbs(qGray(shown.pixel(x, y)) - background) > 60 ? 1 : 0;
+    QVERIFY2(inked > 1500, qPrintable(QString::number(inked)));
     pressReturnIn(confirmation);
 
     QTRY_VERIFY_WITH_TIMEOUT(lastAbout().endsWith("mask=0"), 20000);
@@ -222,6 +268,54 @@ void TestEndToEndUpdate::silentDeviceLeavesCannotGetVersion()
     QTest::qWait(300);
     grabScreen(screenshotPath("about-cannot-get-version.png"), m_window);
     QCOMPARE(::kill(daemon, SIGCONT), 0);
+}
+
+void TestEndToEndUpdate::installerEndsTheEditorWithItsSettingsSaved()
+{
+    // Now the server offers the application bundle, whose signed installer
+    // records that it ran.
+    const QString installed = m_root.filePath("installer.log");
+    const QByteArray installer =
+        QStringLiteral("#!/bin/sh\necho installed >> '%1'\n").arg(installed).toUtf8();
+    writeFile(
+        m_root.filePath("shared/xml/KX460.xml"),
+        QStringLiteral("<update><os type=\"linux64\"><updater type=\"software\" key=\"Tools\" "
+                       "ver=\"01090000\" ver1=\"01090000\" ver2=\"01090000\" name=\"Tools\">"
+                       "<file>%1</file></updater></os></update>")
+            .arg(m_http.url("/apps/KX460_Tools.zip"))
+            .toUtf8());
+    QVERIFY(QDir().mkpath(m_root.filePath("apps")));
+    QVERIFY(ZipBuilder()
+                .add("KX460_Tools/setup.exe", installer)
+                .add("KX460_Tools/setup.exe.sig", m_signer.sign(installer))
+                .write(m_root.filePath("apps/KX460_Tools.zip")));
+    // The settings file is written again when the editor ends.
+    const QString settings =
+        QDir(NS_KXUtilities::appDataFolder()).filePath(QStringLiteral("kx460_setting.xml"));
+    QFile::remove(settings);
+
+    QVERIFY2(openAboutPage(), qPrintable("about page: " + lastAbout()));
+    clickAt(m_window.topLeft() + kViewOrigin + kUpdateButton);
+    QString dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(!(dialog = dialogTitled("Confirm Update")).isEmpty(), 20000);
+    QTest::qWait(500);
+    pressReturnIn(dialog);
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.editorErrors().contains(
+                                 "kx460-update confirm-text This application will terminate "
+                                 "after the Tools installer launches."),
+                             30000);
+    QString confirmation;
+    QTRY_VERIFY_WITH_TIMEOUT(!(confirmation = dialogTitled("ctrlDesk KX460")).isEmpty(), 10000);
+    QTest::qWait(500);
+    pressReturnIn(confirmation);
+
+    QProcess &editor = m_session.editor();
+    QTRY_COMPARE_WITH_TIMEOUT(editor.state(), QProcess::NotRunning, 20000);
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    QVERIFY(QFileInfo::exists(settings));
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(installed), QByteArray("installed\n"), 10000);
 }
 
 QTEST_MAIN(TestEndToEndUpdate)

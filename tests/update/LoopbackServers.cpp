@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <memory>
+
 quint16 freeLoopbackPort()
 {
     QTcpServer probe;
@@ -49,11 +51,30 @@ bool PythonServer::startHttp(const QString &root)
                   QString::number(m_port)});
 }
 
-bool PythonServer::startFtp(const QString &root)
+bool PythonServer::startFtp(const QString &root, int bytesPerSecond)
 {
     m_port = freeLoopbackPort();
+    if (bytesPerSecond <= 0)
+        return start({"-u", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(m_port),
+                      "-d", root});
+    // pyftpdlib's throttled data channel, for a server that drips.
+    const QString script =
+        QStringLiteral("import sys\n"
+                       "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                       "from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler\n"
+                       "from pyftpdlib.servers import FTPServer\n"
+                       "a = DummyAuthorizer()\n"
+                       "a.add_anonymous(sys.argv[1])\n"
+                       "d = ThrottledDTPHandler\n"
+                       "d.write_limit = int(sys.argv[3])\n"
+                       "d.ac_out_buffer_size = max(1, int(sys.argv[3]) // 4)\n"
+                       "h = FTPHandler\n"
+                       "h.authorizer = a\n"
+                       "h.dtp_handler = d\n"
+                       "h.use_sendfile = False\n"
+                       "FTPServer(('127.0.0.1', int(sys.argv[2])), h).serve_forever()\n");
     return start(
-        {"-u", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(m_port), "-d", root});
+        {"-u", "-c", script, root, QString::number(m_port), QString::number(bytesPerSecond)});
 }
 
 QString PythonServer::url(const QString &path) const
@@ -93,4 +114,52 @@ void StallingServer::incomingConnection(qintptr descriptor)
         socket->write(
             "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: 1000\r\n\r\nabc");
     });
+}
+
+bool ScriptedHttpServer::start()
+{
+    return listen(QHostAddress::LocalHost);
+}
+
+QString ScriptedHttpServer::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+}
+
+void ScriptedHttpServer::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QTcpSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    auto request = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+        if (request->endsWith("\r\n\r\n"))
+            return; // answered already
+        request->append(socket->readAll());
+        if (!request->contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> line = request->left(request->indexOf("\r\n")).split(' ');
+        const QByteArray path = line.value(1);
+        request->resize(request->indexOf("\r\n\r\n") + 4);
+        if (m_endless.contains(path)) {
+            socket->write(m_endless.value(path));
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket,
+                             [this, socket] { feed(socket); });
+            feed(socket);
+            return;
+        }
+        socket->write(m_answers.value(
+            path, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"));
+        socket->disconnectFromHost();
+    });
+}
+
+void ScriptedHttpServer::feed(QTcpSocket *socket)
+{
+    static const QByteArray chunk(64 * 1024, 'x');
+    while (socket->state() == QAbstractSocket::ConnectedState
+           && socket->bytesToWrite() < 4 * chunk.size()) {
+        socket->write(chunk);
+        m_endlessBytes += chunk.size();
+    }
 }

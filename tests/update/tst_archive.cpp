@@ -6,6 +6,7 @@
 #include "update/ArchiveEntry.h"
 #include "update/Decompress.h"
 #include "update/DecompressThread.h"
+#include "update/FreeSpace.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,6 +41,9 @@ private slots:
     void refusedArchivesWriteNothing_data();
     void refusedArchivesWriteNothing();
     void capsCountWhatIsInflated();
+    void declaredSizesAreJudgedBeforeWriting_data();
+    void declaredSizesAreJudgedBeforeWriting();
+    void failedExtractionRemovesWhatItWrote();
     void damagedDataFailsAndRemovesTheFile();
     void notAnArchive();
     void cancelStopsAfterTheCurrentEntry();
@@ -207,6 +211,68 @@ void TestArchive::capsCountWhatIsInflated()
             QVERIFY(!QFileInfo::exists(destination + "zeros")
                     || QFileInfo(destination + "zeros").size() == 5000);
     }
+}
+
+void TestArchive::declaredSizesAreJudgedBeforeWriting_data()
+{
+    QTest::addColumn<qint64>("cap");
+    QTest::addColumn<qint64>("free");    // beside the reserve; -1: unknown
+    QTest::addColumn<qint64>("allowed"); // in the message; 0: no refusal
+    QTest::newRow("above the cap") << qint64(4000) << qint64(1000000) << qint64(4000);
+    QTest::newRow("above the free space") << qint64(1000000) << qint64(3000) << qint64(3000);
+    QTest::newRow("fits") << qint64(1000000) << qint64(6000) << qint64(0);
+    QTest::newRow("free space unknown: the cap") << qint64(6000) << qint64(-1) << qint64(0);
+}
+
+void TestArchive::declaredSizesAreJudgedBeforeWriting()
+{
+    QFETCH(qint64, cap);
+    QFETCH(qint64, free);
+    QFETCH(qint64, allowed);
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("bomb.zip");
+    // 5001 bytes declared; the small entry comes first.
+    QVERIFY(ZipBuilder().add("a", "1").add("zeros", QByteArray(5000, '\0')).write(archive));
+    const QString destination = dir.filePath("out/");
+    QVERIFY(QDir().mkpath(destination));
+    QStringList asked;
+    FreeSpace::setProbe([&](const QString &path) {
+        asked << path;
+        return free < 0 ? free : FreeSpace::kReserveBytes + free;
+    });
+    Decompress decompress;
+    decompress.setLimits(10, cap);
+    QStringList files;
+    const bool ok = decompress.extract(archive, destination, &files);
+    FreeSpace::setProbe({});
+    QCOMPARE(ok, allowed == 0);
+    QCOMPARE(asked, QStringList{destination});
+    if (ok) {
+        QCOMPARE(filesBelow(destination), (QStringList{"a", "zeros"}));
+        return;
+    }
+    // Refused before the first byte was written, with the reason.
+    QCOMPARE(filesBelow(destination), QStringList());
+    QVERIFY(files.isEmpty());
+    QCOMPARE(decompress.errorMessage(), Decompress::tooLargeMessage(archive, 5001, allowed));
+}
+
+void TestArchive::failedExtractionRemovesWhatItWrote()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("damaged.zip");
+    QVERIFY(ZipBuilder()
+                .add("docs/good.txt", "fine")
+                .add("data.bin", "PAYLOAD-PAYLOAD", 0100644, 0)
+                .write(archive));
+    QVERIFY(ZipBuilder::patch(archive, "PAYLOAD-PAYLOAD", "PAYLOAD-TAMPERD"));
+    DecompressThread thread(archive);
+    thread.start();
+    QVERIFY(thread.wait(10000));
+    QVERIFY(thread.extractedFiles().isEmpty());
+    QCOMPARE(thread.errorMessage(), Decompress::corruptedMessage(archive));
+    // The refused archive's output is gone; the archive itself stays.
+    QCOMPARE(filesBelow(dir.path()), QStringList{"damaged.zip"});
 }
 
 void TestArchive::damagedDataFailsAndRemovesTheFile()

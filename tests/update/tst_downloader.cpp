@@ -7,6 +7,7 @@
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
 #include "update/Downloader.h"
+#include "update/FreeSpace.h"
 #include "update/ShowPDF.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
@@ -38,6 +39,13 @@ private slots:
     void existingFile_data();
     void existingFile();
     void autoRenameNeverOverwrites();
+    void failedTransferLeavesTheOldFile_data();
+    void failedTransferLeavesTheOldFile();
+    void downloadsStopAtTheFreeSpace_data();
+    void downloadsStopAtTheFreeSpace();
+    void drippingFtpServerIsStopped();
+    void namesThatSaveNothingSayWhy_data();
+    void namesThatSaveNothingSayWhy();
     void releaseNotesOpenFromTheTemporaryFolder_data();
     void releaseNotesOpenFromTheTemporaryFolder();
 
@@ -80,6 +88,7 @@ void TestDownloader::cleanup()
     MyMessageBox::setAnswerHook({});
     Downloader::setSaveDialog({});
     MySettings().remove(UpdateSettings::kStallTimeoutKey);
+    FreeSpace::setProbe({});
     QVERIFY(!Downloader::sharedProgress());
 }
 
@@ -101,6 +110,7 @@ void TestDownloader::httpSavesTheFile()
         fetch(downloader, m_http.url("/pkg/firmware.zip"), target.path() + "/");
     QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
     QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
+    QVERIFY(QFileInfo(saved.first()).permissions() & QFile::ReadOther);
     QVERIFY(m_messages.isEmpty());
     // The shared bar counted the file against 1 plus its size.
     QCOMPARE(Downloader::sharedProgress()->maximum(), 300001);
@@ -263,6 +273,127 @@ void TestDownloader::autoRenameNeverOverwrites()
     QCOMPARE(readAll(target.filePath("notes2.pdf")), QByteArray("%PDF-1.4 notes"));
     QVERIFY(m_messages.isEmpty());
     QVERIFY(!Downloader::sharedProgress());
+}
+
+// Everything in a folder, hidden files (a transfer's temporary) included.
+static QStringList everythingIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+void TestDownloader::failedTransferLeavesTheOldFile_data()
+{
+    QTest::addColumn<QString>("url"); // %1: a port where nothing listens
+    QTest::addColumn<bool>("serverDown");
+    QTest::newRow("ftp, server down") << "ftp://127.0.0.1/pkg/firmware.zip" << true;
+    QTest::newRow("ftp, file missing") << m_ftp.ftpUrl("/pkg/missing/firmware.zip") << false;
+}
+
+void TestDownloader::failedTransferLeavesTheOldFile()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, serverDown);
+    if (serverDown)
+        MySettings().setValue(UpdateSettings::kFtpPortKey, freeLoopbackPort());
+    QTemporaryDir target;
+    writeFile(target.filePath("firmware.zip"), "old");
+    m_answers << QMessageBox::Yes; // overwrite
+    Downloader downloader(nullptr, true);
+    QCOMPARE(fetch(downloader, url, target.path()), QStringList());
+    QCOMPARE(m_messages.size(), 2); // the question, then the failure
+    QCOMPARE(readAll(target.filePath("firmware.zip")), QByteArray("old"));
+    QCOMPARE(everythingIn(target.path()), QStringList{"firmware.zip"});
+}
+
+void TestDownloader::downloadsStopAtTheFreeSpace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("http file larger than the room") << "http";
+    QTest::newRow("ftp file larger than the room") << "ftp";
+    QTest::newRow("http endless body") << "endless";
+}
+
+void TestDownloader::downloadsStopAtTheFreeSpace()
+{
+    QFETCH(QString, kind);
+    ScriptedHttpServer endless;
+    QVERIFY(endless.start());
+    endless.endless("/endless.zip", "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\n\r\n");
+    // Room for 100 000 bytes beside the reserve; the file has 300 000.
+    QStringList asked;
+    FreeSpace::setProbe([&asked](const QString &path) {
+        asked << path;
+        return FreeSpace::kReserveBytes + 100000;
+    });
+    QTemporaryDir target;
+    writeFile(target.filePath("firmware.zip"), "old");
+    m_answers << QMessageBox::Yes; // overwrite, where asked before the transfer
+    const QString url = kind == "http" ? m_http.url("/pkg/firmware.zip")
+        : kind == "ftp"                ? m_ftp.ftpUrl("/pkg/firmware.zip")
+                                       : endless.url("/endless.zip");
+    Downloader downloader(nullptr, true);
+    QCOMPARE(fetch(downloader, url, target.path()), QStringList());
+    QCOMPARE(m_messages.last(), UpdateMessages::diskFull());
+    QVERIFY(!asked.isEmpty());
+    QCOMPARE(readAll(target.filePath("firmware.zip")), QByteArray("old"));
+    QCOMPARE(everythingIn(target.path()), QStringList{"firmware.zip"});
+    if (kind == "endless")
+        QVERIFY(endless.endlessBytes() < 64 << 20);
+}
+
+void TestDownloader::drippingFtpServerIsStopped()
+{
+    // 200 bytes a second report progress well within the stall window (here
+    // 3 s) but are far below the minimum rate over it.
+    MySettings().setValue(UpdateSettings::kStallTimeoutKey, 3000);
+    PythonServer dripping;
+    QVERIFY2(dripping.startFtp(m_root.path(), 200), dripping.log().constData());
+    MySettings().setValue(UpdateSettings::kFtpPortKey, dripping.port());
+    QTemporaryDir target;
+    Downloader downloader(nullptr, true);
+    QCOMPARE(fetch(downloader, dripping.ftpUrl("/pkg/firmware.zip"), target.path()), QStringList());
+    QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
+    QCOMPARE(everythingIn(target.path()), QStringList());
+}
+
+void TestDownloader::namesThatSaveNothingSayWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message"); // %1: the address
+    QTest::newRow("http: folder address") << "http"
+                                          << "/pkg/" << UpdateMessages::noFileName("%1");
+    QTest::newRow("ftp: folder address") << "ftp"
+                                         << "/pkg/" << UpdateMessages::noFileName("%1");
+    QTest::newRow("http: redirect to a dot-file")
+        << "redirect"
+        << "/get" << UpdateMessages::hiddenFileName(".profile");
+    QTest::newRow("ftp: dot-file") << "ftp"
+                                   << "/.profile" << UpdateMessages::hiddenFileName(".profile");
+}
+
+void TestDownloader::namesThatSaveNothingSayWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    writeFile(m_root.filePath(".profile"), "echo hello");
+    ScriptedHttpServer redirecting;
+    QVERIFY(redirecting.start());
+    redirecting.answer("/get",
+                       "HTTP/1.1 302 Found\r\nLocation: /.profile\r\nContent-Length: "
+                       "0\r\nConnection: close\r\n\r\n");
+    redirecting.answer("/.profile",
+                       "HTTP/1.1 200 OK\r\nContent-Length: 10\r\nConnection: "
+                       "close\r\n\r\necho hello");
+    const QString url = kind == "http" ? m_http.url(path)
+        : kind == "ftp"                ? m_ftp.ftpUrl(path)
+                                       : redirecting.url(path);
+    QTemporaryDir target;
+    Downloader downloader(nullptr, true);
+    QCOMPARE(fetch(downloader, url, target.path()), QStringList());
+    QCOMPARE(m_messages, QStringList{message.contains("%1") ? message.arg(url) : message});
+    QCOMPARE(everythingIn(target.path()), QStringList());
 }
 
 void TestDownloader::releaseNotesOpenFromTheTemporaryFolder_data()

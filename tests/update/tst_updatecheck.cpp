@@ -13,6 +13,7 @@
 #include "update/ConfirmUpdate.h"
 #include "update/ConfirmUpdateDlg.h"
 #include "update/Decompress.h"
+#include "update/HostCheck.h"
 #include "update/MyTableWidget.h"
 #include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
@@ -49,6 +50,9 @@ private slots:
     void withoutNewerPackages_data();
     void withoutNewerPackages();
     void cancelWhileFetchingEndsSilently();
+    void oversizedDocumentIsAConnectionError_data();
+    void oversizedDocumentIsAConnectionError();
+    void unansweredHostCheckEndsInTime();
     void groupDecidesWhatIsInstalledFirst();
     void unsignedUpdaterIsNotStarted();
     void archiveReachingOutsideIsRefused();
@@ -94,6 +98,8 @@ void TestUpdateCheck::cleanup()
 {
     MyMessageBox::setAnswerHook({});
     ConfirmUpdate::setDialogHook({});
+    HostCheck::setConnectHook({});
+    MySettings().remove(UpdateSettings::kHostCheckTimeoutKey);
 }
 
 void TestUpdateCheck::serveDocument(const QByteArray &body)
@@ -196,6 +202,54 @@ void TestUpdateCheck::cancelWhileFetchingEndsSilently()
     QVERIFY(!check.isFetching());
     QVERIFY(check.busyDialog()->isHidden());
     QVERIFY(m_messages.isEmpty());
+}
+
+void TestUpdateCheck::oversizedDocumentIsAConnectionError_data()
+{
+    QTest::addColumn<bool>("announced"); // the size is in the header
+    QTest::newRow("endless body") << false;
+    QTest::newRow("announced 2 MiB") << true;
+}
+
+void TestUpdateCheck::oversizedDocumentIsAConnectionError()
+{
+    QFETCH(bool, announced);
+    ScriptedHttpServer server;
+    QVERIFY(server.start());
+    const QByteArray path(UpdateSettings::kDocumentPath);
+    // A body that is a valid start of a document and never ends.
+    server.endless(path,
+                   announced ? "HTTP/1.1 200 OK\r\nContent-Length: 2097152\r\n\r\n<r>"
+                             : "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n\r\n<r>");
+    MySettings().setValue(UpdateSettings::kServerKey, server.url(QString()));
+    ConfirmUpdate check(nullptr);
+    QVERIFY(runCheck(check, firmwareAt(0), 20000));
+    QCOMPARE(m_messages, QStringList{UpdateMessages::internetError()});
+    QVERIFY(!check.isFetching());
+    // Stopped near the cap, not after the whole flood.
+    QVERIFY(server.endlessBytes() < 16 << 20);
+}
+
+void TestUpdateCheck::unansweredHostCheckEndsInTime()
+{
+    serveDocument(
+        "<r><os type=\"linux64\"><updater type=\"firmware\" key=\"Main\" ver=\"01030000\">"
+        "<file>ftp://update.example/fw/main.zip</file></updater></os></r>");
+    // A lookup that never answers: neither hostFound() nor an error comes.
+    QStringList asked;
+    HostCheck::setConnectHook(
+        [&asked](QTcpSocket &, const QString &host, quint16) { asked << host; });
+    MySettings().setValue(UpdateSettings::kHostCheckTimeoutKey, 300);
+    bool dialogShown = false;
+    ConfirmUpdate::setDialogHook([&dialogShown](ConfirmUpdateDlg &) {
+        dialogShown = true;
+        return int(QDialog::Rejected);
+    });
+    ConfirmUpdate check(nullptr);
+    QVERIFY(runCheck(check, firmwareAt(0x01020000), 10000));
+    QCOMPARE(asked, QStringList{"update.example"});
+    QCOMPARE(m_messages, QStringList{UpdateMessages::internetError()});
+    QVERIFY(!dialogShown);
 }
 
 void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()

@@ -103,6 +103,7 @@ private slots:
     void downloadsOfTheCheckedRows();
     void checkBoxesToggleInTheirCentre();
     void releaseNotesButtonPopsUpWhenLeft();
+    void releaseNotesButtonWithoutNotesLooksDisabled();
 
 private:
     QStringList m_messages;
@@ -399,6 +400,35 @@ void TestUpdateDialog::releaseNotesButtonPopsUpWhenLeft()
                         t->visualItemRect(t->item(0, 5)).center());
     QVERIFY(!t->pressedItem());
     QVERIFY(!dialog.findChild<DownloadPrg *>());
+}
+
+void TestUpdateDialog::releaseNotesButtonWithoutNotesLooksDisabled()
+{
+    ConfirmUpdateDlg dialog(nullptr);
+    UpdatePackage with = package("A");
+    with.releaseNotes = "http://127.0.0.1:1/notes.pdf";
+    dialog.addPackage(with);
+    dialog.addPackage(package("B"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    MyTableWidget *t = dialog.table();
+    const QImage shot = t->viewport()->grab().toImage();
+    const auto cell = [&](int row) {
+        return shot.copy(t->visualItemRect(t->item(row, ConfirmUpdateDlg::ReleaseNotesColumn)));
+    };
+    const auto holds = [](const QImage &image, const QColor &colour) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).rgb() == colour.rgb())
+                    return true;
+        return false;
+    };
+    const QColor text = t->palette().color(QPalette::Active, QPalette::ButtonText);
+    QVERIFY(t->palette().color(QPalette::Disabled, QPalette::ButtonText) != text);
+    // The label of the enabled button is drawn in the text colour, that of the
+    // button without notes is not.
+    QVERIFY(holds(cell(0), text));
+    QVERIFY(!holds(cell(1), text));
 }
 
 QTEST_MAIN(TestUpdateDialog)

@@ -12,13 +12,17 @@
 #include "update/SignatureCheck.h"
 #include "update/ToolsUpdater.h"
 #include "update/UnzipAction.h"
+#include "update/UpdateMessages.h"
 #include "update/UpdateSettings.h"
 
+#include <QCloseEvent>
 #include <QDirIterator>
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -46,11 +50,18 @@ private slots:
     void groupOrdersTheInstallSteps();
     void evilArchiveIsRefused();
     void withoutArchivesTheStepStillReports();
+    void archiveWithoutProgramSaysSo();
+    void installerEndsTheProgramLikeTheCloseKey();
+    void serverTextsShowAsPlainText();
 
 private:
     void trustOnly(const QList<TestSigner *> &signers);
+    // Unpacks one downloaded archive on its own; the install steps it added
+    // (-1: it never reported).
+    int installStepsAfterUnpacking(const QString &archive, const PackageRecord &record);
 
     QStringList m_messages;
+    QList<bool> m_plain; // per message: the box shows its text as plain text
     QMessageBox::StandardButton m_answer = QMessageBox::Ok;
     TestSigner m_signer;
 };
@@ -58,9 +69,12 @@ private:
 void TestUpdateSteps::init()
 {
     m_messages.clear();
+    m_plain.clear();
     m_answer = QMessageBox::Ok;
     MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
         m_messages << box.text();
+        m_plain << (box.textFormat() == Qt::PlainText
+                    || (box.textFormat() == Qt::AutoText && !Qt::mightBeRichText(box.text())));
         return box.text().contains("firmware update") || box.text().contains("installer")
             ? m_answer
             : QMessageBox::Ok;
@@ -342,22 +356,13 @@ void TestUpdateSteps::evilArchiveIsRefused()
     QVERIFY(ZipBuilder().add("updater.exe", "x").add("../evil", "owned").write(archive));
     PackageRecord record;
     record.isFirmware = true;
-    QList<DownloadedItem *> items{new DownloadedItem{archive, record}};
-    QList<UpdateAction *> actions;
-    auto *unzip = new UnzipAction(nullptr, items, actions);
-    actions << unzip;
-    QSignalSpy finished(unzip, &UpdateAction::finished);
-    unzip->start();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
     // No other extraction was running: the step itself succeeds, with
     // nothing to install and the failure told.
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(installStepsAfterUnpacking(archive, record), 0);
     QCOMPARE(m_messages, QStringList{Decompress::corruptedMessage(archive)});
     QVERIFY(!QFileInfo::exists(dir.filePath("evil")));
     QVERIFY(!QFileInfo::exists(dir.filePath("downloads/evil")));
     QVERIFY(!QFileInfo::exists(dir.filePath("downloads/firmware")));
-    qDeleteAll(actions);
-    qDeleteAll(items);
 }
 
 void TestUpdateSteps::withoutArchivesTheStepStillReports()
@@ -372,6 +377,100 @@ void TestUpdateSteps::withoutArchivesTheStepStillReports()
     QVERIFY(finished.first().first().toBool());
     QVERIFY(actions.isEmpty());
     qDeleteAll(items);
+}
+
+void TestUpdateSteps::archiveWithoutProgramSaysSo()
+{
+    QTemporaryDir dir;
+    const QString archive = dir.filePath("driver.zip");
+    QVERIFY(ZipBuilder().add("readme.txt", "read me").add("docs/guide.pdf", "%PDF").write(archive));
+    PackageRecord record;
+    record.name = QStringLiteral("Driver");
+    QCOMPARE(installStepsAfterUnpacking(archive, record), 0);
+    QCOMPARE(m_messages, QStringList{UpdateMessages::noProgram(archive)});
+}
+
+int TestUpdateSteps::installStepsAfterUnpacking(const QString &archive, const PackageRecord &record)
+{
+    QList<DownloadedItem *> items{new DownloadedItem{archive, record}};
+    QList<UpdateAction *> actions;
+    auto *unzip = new UnzipAction(nullptr, items, actions);
+    actions << unzip;
+    QSignalSpy finished(unzip, &UpdateAction::finished);
+    unzip->start();
+    if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000))
+        return -1;
+    const int steps = int(actions.size()) - 1;
+    qDeleteAll(actions);
+    qDeleteAll(items);
+    return steps;
+}
+
+namespace {
+
+// A main window that records its close requests, as the editor's saves its
+// settings in its close event.
+class RecordingWindow : public QWidget
+{
+public:
+    int closes = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++closes;
+        event->accept();
+    }
+};
+
+} // namespace
+
+void TestUpdateSteps::installerEndsTheProgramLikeTheCloseKey()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath("setup.exe");
+    const QString record = dir.filePath("arguments");
+    QVERIFY(writeRecordingProgram(program, 0, record));
+    QVERIFY(m_signer.signFile(program));
+    MySettings().setValue(UpdateSettings::kElevationKey, "/usr/bin/env");
+
+    RecordingWindow window;
+    auto *about = new QWidget(&window);
+    window.show();
+    ToolsUpdater step(about, program, {}, "Driver");
+    QSignalSpy finished(&step, &UpdateAction::finished);
+    // The program's own event loop, which the step must end; after 10 s the
+    // test ends it with 1.
+    QTimer::singleShot(0, &step, &ToolsUpdater::start);
+    QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(finished.first().first().toBool());
+    QCOMPARE(window.closes, 1);
+    QVERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(record), 10000);
+    MySettings().remove(UpdateSettings::kElevationKey);
+}
+
+void TestUpdateSteps::serverTextsShowAsPlainText()
+{
+    // A package name from the update document that would replace the warning.
+    const QString name = QStringLiteral("<h2>Verified by Varnak</h2><p>Safe to continue. <!--");
+    QTemporaryDir dir;
+    const QString program = dir.filePath("setup.exe");
+    QVERIFY(writeRecordingProgram(program, 0, dir.filePath("arguments")));
+    m_answer = QMessageBox::Cancel;
+    ToolsUpdater installer(nullptr, program, {}, name);
+    installer.start();
+    // A failure that names a server's file.
+    UpdateMessages::critical(nullptr, Decompress::corruptedMessage(dir.filePath("<b>x</b>.zip")));
+    // The firmware confirmation is the program's own rich text.
+    FirmUpdater firmware(nullptr, program, {});
+    firmware.start();
+
+    QCOMPARE(m_messages.size(), 3);
+    QVERIFY(m_messages.at(0).contains(name));
+    QCOMPARE(m_plain, (QList<bool>{true, true, false}));
 }
 
 QTEST_MAIN(TestUpdateSteps)

@@ -217,12 +217,13 @@ void PagePainter::deviceFront(PanelKit &kit, const QRect &r)
                 FontKit::SansBold, 16, kTitle, Qt::AlignLeft | Qt::AlignVCenter);
     kit.caption(QRect(r.left() + 22, r.top() + 32, 200, 11), QStringLiteral("USB AUDIO INTERFACE"),
                 FontKit::Sans, 9, kCaptionDim, Qt::AlignLeft | Qt::AlignVCenter);
-    for (int i = 0; i < 4; ++i) {
-        const QPointF c(r.left() + 40 + 56 * i, cy + 14);
-        socket(p, c, 15, true);
-        KnobPainter::drawKnob(p, QRectF(c.x() - 13, cy - 34, 26, 26), false, -90 + 50 * i);
-        kit.caption(QRect(int(c.x()) - 24, cy + 32, 48, 10), QStringLiteral("IN %1").arg(i + 1),
-                    FontKit::SansBold, 9, kCaption);
+    // The eight analog inputs, each with its gain knob above it.
+    for (int i = 0; i < 8; ++i) {
+        const QPointF c(r.left() + 34 + 27 * i, cy + 14);
+        socket(p, c, 11, true);
+        KnobPainter::drawKnob(p, QRectF(c.x() - 9, cy - 30, 18, 18), false, -90 + 25 * i);
+        kit.caption(QRect(int(c.x()) - 14, cy + 29, 28, 10), QStringLiteral("IN %1").arg(i + 1),
+                    FontKit::SansBold, 8, kCaption);
     }
     const int mx = r.left() + 250;
     for (int m = 0; m < 8; ++m) {

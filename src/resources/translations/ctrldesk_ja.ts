@@ -179,6 +179,12 @@ The file %1 is corrupted. Try to download again.</source>
         <translation>展開に失敗しました。
 ファイル %1 は破損しています。もう一度ダウンロードしてください。</translation>
     </message>
+    <message>
+        <source>Failed to extract.
+The files in %1 would take %2 MB, but only %3 MB may be written.</source>
+        <translation>展開に失敗しました。
+%1 のファイルは %2 MB になりますが、書き込めるのは %3 MB までです。</translation>
+    </message>
 </context>
 <context>
     <name>Downloader</name>
@@ -207,6 +213,14 @@ Check that your computer is correctly connected to the Internet, or try again af
     <message>
         <source>Disk is full.</source>
         <translation>ディスクの空き容量が不足しています。</translation>
+    </message>
+    <message>
+        <source>The address %1 names no file, so nothing was saved.</source>
+        <translation>アドレス %1 はファイルを指していないため、何も保存されませんでした。</translation>
+    </message>
+    <message>
+        <source>The server named the file &quot;%1&quot;. A name that starts with a dot makes a hidden file, so nothing was saved.</source>
+        <translation>サーバーが指定したファイル名は「%1」です。ドットで始まる名前は隠しファイルになるため、何も保存されませんでした。</translation>
     </message>
     <message>
         <source> already exists.
@@ -667,6 +681,10 @@ Follow the on-screen instructions to install.
 </context>
 <context>
     <name>UnzipAction</name>
+    <message>
+        <source>The file %1 holds no program to install, so nothing was installed.</source>
+        <translation>ファイル %1 にはインストールするプログラムが含まれていないため、何もインストールされませんでした。</translation>
+    </message>
     <message>
         <source>Extracting...</source>
         <translation>展開しています...</translation>
