@@ -17,6 +17,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus-daemon
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
   unzip zip
+  debhelper dpkg-dev lintian systemd
 )
 
 missing=()
