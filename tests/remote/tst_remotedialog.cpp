@@ -63,7 +63,8 @@ void TstRemoteDialog::switchesAndPairing()
     QVERIFY(service.isRunning()); // on for this computer by default
     QVERIFY(!service.isNetworkEnabled());
     QVERIFY(service.pageUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
-    QVERIFY(!service.pageUrl().contains(QStringLiteral("token")));
+    // The token even here: the page's socket needs it on loopback too.
+    QVERIFY(service.pageUrl().endsWith(QStringLiteral("/?token=") + service.token()));
 
     RemoteControlDialog page(&service);
     page.show();
