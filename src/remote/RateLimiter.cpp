@@ -1,18 +1,34 @@
 #include "remote/RateLimiter.h"
 
 #include <algorithm>
+#include <chrono>
 
 RateLimiter::RateLimiter(double rate, double burst) : m_rate(rate), m_burst(burst), m_tokens(burst)
+{}
+
+qint64 RateLimiter::monotonicMs()
 {
-    m_clock.start();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool RateLimiter::take()
+void RateLimiter::refill(qint64 nowMs)
 {
-    const qint64 now = m_clock.elapsed();
-    m_tokens = std::min(m_burst, m_tokens + double(now - m_lastMs) * m_rate / 1000.0);
-    m_lastMs = now;
-    if (m_tokens < 1.0) {
+    if (m_lastMs >= 0 && nowMs > m_lastMs)
+        m_tokens = std::min(m_burst, m_tokens + double(nowMs - m_lastMs) * m_rate / 1000.0);
+    if (nowMs > m_lastMs)
+        m_lastMs = nowMs;
+}
+
+bool RateLimiter::available(qint64 nowMs)
+{
+    refill(nowMs);
+    return m_tokens >= 1.0;
+}
+
+bool RateLimiter::take(qint64 nowMs)
+{
+    if (!available(nowMs)) {
         ++m_dropped;
         return false;
     }

@@ -1,25 +1,33 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QtGlobal>
 
-// A token bucket: `rate` messages a second on average, bursts of up to `burst`.
-// Each client of the remote service has one, so a flood from one client is
-// dropped before it costs the user interface anything.
+// A token bucket: `rate` tokens a second on average, bursts of up to `burst`.
+// Each client of the remote service has one for its messages, so a flood from
+// one client is dropped before it costs the user interface anything; the
+// failed-attempt limiter keeps its counts in them too. Times are milliseconds
+// of a monotonic clock (monotonicMs() unless the caller brings its own).
 class RateLimiter
 {
 public:
     RateLimiter(double rate = 200.0, double burst = 400.0);
 
     // Takes one token; false when the bucket is empty (the message is dropped).
-    bool take();
+    bool take() { return take(monotonicMs()); }
+    bool take(qint64 nowMs);
+    // Whether a token is there, without taking it.
+    bool available(qint64 nowMs);
     // Messages dropped since the bucket was made.
     int dropped() const { return m_dropped; }
 
+    static qint64 monotonicMs();
+
 private:
+    void refill(qint64 nowMs);
+
     double m_rate;
     double m_burst;
     double m_tokens;
-    QElapsedTimer m_clock;
-    qint64 m_lastMs = 0;
+    qint64 m_lastMs = -1;
     int m_dropped = 0;
 };

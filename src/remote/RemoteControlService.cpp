@@ -109,6 +109,9 @@ void RemoteControlService::start()
         problems << tr("OSC port %1 cannot be used.").arg(oscPort);
     if (httpPort < 0 || httpPort > 65535 || !m_web->listen(address, quint16(httpPort)))
         problems << tr("Web port %1 cannot be used.").arg(httpPort);
+    // This user's local programs read the token from a file only they can read.
+    if (!m_access.publishToken(true))
+        qCWarning(lcRemote) << "remote control: no private runtime folder for the token file";
     m_problem = problems.join(QLatin1Char(' '));
     if (!m_problem.isEmpty())
         qCWarning(lcRemote) << "remote control:" << m_problem;
@@ -120,6 +123,7 @@ void RemoteControlService::stop()
     m_web.reset();
     m_osc.reset();
     m_hub.reset();
+    m_access.publishToken(false);
 }
 
 bool RemoteControlService::isRunning() const

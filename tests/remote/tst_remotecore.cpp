@@ -1,7 +1,9 @@
 // The remote service's pieces that need no device: the address book, who is
-// admitted, the rate limit and the OSC wire format.
+// admitted, the limits on messages and wrong tokens and the OSC wire format.
 
 #include "mixer/ParamId.h"
+#include "remote/AttemptLimiter.h"
+#include "remote/LruTable.h"
 #include "remote/OscCodec.h"
 #include "remote/RateLimiter.h"
 #include "remote/RemoteAccess.h"
@@ -26,6 +28,9 @@ private slots:
     void admission_data();
     void admission();
     void tokens();
+    void tokenFile();
+    void attemptLimiter();
+    void lruTable();
     void rateLimit();
     void oscRoundTrip();
     void oscRefusesMalformed_data();
@@ -116,25 +121,25 @@ void TstRemoteCore::admission_data()
 {
     QTest::addColumn<bool>("network");
     QTest::addColumn<QString>("peer");
-    QTest::addColumn<QString>("presented"); // "right", "wrong" or ""
-    QTest::addColumn<bool>("admitted");
+    QTest::addColumn<QString>("presented"); // "right", "typed", "wrong" or ""
+    QTest::addColumn<int>("verdict");
 
+    using V = RemoteAccess::Verdict;
+    // Loopback proves nothing: every user of the computer can reach it.
     QTest::newRow("loopback only, loopback, no token") << false << "127.0.0.1"
-                                                       << "" << true;
-    QTest::newRow("loopback only, IPv6 loopback") << false << "::1"
-                                                  << "" << true;
-    QTest::newRow("loopback only, other host, right token") << false << "192.0.2.7"
-                                                            << "right" << false;
+                                                       << "" << int(V::TokenRequired);
+    QTest::newRow("loopback only, IPv6 loopback, wrong") << false << "::1"
+                                                         << "wrong" << int(V::WrongToken);
+    QTest::newRow("loopback only, loopback, right") << false << "127.0.0.1"
+                                                    << "right" << int(V::Admitted);
+    QTest::newRow("loopback only, typed lower case, no dashes") << false << "127.0.0.1"
+                                                                << "typed" << int(V::Admitted);
     QTest::newRow("network, other host, no token") << true << "192.0.2.7"
-                                                   << "" << false;
+                                                   << "" << int(V::TokenRequired);
     QTest::newRow("network, other host, wrong token") << true << "192.0.2.7"
-                                                      << "wrong" << false;
+                                                      << "wrong" << int(V::WrongToken);
     QTest::newRow("network, other host, right token") << true << "192.0.2.7"
-                                                      << "right" << true;
-    QTest::newRow("network, loopback, no token") << true << "127.0.0.1"
-                                                 << "" << false;
-    QTest::newRow("network, loopback, right token") << true << "127.0.0.1"
-                                                    << "right" << true;
+                                                      << "right" << int(V::Admitted);
 }
 
 void TstRemoteCore::admission()
@@ -142,16 +147,21 @@ void TstRemoteCore::admission()
     QFETCH(bool, network);
     QFETCH(QString, peer);
     QFETCH(QString, presented);
-    QFETCH(bool, admitted);
+    QFETCH(int, verdict);
 
     RemoteAccess access;
     access.setNetworkEnabled(network);
     QString token;
     if (presented == QLatin1String("right"))
         token = access.token();
+    else if (presented == QLatin1String("typed"))
+        token = access.token().toLower().remove(QLatin1Char('-'));
     else if (presented == QLatin1String("wrong"))
-        token = RemoteAccess::makeToken() + QLatin1Char('x');
-    QCOMPARE(access.admits(QHostAddress(peer), token), admitted);
+        token = RemoteAccess::makeToken();
+    const QString key = RemoteAccess::clientKey(QHostAddress(peer));
+    QCOMPARE(int(access.verify(key, token)), verdict);
+    QCOMPARE(RemoteAccess::describe(RemoteAccess::Verdict(verdict)).isEmpty(),
+             verdict == int(RemoteAccess::Verdict::Admitted));
     QCOMPARE(access.listenAddress(),
              network ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost));
 }
@@ -160,13 +170,100 @@ void TstRemoteCore::tokens()
 {
     RemoteAccess access;
     const QString first = access.token();
-    QVERIFY(first.contains(
-        QRegularExpression(QStringLiteral("^[A-HJ-NP-Z2-9]{4}-[A-HJ-NP-Z2-9]{4}$"))));
+    // 20 symbols of 32 (100 bits) in five groups of four.
+    QVERIFY2(first.contains(
+                 QRegularExpression(QStringLiteral("^[A-HJ-NP-Z2-9]{4}(-[A-HJ-NP-Z2-9]{4}){4}$"))),
+             qPrintable(first));
     access.renewToken();
     QVERIFY(access.token() != first);
-    QVERIFY(RemoteAccess::sameToken(first, first));
-    QVERIFY(!RemoteAccess::sameToken(first, first.left(8)));
-    QVERIFY(!RemoteAccess::sameToken(QString(), QString())); // an empty token never matches
+    QVERIFY(!access.tokenMatches(first));
+    QVERIFY(access.tokenMatches(access.token()));
+    QVERIFY(access.tokenMatches(QLatin1Char(' ') + access.token().toLower() + QLatin1Char(' ')));
+    QVERIFY(!access.tokenMatches(access.token().left(23)));
+    QVERIFY(!access.tokenMatches(access.token() + QLatin1Char('A')));
+    QVERIFY(!access.tokenMatches(QString()));
+    QVERIFY(!access.tokenMatches(QStringLiteral("----")));
+}
+
+void TstRemoteCore::tokenFile()
+{
+    // The runtime folder is the test's own (run-isolated.sh).
+    const QString path = RemoteAccess::tokenFilePath();
+    QVERIFY(!path.isEmpty());
+    {
+        RemoteAccess access;
+        QVERIFY(access.publishToken(true));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(file.readAll()).trimmed(), access.token());
+        file.close();
+        QCOMPARE(file.permissions()
+                     & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        access.renewToken(); // the file follows the token
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(file.readAll()).trimmed(), access.token());
+    }
+    QVERIFY2(!QFile::exists(path), "the token file outlives the service");
+}
+
+void TstRemoteCore::attemptLimiter()
+{
+    qint64 now = 1000;
+    AttemptLimiter::Limits limits;
+    limits.clientBurst = 3;
+    limits.clientPerSecond = 1;
+    limits.totalBurst = 10;
+    limits.totalPerSecond = 0.5;
+    limits.capacity = 4;
+    AttemptLimiter limiter(limits, [&now] { return now; });
+
+    // Per client: three failures, then one a second.
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(limiter.mayAttempt(QStringLiteral("a")));
+        limiter.noteFailure(QStringLiteral("a"));
+    }
+    QVERIFY(!limiter.mayAttempt(QStringLiteral("a")));
+    QVERIFY(limiter.mayAttempt(QStringLiteral("b"))); // another client is not held back
+    now += 1000;
+    QVERIFY(limiter.mayAttempt(QStringLiteral("a")));
+    limiter.noteFailure(QStringLiteral("a"));
+    QVERIFY(!limiter.mayAttempt(QStringLiteral("a")));
+    limiter.noteSuccess(QStringLiteral("a")); // a right token forgets the failures
+    QVERIFY(limiter.mayAttempt(QStringLiteral("a")));
+
+    // In total: many clients together get the total burst, then its rate.
+    int admitted = 0;
+    for (int i = 0; i < 100; ++i) {
+        const QString key = QStringLiteral("c%1").arg(i);
+        if (limiter.mayAttempt(key)) {
+            ++admitted;
+            limiter.noteFailure(key);
+        }
+    }
+    QCOMPARE(admitted, 6); // 10, less the four on "a", plus half a second of refill
+    QVERIFY(!limiter.mayAttempt(QStringLiteral("fresh")));
+    now += 1000;
+    QVERIFY(limiter.mayAttempt(QStringLiteral("fresh")));
+
+    // The table is bounded and evicts one at a time, least recently seen first.
+    QCOMPARE(limiter.followedClients(), 4);
+}
+
+void TstRemoteCore::lruTable()
+{
+    LruTable<int> table(3);
+    for (int i = 0; i < 3; ++i)
+        table.obtain(QString::number(i), [i] { return i; });
+    QVERIFY(table.find(QStringLiteral("0"))); // 0 is now the most recent
+    table.obtain(QStringLiteral("3"), [] { return 3; });
+    QCOMPARE(table.size(), 3);
+    QVERIFY(!table.find(QStringLiteral("1"))); // the least recently used went
+    QVERIFY(table.find(QStringLiteral("0")));
+    QVERIFY(table.find(QStringLiteral("2")));
+    QCOMPARE(*table.find(QStringLiteral("3")), 3);
+    table.remove(QStringLiteral("2"));
+    QCOMPARE(table.size(), 2);
 }
 
 void TstRemoteCore::rateLimit()
