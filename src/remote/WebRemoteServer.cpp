@@ -227,15 +227,16 @@ void WebRemoteServer::answer(WebPageConnection *connection, const HttpRequestHea
 }
 
 QString WebRemoteServer::refusalFor(const WebPageConnection &connection,
-                                    const HttpRequestHead &head) const
+                                    const HttpRequestHead &head)
 {
+    // Checked and counted by the access model: wrong tokens are limited per
+    // client and in all, so guessing over handshakes gets nowhere.
     const QString token = QUrlQuery(QString::fromLatin1(head.query()))
                               .queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
-    if (token.isEmpty())
-        return QStringLiteral("pairing token required");
-    if (!RemoteAccess::sameToken(token, m_access->token()))
-        return QStringLiteral("wrong pairing token");
-    Q_UNUSED(connection);
+    const RemoteAccess::Verdict verdict =
+        m_access->verify(RemoteAccess::clientKey(connection.peer()), token);
+    if (verdict != RemoteAccess::Verdict::Admitted)
+        return RemoteAccess::describe(verdict);
     if (m_clients.size() >= size_t(kMaxClients))
         return QStringLiteral("too many clients");
     return QString();

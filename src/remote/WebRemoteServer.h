@@ -68,7 +68,7 @@ private:
     void answer(WebPageConnection *connection, const HttpRequestHead &head);
     void openWebSocket(WebPageConnection *connection, const HttpRequestHead &head);
     bool hostAllowed(const QByteArray &hostField) const;
-    QString refusalFor(const WebPageConnection &connection, const HttpRequestHead &head) const;
+    QString refusalFor(const WebPageConnection &connection, const HttpRequestHead &head);
     void forget(WebPageConnection *connection);
     void onMessage(Client *client, const QString &text);
     void sendState(WebPageConnection *connection);

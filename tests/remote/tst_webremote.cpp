@@ -88,6 +88,7 @@ private slots:
     void webSocketFollowsAndWrites();
     void webSocketAdmission_data();
     void webSocketAdmission();
+    void wrongTokensAreLimited();
     void clientFrames_data();
     void clientFrames();
     void clientThatStopsReadingIsCutOff();
@@ -397,6 +398,27 @@ void TstWebRemote::webSocketAdmission()
         QStringLiteral(R"({"type":"set","address":"/mix/1/input/ANLG1/fader","value":1})"));
     QTest::qWait(100);
     QVERIFY(m_device->get(16, 0) != 1);
+    QCOMPARE(m_web->clientCount(), 0);
+}
+
+void TstWebRemote::wrongTokensAreLimited()
+{
+    // Guesses over handshakes from one client: a few are judged, then every
+    // handshake from it is refused unjudged, the right token too.
+    QStringList reasons;
+    for (int i = 0; i < 14; ++i) {
+        QList<QJsonObject> inbox;
+        openSocket(QStringLiteral("GUESS-%1").arg(i), QByteArray(), inbox);
+        reasons << nextJson(inbox, QStringLiteral("refused"))
+                       .value(QStringLiteral("reason"))
+                       .toString();
+    }
+    QCOMPARE(reasons.first(), QStringLiteral("wrong pairing token"));
+    QCOMPARE(reasons.last(), QStringLiteral("too many wrong tokens, try again later"));
+    QList<QJsonObject> inbox;
+    openSocket(m_access->token(), QByteArray(), inbox);
+    QCOMPARE(nextJson(inbox, QStringLiteral("refused")).value(QStringLiteral("reason")).toString(),
+             QStringLiteral("too many wrong tokens, try again later"));
     QCOMPARE(m_web->clientCount(), 0);
 }
 
