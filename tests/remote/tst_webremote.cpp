@@ -19,6 +19,8 @@
 #include <QWebSocket>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 QJsonObject nextJson(QList<QJsonObject> &inbox, const QString &type)
@@ -85,6 +87,7 @@ private slots:
     void pageRequests();
     void largeBodyIsNeverRead();
     void halfSentHeadsAreBoundedAndTimedOut();
+    void connectionsStayUnderTheDescriptorLimit();
     void webSocketFollowsAndWrites();
     void webSocketAdmission_data();
     void webSocketAdmission();
@@ -298,6 +301,35 @@ void TstWebRemote::halfSentHeadsAreBoundedAndTimedOut()
     QVERIFY2(reply.startsWith("HTTP/1.1 200"), reply.left(60).constData());
 }
 
+void TstWebRemote::connectionsStayUnderTheDescriptorLimit()
+{
+    // Under a low descriptor limit the server keeps to what the limit leaves
+    // after the editor's reserve, whoever connects.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = WebRemoteServer::kReservedDescriptors + 24;
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &low), 0);
+    startServer(false);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    QCOMPARE(m_web->connectionBudget(), 24);
+
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 40; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, m_web->port());
+        socket->write("GET / HTTP/1.1\r\n");
+        held.push_back(std::move(socket));
+        QTest::qWait(2);
+    }
+    QTest::qWait(500);
+    const auto open = std::count_if(held.begin(), held.end(), [](const auto &socket) {
+        return socket->state() == QAbstractSocket::ConnectedState;
+    });
+    QVERIFY2(open <= 24, qPrintable(QStringLiteral("%1 held open").arg(open)));
+    QCOMPARE(m_web->connectionCount(), int(open));
+}
+
 void TstWebRemote::webSocketFollowsAndWrites()
 {
     QList<QJsonObject> inbox;
@@ -466,6 +498,8 @@ void TstWebRemote::clientThatStopsReadingIsCutOff()
 
     // A client that asks for the whole state over and over and reads nothing.
     QTcpSocket stuck;
+    // Qt would otherwise keep reading into its own buffer: this one stops.
+    stuck.setReadBufferSize(4096);
     stuck.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
     QByteArray ignored;
     QVERIFY(rawUpgrade(stuck, ignored));
