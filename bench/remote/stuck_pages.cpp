@@ -16,8 +16,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTcpSocket>
 #include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -40,21 +45,43 @@ long residentKiB()
     return -1;
 }
 
-// A client that asks for the socket and never reads what it is sent.
-std::unique_ptr<QTcpSocket> stuckClient(quint16 port, const QString &token)
+// A client that asks for the socket and never reads what it is sent: a plain
+// descriptor, as Qt's socket would keep reading into its own buffer.
+class StuckClient
 {
-    auto socket = std::make_unique<QTcpSocket>();
-    // Qt would otherwise keep reading into its own buffer: this one stops.
-    socket->setReadBufferSize(4096);
-    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-    socket->connectToHost(QHostAddress::LocalHost, port);
-    socket->write("GET /ws?token=" + token.toLatin1()
-                  + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
-                  + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                    "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                    "Sec-WebSocket-Version: 13\r\n\r\n");
-    return socket;
-}
+public:
+    StuckClient(quint16 port, const QString &token)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        const int small = 4096;
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            return;
+        const QByteArray request = "GET /ws?token=" + token.toLatin1()
+            + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port)
+            + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+              "Sec-WebSocket-Version: 13\r\n\r\n";
+        (void)::send(m_fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
+    }
+    ~StuckClient() { ::close(m_fd); }
+    StuckClient(const StuckClient &) = delete;
+    StuckClient &operator=(const StuckClient &) = delete;
+
+    // Whether the server has closed or reset the connection (nothing is read).
+    bool closedByServer() const
+    {
+        pollfd entry{m_fd, POLLRDHUP, 0};
+        return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR));
+    }
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -72,16 +99,16 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    std::vector<std::unique_ptr<StuckClient>> clients;
     int cutOff = 0;
     for (int i = 0; i < kStuckClients; ++i)
-        clients.push_back(stuckClient(web.port(), access.token()));
+        clients.push_back(std::make_unique<StuckClient>(web.port(), access.token()));
     QTimer reconnect;
     QObject::connect(&reconnect, &QTimer::timeout, [&] {
         for (auto &client : clients) {
-            if (client->state() == QAbstractSocket::UnconnectedState) {
+            if (client->closedByServer()) {
                 ++cutOff;
-                client = stuckClient(web.port(), access.token());
+                client = std::make_unique<StuckClient>(web.port(), access.token());
             }
         }
     });

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -164,6 +166,11 @@ void WebPageConnection::sendText(const QByteArray &utf8)
         return;
     if (m_socket->bytesToWrite() + utf8.size() > kMaxUnsentBytes) {
         // The client stopped reading: what it has not taken would only grow.
+        // Reset rather than closed, so that the system does not keep the
+        // unsent rest queued behind a closing handshake it would never take.
+        const linger reset{1, 0};
+        ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset,
+                     sizeof reset);
         abort();
         return;
     }
