@@ -3,7 +3,9 @@
 // editor's token file is driven as a musician would (faders by handle and
 // track, swipes, a mute, a change on the device); a page of another origin
 // tries the socket from sandboxed frames and from itself; a seventeenth page
-// waits for a free place by itself. Screenshots of the page.
+// waits for a free place by itself; another user of the computer, made for
+// the test when it runs as root, gets nowhere without the token, which it
+// cannot read. Screenshots of the page.
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
@@ -17,6 +19,9 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace EndToEnd;
 
@@ -62,8 +67,12 @@ private slots:
     void pageOfAnotherOriginIsRefused();
     void musicianDrivesThePage();
     void seventeenthPageWaitsForAPlace();
+    void anotherUserIsKeptOut();
 
 private:
+    void addOtherUser();
+    QByteArray runAsOther(const QStringList &arguments);
+
     QString pageUrl() const
     {
         return QStringLiteral("http://127.0.0.1:%1/?token=%2").arg(m_httpPort).arg(m_token);
@@ -72,6 +81,9 @@ private:
     EditorSession m_session;
     quint16 m_httpPort = 0;
     QString m_token;
+    QString m_otherUser; // made for anotherUserIsKeptOut, removed at the end
+    uid_t m_otherUid = 0;
+    gid_t m_otherGid = 0;
 };
 
 void TstEndToEndRemotePage::initTestCase()
@@ -108,6 +120,52 @@ void TstEndToEndRemotePage::initTestCase()
 void TstEndToEndRemotePage::cleanupTestCase()
 {
     m_session.stopAll();
+    if (m_otherUser.isEmpty())
+        return;
+    QProcess del;
+    del.start(QStandardPaths::findExecutable(QStringLiteral("userdel"), {"/usr/sbin", "/sbin"}),
+              {QStringLiteral("--force"), m_otherUser});
+    del.waitForFinished(20000);
+    QVERIFY2(::getpwnam(m_otherUser.toLocal8Bit().constData()) == nullptr,
+             "the test user is still there");
+}
+
+void TstEndToEndRemotePage::addOtherUser()
+{
+    const QString useradd =
+        QStandardPaths::findExecutable(QStringLiteral("useradd"), {"/usr/sbin", "/sbin"});
+    QVERIFY2(!useradd.isEmpty() && !QStandardPaths::findExecutable("setpriv").isEmpty(),
+             "useradd and setpriv are needed");
+    const QString name = QStringLiteral("kx460w%1").arg(::getpid());
+    QProcess add;
+    add.start(useradd,
+              {"--no-create-home", "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
+               "--user-group", name});
+    QVERIFY(add.waitForFinished(20000));
+    QVERIFY2(add.exitCode() == 0, add.readAllStandardError().constData());
+    m_otherUser = name;
+    const passwd *entry = ::getpwnam(name.toLocal8Bit().constData());
+    QVERIFY(entry && entry->pw_uid != 0);
+    m_otherUid = entry->pw_uid;
+    m_otherGid = entry->pw_gid;
+}
+
+QByteArray TstEndToEndRemotePage::runAsOther(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QStringLiteral("/"));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("setpriv"),
+                  QStringList{QStringLiteral("--reuid=%1").arg(m_otherUid),
+                              QStringLiteral("--regid=%1").arg(m_otherGid),
+                              QStringLiteral("--clear-groups"), QStringLiteral("--")}
+                      + arguments);
+    if (!process.waitForFinished(15000))
+        return "did not finish";
+    return process.readAll().trimmed();
 }
 
 void TstEndToEndRemotePage::pageOfAnotherOriginIsRefused()
@@ -137,6 +195,39 @@ void TstEndToEndRemotePage::seventeenthPageWaitsForAPlace()
     const QByteArray output = runScript("full_house.py", {pageUrl(), shot});
     QVERIFY2(output.contains("ok live again"), output.constData());
     QVERIFY(!QImage(shot).isNull());
+}
+
+void TstEndToEndRemotePage::anotherUserIsKeptOut()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to create a second user");
+    addOtherUser();
+    if (QTest::currentTestFailed())
+        return;
+    QFile probeFile(QDir(QStringLiteral(KX_PAGE_SCRIPTS)).filePath("socket_probe.py"));
+    QVERIFY(probeFile.open(QIODevice::ReadOnly));
+    const QString probe = QString::fromUtf8(probeFile.readAll());
+    const QString authority = QStringLiteral("127.0.0.1:%1").arg(m_httpPort);
+
+    // This user's program with the token gets in: the probe works.
+    QProcess mine;
+    mine.start(QStringLiteral("/usr/bin/python3"), {"-c", probe, authority, m_token});
+    QVERIFY(mine.waitForFinished(15000));
+    QCOMPARE(mine.readAll().trimmed(), QByteArray("state"));
+    QTRY_COMPARE_WITH_TIMEOUT(vdevctl({"get", "16", "0"}), QStringLiteral("0"), 5000);
+    QVERIFY(!vdevctl({"set", "16", "0", "77"}).isNull());
+
+    // The other user cannot read the token and gets nowhere without it.
+    QVERIFY(!runAsOther({QStringLiteral("cat"), RemoteAccess::tokenFilePath()})
+                 .contains(m_token.toLatin1()));
+    QCOMPARE(
+        runAsOther({QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), probe, authority}),
+        QByteArray("refused pairing token required"));
+    QCOMPARE(runAsOther({QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), probe, authority,
+                         QStringLiteral("AAAA-AAAA-AAAA-AAAA-AAAA")}),
+             QByteArray("refused wrong pairing token"));
+    QTest::qWait(500);
+    QCOMPARE(vdevctl({"get", "16", "0"}), QStringLiteral("77"));
 }
 
 QTEST_MAIN(TstEndToEndRemotePage)
