@@ -105,7 +105,8 @@ Figures changeToEcho(RemoteDeviceFixture &device, int clients)
                 if (message.value(QStringLiteral("address")).toString() == kAddress)
                     lastSeen[size_t(i)] = message.value(QStringLiteral("value")).toInt();
             });
-        socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(web.port())));
+        socket->open(QUrl(
+            QStringLiteral("ws://127.0.0.1:%1/ws?token=%2").arg(web.port()).arg(access.token())));
         sockets.push_back(std::move(socket));
     }
     std::vector<std::unique_ptr<QUdpSocket>> listeners;
@@ -130,7 +131,8 @@ Figures changeToEcho(RemoteDeviceFixture &device, int clients)
     // The writer is one more phone page; it is rate-limited like any client,
     // so the rounds are paced under its rate.
     QWebSocket writer;
-    writer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(web.port())));
+    writer.open(
+        QUrl(QStringLiteral("ws://127.0.0.1:%1/ws?token=%2").arg(web.port()).arg(access.token())));
     spinUntil([&] { return web.clientCount() == pages + 1; });
 
     std::vector<double> times;

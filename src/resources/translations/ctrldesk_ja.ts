@@ -483,6 +483,17 @@ Do you want to overwrite it?</source>
     </message>
 </context>
 <context>
+    <name>RemoteControlDialog</name>
+    <message>
+        <source>Open in the browser</source>
+        <translation>ブラウザーで開く</translation>
+    </message>
+    <message>
+        <source>Off: only you, on this computer, with the token.</source>
+        <translation>オフ：このコンピューターのあなただけが、トークンで接続できます。</translation>
+    </message>
+</context>
+<context>
     <name>SendModule</name>
     <message>
         <source>Reverb Send</source>
