@@ -378,35 +378,56 @@ void ToolArea::slotFileOpen()
     SceneMemory *scenes = sceneMemory();
     if (!scenes || !saveChangesFirst())
         return;
-    scenes->chooseAndLoadSceneFile(this, false);
+    if (scenes->chooseAndLoadSceneFile(this, false))
+        noteSceneFile(QDir(scenes->workingFolder()).filePath(scenes->currentFileName()));
     slotUpdateSceneList();
 }
 
-bool ToolArea::saveChangesFirst()
+void ToolArea::noteSceneFile(const QString &path)
+{
+    m_sceneFilePath = QFileInfo(path).absoluteFilePath();
+}
+
+bool ToolArea::saveScenes(const QString &suggested)
+{
+    SceneMemory *scenes = sceneMemory();
+    QString name = suggested;
+    if (name.isEmpty())
+        name = m_sceneFilePath.isEmpty() ? tr("Untitled") : m_sceneFilePath;
+    // An absolute suggestion names the folder too; the working folder may
+    // have moved since (an import from elsewhere).
+    if (!scenes || !scenes->saveSceneFile(this, name))
+        return false;
+    // A successful save leaves its folder as the working folder.
+    noteSceneFile(QDir(scenes->workingFolder()).filePath(scenes->currentFileName()));
+    return true;
+}
+
+bool ToolArea::saveChangesFirst(const QString &opening)
 {
     SceneMemory *scenes = sceneMemory();
     if (!scenes || !scenes->isModified())
         return true;
-    const QString file = scenes->currentFileName();
-    const bool untitled = file.isEmpty();
-    const QString shown =
-        untitled ? tr("Untitled") : QDir(scenes->workingFolder()).absoluteFilePath(file);
+    // Saving the changes over the file that is opened next would destroy
+    // what the user wants back: such changes are saved as a new file.
+    const bool overOpening = !opening.isEmpty() && !m_sceneFilePath.isEmpty()
+        && QFileInfo(opening).absoluteFilePath() == m_sceneFilePath;
+    const bool untitled = m_sceneFilePath.isEmpty() || overOpening;
+    const QString shown = untitled ? tr("Untitled") : QDir::toNativeSeparators(m_sceneFilePath);
     MyMessageBox box(this, QMessageBox::Question, tr("Save changes to ") + shown,
                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     const QMessageBox::StandardButton answer = box.run();
     if (answer == QMessageBox::Cancel)
         return false;
-    return answer != QMessageBox::Yes
-        || scenes->saveSceneFile(this, untitled ? tr("Untitled") : QString());
+    return answer != QMessageBox::Yes || saveScenes(untitled ? tr("Untitled") : QString());
 }
 
 void ToolArea::slotFileSave()
 {
     if (!commandsOpen())
         return;
-    if (SceneMemory *scenes = sceneMemory())
-        scenes->saveSceneFile(this, QString());
+    saveScenes();
 }
 
 void ToolArea::slotImportScene()
@@ -446,6 +467,8 @@ void ToolArea::slotInitializeScene()
         != QMessageBox::Yes)
         return;
     scenes->initializeScenes();
+    // The emptied scenes are no file's content any more.
+    m_sceneFilePath.clear();
     slotUpdateSceneList();
 }
 

@@ -48,9 +48,20 @@ public:
     void setStoreTimeout(int ms);
 
     // Before a scene file replaces the scene memory: when the scenes have
-    // changes, asks "Save changes to ..." (Yes, No, Cancel) and saves on Yes.
+    // changes, asks "Save changes to ..." (Yes, No, Cancel) naming the file
+    // the scenes came from, and saves on Yes. `opening`, when known, is the
+    // file about to be opened: it is never offered as the place to save.
     // True when the replacing may go on; false on Cancel or a failed save.
-    bool saveChangesFirst();
+    bool saveChangesFirst(const QString &opening = QString());
+    // The full path of the scene file the scenes came from (opened or saved
+    // last), or empty: none, or the scenes were initialised since.
+    QString sceneFilePath() const { return m_sceneFilePath; }
+    // A scene file has just been read into the scenes or written from them.
+    void noteSceneFile(const QString &path);
+    // Saves the scenes through the save dialog, suggesting `suggested` (a
+    // full path or a bare name; empty: the scenes' file, else "Untitled");
+    // remembers the file on success.
+    bool saveScenes(const QString &suggested = QString());
     bool isBusy() const;
 
     PushButtonController *closeButton() const { return m_closeButton; }
@@ -129,5 +140,6 @@ private:
     CMenuStyle *m_menuStyle = nullptr;
     bool m_masked = false;
     QString m_manualPath;
+    QString m_sceneFilePath;
     DocumentLauncher *m_documentLauncher = nullptr;
 };

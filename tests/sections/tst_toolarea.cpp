@@ -48,6 +48,8 @@ private slots:
     void initializeScenes();
     void openAsksToSaveChanges_data();
     void openAsksToSaveChanges();
+    void saveQuestionNamesWhereTheScenesCameFrom_data();
+    void saveQuestionNamesWhereTheScenesCameFrom();
     void fileMenu();
     void helpDocument_data();
     void helpDocument();
@@ -360,6 +362,95 @@ void TstToolArea::openAsksToSaveChanges()
     for (int i = 0; i < fileUi->openDialogs.size(); ++i)
         asked << QStringLiteral("open");
     QCOMPARE(asked, dialogs);
+}
+
+void TstToolArea::saveQuestionNamesWhereTheScenesCameFrom_data()
+{
+    QTest::addColumn<QString>("step");    // what happens after live.KX460 was saved
+    QTest::addColumn<QString>("command"); // "open" or "save"
+    // The question's file ("" for none), and where the save dialog starts.
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("suggested");
+
+    // Emptied scenes are no longer the file's: "Untitled", never live.KX460,
+    // which the user may be about to open again.
+    QTest::newRow("initialised, Open") << "initialise"
+                                       << "open"
+                                       << "Untitled"
+                                       << "Untitled";
+    QTest::newRow("initialised, Save") << "initialise"
+                                       << "save"
+                                       << ""
+                                       << "Untitled";
+    // An import moves the folder the dialogs start in, not the scenes' file.
+    QTest::newRow("import from elsewhere, Open") << "import"
+                                                 << "open"
+                                                 << "first/live.KX460"
+                                                 << "first/live.KX460";
+    QTest::newRow("import from elsewhere, Save") << "import"
+                                                 << "save"
+                                                 << ""
+                                                 << "first/live.KX460";
+    QTest::newRow("saved, Save") << ""
+                                 << "save"
+                                 << ""
+                                 << "first/live.KX460";
+}
+
+void TstToolArea::saveQuestionNamesWhereTheScenesCameFrom()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, command);
+    QFETCH(QString, asked);
+    QFETCH(QString, suggested);
+
+    Host host;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("first")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("second")));
+    auto ui = std::make_unique<ScriptedFileUi>();
+    ScriptedFileUi *fileUi = ui.get();
+    host.scenes()->setFileUi(std::move(ui));
+    // A file to import from, in another folder.
+    fileUi->saveAnswers << dir.filePath(QStringLiteral("second/other.KX460"));
+    QVERIFY(host.scenes()->saveSceneFile(nullptr, QString()));
+    // The user's scenes, saved with Ctrl+S.
+    QVERIFY(host.scenes()->storeScene(2, QStringLiteral("Band")));
+    fileUi->saveAnswers << dir.filePath(QStringLiteral("first/live.KX460"));
+    host.area->slotFileSave();
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("first/live.KX460"))));
+
+    QStringList questions;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        questions << box.text();
+        return QMessageBox::Yes;
+    });
+    if (step == QLatin1String("initialise")) {
+        host.area->slotInitializeScene();
+        questions.clear();
+    } else if (step == QLatin1String("import")) {
+        fileUi->openAnswers << dir.filePath(QStringLiteral("second/other.KX460"));
+        QVERIFY(host.scenes()->chooseAndLoadSceneFile(nullptr, true));
+        host.fixture.set(16, 0, 50);
+    }
+    fileUi->saveDialogs.clear();
+    if (command == QLatin1String("open"))
+        host.area->slotFileOpen();
+    else
+        host.area->slotFileSave();
+
+    const QString askedPath = asked == QLatin1String("Untitled") || asked.isEmpty()
+        ? asked
+        : QDir::toNativeSeparators(dir.filePath(asked));
+    QCOMPARE(questions,
+             askedPath.isEmpty() ? QStringList()
+                                 : QStringList{QStringLiteral("Save changes to ") + askedPath});
+    QCOMPARE(fileUi->saveDialogs.size(), 1);
+    const QString start = fileUi->saveDialogs.first().start;
+    if (suggested == QLatin1String("Untitled"))
+        QCOMPARE(QFileInfo(start).fileName(), suggested);
+    else
+        QCOMPARE(start, dir.filePath(suggested));
 }
 
 void TstToolArea::fileMenu()
