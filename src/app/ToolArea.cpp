@@ -2,6 +2,7 @@
 
 #include "app/DocumentLauncher.h"
 #include "app/FamilySettings.h"
+#include "app/HelpViewer.h"
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
 #include "controls/AccessibleGroup.h"
@@ -12,10 +13,12 @@
 #include "controls/PushButtonController.h"
 #include "controls/ToggleButtonController.h"
 #include "device/SetupData.h"
+#include "effects/EffectWindow.h"
 #include "scenes/ImportSceneDlg.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SceneStoreDlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -81,6 +84,9 @@ ToolArea::ToolArea(QWidget *parent, SetupData *setupData)
                 if (!opened)
                     showManualFailure(path);
             });
+    // No PDF viewer on this desktop: the same manual, inside the editor.
+    connect(m_documentLauncher, &DocumentLauncher::noApplication, this,
+            [this] { showManualChapter(chapterForActiveWindow()); });
 }
 
 ToolArea::~ToolArea() = default;
@@ -209,6 +215,10 @@ void ToolArea::createShortcuts()
         auto *shortcut = new QShortcut(QKeySequence(binding.keys), this);
         connect(shortcut, &QShortcut::activated, this, binding.slot);
     }
+    // Help answers in the effect windows and dialogs too.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, &ToolArea::slotContextHelp);
 }
 
 QString ToolArea::defaultManualPath()
@@ -548,6 +558,33 @@ void ToolArea::slotQuestionButtonClicked()
         m_documentLauncher->open(m_manualPath);
     else
         showManualFailure(m_manualPath);
+}
+
+HelpViewer *ToolArea::helpViewer() const
+{
+    return m_helpViewer;
+}
+
+void ToolArea::slotContextHelp()
+{
+    showManualChapter(chapterForActiveWindow());
+}
+
+QString ToolArea::chapterForActiveWindow() const
+{
+    if (qobject_cast<EffectWindow *>(QApplication::activeWindow()))
+        return QLatin1String(ManualChapters::kEffects);
+    const int view = setupData() ? setupData()->viewType() : 0;
+    return m_helpViewer ? m_helpViewer->chapters().chapterForView(view)
+                        : ManualChapters().chapterForView(view);
+}
+
+void ToolArea::showManualChapter(const QString &chapter)
+{
+    // A window of its own beside the main window, kept for the next call.
+    if (!m_helpViewer)
+        m_helpViewer = new HelpViewer(window());
+    m_helpViewer->showChapter(chapter);
 }
 
 void ToolArea::showManualFailure(const QString &path)

@@ -9,6 +9,7 @@ class ButtonGroup;
 class CMenuStyle;
 class ComboBoxController;
 class DocumentLauncher;
+class HelpViewer;
 class LabelController;
 class PushButtonController;
 class QDialog;
@@ -43,6 +44,13 @@ public:
     void setManualPath(const QString &path) { m_manualPath = path; }
     QString manualPath() const { return m_manualPath; }
     DocumentLauncher *documentLauncher() const { return m_documentLauncher; }
+    // The manual inside the editor, opened at a chapter (ManualChapters ids);
+    // one window, made on first use. helpViewer() is null until then.
+    void showManualChapter(const QString &chapter);
+    HelpViewer *helpViewer() const;
+    // The chapter of what the user is looking at: the effect chapter for an
+    // effect editor window, else the chapter of the main window's view.
+    QString chapterForActiveWindow() const;
 
     // The longest busy state; tests shorten it.
     void setStoreTimeout(int ms);
@@ -91,6 +99,9 @@ public slots:
     void slotInitializeScene();
     void slotSceneStoreButtonClicked();
     void slotQuestionButtonClicked();
+    // F1, in every window of the program: the manual inside the editor at
+    // the chapter of the active window.
+    void slotContextHelp();
     void slotChangeDispSize(int dispSize);
     void slotSceneListSelected(int index);
     void slotSceneNameEditTextChanged(const QString &text);
@@ -142,4 +153,5 @@ private:
     QString m_manualPath;
     QString m_sceneFilePath;
     DocumentLauncher *m_documentLauncher = nullptr;
+    QPointer<HelpViewer> m_helpViewer;
 };

@@ -7,6 +7,7 @@
 #include "SectionsFixture.h"
 
 #include "app/DocumentLauncher.h"
+#include "app/HelpViewer.h"
 #include "app/MyMessageBox.h"
 #include "app/ToolArea.h"
 #include "controls/ButtonGroup.h"
@@ -53,6 +54,8 @@ private slots:
     void fileMenu();
     void helpDocument_data();
     void helpDocument();
+    void contextHelpFollowsTheView_data();
+    void contextHelpFollowsTheView();
     void manualBesideProgram();
     void helpButtonFollowsDisplaySize_data();
     void helpButtonFollowsDisplaySize();
@@ -490,21 +493,30 @@ void TstToolArea::fileMenu()
 void TstToolArea::helpDocument_data()
 {
     QTest::addColumn<bool>("present");
+    // What the desktop names as the PDF application ("" for none); null: the
+    // question cannot be asked (no xdg-mime).
+    QTest::addColumn<QString>("application");
     // The opener stand-in's exit status; -1: there is no opener program.
     QTest::addColumn<int>("openerExit");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("manual beside the program") << true << 0 << false;
-    QTest::newRow("no application for the manual") << true << 3 << true;
-    QTest::newRow("viewer failed") << true << 1 << true;
-    QTest::newRow("no opener program") << true << -1 << true;
-    QTest::newRow("manual missing") << false << 0 << true;
+    QTest::addColumn<bool>("viewer"); // the manual opened inside the editor
+    QTest::newRow("manual beside the program") << true << "viewer.desktop" << 0 << false << false;
+    QTest::newRow("viewer failed") << true << "viewer.desktop" << 1 << true << false;
+    QTest::newRow("no opener program") << true << "viewer.desktop" << -1 << true << false;
+    QTest::newRow("manual missing") << false << "viewer.desktop" << 0 << true << false;
+    // No PDF viewer: the manual inside the editor, the opener never run (it
+    // would start a web browser).
+    QTest::newRow("no PDF application") << true << "" << 0 << false << true;
+    QTest::newRow("no way to ask") << true << QString() << 0 << false << true;
 }
 
 void TstToolArea::helpDocument()
 {
     QFETCH(bool, present);
+    QFETCH(QString, application);
     QFETCH(int, openerExit);
     QFETCH(bool, warned);
+    QFETCH(bool, viewer);
 
     Host host;
     QTemporaryDir folder;
@@ -516,24 +528,38 @@ void TstToolArea::helpDocument()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4\n");
     }
+    const auto script = [&](const QString &name, const QString &body) {
+        const QString program = folder.filePath(name);
+        QFile file(program);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(QStringLiteral("#!/bin/sh\n%1\n").arg(body).toUtf8());
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+        return program;
+    };
     // The desktop's opener: records the argument it was given and exits as
-    // the row says.
+    // the row says; the type query records its arguments and names the row's
+    // application.
     const QString record = folder.filePath(QStringLiteral("opened.txt"));
+    const QString asked = folder.filePath(QStringLiteral("asked.txt"));
     QString opener = folder.filePath(QStringLiteral("no-such-opener"));
-    if (openerExit >= 0) {
-        opener = folder.filePath(QStringLiteral("opener.sh"));
-        QFile script(opener);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
-                         .arg(record)
-                         .arg(openerExit)
-                         .toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
-    }
+    if (openerExit >= 0)
+        opener =
+            script(QStringLiteral("opener.sh"),
+                   QStringLiteral("printf '%s' \"$1\" > '%1'\necho 'browser noise' >&2\nexit %2")
+                       .arg(record)
+                       .arg(openerExit));
+    QString query = folder.filePath(QStringLiteral("no-such-query"));
+    if (!application.isNull())
+        query =
+            script(QStringLiteral("query.sh"),
+                   QStringLiteral("printf '%s' \"$*\" > '%1'\necho '%2'").arg(asked, application));
     host.area->setManualPath(path);
     host.area->documentLauncher()->setProgram(opener);
+    host.area->documentLauncher()->setQueryProgram(query);
     QSignalSpy finished(host.area->documentLauncher(), &DocumentLauncher::finished);
+    QSignalSpy noApplication(host.area->documentLauncher(), &DocumentLauncher::noApplication);
     QStringList warnings;
     MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
         warnings << box.text();
@@ -542,18 +568,54 @@ void TstToolArea::helpDocument()
 
     QTest::mouseClick(host.area->helpButton(), Qt::LeftButton);
     if (present)
-        QTRY_COMPARE(finished.count(), 1);
+        QTRY_COMPARE(finished.count() + noApplication.count(), 1);
     QCOMPARE(warnings,
              warned ? QStringList{QStringLiteral("Failed to load \"%1\" document.").arg(path)}
                     : QStringList());
-    // The opener is run on the manual itself, unless there is none.
+    QCOMPARE(noApplication.count(), viewer ? 1 : 0);
+    // The manual inside the editor, at the chapter of the view (the mixer).
+    QCOMPARE(host.area->helpViewer() && host.area->helpViewer()->isVisible(), viewer);
+    if (viewer)
+        QCOMPARE(host.area->helpViewer()->currentChapter(), QStringLiteral("mixer"));
+    // The type asked for is the PDF's.
+    if (present && !application.isNull()) {
+        QFile seen(asked);
+        QVERIFY(seen.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(seen.readAll()),
+                 QStringLiteral("query default application/pdf"));
+    }
+    // The opener is run on the manual itself, only where there is a viewer.
     QFile seen(record);
-    if (present && openerExit >= 0) {
+    if (present && openerExit >= 0 && !viewer) {
         QVERIFY(seen.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(seen.readAll()), path);
     } else {
         QVERIFY(!seen.exists());
     }
+}
+
+void TstToolArea::contextHelpFollowsTheView_data()
+{
+    QTest::addColumn<int>("viewType");
+    QTest::addColumn<QString>("chapter");
+    QTest::newRow("mixer") << 0 << "mixer";
+    QTest::newRow("meter") << 1 << "meter";
+    QTest::newRow("setup") << 2 << "setup";
+    QTest::newRow("about") << 3 << "update";
+}
+
+// F1 opens the manual inside the editor at the chapter of the view shown.
+void TstToolArea::contextHelpFollowsTheView()
+{
+    QFETCH(int, viewType);
+    QFETCH(QString, chapter);
+    Host host;
+    host.area->viewGroup()->selectIndex(viewType);
+    QVERIFY(host.activate());
+    QTest::keyClick(&host.window, Qt::Key_F1);
+    QVERIFY(host.area->helpViewer());
+    QVERIFY(host.area->helpViewer()->isVisible());
+    QCOMPARE(host.area->helpViewer()->currentChapter(), chapter);
 }
 
 void TstToolArea::manualBesideProgram()
