@@ -169,7 +169,7 @@ void HelpViewer::slotSearchEdited(const QString &words)
     for (int i = 0; i < m_contents->count(); ++i)
         m_contents->item(i)->setHidden(!words.trimmed().isEmpty() && !found.contains(i));
     m_searchResult->setText(words.trimmed().isEmpty() ? QString()
-                                                      : tr("%n chapter(s)", "", found.size()));
+                                                      : tr("Chapters: %1").arg(found.size()));
 }
 
 void HelpViewer::slotSearch()
