@@ -11,8 +11,8 @@
 
 #include "remote/OscCodec.h"
 #include "remote/OscRemoteServer.h"
-#include "remote/RemoteAddressBook.h"
 #include "remote/RemoteAccess.h"
+#include "remote/RemoteAddressBook.h"
 #include "remote/RemoteHub.h"
 
 #include <QFile>
