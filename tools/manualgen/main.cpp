@@ -11,7 +11,8 @@
 // draws the first page as a picture, to look at. --label draws a picture
 // with numbered parts from a screenshot (see docs/manual/strip-labels.txt).
 // Exits non-zero with a message when a file cannot be read, a picture or a
-// font does not load or the output cannot be written.
+// font does not load or the output cannot be written; a picture that does
+// not load is left out with a warning.
 
 #include "ManualLabels.h"
 
@@ -67,8 +68,8 @@ using Pictures = QList<QPair<QString, QImage>>;
 
 // Every picture a chapter names is loaded under its file name, to become a
 // resource of the document; the chapter's text is changed to that name.
-bool loadPictures(Pictures &pictures, QString &markdown, const QString &chapterDir,
-                  const QStringList &imageDirs, QString *error)
+void loadPictures(Pictures &pictures, QString &markdown, const QString &chapterDir,
+                  const QStringList &imageDirs)
 {
     static const QRegularExpression imageLink(QStringLiteral("(!\\[[^\\]]*\\]\\()([^)]+)\\)"));
     QString out;
@@ -84,10 +85,13 @@ bool loadPictures(Pictures &pictures, QString &markdown, const QString &chapterD
             if (image.load(path))
                 break;
         }
+        // A screenshot not taken yet (scripts/manual-pictures.sh takes them)
+        // leaves a gap, not a broken build; tst_manualpdf counts the pictures.
         if (image.isNull()) {
-            *error = QStringLiteral("cannot load the picture %1 (tried %2)")
-                         .arg(name, tried.join(QStringLiteral(", ")));
-            return false;
+            std::fprintf(stderr,
+                         "kx460-manualgen: warning: cannot load the picture %s (tried %s)\n",
+                         qPrintable(name), qPrintable(tried.join(QStringLiteral(", "))));
+            continue;
         }
         const QString key = QFileInfo(name).fileName();
         pictures.append({key, image});
@@ -96,7 +100,6 @@ bool loadPictures(Pictures &pictures, QString &markdown, const QString &chapterD
     }
     out += markdown.mid(last);
     markdown = out;
-    return true;
 }
 
 // The pictures are screenshots at their own pixel size; on the page each fits
@@ -153,8 +156,7 @@ int typeset(const QCommandLineParser &parser, const QString &chaptersDir, const 
         if (!source.open(QIODevice::ReadOnly | QIODevice::Text))
             return fail(QStringLiteral("cannot read %1").arg(source.fileName()));
         QString chapter = QString::fromUtf8(source.readAll());
-        if (!loadPictures(pictures, chapter, chaptersDir, imageDirs, &error))
-            return fail(error);
+        loadPictures(pictures, chapter, chaptersDir, imageDirs);
         markdown += chapter + QStringLiteral("\n\n");
     }
     // Setting the text clears the resources: the pictures come after it.
