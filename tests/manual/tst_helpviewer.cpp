@@ -24,6 +24,7 @@ class TstHelpViewer : public QObject
     Q_OBJECT
 
 private slots:
+    void everyChapterHasATitleAndItsPictures_data();
     void everyChapterHasATitleAndItsPictures();
     void viewsFindTheirChapters_data();
     void viewsFindTheirChapters();
@@ -35,9 +36,17 @@ private slots:
     void japaneseWhereTranslated();
 };
 
+void TstHelpViewer::everyChapterHasATitleAndItsPictures_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(QLocale::English);
+    QTest::newRow("Japanese, where translated") << int(QLocale::Japanese);
+}
+
 void TstHelpViewer::everyChapterHasATitleAndItsPictures()
 {
-    const ManualChapters chapters(QLocale(QLocale::English));
+    QFETCH(int, language);
+    const ManualChapters chapters{QLocale(QLocale::Language(language))};
     QVERIFY(chapters.chapters().size() >= 10);
     ManualBrowser browser;
     static const QRegularExpression picture(QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+)\\)"));
