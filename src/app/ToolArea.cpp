@@ -572,8 +572,12 @@ void ToolArea::slotContextHelp()
 
 QString ToolArea::chapterForActiveWindow() const
 {
-    if (qobject_cast<EffectWindow *>(QApplication::activeWindow()))
+    QWidget *active = QApplication::activeWindow();
+    if (qobject_cast<EffectWindow *>(active))
         return QLatin1String(ManualChapters::kEffects);
+    // F1 in the manual itself stays where the reader is.
+    if (m_helpViewer && active == m_helpViewer)
+        return m_helpViewer->currentChapter();
     const int view = setupData() ? setupData()->viewType() : 0;
     return m_helpViewer ? m_helpViewer->chapters().chapterForView(view)
                         : ManualChapters().chapterForView(view);

@@ -129,7 +129,11 @@ void TestEndToEndHelp::f1InAnEffectWindowOpensTheEffectChapter()
     }
     QVERIFY(!manual.id.isEmpty());
     QCOMPARE(windowName(manual.id), kManualTitle + QStringLiteral("Effects"));
+    // F1 in the manual window itself stays on its chapter.
+    xdotool({"windowactivate", "--sync", manual.id});
+    xdotool({"key", "--clearmodifiers", "F1"});
     QTest::qWait(500);
+    QCOMPARE(windowName(manual.id), kManualTitle + QStringLiteral("Effects"));
     QVERIFY(!grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("help-viewer-effects.png"),
                         geometryOf(manual.id).adjusted(-4, -30, 4, 4))
                  .isNull());

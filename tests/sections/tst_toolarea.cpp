@@ -613,9 +613,16 @@ void TstToolArea::contextHelpFollowsTheView()
     host.area->viewGroup()->selectIndex(viewType);
     QVERIFY(host.activate());
     QTest::keyClick(&host.window, Qt::Key_F1);
-    QVERIFY(host.area->helpViewer());
-    QVERIFY(host.area->helpViewer()->isVisible());
-    QCOMPARE(host.area->helpViewer()->currentChapter(), chapter);
+    HelpViewer *viewer = host.area->helpViewer();
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->currentChapter(), chapter);
+
+    // F1 in the manual window keeps the chapter the reader went to.
+    viewer->showChapter(QStringLiteral("troubleshooting"));
+    QTRY_COMPARE(QApplication::activeWindow(), viewer);
+    QTest::keyClick(viewer, Qt::Key_F1);
+    QCOMPARE(viewer->currentChapter(), QStringLiteral("troubleshooting"));
 }
 
 void TstToolArea::manualBesideProgram()
