@@ -3,6 +3,7 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 
 DocumentLauncher::DocumentLauncher(QObject *parent)
     : QObject(parent),
@@ -37,6 +38,8 @@ void DocumentLauncher::open(const QString &path)
                     emit self->noApplication(path);
             });
     query->start(m_queryProgram, {QStringLiteral("query"), QStringLiteral("default"), type});
+    // A desktop that does not answer counts as one without a viewer.
+    QTimer::singleShot(kQueryTimeoutMs, query, [query] { query->kill(); });
 }
 
 void DocumentLauncher::runOpener(const QString &path)

@@ -17,6 +17,8 @@ class DocumentLauncher : public QObject
     Q_OBJECT
 
 public:
+    static constexpr int kQueryTimeoutMs = 5000;
+
     explicit DocumentLauncher(QObject *parent = nullptr);
 
     // The opener program, "xdg-open" unless set (tests set a stand-in).

@@ -508,6 +508,8 @@ void TstToolArea::helpDocument_data()
     // would start a web browser).
     QTest::newRow("no PDF application") << true << "" << 0 << false << true;
     QTest::newRow("no way to ask") << true << QString() << 0 << false << true;
+    // A query that never answers is ended: as no viewer.
+    QTest::newRow("no answer") << true << "hang" << 0 << false << true;
 }
 
 void TstToolArea::helpDocument()
@@ -551,10 +553,13 @@ void TstToolArea::helpDocument()
                        .arg(record)
                        .arg(openerExit));
     QString query = folder.filePath(QStringLiteral("no-such-query"));
+    // "hang": a desktop that never answers.
+    const QString answer = application == QLatin1String("hang")
+        ? QStringLiteral("exec sleep 30")
+        : QStringLiteral("echo '%1'").arg(application);
     if (!application.isNull())
-        query =
-            script(QStringLiteral("query.sh"),
-                   QStringLiteral("printf '%s' \"$*\" > '%1'\necho '%2'").arg(asked, application));
+        query = script(QStringLiteral("query.sh"),
+                       QStringLiteral("printf '%s' \"$*\" > '%1'\n%2").arg(asked, answer));
     host.area->setManualPath(path);
     host.area->documentLauncher()->setProgram(opener);
     host.area->documentLauncher()->setQueryProgram(query);
@@ -568,7 +573,8 @@ void TstToolArea::helpDocument()
 
     QTest::mouseClick(host.area->helpButton(), Qt::LeftButton);
     if (present)
-        QTRY_COMPARE(finished.count() + noApplication.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + noApplication.count(), 1,
+                                  DocumentLauncher::kQueryTimeoutMs + 5000);
     QCOMPARE(warnings,
              warned ? QStringList{QStringLiteral("Failed to load \"%1\" document.").arg(path)}
                     : QStringList());
