@@ -16,7 +16,7 @@ packages=(
   qt6-base-private-dev libwayland-dev wayland-protocols sway grim
   at-spi2-core python3-pyatspi dbus-daemon
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
-  unzip zip
+  unzip zip poppler-utils
   debhelper dpkg-dev lintian systemd
 )
 
