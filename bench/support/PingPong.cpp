@@ -2,6 +2,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,5 +130,38 @@ Samples PingPong::unixStream(int count, int bytes)
         [&](const char *data) { return ::send(fd, data, size_t(bytes), 0) == bytes; },
         [&](char *into) { return readAll(fd, into, bytes); });
     ::close(fd);
+    return samples;
+}
+
+Samples PingPong::sharedSemaphores(int count)
+{
+    void *memory = ::mmap(nullptr, 2 * sizeof(sem_t), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return {};
+    sem_t *ping = static_cast<sem_t *>(memory);
+    sem_t *pong = ping + 1;
+    ::sem_init(ping, 1, 0);
+    ::sem_init(pong, 1, 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (;;) { // until the parent ends it
+            ::sem_wait(ping);
+            ::sem_post(pong);
+        }
+    }
+    Samples samples;
+    if (child > 0) {
+        // The last message ('q') ends the child.
+        samples = rounds(
+            count, child, 1,
+            [&](const char *data) {
+                return data[0] == 'q' ? ::kill(child, SIGKILL) == 0 : ::sem_post(ping) == 0;
+            },
+            [&](char *) { return ::sem_wait(pong) == 0; });
+    }
+    ::sem_destroy(ping);
+    ::sem_destroy(pong);
+    ::munmap(memory, 2 * sizeof(sem_t));
     return samples;
 }

@@ -13,4 +13,7 @@ public:
     static Samples udp(int rounds, int bytes = 64);
     // A Unix-domain stream socket pair, as the device link is one.
     static Samples unixStream(int rounds, int bytes = 16);
+    // A pair of process-shared semaphores (what the device arbitration's
+    // signals are): one posts, the other waits and posts back.
+    static Samples sharedSemaphores(int rounds);
 };
