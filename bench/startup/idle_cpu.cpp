@@ -72,6 +72,7 @@ int main(int argc, char *argv[])
     }
     bare.setProcessEnvironment(sandbox.environment(QStringLiteral("bare")));
     bare.start(BenchSandbox::binary(QStringLiteral("kx460-bench-bare-window")), {});
+    bare.waitForStarted(5000);
     if (!waitForLine(editor, editorErr, "kx460-startup first-status", 20000)
         || !waitForLine(editor, editorErr, "kx460-startup first-frame", 20000)
         || !waitForLine(bare, bareErr, "kx460-startup first-frame", 20000)) {
