@@ -28,6 +28,8 @@ public:
     // A value that only shows what the device measures (a meter): readers
     // get no actions and cannot set it.
     virtual bool isAccessibleReadOnly() const { return false; }
+    // A value that shows a level (a meter): readers present it as a level bar.
+    virtual bool isAccessibleLevelBar() const { return false; }
 
     virtual bool isAccessibleCheckable() const { return false; }
     virtual bool isAccessibleChecked() const { return false; }

@@ -3,6 +3,7 @@
 #include "controls/AccessibleControl.h"
 #include "controls/AccessibleGroup.h"
 #include "controls/ControlAccessible.h"
+#include "controls/ReaderBusExtras.h"
 
 #include <QAccessible>
 #include <QWidget>
@@ -29,6 +30,7 @@ void ControlAccessibility::install()
         return;
     installed = true;
     QAccessible::installFactory(controlFactory);
+    ReaderBusExtras::install();
 }
 
 void ControlAccessibility::notifyValueChanged(QWidget *widget, int value)

@@ -39,13 +39,13 @@ QString ControlAccessible::text(QAccessible::Text type) const
     case QAccessible::Value:
         return ControlDescription::value(widget());
     case QAccessible::Description: {
-        // The desktop's accessibility bus carries only a number as a value,
-        // so value controls tell the device's text here as well.
+        // Value controls tell their text as the "valuetext" attribute
+        // (ReaderBusExtras), which readers speak in place of the number.
         const QString description = widget()->accessibleDescription();
         if (!description.isEmpty())
             return description;
         if (m_control->hasAccessibleValue())
-            return m_control->accessibleValueText();
+            return QString();
         // A list's choice likewise ("INS.FX", "HALL").
         if (m_control->accessibleRole() == QAccessible::ComboBox)
             return m_control->accessibleText();
@@ -142,4 +142,14 @@ QVariant ControlAccessible::minimumValue() const
 QVariant ControlAccessible::minimumStepSize() const
 {
     return 1;
+}
+
+QString ControlAccessible::valueTextAttribute() const
+{
+    return m_control->hasAccessibleValue() ? ControlDescription::value(widget()) : QString();
+}
+
+bool ControlAccessible::isLevelBar() const
+{
+    return m_control->isAccessibleLevelBar();
 }

@@ -29,6 +29,12 @@ public:
     QVariant minimumValue() const override;
     QVariant minimumStepSize() const override;
 
+    // The display text of the value with its unit, for the reader's
+    // "valuetext" attribute; empty for a control without a value.
+    QString valueTextAttribute() const;
+    // A meter: readers present it as a level bar.
+    bool isLevelBar() const;
+
 private:
     AccessibleControl *m_control;
 };

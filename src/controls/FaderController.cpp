@@ -133,7 +133,10 @@ void FaderController::setValue(int value, bool write)
     if (!isBound())
         updateKnobPosition();
     emit valueChanged(value);
-    ControlAccessibility::notifyValueChanged(this, value);
+    // A bound fader is announced when the device reports the value with its
+    // text, so that readers never get the new value with the old text.
+    if (!isBound())
+        ControlAccessibility::notifyValueChanged(this, value);
 }
 
 void FaderController::onParameterChanged(ParamChangeEvent *event)
