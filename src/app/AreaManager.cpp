@@ -10,6 +10,7 @@
 #include "app/ToolArea.h"
 #include "controls/KeyboardState.h"
 #include "controls/ScrollBarController.h"
+#include "controls/ViewScope.h"
 #include "device/CustomEventTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
@@ -217,6 +218,15 @@ void AreaManager::layOutAreas()
     top->addLayout(row);
 
     m_meterArea->hide();
+    // Hidden under the setup and about views, the mixer row keeps its place
+    // in the layout.
+    for (QWidget *area :
+         {static_cast<QWidget *>(m_scrollArea), static_cast<QWidget *>(m_scrollBarArea),
+          static_cast<QWidget *>(m_dawMasterArea)}) {
+        QSizePolicy policy = area->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        area->setSizePolicy(policy);
+    }
 }
 
 void AreaManager::setScrollBars(QAbstractSlider *scrollBar, QAbstractSlider *selectionBar)
@@ -254,17 +264,27 @@ QSize AreaManager::windowSizeFor(int viewType, int channelCount)
 void AreaManager::applyViewType()
 {
     const int type = m_setupData->viewType();
-    if (type == 0 || type == 1) {
+    // The setup and about views cover the mixer row; hidden, its controls
+    // take no focus and no keys, and readers see them as not showing.
+    const bool mixerRow = type == 0 || type == 1;
+    m_scrollArea->setVisible(mixerRow);
+    m_scrollBarArea->setVisible(mixerRow);
+    m_dawMasterArea->setVisible(mixerRow);
+    if (mixerRow) {
         const bool meterView = type == 1;
         const int count = m_setupData->channelCount();
+        const int rowHeight = meterView ? kMeterViewMixerHeight : kMixerHeight;
         m_meterArea->setVisible(meterView);
-        m_scrollArea->resize(mixerWidth(count), meterView ? kMeterViewMixerHeight : kMixerHeight);
+        m_scrollArea->resize(mixerWidth(count), rowHeight);
         m_dawMasterArea->setFixedSize(175, meterView ? 387 : 538);
         m_mixerVerticalPos = meterView ? kMeterViewMixerPos : 0;
         m_scrollArea->verticalScrollBar()->setValue(m_mixerVerticalPos);
+        // The meter view shows only the lower part of the strips.
+        ViewScope::clip(m_mixerArea, QRect(0, m_mixerVerticalPos, m_mixerArea->width(), rowHeight));
         resizeWindow(windowSizeFor(type, count));
         return;
     }
+    m_meterArea->hide();
     if (type == 2) {
         if (m_setupView) {
             m_setupView->update();

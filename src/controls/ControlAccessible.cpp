@@ -3,6 +3,7 @@
 #include "controls/AccessibleControl.h"
 #include "controls/AccessibleGroup.h"
 #include "controls/ControlDescription.h"
+#include "controls/ViewScope.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -59,6 +60,12 @@ QString ControlAccessible::text(QAccessible::Text type) const
 QAccessible::State ControlAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
+    // A control the current view does not show is neither showing nor
+    // focusable for readers.
+    if (ViewScope::isOutOfView(widget())) {
+        state.invisible = true;
+        state.focusable = false;
+    }
     if (m_control->isAccessibleReadOnly())
         state.readOnly = true;
     if (m_control->isAccessibleCheckable()) {
@@ -71,7 +78,7 @@ QAccessible::State ControlAccessible::state() const
 QStringList ControlAccessible::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
-    if (widget()->isEnabled() && !m_control->isAccessibleReadOnly()) {
+    if (isUsable()) {
         if (m_control->isAccessibleCheckable())
             names.prepend(toggleAction());
         else if (m_control->accessibleRole() == QAccessible::Button
@@ -83,9 +90,16 @@ QStringList ControlAccessible::actionNames() const
     return names;
 }
 
+bool ControlAccessible::isUsable() const
+{
+    return widget()->isEnabled() && !m_control->isAccessibleReadOnly()
+        && !ViewScope::isOutOfView(widget());
+}
+
 void ControlAccessible::doAction(const QString &actionName)
 {
-    if (!widget()->isEnabled() || m_control->isAccessibleReadOnly())
+    // A reader never writes through a control the view does not show.
+    if (!isUsable())
         return;
     if (actionName == toggleAction() || actionName == pressAction()) {
         // A press may open a modal dialog; the reader's request must not wait
@@ -95,7 +109,7 @@ void ControlAccessible::doAction(const QString &actionName)
         QMetaObject::invokeMethod(
             target,
             [target, control] {
-                if (target && target->isEnabled())
+                if (target && target->isEnabled() && !ViewScope::isOutOfView(target))
                     control->accessiblePress();
             },
             Qt::QueuedConnection);
@@ -119,7 +133,7 @@ QVariant ControlAccessible::currentValue() const
 
 void ControlAccessible::setCurrentValue(const QVariant &value)
 {
-    if (!widget()->isEnabled() || m_control->isAccessibleReadOnly())
+    if (!isUsable())
         return;
     bool ok = false;
     const int number = value.toInt(&ok);

@@ -36,5 +36,8 @@ public:
     bool isLevelBar() const;
 
 private:
+    // Enabled, not read-only and shown by the current view.
+    bool isUsable() const;
+
     AccessibleControl *m_control;
 };
