@@ -9,6 +9,7 @@
 #include "app/SetupView.h"
 #include "app/ToolArea.h"
 #include "controls/KeyboardState.h"
+#include "controls/ReaderAnnouncement.h"
 #include "controls/ScrollBarController.h"
 #include "controls/ViewScope.h"
 #include "device/CustomEventTypes.h"
@@ -339,6 +340,11 @@ void AreaManager::slotViewTypeChanged(int)
     m_aboutView = nullptr;
     m_setupView = nullptr;
     applyViewType();
+    const int type = m_setupData->viewType();
+    const QString views[] = {tr("Mixer view"), tr("Meter view"), tr("Setup view"),
+                             tr("About view")};
+    if (type >= 0 && type < 4)
+        ReaderAnnouncement::say(this, views[type]);
 }
 
 void AreaManager::slotDigitalLayoutChanged()

@@ -68,7 +68,11 @@ QAccessible::State ControlAccessible::state() const
     }
     if (m_control->isAccessibleReadOnly())
         state.readOnly = true;
-    if (m_control->isAccessibleCheckable()) {
+    if (m_control->accessibleRole() == QAccessible::PageTab) {
+        // A tab is selected, not checked.
+        state.selectable = true;
+        state.selected = m_control->isAccessibleChecked();
+    } else if (m_control->isAccessibleCheckable()) {
         state.checkable = true;
         state.checked = m_control->isAccessibleChecked();
     }

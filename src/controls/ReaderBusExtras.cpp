@@ -8,7 +8,9 @@
 #include <QDBusMetaType>
 #include <QMap>
 #include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
+#include <qpa/qplatformintegration.h>
 
 namespace {
 
@@ -43,7 +45,7 @@ ControlAccessible *controlAt(const QString &path)
 
 QDBusVirtualObject *bridgeTree()
 {
-    QSpiAccessibleBridge *bridge = QSpiAccessibleBridge::instance();
+    QSpiAccessibleBridge *bridge = ReaderBusExtras::bridge();
     if (!bridge)
         return nullptr;
     for (QDBusVirtualObject *object : bridge->findChildren<QDBusVirtualObject *>())
@@ -53,6 +55,13 @@ QDBusVirtualObject *bridgeTree()
 }
 
 } // namespace
+
+QSpiAccessibleBridge *ReaderBusExtras::bridge()
+{
+    // Only the desktop platforms have the bus bridge (not the offscreen one).
+    QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
+    return platform ? dynamic_cast<QSpiAccessibleBridge *>(platform->accessibility()) : nullptr;
+}
 
 void ReaderBusExtras::install()
 {
@@ -80,7 +89,7 @@ void ReaderBusExtras::attach()
             QTimer::singleShot(100, &ReaderBusExtras::attach);
         return;
     }
-    QDBusConnection bus = QSpiAccessibleBridge::instance()->dBusConnection();
+    QDBusConnection bus = bridge()->dBusConnection();
     if (!bus.isConnected())
         return;
     auto *extras = new ReaderBusExtras(tree);

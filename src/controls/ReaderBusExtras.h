@@ -3,6 +3,8 @@
 #include <QDBusVirtualObject>
 #include <QPointer>
 
+class QSpiAccessibleBridge;
+
 // What the toolkit's accessibility bridge does not tell screen readers over
 // the desktop's accessibility bus (AT-SPI) and readers need: the display text
 // of a value with its unit as the object attribute "valuetext" ("-4.0 dB"),
@@ -21,6 +23,8 @@ public:
     QString introspect(const QString &path) const override;
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
 
+    // The toolkit's bridge to the bus; null on platforms without one.
+    static QSpiAccessibleBridge *bridge();
     // Puts them in front now, when the bridge has its tree on the bus.
     static void attach();
 

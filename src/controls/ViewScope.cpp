@@ -2,7 +2,6 @@
 
 #include "controls/AccessibleControl.h"
 
-#include <QAccessible>
 #include <QRect>
 #include <QVariant>
 #include <QWidget>
@@ -30,24 +29,19 @@ void ViewScope::setOutOfView(QWidget *widget, bool out)
             widget->setFocusPolicy(Qt::FocusPolicy(saved.toInt()));
         widget->setProperty(kSavedFocusPolicy, QVariant());
     }
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.invisible = true;
-        changed.focusable = true;
-        QAccessibleStateChangeEvent event(widget, changed);
-        QAccessible::updateAccessibility(&event);
-    }
 }
 
 bool ViewScope::isOutOfView(const QWidget *widget)
 {
-    if (!widget || !widget->isVisible())
+    if (!widget)
         return true;
-    for (const QWidget *at = widget; at; at = at->parentWidget()) {
-        if (at->property(kOutOfView).toBool())
+    // Hidden on purpose (the mixer row under the setup view), or marked. A
+    // widget not shown yet only because its window is not is neither.
+    for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+        const bool hiddenOnPurpose =
+            at->testAttribute(Qt::WA_WState_ExplicitShowHide) && at->isHidden();
+        if (hiddenOnPurpose || at->property(kOutOfView).toBool())
             return true;
-        if (at->isWindow())
-            break;
     }
     return false;
 }

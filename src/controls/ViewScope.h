@@ -11,7 +11,8 @@ class ViewScope
 {
 public:
     static void setOutOfView(QWidget *widget, bool out);
-    // The widget or one of its ancestors is out of view, or it is hidden.
+    // The widget or one of its ancestors in its window is out of view or
+    // hidden.
     static bool isOutOfView(const QWidget *widget);
     // Puts out of view every control below `area` whose middle lies outside
     // `shown` (in area coordinates), and every other one back in view.

@@ -1,0 +1,51 @@
+#include "controls/ReaderAnnouncement.h"
+
+#include "controls/ControlAccessibility.h"
+
+#include <QTimer>
+
+namespace {
+
+// Long enough for a reader to fetch the text after the showing event.
+constexpr int kShownMs = 1500;
+
+} // namespace
+
+void ReaderAnnouncement::say(QWidget *anywhere, const QString &text)
+{
+    if (!anywhere || text.isEmpty())
+        return;
+    QWidget *window = anywhere->window();
+    auto *announcement =
+        window->findChild<ReaderAnnouncement *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcement)
+        announcement = new ReaderAnnouncement(window);
+    announcement->present(text);
+}
+
+ReaderAnnouncement::ReaderAnnouncement(QWidget *window)
+    : QWidget(window), m_hideTimer(new QTimer(this))
+{
+    ControlAccessibility::install();
+    setObjectName(QStringLiteral("ReaderAnnouncement"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(0, 0, 1, 1);
+    m_hideTimer->setSingleShot(true);
+    m_hideTimer->setInterval(kShownMs);
+    connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+    QWidget::hide();
+}
+
+void ReaderAnnouncement::present(const QString &text)
+{
+    // Readers speak a notification when it starts showing: a new message
+    // hides the last one first.
+    QWidget::hide();
+    m_text = text;
+    setAccessibleName(text);
+    if (!QAccessible::isActive())
+        return;
+    QWidget::show();
+    m_hideTimer->start();
+}
