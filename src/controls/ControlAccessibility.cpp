@@ -11,6 +11,8 @@
 
 namespace {
 
+const char kRebound[] = "kxRebound";
+
 ControlAccessibility::EventWatcher &valueEventWatcher()
 {
     static ControlAccessibility::EventWatcher watcher;
@@ -47,11 +49,24 @@ void ControlAccessibility::notifyValueChanged(QWidget *widget, int value)
     // listens or not, and the bridge drops it when none does.
     if (!widget)
         return;
+    if (widget->property(kRebound).toBool()) {
+        widget->setProperty(kRebound, QVariant());
+        if (!widget->hasFocus())
+            return;
+    }
     // The text of the value is read with it, as the "valuetext" attribute.
     QAccessibleValueChangeEvent event(widget, value);
     if (valueEventWatcher())
         valueEventWatcher()(&event);
     QAccessible::updateAccessibility(&event);
+}
+
+void ControlAccessibility::notifyRebound(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->setProperty(kRebound, true);
+    notifyTextChanged(widget);
 }
 
 void ControlAccessibility::setValueEventWatcher(EventWatcher watcher)

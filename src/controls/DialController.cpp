@@ -70,5 +70,5 @@ void DialController::changeEvent(QEvent *event)
 
 void DialController::onAddressChanged()
 {
-    ControlAccessibility::notifyTextChanged(m_dial);
+    ControlAccessibility::notifyRebound(m_dial);
 }

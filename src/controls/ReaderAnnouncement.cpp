@@ -8,6 +8,9 @@ namespace {
 
 // Long enough for a reader to fetch the text after the showing event.
 constexpr int kShownMs = 1500;
+// A switch changes many controls at once; readers that get a burst of events
+// skip some of them, so the message follows once the burst is through.
+constexpr int kAfterBurstMs = 300;
 
 } // namespace
 
@@ -24,7 +27,7 @@ void ReaderAnnouncement::say(QWidget *anywhere, const QString &text)
 }
 
 ReaderAnnouncement::ReaderAnnouncement(QWidget *window)
-    : QWidget(window), m_hideTimer(new QTimer(this))
+    : QWidget(window), m_showTimer(new QTimer(this)), m_hideTimer(new QTimer(this))
 {
     ControlAccessibility::install();
     setObjectName(QStringLiteral("ReaderAnnouncement"));
@@ -34,6 +37,12 @@ ReaderAnnouncement::ReaderAnnouncement(QWidget *window)
     m_hideTimer->setSingleShot(true);
     m_hideTimer->setInterval(kShownMs);
     connect(m_hideTimer, &QTimer::timeout, this, &QWidget::hide);
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(kAfterBurstMs);
+    connect(m_showTimer, &QTimer::timeout, this, [this] {
+        QWidget::show();
+        m_hideTimer->start();
+    });
     QWidget::hide();
 }
 
@@ -44,8 +53,7 @@ void ReaderAnnouncement::present(const QString &text)
     QWidget::hide();
     m_text = text;
     setAccessibleName(text);
-    if (!QAccessible::isActive())
-        return;
-    QWidget::show();
-    m_hideTimer->start();
+    m_hideTimer->stop();
+    if (QAccessible::isActive())
+        m_showTimer->start();
 }

@@ -26,5 +26,6 @@ private:
     void present(const QString &text);
 
     QString m_text;
+    QTimer *m_showTimer;
     QTimer *m_hideTimer;
 };
