@@ -31,6 +31,11 @@ public:
     // A value that shows a level (a meter): readers present it as a level bar.
     virtual bool isAccessibleLevelBar() const { return false; }
 
+    // A state the control shows beyond its value, as readers should say it
+    // ("silenced by solo" for a mute that another channel's solo holds);
+    // empty for none.
+    virtual QString accessibleNote() const { return QString(); }
+
     virtual bool isAccessibleCheckable() const { return false; }
     virtual bool isAccessibleChecked() const { return false; }
     // The control's main action (press a button, open a list). False when it

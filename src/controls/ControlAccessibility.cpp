@@ -83,6 +83,8 @@ void ControlAccessibility::notifyCheckedChanged(QWidget *widget)
     changed.selected = true; // a page tab's state
     QAccessibleStateChangeEvent event(widget, changed);
     QAccessible::updateAccessibility(&event);
+    // A note that depends on the state ("silenced by solo") follows it.
+    notifyTextChanged(widget);
 }
 
 void ControlAccessibility::notifyTextChanged(QWidget *widget)

@@ -42,6 +42,9 @@ QString ControlAccessible::text(QAccessible::Text type) const
     case QAccessible::Description: {
         // Value controls tell their text as the "valuetext" attribute
         // (ReaderBusExtras), which readers speak in place of the number.
+        const QString note = m_control->accessibleNote();
+        if (!note.isEmpty())
+            return note;
         const QString description = widget()->accessibleDescription();
         if (!description.isEmpty())
             return description;
