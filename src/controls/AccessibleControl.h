@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QRect>
 #include <QString>
 
 // What a control tells accessibility tools beyond what QWidget knows: its
@@ -38,6 +39,15 @@ public:
 
     virtual bool isAccessibleCheckable() const { return false; }
     virtual bool isAccessibleChecked() const { return false; }
+    // A list's items, which readers see as its children: how many, the
+    // words of one ("2 Vocals": its number when the list shows numbers, then
+    // its text), the current one (-1 for none), where one lies (in the
+    // control's coordinates).
+    virtual int accessibleItemCount() const { return 0; }
+    virtual QString accessibleItemName(int) const { return QString(); }
+    virtual int accessibleCurrentItem() const { return -1; }
+    virtual QRect accessibleItemRect(int) const { return QRect(); }
+
     // The control's main action (press a button, open a list). False when it
     // has none.
     virtual bool accessiblePress() { return false; }

@@ -61,6 +61,18 @@ void ControlAccessibility::notifyValueChanged(QWidget *widget, int value)
     QAccessible::updateAccessibility(&event);
 }
 
+void ControlAccessibility::notifyItemFocused(QWidget *list, int index)
+{
+    if (!QAccessible::isActive() || !list || !list->hasFocus())
+        return;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface *item = face ? face->child(index) : nullptr;
+    if (!item)
+        return;
+    QAccessibleEvent focus(item, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
 void ControlAccessibility::notifyRebound(QWidget *widget)
 {
     if (!widget)

@@ -15,6 +15,9 @@ public:
     static void notifyValueChanged(QWidget *widget, int value);
     static void notifyCheckedChanged(QWidget *widget);
     static void notifyTextChanged(QWidget *widget);
+    // A list's highlight moved to `index`: readers hear that item while the
+    // list has the focus.
+    static void notifyItemFocused(QWidget *list, int index);
     // The control now stands for another address (another mix, another
     // layout): its name may change, and the first value it reports from
     // there is told only when it has the focus. A mix switch rebinds every

@@ -3,6 +3,7 @@
 #include "controls/AccessibleControl.h"
 #include "controls/AccessibleGroup.h"
 #include "controls/ControlDescription.h"
+#include "controls/ListItemAccessible.h"
 #include "controls/ViewScope.h"
 
 #include <QPointer>
@@ -12,6 +13,40 @@
 ControlAccessible::ControlAccessible(QWidget *widget, AccessibleControl *control)
     : QAccessibleWidget(widget, control->accessibleRole()), m_control(control)
 {}
+
+ControlAccessible::~ControlAccessible()
+{
+    for (QAccessible::Id id : std::as_const(m_items))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+int ControlAccessible::childCount() const
+{
+    const int items = m_control->accessibleItemCount();
+    return items > 0 ? items : QAccessibleWidget::childCount();
+}
+
+QAccessibleInterface *ControlAccessible::child(int index) const
+{
+    const int items = m_control->accessibleItemCount();
+    if (items <= 0)
+        return QAccessibleWidget::child(index);
+    if (index < 0 || index >= items)
+        return nullptr;
+    while (m_items.size() <= index) {
+        auto *item = new ListItemAccessible(widget(), m_control, int(m_items.size()));
+        m_items.append(QAccessible::registerAccessibleInterface(item));
+    }
+    return QAccessible::accessibleInterface(m_items.at(index));
+}
+
+int ControlAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    if (m_control->accessibleItemCount() <= 0)
+        return QAccessibleWidget::indexOfChild(child);
+    auto *item = dynamic_cast<const ListItemAccessible *>(child);
+    return item && item->parent() == this ? item->index() : -1;
+}
 
 void *ControlAccessible::interface_cast(QAccessible::InterfaceType type)
 {
@@ -48,10 +83,16 @@ QString ControlAccessible::text(QAccessible::Text type) const
         const QString description = widget()->accessibleDescription();
         if (!description.isEmpty())
             return description;
+        // A level bar's value is not spoken by every reader; it tells its
+        // level here as well.
         if (m_control->hasAccessibleValue())
-            return QString();
-        // A list's choice likewise ("INS.FX", "HALL").
+            return m_control->isAccessibleLevelBar() ? valueTextAttribute() : QString();
+        // A list's choice likewise ("INS.FX", "HALL"), and the text of a
+        // label named apart from it (the scene number "12").
         if (m_control->accessibleRole() == QAccessible::ComboBox)
+            return m_control->accessibleText();
+        if (m_control->accessibleRole() == QAccessible::StaticText
+            && m_control->accessibleText() != ControlDescription::name(widget()))
             return m_control->accessibleText();
         return widget()->toolTip();
     }

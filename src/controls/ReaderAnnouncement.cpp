@@ -1,6 +1,9 @@
 #include "controls/ReaderAnnouncement.h"
 
+#include "controls/AccessibleGroup.h"
 #include "controls/ControlAccessibility.h"
+
+#include <QApplication>
 
 #include <QTimer>
 
@@ -24,6 +27,18 @@ void ReaderAnnouncement::say(QWidget *anywhere, const QString &text)
     if (!announcement)
         announcement = new ReaderAnnouncement(window);
     announcement->present(text);
+}
+
+void ReaderAnnouncement::sayInMainWindow(const QString &text)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        QAccessibleInterface *face =
+            window->isVisible() ? QAccessible::queryAccessibleInterface(window) : nullptr;
+        if (face && face->role() == QAccessible::Window && AccessibleGroup::isGroup(window)) {
+            say(window, text);
+            return;
+        }
+    }
 }
 
 ReaderAnnouncement::ReaderAnnouncement(QWidget *window)

@@ -17,6 +17,9 @@ public:
     // Says `text` through the announcement of `anywhere`'s window, made on
     // first use.
     static void say(QWidget *anywhere, const QString &text);
+    // The same in the program's main window (a window of role Window), for
+    // a dialog that closes as it speaks.
+    static void sayInMainWindow(const QString &text);
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Notification; }
     QString accessibleText() const override { return m_text; }

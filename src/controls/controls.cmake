@@ -11,7 +11,7 @@ set(kx_controls_sources
   TextSliderController.cpp ToggleButtonController.cpp ValueStep.cpp WheelAccumulator.cpp
   ComboBoxController.cpp ComboBoxListFrame.cpp CustomComboBoxController.cpp InlineEditor.cpp
   ItemList.cpp ItemSelector.cpp LabelController.cpp ListBox.cpp ListPopup.cpp
-  PopupMenuBoxController2.cpp PopupPlacement.cpp MenuColours.h ReaderAnnouncement.cpp ReaderBusExtras.cpp ReaderEventFilter.cpp ViewScope.cpp
+  PopupMenuBoxController2.cpp PopupPlacement.cpp MenuColours.h ListItemAccessible.cpp ReaderAnnouncement.cpp ReaderBusExtras.cpp ReaderEventFilter.cpp ViewScope.cpp
 )
 list(TRANSFORM kx_controls_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 target_sources(kxgui PRIVATE ${kx_controls_sources})

@@ -352,6 +352,7 @@ void TestReaderNames::meterReadsItsLevel()
     QVERIFY(bus);
     QVERIFY(bus->isLevelBar());
     QCOMPARE(bus->valueTextAttribute(), text);
+    QCOMPARE(face->text(QAccessible::Description), text);
     QAccessibleValueInterface *number = face->valueInterface();
     QVERIFY(number);
     QCOMPARE(number->currentValue().toInt(), value);
