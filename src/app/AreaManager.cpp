@@ -6,6 +6,7 @@
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
 #include "app/SceneFileDrop.h"
+#include "app/SectionNavigation.h"
 #include "app/SetupView.h"
 #include "app/ToolArea.h"
 #include "controls/KeyboardState.h"
@@ -24,6 +25,7 @@
 #include "effects/EffectWindowHost.h"
 #include "effects/MasterEffectManager.h"
 #include "mixer/DawMasterArea.h"
+#include "mixer/MasterUnit.h"
 #include "mixer/MeterArea.h"
 #include "mixer/MixerArea.h"
 #include "mixer/MixerParamMap.h"
@@ -110,6 +112,12 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
 
     buildAreas();
     layOutAreas();
+    new SectionNavigation(
+        this,
+        [this]() -> QList<QWidget *> {
+            return {m_toolArea, m_mixerArea, m_dawMasterArea, m_setupView, m_aboutView};
+        },
+        m_mixerArea, static_cast<DawMasterArea *>(m_dawMasterArea)->masterUnit());
 
     connect(m_setupData, &SetupData::digitalLayoutChanged, this,
             &AreaManager::slotDigitalLayoutChanged);

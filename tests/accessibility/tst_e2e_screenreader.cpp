@@ -49,6 +49,20 @@ QJsonObject findNamed(const QJsonObject &node, const QString &name)
     return {};
 }
 
+// The first node with this name and role, or an empty object.
+QJsonObject findNamedRole(const QJsonObject &node, const QString &name, const QString &role)
+{
+    if (node.value(QLatin1String("name")).toString() == name
+        && node.value(QLatin1String("role")).toString() == role)
+        return node;
+    for (const QJsonValue &child : node.value(QLatin1String("children")).toArray()) {
+        const QJsonObject found = findNamedRole(child.toObject(), name, role);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
 QJsonObject childNamed(const QJsonObject &group, const QString &name)
 {
     for (const QJsonValue &child : group.value(QLatin1String("children")).toArray())
@@ -131,6 +145,8 @@ private:
     qint64 logSize() const { return QFileInfo(m_readerLog).size(); }
     // Waits until Orca has spoken a line containing `fragment` since `from`.
     bool waitForSpeech(qint64 from, const QString &fragment, int timeoutMs = 10000) const;
+    // The mixer view on screen, the reader running.
+    void showMixerView();
     void key(const QString &keys);
     QJsonObject findByName(const QString &name);
     QJsonObject readTree(const QStringList &more = {});
@@ -385,7 +401,8 @@ void TstEndToEndScreenReader::hiddenViewsHideTheirControls()
     // The setup view covers the mixer: none of its controls is showing or
     // focusable (hidden, the row leaves the tree altogether).
     const auto setupView = [this] {
-        return role(findByName(QStringLiteral("Setup"))) == QLatin1String("panel");
+        return !findNamedRole(readTree(), QStringLiteral("Setup"), QStringLiteral("panel"))
+                    .isEmpty();
     };
     QVERIFY(keyUntil(m_window, QStringLiteral("alt+s"), setupView));
     for (const char *name : {"ANLG 1 fader", "ANLG 1 mute", "Master fader", "Mix 2"}) {
@@ -439,12 +456,14 @@ void TstEndToEndScreenReader::startReader()
     if (orca.isEmpty())
         QFAIL("orca is not installed");
     // Preferences of its own: no first-start questions, the pointer read as
-    // it moves (mouse review), speech to the debug log only.
+    // it moves (mouse review) with the description of what it rests on (a
+    // meter's level; Orca's "present tooltips"), speech to the debug log only.
     const QString prefs = QDir::home().filePath(QStringLiteral("orca-prefs"));
     QVERIFY(QDir().mkpath(prefs));
     QFile settings(prefs + QStringLiteral("/user-settings.conf"));
     QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write(R"({"general": {"enableMouseReview": true, "firstStart": false},
+    settings.write(
+        R"({"general": {"enableMouseReview": true, "presentToolTips": true, "firstStart": false},
  "profiles": {"default": {"profile": ["Default", "default"]}},
  "pronunciations": {}, "keybindings": {}})");
     settings.close();
@@ -465,10 +484,19 @@ void TstEndToEndScreenReader::startReader()
     if (m_window.isEmpty())
         m_window = mainWindow().id;
     QVERIFY(!m_window.isEmpty());
-    const qint64 from = logSize();
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window});
     // Orca follows the active window.
-    QVERIFY(waitForSpeech(from, QStringLiteral("ctrlDesk KX460")));
+    QVERIFY(waitForSpeech(0, QStringLiteral("ctrlDesk KX460")));
+}
+
+void TstEndToEndScreenReader::showMixerView()
+{
+    startReader();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(keyUntil(m_window, QStringLiteral("alt+m"), [this] {
+        return hasState(findByName(QStringLiteral("ANLG 1 pan")), QStringLiteral("showing"));
+    }));
 }
 
 QStringList TstEndToEndScreenReader::spokenSince(qint64 from) const
@@ -476,7 +504,9 @@ QStringList TstEndToEndScreenReader::spokenSince(qint64 from) const
     QFile log(m_readerLog);
     if (!log.open(QIODevice::ReadOnly) || !log.seek(from))
         return {};
-    static const QRegularExpression spoken(QStringLiteral("SPEECH OUTPUT: '(.*)'"));
+    // "SPEECH OUTPUT: 'text'{voice...}", a voice name or a space before it.
+    static const QRegularExpression spoken(
+        QStringLiteral("SPEECH OUTPUT: '(.*)'\\s*(?:voice=\\S+\\s*)?\\{"));
     QStringList lines;
     for (const QByteArray &line : log.readAll().split('\n')) {
         const QRegularExpressionMatch match = spoken.match(QString::fromUtf8(line));
@@ -503,7 +533,7 @@ bool TstEndToEndScreenReader::waitForSpeech(qint64 from, const QString &fragment
 
 void TstEndToEndScreenReader::readerSpeaksFaderSteps()
 {
-    startReader();
+    showMixerView();
     if (QTest::currentTestFailed())
         return;
     // 96 is one step above -4.00 dB on the device's law.
@@ -530,7 +560,7 @@ void TstEndToEndScreenReader::readerSpeaksFaderSteps()
 
 void TstEndToEndScreenReader::readerAnnouncesTheMix()
 {
-    startReader();
+    showMixerView();
     if (QTest::currentTestFailed())
         return;
     qint64 from = logSize();
@@ -547,7 +577,7 @@ void TstEndToEndScreenReader::readerAnnouncesTheMix()
 
 void TstEndToEndScreenReader::readerReadsAMeter()
 {
-    startReader();
+    showMixerView();
     if (QTest::currentTestFailed())
         return;
     // A sine with peaks at -12 dBFS on ANLG 3 (parameter channel 2); the
@@ -569,18 +599,17 @@ void TstEndToEndScreenReader::readerReadsAMeter()
     const qint64 from = logSize();
     movePointer(geometryOf(m_window).topLeft() + QPoint(11 + 2 * 51, 102));
     QVERIFY(waitForSpeech(from, QStringLiteral("ANLG 3 meter level bar")));
+    // The name and role, then the level (as one utterance or the next).
     static const QRegularExpression level(
-        QStringLiteral("ANLG 3 meter level bar\\. -1[12]\\.\\d dB"));
-    bool heard = false;
-    for (const QString &line : spokenSince(from))
-        heard = heard || level.match(line).hasMatch();
-    QVERIFY2(heard, qPrintable(spokenSince(from).join(QLatin1Char('|'))));
+        QStringLiteral("ANLG 3 meter level bar\\.\\s+-1[12]\\.\\d dB"));
+    QTRY_VERIFY2_WITH_TIMEOUT(level.match(spokenSince(from).join(QLatin1Char(' '))).hasMatch(),
+                              qPrintable(spokenSince(from).join(QLatin1Char('|'))), 5000);
     vdevctl({QStringLiteral("signal"), QStringLiteral("2"), QStringLiteral("off")});
 }
 
 void TstEndToEndScreenReader::readerSaysSilencedBySolo()
 {
-    startReader();
+    showMixerView();
     if (QTest::currentTestFailed())
         return;
     // Solo ANLG 1 with the keyboard: ANLG 2 falls silent because of it.
@@ -606,7 +635,7 @@ void TstEndToEndScreenReader::readerSaysSilencedBySolo()
 
 void TstEndToEndScreenReader::readerInTheStoreDialog()
 {
-    startReader();
+    showMixerView();
     if (QTest::currentTestFailed())
         return;
     qint64 from = logSize();
@@ -620,24 +649,39 @@ void TstEndToEndScreenReader::readerInTheStoreDialog()
         key(QStringLiteral("Tab"));
     QVERIFY(waitForSpeech(from, QStringLiteral("OK push button")));
     QVERIFY(waitForSpeech(from, QStringLiteral("Cancel push button")));
-    // The slot list: arrows read the slots by number and name.
+    // The slot list: its items are the slots, by number and name, and the
+    // arrows read them.
     from = logSize();
-    for (int i = 0; i < 6
-         && !spokenSince(from).join(QLatin1Char('\n')).contains(QStringLiteral("Scenes list"));
-         ++i) {
+    for (int i = 0; i < 6 && !spokenSince(from).contains(QStringLiteral("Scenes.")); ++i) {
         key(QStringLiteral("Tab"));
         QTest::qWait(300);
     }
-    QVERIFY(waitForSpeech(from, QStringLiteral("Scenes list")));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Scenes.")));
+    const QJsonArray items =
+        childNamed(childNamed(readTree(), QStringLiteral("Store Scene")), QStringLiteral("Scenes"))
+            .value(QLatin1String("children"))
+            .toArray();
+    QVERIFY(items.size() > 2);
+    int current = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(role(items.at(i).toObject()), QStringLiteral("list item"));
+        if (hasState(items.at(i).toObject(), QStringLiteral("selected")))
+            current = i;
+    }
+    QVERIFY(current >= 0 && current + 1 < items.size());
+    const QString below = items.at(current + 1).toObject().value(QLatin1String("name")).toString();
+    QVERIFY2(below.startsWith(QString::number(current + 2) + QLatin1Char(' ')), qPrintable(below));
     from = logSize();
     key(QStringLiteral("Down"));
-    QVERIFY(waitForSpeech(from, QStringLiteral("2 ")));
+    QVERIFY2(waitForSpeech(from, below), qPrintable(below));
+    const QString back = items.at(current).toObject().value(QLatin1String("name")).toString();
     from = logSize();
     key(QStringLiteral("Up"));
-    QVERIFY(waitForSpeech(from, QStringLiteral("1 ")));
+    QVERIFY2(waitForSpeech(from, back), qPrintable(back));
     // Storing confirms what was stored.
     from = logSize();
     key(QStringLiteral("Return"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Scene %1 \"").arg(current + 1)));
     QVERIFY(waitForSpeech(from, QStringLiteral("stored")));
 }
 
