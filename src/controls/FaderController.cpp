@@ -308,6 +308,16 @@ void FaderController::wheelEvent(QWheelEvent *event)
 
 void FaderController::keyPressEvent(QKeyEvent *event)
 {
+    // Home and End go to the lowest and the highest value, whichever way up
+    // the fader stands (its steps are turned round for an upright one).
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        int minimum = 0;
+        int maximum = 0;
+        range(minimum, maximum);
+        setValue(event->key() == Qt::Key_Home ? minimum : maximum, true);
+        event->accept();
+        return;
+    }
     if (!m_steps.keyPressEvent(event))
         AbstractController::keyPressEvent(event);
 }
