@@ -6,10 +6,13 @@
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
 #include "app/SceneFileDrop.h"
+#include "app/SectionNavigation.h"
 #include "app/SetupView.h"
 #include "app/ToolArea.h"
 #include "controls/KeyboardState.h"
+#include "controls/ReaderAnnouncement.h"
 #include "controls/ScrollBarController.h"
+#include "controls/ViewScope.h"
 #include "device/CustomEventTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
@@ -22,6 +25,7 @@
 #include "effects/EffectWindowHost.h"
 #include "effects/MasterEffectManager.h"
 #include "mixer/DawMasterArea.h"
+#include "mixer/MasterUnit.h"
 #include "mixer/MeterArea.h"
 #include "mixer/MixerArea.h"
 #include "mixer/MixerParamMap.h"
@@ -108,6 +112,12 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
 
     buildAreas();
     layOutAreas();
+    new SectionNavigation(
+        this,
+        [this]() -> QList<QWidget *> {
+            return {m_toolArea, m_mixerArea, m_dawMasterArea, m_setupView, m_aboutView};
+        },
+        m_mixerArea, static_cast<DawMasterArea *>(m_dawMasterArea)->masterUnit());
 
     connect(m_setupData, &SetupData::digitalLayoutChanged, this,
             &AreaManager::slotDigitalLayoutChanged);
@@ -217,6 +227,15 @@ void AreaManager::layOutAreas()
     top->addLayout(row);
 
     m_meterArea->hide();
+    // Hidden under the setup and about views, the mixer row keeps its place
+    // in the layout.
+    for (QWidget *area :
+         {static_cast<QWidget *>(m_scrollArea), static_cast<QWidget *>(m_scrollBarArea),
+          static_cast<QWidget *>(m_dawMasterArea)}) {
+        QSizePolicy policy = area->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        area->setSizePolicy(policy);
+    }
 }
 
 void AreaManager::setScrollBars(QAbstractSlider *scrollBar, QAbstractSlider *selectionBar)
@@ -254,17 +273,27 @@ QSize AreaManager::windowSizeFor(int viewType, int channelCount)
 void AreaManager::applyViewType()
 {
     const int type = m_setupData->viewType();
-    if (type == 0 || type == 1) {
+    // The setup and about views cover the mixer row; hidden, its controls
+    // take no focus and no keys, and readers see them as not showing.
+    const bool mixerRow = type == 0 || type == 1;
+    m_scrollArea->setVisible(mixerRow);
+    m_scrollBarArea->setVisible(mixerRow);
+    m_dawMasterArea->setVisible(mixerRow);
+    if (mixerRow) {
         const bool meterView = type == 1;
         const int count = m_setupData->channelCount();
+        const int rowHeight = meterView ? kMeterViewMixerHeight : kMixerHeight;
         m_meterArea->setVisible(meterView);
-        m_scrollArea->resize(mixerWidth(count), meterView ? kMeterViewMixerHeight : kMixerHeight);
+        m_scrollArea->resize(mixerWidth(count), rowHeight);
         m_dawMasterArea->setFixedSize(175, meterView ? 387 : 538);
         m_mixerVerticalPos = meterView ? kMeterViewMixerPos : 0;
         m_scrollArea->verticalScrollBar()->setValue(m_mixerVerticalPos);
+        // The meter view shows only the lower part of the strips.
+        ViewScope::clip(m_mixerArea, QRect(0, m_mixerVerticalPos, m_mixerArea->width(), rowHeight));
         resizeWindow(windowSizeFor(type, count));
         return;
     }
+    m_meterArea->hide();
     if (type == 2) {
         if (m_setupView) {
             m_setupView->update();
@@ -319,6 +348,11 @@ void AreaManager::slotViewTypeChanged(int)
     m_aboutView = nullptr;
     m_setupView = nullptr;
     applyViewType();
+    const int type = m_setupData->viewType();
+    const QString views[] = {tr("Mixer view"), tr("Meter view"), tr("Setup view"),
+                             tr("About view")};
+    if (type >= 0 && type < 4)
+        ReaderAnnouncement::say(this, views[type]);
 }
 
 void AreaManager::slotDigitalLayoutChanged()

@@ -83,6 +83,21 @@ QString MenuBox::accessibleText() const
     return itemText(m_currentIndex);
 }
 
+QString MenuBox::accessibleItemName(int index) const
+{
+    if (index < 0 || index >= count())
+        return QString();
+    const ListItem &shown = m_items.at(index);
+    if (shown.numberRect.isEmpty())
+        return shown.text;
+    return QStringLiteral("%1 %2").arg(m_firstItemNumber + index).arg(shown.text);
+}
+
+QRect MenuBox::accessibleItemRect(int index) const
+{
+    return index >= 0 && index < count() ? m_items.at(index).itemRect : QRect();
+}
+
 void MenuBox::closeList()
 {
     if (isPopup())
@@ -163,6 +178,8 @@ void MenuBox::highlightItem(int index)
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
     update();
+    // Readers follow the highlight as the focus within the list.
+    ControlAccessibility::notifyItemFocused(this, index);
 }
 
 void MenuBox::previousItem(int step)

@@ -53,6 +53,10 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::List; }
     QString accessibleText() const override;
+    int accessibleItemCount() const override { return count(); }
+    QString accessibleItemName(int index) const override;
+    int accessibleCurrentItem() const override { return m_currentIndex; }
+    QRect accessibleItemRect(int index) const override;
 
 signals:
     void activated(int itemId);

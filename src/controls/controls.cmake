@@ -11,7 +11,11 @@ set(kx_controls_sources
   TextSliderController.cpp ToggleButtonController.cpp ValueStep.cpp WheelAccumulator.cpp
   ComboBoxController.cpp ComboBoxListFrame.cpp CustomComboBoxController.cpp InlineEditor.cpp
   ItemList.cpp ItemSelector.cpp LabelController.cpp ListBox.cpp ListPopup.cpp
-  PopupMenuBoxController2.cpp PopupPlacement.cpp MenuColours.h
+  PopupMenuBoxController2.cpp PopupPlacement.cpp MenuColours.h ListItemAccessible.cpp ReaderAnnouncement.cpp ReaderBusExtras.cpp ReaderEventFilter.cpp ViewScope.cpp
 )
 list(TRANSFORM kx_controls_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 target_sources(kxgui PRIVATE ${kx_controls_sources})
+
+# The extras in front of the toolkit's accessibility bridge reach into its
+# private object tree on the bus.
+target_link_libraries(kxgui PRIVATE Qt6::DBus Qt6::GuiPrivate)

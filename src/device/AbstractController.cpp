@@ -124,7 +124,7 @@ QString AbstractController::parameterName() const
 
 void AbstractController::onAddressChanged()
 {
-    ControlAccessibility::notifyTextChanged(this);
+    ControlAccessibility::notifyRebound(this);
 }
 
 bool AbstractController::event(QEvent *event)

@@ -73,6 +73,7 @@ public:
 
     // AccessibleControl: a read-only level in whole dB, the text in tenths.
     QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
+    bool isAccessibleLevelBar() const override { return true; }
     bool hasAccessibleValue() const override { return true; }
     int accessibleValue() const override;
     int accessibleMinimum() const override;
