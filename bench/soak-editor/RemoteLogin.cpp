@@ -1,16 +1,50 @@
 #include "RemoteLogin.h"
 
+#include "platform/RuntimeDir.h"
 #include "remote/OscCodec.h"
 
+#include <QDir>
+#include <QFile>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <unistd.h>
+
+namespace {
+
+QString publishedToken()
+{
+    const QString folder = QString::fromStdString(kxplatform::runtimeDir());
+    if (folder.isEmpty())
+        return QString();
+    QFile file(QDir(folder).filePath(QStringLiteral("kx460-remote-token.%1").arg(::getuid())));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.read(256)).trimmed();
+}
+
+} // namespace
+
+QString RemoteLogin::token()
+{
+    return s_token.isEmpty() ? publishedToken() : s_token;
+}
+
+QString RemoteLogin::tokenSource()
+{
+    if (!s_token.isEmpty())
+        return QStringLiteral("--token");
+    return publishedToken().isEmpty() ? QStringLiteral("none")
+                                      : QStringLiteral("the editor's token file");
+}
 
 QNetworkRequest RemoteLogin::pageRequest(quint16 port)
 {
     QUrl url(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port));
-    if (!s_token.isEmpty()) {
+    const QString presented = token();
+    if (!presented.isEmpty()) {
         QUrlQuery query;
-        query.addQueryItem(QStringLiteral("token"), s_token);
+        query.addQueryItem(QStringLiteral("token"), presented);
         url.setQuery(query);
     }
     return QNetworkRequest(url);
@@ -20,9 +54,10 @@ QList<QByteArray> RemoteLogin::oscGreeting()
 {
     QList<QByteArray> datagrams;
     QVariantList subscribe;
-    if (!s_token.isEmpty()) {
-        datagrams << OscCodec::encode(QStringLiteral("/auth"), {s_token});
-        subscribe << s_token;
+    const QString presented = token();
+    if (!presented.isEmpty()) {
+        datagrams << OscCodec::encode(QStringLiteral("/auth"), {presented});
+        subscribe << presented;
     }
     datagrams << OscCodec::encode(QStringLiteral("/subscribe"), subscribe);
     return datagrams;

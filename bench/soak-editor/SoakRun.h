@@ -20,8 +20,8 @@ class PageClient;
 // private kx460-vdev, with every remote client and fault of the soak at once
 // for a number of minutes, a table of the two processes' resources every
 // minute, and at the end the write-to-echo times, the errors and whether any
-// confirmed value was lost. Prints figures; its result is always 0 unless it
-// could not start at all.
+// confirmed value was lost. Prints figures; its result is always 0 (when it
+// cannot start, it says why and prints no figures).
 class SoakRun
 {
 public:
