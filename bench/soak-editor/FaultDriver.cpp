@@ -72,6 +72,7 @@ void FaultDriver::start()
 
 void FaultDriver::stop()
 {
+    m_stopped = true;
     qDeleteAll(m_timers);
     m_timers.clear();
     QElapsedTimer waited;
@@ -107,6 +108,10 @@ void FaultDriver::recall()
 
 void FaultDriver::pickScene(int slot)
 {
+    if (m_stopped) { // the list may be open: close it without a pick
+        EndToEnd::xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        return;
+    }
     const std::optional<ScreenWindow> list = EndToEnd::windowSized(m_editorPid, kSceneListSize);
     if (!list) {
         // A mask over the window while the device is away takes the click.

@@ -56,4 +56,5 @@ private:
     QList<QTimer *> m_timers;
     int m_nextSlot = 2;
     int m_running = 0;
+    bool m_stopped = false;
 };
