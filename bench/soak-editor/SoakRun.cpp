@@ -190,10 +190,7 @@ int SoakRun::run()
             printRow(++minute);
     }
     faults.stop();
-    for (PageClient *page : m_pages)
-        QMetaObject::invokeMethod(page, "setWriting", Qt::QueuedConnection, Q_ARG(bool, false));
-    for (OscClient *client : m_oscClients)
-        QMetaObject::invokeMethod(client, "setWriting", Qt::QueuedConnection, Q_ARG(bool, false));
+    setClientsWriting(false);
     wait(kSettleMs);
     if (minute < m_options.minutes)
         printRow(minute + 1);
@@ -264,10 +261,7 @@ bool SoakRun::setUp(QString *error)
         *error = QStringLiteral("the editor did not open the soak's scene file");
         return false;
     }
-    for (PageClient *page : m_pages)
-        QMetaObject::invokeMethod(page, "setWriting", Qt::QueuedConnection, Q_ARG(bool, true));
-    for (OscClient *client : m_oscClients)
-        QMetaObject::invokeMethod(client, "setWriting", Qt::QueuedConnection, Q_ARG(bool, true));
+    setClientsWriting(true);
     return true;
 }
 
@@ -345,6 +339,7 @@ void SoakRun::startClients()
             m_httpPort, &m_tally);
         page->moveToThread(&m_pageThread);
         m_pages.push_back(page);
+        m_clients.push_back(page);
     }
     for (int i = 0; i < kOscClients; ++i) {
         auto *client = new OscClient(
@@ -352,13 +347,18 @@ void SoakRun::startClients()
             m_oscPort, m_options.oscRate, &m_tally);
         client->moveToThread(&m_oscThread);
         m_oscClients.push_back(client);
+        m_clients.push_back(client);
     }
     m_pageThread.start();
     m_oscThread.start();
-    for (PageClient *page : m_pages)
-        QMetaObject::invokeMethod(page, "start", Qt::QueuedConnection);
-    for (OscClient *client : m_oscClients)
+    for (SoakClient *client : m_clients)
         QMetaObject::invokeMethod(client, "start", Qt::QueuedConnection);
+}
+
+void SoakRun::setClientsWriting(bool on)
+{
+    for (SoakClient *client : m_clients)
+        QMetaObject::invokeMethod(client, "setWriting", Qt::QueuedConnection, Q_ARG(bool, on));
 }
 
 void SoakRun::readEditorOutput()
@@ -449,12 +449,14 @@ void SoakRun::printFigures()
             const ProcessFigures b = figures(last);
             const double growth = megabytes(b.rssKb) - megabytes(a.rssKb);
             const bool rssFlat = growth <= std::max(4.0, 0.05 * megabytes(a.rssKb));
-            std::printf("%s after minute 1: RSS %+.1f MB (%+.2f MB/min) %s; descriptors %+d %s; "
-                        "threads %+d %s\n",
+            std::printf("%s after minute 1: RSS %+.1f MB (%+.2f MB/min) %s; descriptors %+d "
+                        "(%+.2f/min) %s; threads %+d (%+.2f/min) %s\n",
                         name, growth,
                         trend([&](const Row &r) { return megabytes(figures(r).rssKb); }),
                         verdict(rssFlat), b.descriptors - a.descriptors,
+                        trend([&](const Row &r) { return double(figures(r).descriptors); }),
                         verdict(b.descriptors - a.descriptors <= 2), b.threads - a.threads,
+                        trend([&](const Row &r) { return double(figures(r).threads); }),
                         verdict(b.threads - a.threads <= 1));
         };
         process("editor", [](const Row &r) { return r.editor; });
@@ -520,10 +522,8 @@ void SoakRun::checkViews()
                                    .arg(expected);
         }
     };
-    for (size_t i = 0; i < m_pages.size(); ++i)
-        compare(QStringLiteral("page %1").arg(i + 1), m_pages[i]->seen());
-    for (size_t i = 0; i < m_oscClients.size(); ++i)
-        compare(QStringLiteral("OSC client %1").arg(i + 1), m_oscClients[i]->seen());
+    for (const SoakClient *client : m_clients)
+        compare(QStringLiteral("client writing %1,").arg(client->address()), client->seen());
     std::printf("clients' views against the device: %d values compared, %lld differ%s\n", compared,
                 qlonglong(differences.size()), differences.isEmpty() ? "" : ":");
     for (const QString &line : differences.mid(0, 10))
@@ -534,9 +534,7 @@ void SoakRun::checkFinalWrites()
 {
     // One more timed write from every client, then the device against each
     // writer's last confirmed write.
-    for (PageClient *page : m_pages)
-        QMetaObject::invokeMethod(page, "writeOnce", Qt::QueuedConnection);
-    for (OscClient *client : m_oscClients)
+    for (SoakClient *client : m_clients)
         QMetaObject::invokeMethod(client, "writeOnce", Qt::QueuedConnection);
     wait(300);
     waitUntil(
@@ -568,12 +566,10 @@ void SoakRun::checkFinalWrites()
                         .arg(held)
                         .arg(confirmed);
     };
-    for (PageClient *page : m_pages)
-        check(page->address(), page->lastConfirmed(), page->recalledSince(), page->waiting());
-    for (OscClient *client : m_oscClients)
+    for (const SoakClient *client : m_clients)
         check(client->address(), client->lastConfirmed(), client->recalledSince(),
               client->waiting());
-    const int writers = int(m_pages.size() + m_oscClients.size());
+    const int writers = int(m_clients.size());
     if (!unanswered.isEmpty())
         std::printf("final writes without an echo within 5 s: %lld of %d (%s)\n",
                     qlonglong(unanswered.size()), writers,
@@ -611,16 +607,12 @@ void SoakRun::tearDown()
         else
             call();
     };
-    for (PageClient *page : m_pages)
-        inThread(page, [page] {
-            page->stop();
-            delete page;
-        });
-    for (OscClient *client : m_oscClients)
+    for (SoakClient *client : m_clients)
         inThread(client, [client] {
             client->stop();
             delete client;
         });
+    m_clients.clear();
     m_pages.clear();
     m_oscClients.clear();
     for (QThread *thread : {&m_pageThread, &m_oscThread}) {

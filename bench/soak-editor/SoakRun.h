@@ -15,6 +15,7 @@
 
 class OscClient;
 class PageClient;
+class SoakClient;
 
 // The editor soak: the real editor on a private Xvfb display against a
 // private kx460-vdev, with every remote client and fault of the soak at once
@@ -55,6 +56,7 @@ private:
     bool startDevice(QString *error);
     bool startEditor(QString *error);
     void startClients();
+    void setClientsWriting(bool on);
     bool waitUntil(const std::function<bool()> &done, int timeoutMs);
     void wait(int ms);
     void readEditorOutput();
@@ -84,6 +86,7 @@ private:
     QThread m_oscThread;
     std::vector<PageClient *> m_pages;
     std::vector<OscClient *> m_oscClients;
+    std::vector<SoakClient *> m_clients; // both kinds, the pages first
     std::vector<Row> m_rows;
     std::vector<double> m_pageLatencies;
     std::vector<double> m_oscLatencies;
