@@ -44,8 +44,8 @@ void OscClient::start()
 
 void OscClient::greet()
 {
-    for (const QByteArray &datagram : RemoteLogin::oscGreeting())
-        m_socket->writeDatagram(datagram, QHostAddress::LocalHost, m_serverPort);
+    m_socket->writeDatagram(RemoteLogin::oscMessage(QStringLiteral("/subscribe"), {}),
+                            QHostAddress::LocalHost, m_serverPort);
 }
 
 void OscClient::setWriting(bool on)
@@ -74,7 +74,7 @@ void OscClient::stop()
         return;
     m_writeTimer->stop();
     m_renewTimer->stop();
-    m_socket->writeDatagram(OscCodec::encode(QStringLiteral("/unsubscribe"), {}),
+    m_socket->writeDatagram(RemoteLogin::oscMessage(QStringLiteral("/unsubscribe"), {}),
                             QHostAddress::LocalHost, m_serverPort);
 }
 
@@ -92,7 +92,7 @@ void OscClient::tick()
 
 void OscClient::send(int value, bool marker)
 {
-    m_socket->writeDatagram(OscCodec::encode(address(), {value}), QHostAddress::LocalHost,
+    m_socket->writeDatagram(RemoteLogin::oscMessage(address(), {value}), QHostAddress::LocalHost,
                             m_serverPort);
     if (marker)
         m_clock.sentMarker(value);
@@ -119,11 +119,11 @@ void OscClient::handle(const QByteArray &datagram)
         m_subscribed = true;
         return;
     }
-    if (message->path == QLatin1String("/paired"))
-        return;
     if (message->path == QLatin1String("/error")) {
+        // "REASON" with the address as a second string, or "REASON: ADDRESS".
         const QString reason = args.value(0).toString();
-        if (args.value(1).toString() == address()) {
+        if (args.value(1).toString() == address()
+            || reason.endsWith(QStringLiteral(": ") + address())) {
             m_clock.refused();
             m_tally->refusal(reason);
         } else {

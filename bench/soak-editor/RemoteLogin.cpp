@@ -4,15 +4,32 @@
 #include "remote/OscCodec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <mutex>
 #include <unistd.h>
 
 namespace {
 
-QString publishedToken()
+constexpr qint64 kLookAgainMs = 1000;
+
+struct Presented {
+    std::mutex mutex;
+    QString given;
+    QString published;
+    QElapsedTimer lookedAt;
+};
+
+Presented &presented()
+{
+    static Presented instance;
+    return instance;
+}
+
+QString readPublishedToken()
 {
     const QString folder = QString::fromStdString(kxplatform::runtimeDir());
     if (folder.isEmpty())
@@ -25,40 +42,51 @@ QString publishedToken()
 
 } // namespace
 
+void RemoteLogin::setToken(const QString &token)
+{
+    std::lock_guard lock(presented().mutex);
+    presented().given = token;
+}
+
 QString RemoteLogin::token()
 {
-    return s_token.isEmpty() ? publishedToken() : s_token;
+    Presented &p = presented();
+    std::lock_guard lock(p.mutex);
+    if (!p.given.isEmpty())
+        return p.given;
+    if (!p.lookedAt.isValid() || p.lookedAt.elapsed() >= kLookAgainMs) {
+        p.published = readPublishedToken();
+        p.lookedAt.start();
+    }
+    return p.published;
 }
 
 QString RemoteLogin::tokenSource()
 {
-    if (!s_token.isEmpty())
-        return QStringLiteral("--token");
-    return publishedToken().isEmpty() ? QStringLiteral("none")
-                                      : QStringLiteral("the editor's token file");
+    {
+        std::lock_guard lock(presented().mutex);
+        if (!presented().given.isEmpty())
+            return QStringLiteral("--token");
+    }
+    return token().isEmpty() ? QStringLiteral("none") : QStringLiteral("the editor's token file");
 }
 
 QNetworkRequest RemoteLogin::pageRequest(quint16 port)
 {
     QUrl url(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port));
-    const QString presented = token();
-    if (!presented.isEmpty()) {
+    const QString shown = token();
+    if (!shown.isEmpty()) {
         QUrlQuery query;
-        query.addQueryItem(QStringLiteral("token"), presented);
+        query.addQueryItem(QStringLiteral("token"), shown);
         url.setQuery(query);
     }
     return QNetworkRequest(url);
 }
 
-QList<QByteArray> RemoteLogin::oscGreeting()
+QByteArray RemoteLogin::oscMessage(const QString &path, QVariantList arguments)
 {
-    QList<QByteArray> datagrams;
-    QVariantList subscribe;
-    const QString presented = token();
-    if (!presented.isEmpty()) {
-        datagrams << OscCodec::encode(QStringLiteral("/auth"), {presented});
-        subscribe << presented;
-    }
-    datagrams << OscCodec::encode(QStringLiteral("/subscribe"), subscribe);
-    return datagrams;
+    const QString shown = token();
+    if (!shown.isEmpty())
+        arguments << shown;
+    return OscCodec::encode(path, arguments);
 }

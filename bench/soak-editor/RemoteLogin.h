@@ -1,21 +1,22 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QNetworkRequest>
 #include <QString>
+#include <QVariantList>
 
 // How the soak's clients present themselves to the editor's remote service:
 // the one place that knows the service's access rules, one function per
 // protocol. A client presents the pairing token given with --token (or
 // KX460_SOAK_TOKEN), else the one the editor publishes for this user's own
-// programs in <runtimeDir>/kx460-remote-token.<uid>, read afresh at each
-// (re)connection; with neither it presents nothing, as a loopback client
-// needed nothing before.
+// programs in <runtimeDir>/kx460-remote-token.<uid> (looked at again after a
+// second, so a renewed token is taken up); with neither it presents nothing,
+// as a loopback client needed nothing before.
 class RemoteLogin
 {
 public:
-    static void setToken(const QString &token) { s_token = token; }
+    static void setToken(const QString &token);
+    // Safe from any thread.
     static QString token();
     // Where the token comes from, for the report: "--token", "the editor's
     // token file" or "none".
@@ -24,11 +25,7 @@ public:
     // The phone page's socket request to the service at `port` on loopback:
     // the token in the address, as the page's own address carries it.
     static QNetworkRequest pageRequest(quint16 port);
-    // The datagrams an OSC client sends first, and again each time it renews
-    // its subscription: pairing when there is a token, then the subscription
-    // of the sender's own port.
-    static QList<QByteArray> oscGreeting();
-
-private:
-    static inline QString s_token;
+    // A datagram of an OSC client: the message with the token as its last
+    // argument, as every message over UDP carries it.
+    static QByteArray oscMessage(const QString &path, QVariantList arguments);
 };
