@@ -197,8 +197,16 @@ int SoakRun::run()
 
     printFigures();
     if (!m_editorEnded) {
-        checkViews();
-        checkFinalWrites();
+        const int differ = checkViews();
+        const int lost = checkFinalWrites();
+        if (differ < 0 || lost < 0)
+            std::printf("nothing lost: not checked, kx460-vdevctl dump failed\n");
+        else if (differ == 0 && lost == 0)
+            std::printf("nothing lost: yes\n");
+        else
+            std::printf("nothing lost: NO (%d values shown differ from the device, %d confirmed "
+                        "writes not on it)\n",
+                        differ, lost);
     } else {
         std::printf("nothing lost: not checked, the editor ended during the run\n");
     }
@@ -494,13 +502,13 @@ void SoakRun::printFigures()
     std::fflush(stdout);
 }
 
-void SoakRun::checkViews()
+int SoakRun::checkViews()
 {
     // What the clients were last told against what the device holds.
     const QHash<QPair<int, int>, int> device = parseDump(vdevctl({QStringLiteral("dump")}));
     if (device.isEmpty()) {
-        std::printf("views against the device: kx460-vdevctl dump failed\n");
-        return;
+        std::printf("clients' views against the device: kx460-vdevctl dump failed\n");
+        return -1;
     }
     QStringList differences;
     int compared = 0;
@@ -528,9 +536,10 @@ void SoakRun::checkViews()
                 qlonglong(differences.size()), differences.isEmpty() ? "" : ":");
     for (const QString &line : differences.mid(0, 10))
         std::printf("  %s\n", qPrintable(line));
+    return int(differences.size());
 }
 
-void SoakRun::checkFinalWrites()
+int SoakRun::checkFinalWrites()
 {
     // One more timed write from every client, then the device against each
     // writer's last confirmed write.
@@ -574,20 +583,19 @@ void SoakRun::checkFinalWrites()
         std::printf("final writes without an echo within 5 s: %lld of %d (%s)\n",
                     qlonglong(unanswered.size()), writers,
                     qPrintable(unanswered.join(QLatin1String(", "))));
-    if (device.isEmpty())
-        std::printf("nothing lost: not checked, kx460-vdevctl dump failed\n");
-    else if (lost.isEmpty())
-        std::printf("nothing lost: yes, the device holds the last confirmed write of each of %d "
-                    "writers\n",
-                    checked);
-    else
-        std::printf("nothing lost: NO, %lld of %d writers:\n", qlonglong(lost.size()), checked);
-    if (checked < writers)
-        std::printf("(%d writer(s) were last told of a scene recall, their final write never "
-                    "confirmed: the views check above covers them)\n",
-                    writers - checked);
+    if (device.isEmpty()) {
+        std::printf("last confirmed writes on the device: kx460-vdevctl dump failed\n");
+        return -1;
+    }
+    std::printf("last confirmed writes on the device: %d of %d writers checked, %lld missing%s\n",
+                checked, writers, qlonglong(lost.size()), lost.isEmpty() ? "" : ":");
     for (const QString &line : std::as_const(lost))
         std::printf("  %s\n", qPrintable(line));
+    if (checked < writers)
+        std::printf("  (%d writer(s) were last told of a scene recall, their final write never "
+                    "confirmed: the views check covers them)\n",
+                    writers - checked);
+    return int(lost.size());
 }
 
 void SoakRun::takeScreenshot()

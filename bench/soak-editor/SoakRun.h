@@ -62,8 +62,11 @@ private:
     void readEditorOutput();
     void printRow(int minute);
     void printFigures();
-    void checkViews();
-    void checkFinalWrites();
+    // How many values differ from the device; -1 when it was not checked.
+    int checkViews();
+    // How many writers' last confirmed writes the device does not hold; -1
+    // when it was not checked.
+    int checkFinalWrites();
     void takeScreenshot();
     void tearDown();
     QString binary(const QString &name) const;
