@@ -33,6 +33,7 @@ int EchoClock::nextMarker()
 
 void EchoClock::sentMarker(int value)
 {
+    sent(value);
     m_pending.push_back({value, SoakTally::nowMs(), preciseNowMs()});
     ++m_figures->timed;
 }

@@ -32,6 +32,8 @@ public:
     int nextMarker();
     // A marker was sent now.
     void sentMarker(int value);
+    // Any write was sent now (markers included).
+    void sent(int value) { m_lastSent = value; }
     // The service reported `value` at the writer's address: the echo of one of
     // the writer's writes, or a scene value after a recall.
     void echoed(int value);
@@ -43,6 +45,8 @@ public:
     bool waiting() const { return !m_pending.empty(); }
     // The last of the writer's own values that came back; -1 before the first.
     int lastConfirmed() const { return m_lastConfirmed; }
+    // The last value written; -1 before the first.
+    int lastSent() const { return m_lastSent; }
     // Whether a recall's value came after it.
     bool recalledSince() const { return m_recalledSince; }
 
@@ -60,5 +64,6 @@ private:
     int m_filler = 0;
     int m_marker = 0;
     int m_lastConfirmed = -1;
+    int m_lastSent = -1;
     bool m_recalledSince = false;
 };

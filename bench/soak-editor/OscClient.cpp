@@ -96,6 +96,8 @@ void OscClient::send(int value, bool marker)
                             m_serverPort);
     if (marker)
         m_clock.sentMarker(value);
+    else
+        m_clock.sent(value);
     ++m_clock.figures()->writes;
 }
 

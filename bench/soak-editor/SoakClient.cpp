@@ -28,5 +28,6 @@ void SoakClient::publish()
 {
     m_waiting = m_clock.waiting();
     m_lastConfirmed = m_clock.lastConfirmed();
+    m_lastSent = m_clock.lastSent();
     m_recalledSince = m_clock.recalledSince();
 }

@@ -25,6 +25,7 @@ public:
     // Whether a timed write still waits for its echo.
     bool waiting() const { return m_waiting.load(); }
     int lastConfirmed() const { return m_lastConfirmed.load(); }
+    int lastSent() const { return m_lastSent.load(); }
     bool recalledSince() const { return m_recalledSince.load(); }
     QHash<QString, int> seen() const;
 
@@ -52,6 +53,7 @@ private:
     QString m_address;
     std::atomic<bool> m_waiting{false};
     std::atomic<int> m_lastConfirmed{-1};
+    std::atomic<int> m_lastSent{-1};
     std::atomic<bool> m_recalledSince{false};
     mutable std::mutex m_mutex;
     QHash<QString, int> m_seen;

@@ -559,7 +559,9 @@ int SoakRun::checkFinalWrites()
     QStringList lost;
     QStringList unanswered;
     int checked = 0;
-    const auto check = [&](const QString &address, int confirmed, bool recalled, bool waiting) {
+    QStringList echoMissing;
+    const auto check = [&](const QString &address, int confirmed, int lastSent, bool recalled,
+                           bool waiting) {
         const RemoteParam &param = m_book.at(m_book.find(address));
         const int held = device.value({param.id, param.channel}, -1);
         if (waiting)
@@ -569,6 +571,8 @@ int SoakRun::checkFinalWrites()
         ++checked;
         if (confirmed < 0)
             lost << QStringLiteral("%1: no write confirmed (device %2)").arg(address).arg(held);
+        else if (held != confirmed && held == lastSent)
+            echoMissing << address; // a later write arrived, only its echo did not
         else if (held != confirmed)
             lost << QStringLiteral("%1: device %2, last confirmed %3")
                         .arg(address)
@@ -576,8 +580,8 @@ int SoakRun::checkFinalWrites()
                         .arg(confirmed);
     };
     for (const SoakClient *client : m_clients)
-        check(client->address(), client->lastConfirmed(), client->recalledSince(),
-              client->waiting());
+        check(client->address(), client->lastConfirmed(), client->lastSent(),
+              client->recalledSince(), client->waiting());
     const int writers = int(m_clients.size());
     if (!unanswered.isEmpty())
         std::printf("final writes without an echo within 5 s: %lld of %d (%s)\n",
@@ -591,6 +595,11 @@ int SoakRun::checkFinalWrites()
                 checked, writers, qlonglong(lost.size()), lost.isEmpty() ? "" : ":");
     for (const QString &line : std::as_const(lost))
         std::printf("  %s\n", qPrintable(line));
+    if (!echoMissing.isEmpty())
+        std::printf("  (%lld writer(s) hold their later, unconfirmed last write instead: the "
+                    "write arrived, its echo did not: %s)\n",
+                    qlonglong(echoMissing.size()),
+                    qPrintable(echoMissing.join(QLatin1String(", "))));
     if (checked < writers)
         std::printf("  (%d writer(s) were last told of a scene recall, their final write never "
                     "confirmed: the views check covers them)\n",
