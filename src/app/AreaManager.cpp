@@ -115,7 +115,8 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
         new NotificationController(m_setupData->memoryApi(), this, ParamId::kDigitalMode, 0,
                                    SLOT(slotDigitalModeChanged(UINT32)));
 
-    connect(m_setupData.get(), &SetupData::viewTypeChanged, this, &AreaManager::slotViewTypeChanged);
+    connect(m_setupData.get(), &SetupData::viewTypeChanged, this,
+            &AreaManager::slotViewTypeChanged);
     applyViewType();
 
     // Without a driver component nothing of the device can be used: that is

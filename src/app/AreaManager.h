@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/MaskWidget.h"
-#include "app/OwnedQPointer.h"
 #include "app/NoDeviceState.h"
+#include "app/OwnedQPointer.h"
 #include "device/NotificationTypes.h"
 #include "device/SetupData.h"
 
