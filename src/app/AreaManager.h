@@ -64,7 +64,6 @@ public:
     // Starts the remote-control service as the preferences say (the program
     // does, once its window is up; tests of the window do not).
     void startRemoteControl();
-    RemoteControlService *remoteControl() const { return m_remoteControl.get(); }
     // Shows the remote-control page over the main window.
     void openRemoteControlPage();
 

@@ -64,13 +64,3 @@ private:
     FailurePoint m_failurePoint = FailurePoint::None;
     bool m_committed = false;
 };
-
-namespace NS_KXUtilities {
-
-inline bool saveFileAtomically(const QString &path, const QByteArray &data,
-                               QString *errorString = nullptr)
-{
-    return AtomicFileWriter::save(path, data, errorString);
-}
-
-} // namespace NS_KXUtilities
