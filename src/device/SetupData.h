@@ -38,7 +38,7 @@ public:
     using DriverFactory = std::function<kxdriver::IDriverUnknown *()>;
 
     static constexpr int kInputSlots = 28; // per-channel effect entries
-    static constexpr const char *kVersion = "1.0.4";
+    static constexpr const char *kVersion = KX460_VERSION; // the project version
 
     // Creates the driver objects through `factory` (see DriverFactory). When
     // the component or either interface cannot be obtained, memoryApi() and/or
