@@ -37,7 +37,7 @@ public:
     // reference, which SetupData takes over; null when it cannot be created.
     using DriverFactory = std::function<kxdriver::IDriverUnknown *()>;
 
-    static constexpr int kInputSlots = 28; // per-channel effect entries
+    static constexpr int kInputSlots = 28;                 // per-channel effect entries
     static constexpr const char *kVersion = KX460_VERSION; // the project version
 
     // Creates the driver objects through `factory` (see DriverFactory). When
