@@ -93,7 +93,7 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
     setPalette(pal);
     setAutoFillBackground(true);
 
-    m_setupData = new SetupData(std::move(factory));
+    m_setupData = std::make_unique<SetupData>(std::move(factory));
     // One timer for the delayed communication warning: re-arming it replaces
     // the warning of an earlier attempt, and a later successful
     // re-initialisation or a device that goes away cancels it.
@@ -117,23 +117,24 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
         [this]() -> QList<QWidget *> {
             return {m_toolArea, m_mixerArea, m_dawMasterArea, m_setupView, m_aboutView};
         },
-        m_mixerArea, static_cast<DawMasterArea *>(m_dawMasterArea)->masterUnit());
+        m_mixerArea, static_cast<DawMasterArea *>(m_dawMasterArea.data())->masterUnit());
 
-    connect(m_setupData, &SetupData::digitalLayoutChanged, this,
+    connect(m_setupData.get(), &SetupData::digitalLayoutChanged, this,
             &AreaManager::slotDigitalLayoutChanged);
     m_digitalModeNotifier =
         new NotificationController(m_setupData->memoryApi(), this, ParamId::kDigitalMode, 0,
                                    SLOT(slotDigitalModeChanged(UINT32)));
 
-    connect(m_setupData, &SetupData::viewTypeChanged, this, &AreaManager::slotViewTypeChanged);
+    connect(m_setupData.get(), &SetupData::viewTypeChanged, this,
+            &AreaManager::slotViewTypeChanged);
     applyViewType();
 
     // Without a driver component nothing of the device can be used: that is
     // the "no device" state the rest of the program already handles.
     kxdriver::IDeviceApi *device = m_setupData->deviceApi();
     if (device) {
-        m_statusObserver = new StatusObserver(this);
-        device->AdviseStatus(m_statusObserver);
+        m_statusObserver = std::make_unique<StatusObserver>(this);
+        device->AdviseStatus(m_statusObserver.get());
     }
     if (!device || device->IsDeviceMissing())
         showMask(true, true);
@@ -141,34 +142,21 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
 
 AreaManager::~AreaManager()
 {
-    // Its hub is advised on the device through SetupData.
-    delete m_remoteControl;
-    m_remoteControl = nullptr;
+    // Its hub is advised on the device through SetupData; it goes before the
+    // link ends.
+    m_remoteControl.reset();
     if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
         device->End();
         if (m_statusObserver)
-            device->UnadviseStatus(m_statusObserver);
+            device->UnadviseStatus(m_statusObserver.get());
     }
-    delete m_statusObserver;
-    m_statusObserver = nullptr;
     deleteEffectEditors();
-
-    // The areas and controls hold SetupData and bindings through it: they go
-    // before it does.
-    delete m_setupView; // the main window's children, bound through SetupData
-    delete m_aboutView;
-    delete m_digitalModeNotifier;
-    delete m_toolArea;
-    delete m_scrollArea;
-    delete m_scrollBarArea;
-    delete m_dawMasterArea;
-    delete m_meterArea;
-    delete m_setupData;
+    // The members' declared order does the rest.
 }
 
 void AreaManager::buildAreas()
 {
-    m_toolArea = new ToolArea(this, m_setupData);
+    m_toolArea = new ToolArea(this, m_setupData.get());
     m_toolArea->setMinimumSize(0, kToolAreaHeight);
     m_toolArea->setMaximumSize(991, kToolAreaHeight);
 
@@ -181,7 +169,7 @@ void AreaManager::buildAreas()
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setAutoFillBackground(true);
     // The row fixes its own width by the digital layout (1224 for 24 strips).
-    m_mixerArea = new MixerArea(nullptr, m_setupData, true);
+    m_mixerArea = new MixerArea(nullptr, m_setupData.get(), true);
     m_mixerArea->setFixedHeight(kMixerHeight);
     m_scrollArea->setWidget(m_mixerArea);
     // The meter view shows the lower part of the row; re-apply the position
@@ -189,15 +177,15 @@ void AreaManager::buildAreas()
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { m_scrollArea->verticalScrollBar()->setValue(m_mixerVerticalPos); });
 
-    auto *scrollBarArea = new ScrollBarArea(this, m_setupData);
+    auto *scrollBarArea = new ScrollBarArea(this, m_setupData.get());
     m_scrollBarArea = scrollBarArea;
     m_scrollBarArea->setMinimumSize(0, 24);
     m_scrollBarArea->setMaximumSize(814, 24);
 
-    m_dawMasterArea = new DawMasterArea(this, m_setupData);
+    m_dawMasterArea = new DawMasterArea(this, m_setupData.get());
     m_dawMasterArea->setFixedSize(175, 538);
 
-    auto *meterArea = new MeterArea(this, m_setupData);
+    auto *meterArea = new MeterArea(this, m_setupData.get());
     m_meterArea = meterArea;
     m_meterArea->setMinimumSize(0, 160);
     m_meterArea->setMaximumSize(814, 160);
@@ -299,7 +287,7 @@ void AreaManager::applyViewType()
             m_setupView->update();
             return;
         }
-        auto *setupView = new SetupView(m_mainWindow, m_setupData);
+        auto *setupView = new SetupView(m_mainWindow, m_setupData.get());
         connect(setupView, &SetupView::remoteControlRequested, this,
                 &AreaManager::openRemoteControlPage);
         connect(setupView, &SetupView::sceneFileDropped, this, &AreaManager::openSceneFile);
@@ -312,7 +300,7 @@ void AreaManager::applyViewType()
         return;
     }
     if (type == 3 && !m_aboutView) {
-        auto *aboutView = new AboutView(m_mainWindow, m_setupData, this);
+        auto *aboutView = new AboutView(m_mainWindow, m_setupData.get(), this);
         connect(aboutView, &AboutView::sceneFileDropped, this, &AreaManager::openSceneFile);
         m_aboutView = aboutView;
         m_aboutView->move(kViewPos);
@@ -413,6 +401,11 @@ void AreaManager::dropEvent(QDropEvent *event)
     // qualifies (removed since the drag began), so the user is told.
     openSceneFile(SceneFileDrop::firstLocalPath(event->mimeData()));
     event->acceptProposedAction();
+}
+
+ToolArea *AreaManager::toolArea() const
+{
+    return m_toolArea;
 }
 
 void AreaManager::openSceneFile(const QString &path)
@@ -741,7 +734,7 @@ void AreaManager::startRemoteControl()
 {
     if (m_remoteControl || !m_setupData->memoryApi())
         return;
-    m_remoteControl = new RemoteControlService(m_setupData);
+    m_remoteControl = std::make_unique<RemoteControlService>(m_setupData.get());
     m_remoteControl->applyPreferences();
 }
 
@@ -749,7 +742,7 @@ void AreaManager::openRemoteControlPage()
 {
     if (!m_remoteControl)
         return;
-    auto *page = new RemoteControlDialog(m_remoteControl, m_mainWindow);
+    auto *page = new RemoteControlDialog(m_remoteControl.get(), m_mainWindow);
     page->move(m_mainWindow->geometry().center() - page->rect().center());
     page->show();
 }

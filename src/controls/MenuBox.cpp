@@ -39,13 +39,6 @@ void MenuBox::addItem(const ListItem &item)
     update();
 }
 
-void MenuBox::clearItems()
-{
-    m_items.clear();
-    m_currentIndex = -1;
-    update();
-}
-
 QString MenuBox::itemText(int index) const
 {
     if (index < 0 || index >= count())

@@ -23,7 +23,6 @@ public:
     ~MenuBox() override;
 
     virtual void addItem(const ListItem &item);
-    void clearItems();
     int count() const { return int(m_items.size()); }
     const ListItem &item(int index) const { return m_items.at(index); }
     QString itemText(int index) const;
