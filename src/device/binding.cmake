@@ -4,7 +4,7 @@ target_sources(kxcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/NotificationTypes.h ${CMAKE_CURRENT_LIST_DIR}/CustomEventTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/ParamChangeEvent.h ${CMAKE_CURRENT_LIST_DIR}/MeterEvent.h
   ${CMAKE_CURRENT_LIST_DIR}/StatusObserverEvent.h ${CMAKE_CURRENT_LIST_DIR}/FxEvent.h
-  ${CMAKE_CURRENT_LIST_DIR}/UncountedObserver.h
+  ${CMAKE_CURRENT_LIST_DIR}/UncountedObserver.h ${CMAKE_CURRENT_LIST_DIR}/ReportObserver.h
   ${CMAKE_CURRENT_LIST_DIR}/FxMemObserver.cpp ${CMAKE_CURRENT_LIST_DIR}/FxMemObserver.h
   ${CMAKE_CURRENT_LIST_DIR}/StatusObserver.cpp ${CMAKE_CURRENT_LIST_DIR}/StatusObserver.h
   ${CMAKE_CURRENT_LIST_DIR}/FirmVersionReceiver.h
