@@ -226,8 +226,8 @@ void TestParamBinding::rebinding_data()
                                      << QStringList{"Unadvise 16/4", "Advise 16/6"};
     QTest::newRow("the same address") << int(ParamId::kInputFaderBase) << 4 << false
                                       << QStringList{"Unadvise 16/4", "Advise 16/4"};
-    QTest::newRow("another interface") << int(ParamId::kInputFaderBase + 1) << 4 << true
-                                       << QStringList{"Unadvise 16/4"};
+    QTest::newRow("another interface")
+        << int(ParamId::kInputFaderBase + 1) << 4 << true << QStringList{"Unadvise 16/4"};
 }
 
 void TestParamBinding::rebinding()
