@@ -113,7 +113,7 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
             &AreaManager::slotDigitalLayoutChanged);
     m_digitalModeNotifier =
         new NotificationController(m_setupData->memoryApi(), this, ParamId::kDigitalMode, 0,
-                                   SLOT(slotDigitalModeChanged(UINT32)));
+                                   &AreaManager::slotDigitalModeChanged);
 
     connect(m_setupData, &SetupData::viewTypeChanged, this, &AreaManager::slotViewTypeChanged);
     applyViewType();

@@ -13,9 +13,9 @@ target_sources(kxcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MeterObserver.cpp ${CMAKE_CURRENT_LIST_DIR}/MeterObserver.h
   ${CMAKE_CURRENT_LIST_DIR}/ParamBinding.cpp ${CMAKE_CURRENT_LIST_DIR}/ParamBinding.h
   ${CMAKE_CURRENT_LIST_DIR}/MemObserver.cpp ${CMAKE_CURRENT_LIST_DIR}/MemObserver.h
+  ${CMAKE_CURRENT_LIST_DIR}/NotificationController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NotificationController.h
 )
 target_sources(kxgui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AbstractController.cpp ${CMAKE_CURRENT_LIST_DIR}/AbstractController.h
-  ${CMAKE_CURRENT_LIST_DIR}/NotificationController.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NotificationController.h
 )
