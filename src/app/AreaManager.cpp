@@ -123,7 +123,7 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
             &AreaManager::slotDigitalLayoutChanged);
     m_digitalModeNotifier =
         new NotificationController(m_setupData->memoryApi(), this, ParamId::kDigitalMode, 0,
-                                   SLOT(slotDigitalModeChanged(UINT32)));
+                                   &AreaManager::slotDigitalModeChanged);
 
     connect(m_setupData.get(), &SetupData::viewTypeChanged, this,
             &AreaManager::slotViewTypeChanged);
