@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextDocument>
@@ -22,6 +23,11 @@ const QColor kAccent(0, 168, 214);
 const QColor kPanel(40, 40, 40);
 const QColor kPage(24, 24, 24);
 const QColor kText(220, 220, 220);
+
+constexpr QSize kPreferredSize(980, 720);
+// Room for the window manager's frame, which is known only once the window is
+// shown: title bar and borders.
+constexpr QSize kFrameAllowance(16, 40);
 
 QString styleSheet()
 {
@@ -48,7 +54,7 @@ HelpViewer::HelpViewer(QWidget *parent, const QLocale &locale)
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(styleSheet());
-    resize(980, 720);
+    resize(kPreferredSize);
     buildWindow();
 }
 
@@ -141,11 +147,33 @@ void HelpViewer::showChapter(const QString &id)
         if (m_browser->source() != url)
             m_browser->setSource(url, QTextDocument::MarkdownResource);
     }
+    if (!m_placed)
+        placeOnScreen();
     show();
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+}
+
+void HelpViewer::placeOnScreen()
+{
+    // Opened for the first time: as large as the screen allows, centred over
+    // the main window and whole on its screen, so that no window manager puts
+    // the bottom rows or the scroll bar out of reach.
+    m_placed = true;
+    const QWidget *mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = mainWindow ? mainWindow->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(kPreferredSize.boundedTo(area.size() - kFrameAllowance));
+    QRect frame(QPoint(), size() + kFrameAllowance);
+    frame.moveCenter(mainWindow && mainWindow->isVisible() ? mainWindow->frameGeometry().center()
+                                                           : area.center());
+    frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
+    move(frame.topLeft());
 }
 
 QString HelpViewer::currentChapter() const

@@ -41,6 +41,7 @@ public:
 
 private:
     void buildWindow();
+    void placeOnScreen();
     void slotSourceChanged(const QUrl &url);
     void slotSearchEdited(const QString &words);
     void slotSearch();
@@ -52,4 +53,5 @@ private:
     QLabel *m_searchResult = nullptr;
     QToolButton *m_back = nullptr;
     QToolButton *m_forward = nullptr;
+    bool m_placed = false;
 };

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
@@ -29,6 +30,8 @@ private slots:
     void viewsFindTheirChapters_data();
     void viewsFindTheirChapters();
     void showsTheChapterInItsTitle();
+    void opensWholeOnTheScreen_data();
+    void opensWholeOnTheScreen();
     void backAndForward();
     void searchGoesThroughEveryChapter_data();
     void searchGoesThroughEveryChapter();
@@ -106,6 +109,48 @@ void TstHelpViewer::showsTheChapterInItsTitle()
     QCOMPARE(viewer.currentChapter(), QStringLiteral("effects"));
     viewer.showChapter(QStringLiteral("no-such-chapter"));
     QCOMPARE(viewer.currentChapter(), viewer.chapters().chapters().first().id);
+}
+
+void TstHelpViewer::opensWholeOnTheScreen_data()
+{
+    QTest::addColumn<QPoint>("mainWindowAt");
+    QTest::newRow("no main window") << QPoint(-1, -1);
+    QTest::newRow("main window at the top left") << QPoint(0, 0);
+    QTest::newRow("main window near the bottom right") << QPoint(1, 1);
+}
+
+void TstHelpViewer::opensWholeOnTheScreen()
+{
+    // The window, its frame and its scroll bars stay on the screen however
+    // small the screen (the offscreen screen is 800 x 600) and wherever the
+    // main window is.
+    QFETCH(QPoint, mainWindowAt);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget mainWindow;
+    mainWindow.resize(300, 200);
+    if (mainWindowAt == QPoint(1, 1))
+        mainWindow.move(area.bottomRight() - QPoint(320, 220));
+    else
+        mainWindow.move(area.topLeft());
+    if (mainWindowAt != QPoint(-1, -1)) {
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    }
+    HelpViewer viewer(mainWindowAt == QPoint(-1, -1) ? nullptr : &mainWindow,
+                      QLocale(QLocale::English));
+    viewer.showChapter(QStringLiteral("mixer"));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY2(area.contains(viewer.frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4 on a screen of %5x%6")
+                            .arg(viewer.frameGeometry().width())
+                            .arg(viewer.frameGeometry().height())
+                            .arg(viewer.frameGeometry().x())
+                            .arg(viewer.frameGeometry().y())
+                            .arg(area.width())
+                            .arg(area.height())));
+    // Still a window to read in.
+    QVERIFY(viewer.width() >= area.width() * 3 / 4);
+    QVERIFY(viewer.height() >= area.height() * 3 / 4);
 }
 
 void TstHelpViewer::backAndForward()
