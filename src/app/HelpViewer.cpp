@@ -24,7 +24,6 @@ const QColor kPanel(40, 40, 40);
 const QColor kPage(24, 24, 24);
 const QColor kText(220, 220, 220);
 
-constexpr QSize kPreferredSize(980, 720);
 // Room for the window manager's frame, which is known only once the window is
 // shown: title bar and borders.
 constexpr QSize kFrameAllowance(16, 40);
@@ -103,7 +102,9 @@ void HelpViewer::buildWindow()
     splitter->addWidget(m_contents);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 740});
+    // The page takes the manual's widest pictures (ManualBrowser::kMaxPictureWidth
+    // and the page margins) beside its vertical scroll bar.
+    splitter->setSizes({220, 760});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

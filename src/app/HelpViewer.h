@@ -22,6 +22,9 @@ class HelpViewer : public QWidget
 public:
     explicit HelpViewer(QWidget *parent = nullptr, const QLocale &locale = QLocale::system());
 
+    // The size the window opens with where the screen allows it.
+    static constexpr QSize kPreferredSize{980, 720};
+
     // Shows the chapter (the first one for an unknown id) and brings the
     // window to the front.
     void showChapter(const QString &id);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
@@ -32,6 +33,8 @@ private slots:
     void showsTheChapterInItsTitle();
     void opensWholeOnTheScreen_data();
     void opensWholeOnTheScreen();
+    void widestPictureFitsThePage_data();
+    void widestPictureFitsThePage();
     void backAndForward();
     void searchGoesThroughEveryChapter_data();
     void searchGoesThroughEveryChapter();
@@ -151,6 +154,31 @@ void TstHelpViewer::opensWholeOnTheScreen()
     // Still a window to read in.
     QVERIFY(viewer.width() >= area.width() * 3 / 4);
     QVERIFY(viewer.height() >= area.height() * 3 / 4);
+}
+
+void TstHelpViewer::widestPictureFitsThePage_data()
+{
+    QTest::addColumn<QString>("chapter");
+    const ManualChapters english{QLocale(QLocale::English)};
+    for (const ManualChapters::Chapter &chapter : english.chapters())
+        QTest::newRow(qPrintable(chapter.id)) << chapter.id;
+}
+
+void TstHelpViewer::widestPictureFitsThePage()
+{
+    // At the size the window opens with, a chapter's widest picture fits the
+    // page: no sideways scrolling to see the right edge of the mixer.
+    QFETCH(QString, chapter);
+    HelpViewer viewer(nullptr, QLocale(QLocale::English));
+    viewer.showChapter(chapter);
+    viewer.resize(HelpViewer::kPreferredSize);
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTRY_COMPARE(viewer.size(), HelpViewer::kPreferredSize);
+    QCoreApplication::processEvents();
+    QVERIFY2(!viewer.browser()->horizontalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("page %1 wide, text %2 wide")
+                            .arg(viewer.browser()->viewport()->width())
+                            .arg(viewer.browser()->document()->idealWidth())));
 }
 
 void TstHelpViewer::backAndForward()
