@@ -93,6 +93,9 @@ void HelpViewer::buildWindow()
     m_contents->setObjectName(QStringLiteral("ManualContents"));
     m_contents->setAccessibleName(tr("Contents"));
     m_contents->setFont(SharedFonts::bold10());
+    // A title longer than the list is wide takes a second line.
+    m_contents->setWordWrap(true);
+    m_contents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const ManualChapters::Chapter &chapter : m_chapters.chapters())
         m_contents->addItem(chapter.title);
     m_browser = new ManualBrowser(this);

@@ -35,6 +35,8 @@ private slots:
     void opensWholeOnTheScreen();
     void widestPictureFitsThePage_data();
     void widestPictureFitsThePage();
+    void contentsShowEveryTitleWhole_data();
+    void contentsShowEveryTitleWhole();
     void backAndForward();
     void searchGoesThroughEveryChapter_data();
     void searchGoesThroughEveryChapter();
@@ -179,6 +181,35 @@ void TstHelpViewer::widestPictureFitsThePage()
              qPrintable(QStringLiteral("page %1 wide, text %2 wide")
                             .arg(viewer.browser()->viewport()->width())
                             .arg(viewer.browser()->document()->idealWidth())));
+}
+
+void TstHelpViewer::contentsShowEveryTitleWhole_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("English") << int(QLocale::English);
+    QTest::newRow("Japanese") << int(QLocale::Japanese);
+}
+
+void TstHelpViewer::contentsShowEveryTitleWhole()
+{
+    // A long chapter title ("Mixes, copy mix, solo and mute" in Japanese)
+    // takes a second line in the contents instead of running out of the list.
+    QFETCH(int, language);
+    HelpViewer viewer(nullptr, QLocale(QLocale::Language(language)));
+    viewer.showChapter(QStringLiteral("mixer"));
+    viewer.resize(HelpViewer::kPreferredSize);
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTRY_COMPARE(viewer.size(), HelpViewer::kPreferredSize);
+    QListWidget *contents = viewer.contents();
+    const QFontMetrics metrics(contents->font());
+    for (int i = 0; i < contents->count(); ++i) {
+        const QRect place = contents->visualItemRect(contents->item(i));
+        const QRect text = metrics.boundingRect(QRect(0, 0, place.width(), 1000), Qt::TextWordWrap,
+                                                contents->item(i)->text());
+        QVERIFY2(place.right() < contents->viewport()->width() && text.height() <= place.height(),
+                 qPrintable(contents->item(i)->text()));
+    }
+    QVERIFY(!contents->horizontalScrollBar()->isVisible());
 }
 
 void TstHelpViewer::backAndForward()
