@@ -185,9 +185,7 @@ void TstHelpViewer::widestPictureFitsThePage()
 
 void TstHelpViewer::contentsShowEveryTitleWhole_data()
 {
-    QTest::addColumn<int>("language");
-    QTest::newRow("English") << int(QLocale::English);
-    QTest::newRow("Japanese") << int(QLocale::Japanese);
+    everyChapterHasATitleAndItsPictures_data(); // English and Japanese
 }
 
 void TstHelpViewer::contentsShowEveryTitleWhole()
