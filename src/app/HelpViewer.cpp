@@ -27,6 +27,8 @@ const QColor kText(220, 220, 220);
 // Room for the window manager's frame, which is known only once the window is
 // shown: title bar and borders.
 constexpr QSize kFrameAllowance(16, 40);
+// The main window's own title bar, the tool area.
+constexpr int kMainToolBarRows = 28;
 
 QString styleSheet()
 {
@@ -162,9 +164,11 @@ void HelpViewer::showChapter(const QString &id)
 
 void HelpViewer::placeOnScreen()
 {
-    // Opened for the first time: as large as the screen allows, centred over
-    // the main window and whole on its screen, so that no window manager puts
-    // the bottom rows or the scroll bar out of reach.
+    // Opened for the first time: as large as the screen allows, over the main
+    // window below its tool bar (the window stays above the main window, whose
+    // close, view and help keys stay reachable where the screen has the room)
+    // and whole on its screen, so that no window manager puts the bottom rows
+    // or the scroll bar out of reach.
     m_placed = true;
     const QWidget *mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
     const QScreen *screen = mainWindow ? mainWindow->screen() : this->screen();
@@ -173,8 +177,12 @@ void HelpViewer::placeOnScreen()
     const QRect area = screen->availableGeometry();
     resize(kPreferredSize.boundedTo(area.size() - kFrameAllowance));
     QRect frame(QPoint(), size() + kFrameAllowance);
-    frame.moveCenter(mainWindow && mainWindow->isVisible() ? mainWindow->frameGeometry().center()
-                                                           : area.center());
+    frame.moveCenter(area.center());
+    if (mainWindow && mainWindow->isVisible()) {
+        const QRect main = mainWindow->frameGeometry();
+        frame.moveCenter(main.center());
+        frame.moveTop(main.top() + kMainToolBarRows);
+    }
     frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
     frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
     move(frame.topLeft());
