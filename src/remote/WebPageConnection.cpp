@@ -45,6 +45,9 @@ WebPageConnection::WebPageConnection(QTcpSocket *socket, qsizetype maxMessageByt
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(kReadBufferBytes);
+    // Echoes are small frames sent while earlier ones may be unacknowledged:
+    // without this, Nagle's algorithm holds them for the page's delayed ACK.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QTcpSocket::readyRead, this, &WebPageConnection::readInput);
     connect(m_socket, &QTcpSocket::disconnected, this, &WebPageConnection::finish);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &WebPageConnection::finish);
