@@ -12,7 +12,7 @@ say "checking the Debian packages of scripts/setup-deps.sh (installs the missing
 "$here/scripts/setup-deps.sh"
 say "configuring $build"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-say "building the editor, the driver component, the virtual device, its command line and control panel, the manual ($jobs jobs; the tests are left out)"
+say "building the editor, the driver component, the virtual device, its command line and control panel, the effect plug-ins with the factory presets, the manual ($jobs jobs; the tests are left out)"
 cmake --build "$build" --target kx460-editor -j"$jobs"
 bin="$build/bin"
 # The driver's installation record (system-scope settings "Path"), which the

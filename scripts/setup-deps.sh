@@ -10,13 +10,14 @@ packages=(
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
   libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
   clang libclang-rt-14-dev clang-format
-  qt6-websockets-dev qt6-httpserver-dev liblo-dev libqrencode-dev
+  qt6-websockets-dev liblo-dev libqrencode-dev
   liblo-tools chromium chromium-driver python3-selenium
   xvfb xauth openbox x11-utils xdotool imagemagick weston qt6-wayland
   qt6-base-private-dev libwayland-dev wayland-protocols sway grim
   at-spi2-core python3-pyatspi dbus-daemon
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
-  unzip zip
+  unzip zip poppler-utils
+  debhelper dpkg-dev lintian systemd
 )
 
 missing=()

@@ -5,10 +5,14 @@
 //                        the token
 //   release -> regained: from the sister's release until the editor's worker
 //                        reports code 2
-// Prints median and 99th percentile; never fails.
+// Prints median and 99th percentile beside the floor, measured first: a
+// ping-pong over two process-shared semaphores between two processes (the
+// arbitration's signals are such semaphores). Never fails.
 //   bench_arbitration [rounds]   (default 50)
 
+#include "PingPong.h"
 #include "device/ArbitrationNames.h"
+
 #include "device/CMySwitchHandler.h"
 #include "device/CPJEvent.h"
 #include "device/CPJMutex.h"
@@ -67,6 +71,8 @@ int main(int argc, char *argv[])
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
     const std::string prefix = "bench.kx460." + std::to_string(::getpid());
+    // Before any thread exists: the floor forks.
+    const Samples floor = PingPong::sharedSemaphores(2000);
 
     std::vector<double> requestToGrant;
     std::vector<double> releaseToRegain;
@@ -111,9 +117,17 @@ int main(int argc, char *argv[])
     ::unlink(kxplatform::tokenLockPath(ArbitrationNames::token(prefix)).c_str());
 
     std::printf("arbitration token hand-over, %zu rounds\n", requestToGrant.size());
+    std::printf("  floor, shared-semaphore ping-pong between two processes: median %.3f ms, p99 "
+                "%.3f ms\n",
+                floor.median() / 1000.0, floor.percentile(0.99) / 1000.0);
     std::printf("  request -> granted to the other program: median %.2f ms, p99 %.2f ms\n",
                 percentile(requestToGrant, 0.5), percentile(requestToGrant, 0.99));
     std::printf("  release -> regained by the editor:       median %.2f ms, p99 %.2f ms\n",
                 percentile(releaseToRegain, 0.5), percentile(releaseToRegain, 0.99));
+    const double floorMs = floor.median() / 1000.0;
+    std::printf("  ratio of the medians to the floor's: %.0fx (request -> granted), %.0fx (release "
+                "-> regained)\n",
+                Samples::ratio(percentile(requestToGrant, 0.5), floorMs),
+                Samples::ratio(percentile(releaseToRegain, 0.5), floorMs));
     return 0;
 }

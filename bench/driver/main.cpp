@@ -1,9 +1,13 @@
 // kx460-bench-driver: figures of the driver component over the real socket.
 // Starts a private kx460-vdev, loads libkx460mixer.so the way the editor does,
-// and prints: SetParam-to-own-Notify latency (median, 99th percentile),
+// and prints: SetParam-to-own-Notify latency (median, 99th percentile)
+// beside its floor, a ping-pong over a Unix stream socket between two
+// processes (the daemon's link is one; a write and its report make one round),
 // GetParam calls per second, meter frames per second delivered, and the
 // daemon's CPU use while it streams meters (from /proc/<pid>/stat). Prints
 // figures only; never fails a build.
+
+#include "PingPong.h"
 
 #include "device/DriverLoader.h"
 #include "device/DriverRef.h"
@@ -114,6 +118,8 @@ double percentile(std::vector<double> sorted, double p)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Before any thread of the driver exists: the floor forks.
+    const Samples floor = PingPong::unixStream(2000);
     QTemporaryDir runtime;
     const QString socket = runtime.filePath(QStringLiteral("bench.sock"));
     qputenv("KX460_VDEV_SOCKET", QFile::encodeName(socket));
@@ -159,9 +165,14 @@ int main(int argc, char **argv)
             micros.push_back(std::chrono::duration<double, std::micro>(at - start).count());
     }
     memory->UnadviseParam(16, 0, &latency);
-    std::printf("SetParam to own Notify: median %.1f us, p99 %.1f us (%zu of %d writes; target p99 "
-                "< 1000 us)\n",
-                percentile(micros, 0.5), percentile(micros, 0.99), micros.size(), kWrites);
+    const double p50 = percentile(micros, 0.5);
+    const double p99 = percentile(micros, 0.99);
+    std::printf("SetParam to own Notify: median %.1f us, p99 %.1f us (%zu of %d writes)\n", p50,
+                p99, micros.size(), kWrites);
+    std::printf("  floor, Unix-socket ping-pong between two processes: median %.1f us, p99 %.1f us"
+                " (%zu rounds); ratio %.2fx / %.2fx\n",
+                floor.median(), floor.percentile(0.99), floor.size(),
+                Samples::ratio(p50, floor.median()), Samples::ratio(p99, floor.percentile(0.99)));
 
     // 2. GetParam from the mirror.
     int32_t sink = 0, v = 0;

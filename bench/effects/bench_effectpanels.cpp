@@ -6,7 +6,10 @@
 //                     in-process device
 //   preset save/load  a channel-strip preset through the plug-in's component:
 //                     atomic save, and load back onto the device
-// Prints median and 90th percentile; never fails.
+// Beside each, its floor in the same run: a label of the panel's size that
+// draws text, made and rendered the same way; the preset file's bytes written
+// atomically (QSaveFile) and read back with no plug-in between.
+// Prints median and 90th percentile and the ratio of the medians; never fails.
 //   bench_effectpanels [runs]      (default 50)
 
 #include "LocalMixerApi.h"
@@ -21,7 +24,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -31,7 +36,15 @@
 
 namespace {
 
-void report(const char *what, std::vector<double> ms)
+double median(std::vector<double> ms)
+{
+    if (ms.empty())
+        return 0.0;
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+void report(const char *what, std::vector<double> ms, const std::vector<double> &floor = {})
 {
     if (ms.empty()) {
         std::printf("%-18s no figures\n", what);
@@ -39,9 +52,13 @@ void report(const char *what, std::vector<double> ms)
     }
     const double first = ms.front(); // the cold run: libraries loaded, fonts and pictures made
     std::sort(ms.begin(), ms.end());
-    std::printf("%-18s median %7.3f ms   p90 %7.3f ms   first run %7.3f ms   (%zu runs)\n", what,
+    std::printf("%-18s median %7.3f ms   p90 %7.3f ms   first run %7.3f ms   (%zu runs)", what,
                 ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 9 / 10)], first,
                 ms.size());
+    if (!floor.empty())
+        std::printf("   floor median %7.3f ms, ratio %.1fx", median(floor),
+                    median(floor) > 0 ? ms[ms.size() / 2] / median(floor) : 0.0);
+    std::printf("\n");
 }
 
 double elapsedMs(const QElapsedTimer &t)
@@ -59,6 +76,7 @@ int main(int argc, char **argv)
     const QString folder = QCoreApplication::applicationDirPath() + "/fx";
 
     std::vector<double> loading, viewing, saving, loadingPreset;
+    std::vector<double> bareViewing, bareSaving, bareReading;
     QList<LoadedEffectPlugin> plugins;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
@@ -99,12 +117,40 @@ int main(int argc, char **argv)
         loadingPreset.push_back(elapsedMs(t));
         if (!saved || !loaded)
             std::printf("run %d: preset %s failed\n", i, saved ? "load" : "save");
+
+        // The floors, on the same sizes and bytes.
+        const QSize size = view->size();
+        t.restart();
+        auto *label = new QLabel(QStringLiteral("CHANNEL STRIP  GATE  COMP  EQ  -6.0 dB"), &window);
+        label->resize(size);
+        QImage bareFrame(size, QImage::Format_RGB32);
+        label->render(&bareFrame);
+        bareViewing.push_back(elapsedMs(t));
+        delete label;
+        QFile written(QString::fromStdString(path));
+        const QByteArray bytes =
+            written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+        written.close();
+        t.restart();
+        QSaveFile copy(dir.filePath("bare.bin"));
+        if (copy.open(QIODevice::WriteOnly)) {
+            copy.write(bytes);
+            copy.commit();
+        }
+        bareSaving.push_back(elapsedMs(t));
+        t.restart();
+        QFile back(dir.filePath("bare.bin"));
+        if (back.open(QIODevice::ReadOnly))
+            back.readAll();
+        bareReading.push_back(elapsedMs(t));
     }
     strip->setDriver(nullptr);
 
     report("load fx folder", loading);
-    report("view to frame", viewing);
-    report("preset save", saving);
-    report("preset load", loadingPreset);
+    report("view to frame", viewing, bareViewing);
+    report("preset save", saving, bareSaving);
+    report("preset load", loadingPreset, bareReading);
+    std::printf("(floors: a label of the panel's size that draws text, made and rendered; the "
+                "preset's bytes saved with QSaveFile and read back)\n");
     return 0;
 }

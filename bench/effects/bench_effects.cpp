@@ -3,7 +3,9 @@
 // KX460:
 //   open editor   from the press on a strip's edit button to the editor
 //                 window's first painted frame (window, plug-in and panel
-//                 created, laid out, placed and painted)
+//                 created, laid out, placed and painted): the first open of
+//                 the run (cold: the plug-in's first panel, its pictures and
+//                 fonts) beside the warm ones that follow
 //   load preset   one preset file read into the plug-in (class check, read,
 //                 state applied to the panel and written to the device)
 // Then runs bench_startup (beside this program) for the main window's
@@ -158,7 +160,14 @@ int main(int argc, char **argv)
     std::printf("channel-strip effect editor, in-process KX460, %s, plug-ins of %s:\n",
                 qPrintable(QGuiApplication::platformName()),
                 qPrintable(QCoreApplication::applicationDirPath() + QStringLiteral("/fx")));
-    print("open editor", opening);
+    if (!opening.empty()) {
+        std::printf("  %-14s %7.2f ms (the run's first open)\n", "first open", opening.front());
+        const std::vector<double> warm(opening.begin() + 1, opening.end());
+        print("warm open", warm);
+        if (!warm.empty())
+            std::printf("  %-14s first open / warm median: %.2fx\n", "",
+                        opening.front() / percentile(warm, 0.5));
+    }
     print("load preset", loading);
     if (opening.empty())
         std::printf("  (no editor window painted: is the channel-strip plug-in in fx?)\n");

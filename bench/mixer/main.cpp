@@ -8,7 +8,12 @@
 //   changing  - every meter's level and peak counts change on every frame;
 //   steady    - the words move but no LED count changes (no repaint may happen);
 //   device    - the in-process device's own frames from music-like signals.
-// Figures are printed; the program never fails on them. The whole run is made
+// Each source runs at 60 frames a second, paced by the clock, the event loop
+// running between frames as in the program, once the window is on the screen
+// (exposed). The floor, measured in the same run and paced the same way: a
+// frame that is one event posted from another thread to an object that does
+// nothing with it. Figures are printed; the program never fails on them. The
+// whole run is made
 // twice, at 100 % and at 200 % (QT_SCALE_FACTOR=2, where the meters draw the
 // sharp twins of their LED rows), each in a process of its own; "--scale N"
 // runs one of them.
@@ -29,11 +34,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -132,6 +141,27 @@ private:
     std::thread m_thread;
 };
 
+// The floor's receiver: takes its posted events and does nothing.
+class IdleReceiver final : public QObject
+{
+public:
+    bool event(QEvent *event) override
+    {
+        return event->type() == CustomEventTypes::kMeter || QObject::event(event);
+    }
+};
+
+// Runs the event loop until `deadline` (milliseconds of `clock`).
+void runEventsUntil(const QElapsedTimer &clock, double deadline)
+{
+    const double remaining = deadline - double(clock.nsecsElapsed()) / 1e6;
+    if (remaining <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(int(std::ceil(remaining)), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 struct Figures {
     std::vector<double> microseconds;
     double eventMicroseconds = 0; // of which: handling the meter events
@@ -139,23 +169,28 @@ struct Figures {
     quint64 paints = 0;
 };
 
-void print(const char *name, Figures &f, int meters)
+double meanOf(const Figures &f)
 {
-    std::sort(f.microseconds.begin(), f.microseconds.end());
     double sum = 0;
     for (double us : f.microseconds)
         sum += us;
+    return f.microseconds.empty() ? 0.0 : sum / double(f.microseconds.size());
+}
+
+void print(const char *name, Figures &f, int meters, double floorMean)
+{
+    std::sort(f.microseconds.begin(), f.microseconds.end());
     const size_t n = f.microseconds.size();
-    const double mean = n ? sum / double(n) : 0.0;
+    const double mean = meanOf(f);
     const double p50 = n ? f.microseconds[n / 2] : 0.0;
     const double p99 = n ? f.microseconds[std::min(n - 1, n * 99 / 100)] : 0.0;
     const double seconds = double(n) / kFramesPerSecond;
     std::printf("%-9s %4zu frames, %2d meters: UI time per frame mean %7.1f us (events %6.1f us), "
                 "median %7.1f us, p99 %7.1f us (%s 500 us); repaints asked %6.0f/s, meter paints "
-                "%6.0f/s\n",
+                "%6.0f/s; mean %.1fx the floor's\n",
                 name, n, meters, mean, n ? f.eventMicroseconds / double(n) : 0.0, p50, p99,
                 mean < 500.0 ? "under" : "OVER", double(f.repaintRequests) / seconds,
-                double(f.paints) / seconds);
+                double(f.paints) / seconds, floorMean > 0 ? mean / floorMean : 0.0);
 }
 
 } // namespace
@@ -197,6 +232,16 @@ int runAtScale(int argc, char **argv)
         meters.push_back(overview->meter(n));
 
     window.show();
+    // Nothing is measured before the window is on the screen.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())
+           && waited.elapsed() < 10000)
+        app.processEvents(QEventLoop::AllEvents, 20);
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) {
+        std::printf("the window is not exposed within 10 s; no figures\n");
+        return 0;
+    }
     for (int i = 0; i < 20; ++i)
         app.processEvents();
 
@@ -208,7 +253,10 @@ int runAtScale(int argc, char **argv)
             requests0 += meter->repaintRequests();
             paints0 += meter->paintCount();
         }
+        QElapsedTimer clock;
+        clock.start();
         for (int frame = 0; frame < kFrames; ++frame) {
+            runEventsUntil(clock, frame * 1000.0 / kFramesPerSecond);
             produce(frame); // on the driver's thread; only posts events
             QElapsedTimer timer;
             timer.start();
@@ -226,6 +274,17 @@ int runAtScale(int argc, char **argv)
         figures.paints -= paints0;
         return figures;
     };
+
+    // The floor: one event a frame, posted from another thread, taken by an
+    // object that does nothing with it.
+    IdleReceiver receiver;
+    Figures floor = measure([&](int) {
+        std::thread post([&receiver] {
+            QCoreApplication::postEvent(&receiver, new QEvent(CustomEventTypes::kMeter));
+        });
+        post.join();
+    });
+    const double floorMean = meanOf(floor);
 
     // Crafted frames, delivered from the source's own thread.
     FrameSource source;
@@ -273,9 +332,10 @@ int runAtScale(int argc, char **argv)
                 "overview hidden)\n",
                 kFramesPerSecond, qPrintable(QGuiApplication::platformName()),
                 window.devicePixelRatio(), SkinPixmaps::pictureRatio(), count);
-    print("changing", changing, count);
-    print("steady", steady, count);
-    print("device", program, count);
+    print("floor", floor, 0, floorMean);
+    print("changing", changing, count, floorMean);
+    print("steady", steady, count, floorMean);
+    print("device", program, count, floorMean);
     std::printf("steady frames: %llu repaints of meters whose counts did not change (want 0)\n",
                 static_cast<unsigned long long>(steady.paints));
 
@@ -291,6 +351,8 @@ int runAtScale(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && std::strcmp(argv[1], "--scale") == 0) {
         qputenv("QT_SCALE_FACTOR", argv[2]);
         return runAtScale(argc, argv);

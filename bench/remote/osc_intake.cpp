@@ -3,8 +3,9 @@
 // (the amplification a forged source would get); then datagrams read a
 // second while one sender floods, and whether other clients are still
 // answered during and after a burst. Clients are plain sockets in threads of
-// their own, so that they read while the server sends. Prints figures only;
-// never fails.
+// their own, so that they read while the server sends. Beside the flood its
+// floor: the same flood read by a bare Qt socket in the same event loop.
+// Prints figures only; never fails.
 
 #include "RemoteDeviceFixture.h"
 
@@ -15,10 +16,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QUdpSocket>
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -90,6 +93,26 @@ std::pair<qint64, int> hear(const RawClient &client, int ms)
     return {bytes, count};
 }
 
+// One sender as fast as it can on a thread of its own while `during` runs;
+// answers the datagrams sent.
+long flood(quint16 port, const std::function<void()> &during)
+{
+    std::atomic<bool> done{false};
+    std::atomic<long> sent{0};
+    std::thread flooder([&] {
+        RawClient raw;
+        const QByteArray junk = OscCodec::encode(QStringLiteral("/mix/1/input/ANLG2/fader"), {1});
+        while (!done) {
+            raw.send(junk, port);
+            ++sent;
+        }
+    });
+    during();
+    done = true;
+    flooder.join();
+    return sent;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -132,42 +155,56 @@ int main(int argc, char **argv)
     }
     spin(1500);
 
+    // The floor: the same flood read by a bare Qt socket in the same event
+    // loop that drops every datagram unread.
+    double floorPerSecond = 0;
+    {
+        QUdpSocket bare;
+        bare.bind(QHostAddress::LocalHost, 0);
+        int read = 0;
+        QObject::connect(&bare, &QUdpSocket::readyRead, [&] {
+            char buffer[OscRemoteServer::kMaxDatagram + 1];
+            while (bare.hasPendingDatagrams() && bare.readDatagram(buffer, sizeof buffer) >= 0)
+                ++read;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        flood(bare.localPort(), [&] { spin(2000); });
+        floorPerSecond = read / (clock.elapsed() / 1000.0);
+    }
+    spin(500);
+
     // One sender as fast as it can for 2 s; a second client asks every 50 ms.
     {
-        std::atomic<bool> done{false};
-        std::atomic<long> sent{0};
-        std::thread flooder([&] {
-            RawClient raw;
-            const QByteArray junk =
-                OscCodec::encode(QStringLiteral("/mix/1/input/ANLG2/fader"), {1});
-            while (!done) {
-                raw.send(junk, port);
-                ++sent;
-            }
-        });
         RawClient asker;
         int asked = 0;
         std::atomic<int> answered{0};
+        std::atomic<bool> done{false};
         std::thread listener([&] {
             while (!done)
                 answered += asker.receive() > 0 ? 1 : 0;
         });
         const int readBefore = osc.datagramsRead();
         QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 2000) {
-            asker.send(query, port);
-            ++asked;
-            spin(50);
-        }
-        const double seconds = clock.elapsed() / 1000.0;
+        double seconds = 0;
+        const long sent = flood(port, [&] {
+            clock.start();
+            while (clock.elapsed() < 2000) {
+                asker.send(query, port);
+                ++asked;
+                spin(50);
+            }
+            seconds = clock.elapsed() / 1000.0;
+        });
         done = true;
-        flooder.join();
         listener.join();
+        const double readPerSecond = (osc.datagramsRead() - readBefore) / seconds;
         std::printf("flood from one sender: %.0f datagrams/s sent, %.0f/s read by the server; "
                     "another client answered %d of %d\n",
-                    double(sent) / seconds, (osc.datagramsRead() - readBefore) / seconds,
-                    int(answered), asked);
+                    double(sent) / seconds, readPerSecond, int(answered), asked);
+        std::printf("  floor, a bare Qt socket in the same loop under the same flood: %.0f/s read; "
+                    "the server reads %.2fx that\n",
+                    floorPerSecond, floorPerSecond > 0 ? readPerSecond / floorPerSecond : 0.0);
     }
     spin(1500);
 

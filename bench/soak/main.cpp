@@ -9,7 +9,10 @@
 //  4. clients that ask for meters and state and never read (p99 of a reading
 //     client beside them, the daemon's peak RSS).
 // Bounded in time and count: `--seconds N` sets part 1's length (default 60).
-// Prints figures only; never fails a build.
+// Beside parts 1 and 4 the floor, measured first: a Unix-socket ping-pong
+// between two processes. Prints figures only; never fails a build.
+
+#include "PingPong.h"
 
 #include "device/DriverLoader.h"
 #include "device/DriverRef.h"
@@ -276,6 +279,9 @@ int stuckClient(const QString &path, int resyncs)
 
 int main(int argc, char **argv)
 {
+    // Before any thread exists: the floor forks. A write and its report make
+    // one round over the device's Unix socket.
+    const Samples floor = PingPong::unixStream(2000);
     QCoreApplication app(argc, argv);
     int seconds = 60;
     for (int i = 1; i + 1 < argc; ++i) {
@@ -294,6 +300,8 @@ int main(int argc, char **argv)
         return 0;
     }
     DriverLoader loader;
+    std::printf("floor, Unix-socket ping-pong between two processes: median %.3f ms, p99 %.3f ms\n",
+                floor.median() / 1000.0, floor.percentile(0.99) / 1000.0);
 
     // 1. Fifty clients, each writing its own channel and waiting for the echo.
     {
@@ -344,9 +352,10 @@ int main(int argc, char **argv)
         const qint64 rssAfter = statusKb(daemon->pid(), "VmRSS");
         std::printf(
             "50 clients for %d s: %.0f confirmed writes/s, notify median %.2f ms, p99 %.2f ms; "
-            "daemon RSS %lld kB before, %lld kB after\n",
+            "daemon RSS %lld kB before, %lld kB after; p99 %.1fx the floor's\n",
             seconds, double(writes) / elapsed, percentile(all, 0.5), percentile(all, 0.99),
-            rssBefore, rssAfter);
+            rssBefore, rssAfter,
+            Samples::ratio(percentile(all, 0.99), floor.percentile(0.99) / 1000.0));
         for (int i = 0; i < kClients; ++i) {
             clients[i].memory->UnadviseParam(20, uint16_t(i % 28), observers[i].get());
             release(clients[i]);
@@ -436,9 +445,11 @@ int main(int argc, char **argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const auto beside = echoTimes(reader, readerObserver, 1, 300);
         const qint64 peakAfter = statusKb(daemon->pid(), "VmHWM");
-        std::printf("20 clients that never read: reader p99 %.2f ms alone, %.2f ms beside them; "
-                    "daemon peak RSS %lld kB before, %lld kB after\n",
-                    percentile(alone, 0.99), percentile(beside, 0.99), peakBefore, peakAfter);
+        std::printf("20 clients that never read: reader p99 %.2f ms alone, %.2f ms beside them "
+                    "(%.1fx the floor's p99); daemon peak RSS %lld kB before, %lld kB after\n",
+                    percentile(alone, 0.99), percentile(beside, 0.99),
+                    Samples::ratio(percentile(beside, 0.99), floor.percentile(0.99) / 1000.0),
+                    peakBefore, peakAfter);
         for (int fd : stuck) {
             if (fd >= 0)
                 ::close(fd);

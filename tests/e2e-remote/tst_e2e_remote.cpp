@@ -1,8 +1,7 @@
 // End to end on an X display: the running editor's remote control against the
 // real virtual device. liblo's oscsend sets a fader and oscdump hears the echo
-// of a change made on the device; headless Chromium drives the phone page
-// (fader, mute) and sees a device-side change; the setup view opens the
-// remote-control page. Screenshots of the phone page and of that page.
+// of a change made on the device; the setup view opens the remote-control
+// page, of which a screenshot is taken. The phone page has tst_e2e_remotepage.
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
@@ -53,7 +52,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void oscsendAndOscdump();
-    void phonePageInChromium();
     void setupViewOpensTheRemotePage();
 
 private:
@@ -67,7 +65,7 @@ void TstEndToEndRemote::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display (run through ctest)");
-    for (const char *tool : {"oscsend", "oscdump", "chromium", "chromedriver"}) {
+    for (const char *tool : {"oscsend", "oscdump"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             QFAIL(qPrintable(
                 QStringLiteral("%1 is needed (scripts/setup-deps.sh installs it)").arg(tool)));
@@ -148,25 +146,6 @@ void TstEndToEndRemote::oscsendAndOscdump()
     QVERIFY(hears(" 50 \""));
     dump.kill();
     dump.waitForFinished(2000);
-}
-
-void TstEndToEndRemote::phonePageInChromium()
-{
-    QProcess driver;
-    driver.setProcessChannelMode(QProcess::MergedChannels);
-    const QString shot = screenshotPath(QStringLiteral("remote-phone-page.png"));
-    driver.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(KX_PAGE_DRIVER),
-                  QStringLiteral("http://127.0.0.1:%1/").arg(m_httpPort),
-                  binary(QStringLiteral("kx460-vdevctl")), shot});
-    QVERIFY(driver.waitForStarted(5000));
-    QVERIFY(driver.waitForFinished(120000));
-    const QByteArray output = driver.readAll();
-    QVERIFY2(driver.exitCode() == 0, output.constData());
-    QVERIFY2(output.contains("ok follows 0.00"), output.constData());
-    // What the page did is on the device.
-    QCOMPARE(vdevctl({"get", "12", "1"}), QStringLiteral("0"));
-    QVERIFY(!QImage(shot).isNull());
 }
 
 void TstEndToEndRemote::setupViewOpensTheRemotePage()

@@ -10,6 +10,8 @@
 #include "effects/IKXEffectOrbZ.h"
 #include "effects/PresetListing.h"
 
+#include "ProgramRun.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -32,45 +34,13 @@ const QString kSceneType = QStringLiteral("application/x-kx460-scene");
 // including those installed at absolute destinations, in the test's folder.
 const QString kPrefix = QStringLiteral("/opt/kx460-install-test");
 
-struct Result {
-    int exitCode = -1;
-    QString output;
-};
+using EndToEnd::processesRunning;
+using Result = EndToEnd::ProgramResult;
 
 Result run(const QString &program, const QStringList &arguments, int timeoutMs = 60000,
            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Result result;
-    if (!process.waitForStarted(10000))
-        return result;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.output = QString::fromLocal8Bit(process.readAll());
-    if (process.exitStatus() == QProcess::NormalExit)
-        result.exitCode = process.exitCode();
-    return result;
-}
-
-// The processes whose executable is `path`.
-QList<qint64> processesRunning(const QString &path)
-{
-    QList<qint64> found;
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (numeric
-            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() == canonical)
-            found.append(pid);
-    }
-    return found;
+    return EndToEnd::runProgram(program, arguments, timeoutMs, env);
 }
 
 } // namespace

@@ -63,10 +63,15 @@ void TstRemoteDialog::switchesAndPairing()
     QVERIFY(service.isRunning()); // on for this computer by default
     QVERIFY(!service.isNetworkEnabled());
     QVERIFY(service.pageUrl().startsWith(QStringLiteral("http://127.0.0.1:")));
-    QVERIFY(!service.pageUrl().contains(QStringLiteral("token")));
+    // The token even here: the page's socket needs it on loopback too.
+    QVERIFY(service.pageUrl().endsWith(QStringLiteral("/?token=") + service.token()));
 
     RemoteControlDialog page(&service);
     page.show();
+    // The link opens the page with the token in this user's browser.
+    QVERIFY(
+        page.addressLabel()->text().contains(QStringLiteral("href=\"%1\"").arg(service.pageUrl())));
+    QVERIFY(page.addressLabel()->openExternalLinks());
     QVERIFY(page.serviceToggle()->isChecked());
     QVERIFY(!page.networkToggle()->isChecked());
     QVERIFY(!page.tokenLabel()->isVisible());
@@ -77,7 +82,8 @@ void TstRemoteDialog::switchesAndPairing()
     QVERIFY(service.isNetworkEnabled());
     QCOMPARE(MySettings().value(QLatin1String(PreferenceKeys::kRemoteNetwork)).toBool(), true);
     QVERIFY(page.tokenLabel()->isVisible());
-    QCOMPARE(page.tokenLabel()->text(), service.token());
+    QCOMPARE(page.tokenLabel()->text().replace(QLatin1Char('\n'), QLatin1Char('-')),
+             service.token());
     QVERIFY(service.pageUrl().endsWith(QStringLiteral("?token=") + service.token()));
     QVERIFY(page.qrLabel()->isVisible());
     const QImage code = page.qrLabel()->pixmap().toImage();
@@ -90,7 +96,9 @@ void TstRemoteDialog::switchesAndPairing()
     const QString oldToken = service.token();
     QTest::mouseClick(page.newTokenButton(), Qt::LeftButton);
     QVERIFY(service.token() != oldToken);
-    QCOMPARE(page.tokenLabel()->text(), service.token());
+    QCOMPARE(page.tokenLabel()->text().replace(QLatin1Char('\n'), QLatin1Char('-')),
+             service.token());
+    QVERIFY(page.addressLabel()->text().contains(service.token()));
 
     // Off: nothing listens, and the page says so.
     const quint16 httpPort = service.httpPort();

@@ -17,11 +17,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -80,6 +83,8 @@ private slots:
     void arrowKeysMoveBetweenTheLists();
 
     void fileDialogsUseTheProgramsMessageBoxes();
+    void saveDialogOffersTheSuggestedName_data();
+    void saveDialogOffersTheSuggestedName();
 
 private:
     SceneMemory *memory() const { return m_f->memory(); }
@@ -594,6 +599,48 @@ void TstSceneDialogs::fileDialogsUseTheProgramsMessageBoxes()
     QCOMPARE(seen[2].text, QStringLiteral("Invalid file."));
     QCOMPARE(seen[2].icon, QMessageBox::Warning);
     QCOMPARE(seen[2].buttons, QMessageBox::StandardButtons(SB::Ok));
+}
+
+void TstSceneDialogs::saveDialogOffersTheSuggestedName_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("a file not yet written") << false;
+    QTest::newRow("the file the scenes came from") << true;
+}
+
+// The save dialog starts in the suggested file's folder with its name typed in.
+void TstSceneDialogs::saveDialogOffersTheSuggestedName()
+{
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    const QString start = dir.filePath(QStringLiteral("live.KX460"));
+    if (exists) {
+        QFile file(start);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QString typed;
+    QString folder;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            poll.stop();
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                typed = name->text();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    SceneFileDialogs dialogs;
+    QCOMPARE(dialogs.saveFileName(nullptr, QStringLiteral("Save Scene File"), start,
+                                  QStringLiteral("Scene Files (*.KX460)")),
+             QString());
+    QCOMPARE(typed, QStringLiteral("live.KX460"));
+    QCOMPARE(QFileInfo(folder).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
 }
 
 QTEST_MAIN(TstSceneDialogs)

@@ -7,6 +7,7 @@
 #include "SectionsFixture.h"
 
 #include "app/DocumentLauncher.h"
+#include "app/HelpViewer.h"
 #include "app/MyMessageBox.h"
 #include "app/ToolArea.h"
 #include "controls/ButtonGroup.h"
@@ -48,9 +49,13 @@ private slots:
     void initializeScenes();
     void openAsksToSaveChanges_data();
     void openAsksToSaveChanges();
+    void saveQuestionNamesWhereTheScenesCameFrom_data();
+    void saveQuestionNamesWhereTheScenesCameFrom();
     void fileMenu();
     void helpDocument_data();
     void helpDocument();
+    void contextHelpFollowsTheView_data();
+    void contextHelpFollowsTheView();
     void manualBesideProgram();
     void helpButtonFollowsDisplaySize_data();
     void helpButtonFollowsDisplaySize();
@@ -362,6 +367,95 @@ void TstToolArea::openAsksToSaveChanges()
     QCOMPARE(asked, dialogs);
 }
 
+void TstToolArea::saveQuestionNamesWhereTheScenesCameFrom_data()
+{
+    QTest::addColumn<QString>("step");    // what happens after live.KX460 was saved
+    QTest::addColumn<QString>("command"); // "open" or "save"
+    // The question's file ("" for none), and where the save dialog starts.
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("suggested");
+
+    // Emptied scenes are no longer the file's: "Untitled", never live.KX460,
+    // which the user may be about to open again.
+    QTest::newRow("initialised, Open") << "initialise"
+                                       << "open"
+                                       << "Untitled"
+                                       << "Untitled";
+    QTest::newRow("initialised, Save") << "initialise"
+                                       << "save"
+                                       << ""
+                                       << "Untitled";
+    // An import moves the folder the dialogs start in, not the scenes' file.
+    QTest::newRow("import from elsewhere, Open") << "import"
+                                                 << "open"
+                                                 << "first/live.KX460"
+                                                 << "first/live.KX460";
+    QTest::newRow("import from elsewhere, Save") << "import"
+                                                 << "save"
+                                                 << ""
+                                                 << "first/live.KX460";
+    QTest::newRow("saved, Save") << ""
+                                 << "save"
+                                 << ""
+                                 << "first/live.KX460";
+}
+
+void TstToolArea::saveQuestionNamesWhereTheScenesCameFrom()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, command);
+    QFETCH(QString, asked);
+    QFETCH(QString, suggested);
+
+    Host host;
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("first")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("second")));
+    auto ui = std::make_unique<ScriptedFileUi>();
+    ScriptedFileUi *fileUi = ui.get();
+    host.scenes()->setFileUi(std::move(ui));
+    // A file to import from, in another folder.
+    fileUi->saveAnswers << dir.filePath(QStringLiteral("second/other.KX460"));
+    QVERIFY(host.scenes()->saveSceneFile(nullptr, QString()));
+    // The user's scenes, saved with Ctrl+S.
+    QVERIFY(host.scenes()->storeScene(2, QStringLiteral("Band")));
+    fileUi->saveAnswers << dir.filePath(QStringLiteral("first/live.KX460"));
+    host.area->slotFileSave();
+    QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("first/live.KX460"))));
+
+    QStringList questions;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        questions << box.text();
+        return QMessageBox::Yes;
+    });
+    if (step == QLatin1String("initialise")) {
+        host.area->slotInitializeScene();
+        questions.clear();
+    } else if (step == QLatin1String("import")) {
+        fileUi->openAnswers << dir.filePath(QStringLiteral("second/other.KX460"));
+        QVERIFY(host.scenes()->chooseAndLoadSceneFile(nullptr, true));
+        host.fixture.set(16, 0, 50);
+    }
+    fileUi->saveDialogs.clear();
+    if (command == QLatin1String("open"))
+        host.area->slotFileOpen();
+    else
+        host.area->slotFileSave();
+
+    const QString askedPath = asked == QLatin1String("Untitled") || asked.isEmpty()
+        ? asked
+        : QDir::toNativeSeparators(dir.filePath(asked));
+    QCOMPARE(questions,
+             askedPath.isEmpty() ? QStringList()
+                                 : QStringList{QStringLiteral("Save changes to ") + askedPath});
+    QCOMPARE(fileUi->saveDialogs.size(), 1);
+    const QString start = fileUi->saveDialogs.first().start;
+    if (suggested == QLatin1String("Untitled"))
+        QCOMPARE(QFileInfo(start).fileName(), suggested);
+    else
+        QCOMPARE(start, dir.filePath(suggested));
+}
+
 void TstToolArea::fileMenu()
 {
     Host host;
@@ -399,21 +493,32 @@ void TstToolArea::fileMenu()
 void TstToolArea::helpDocument_data()
 {
     QTest::addColumn<bool>("present");
+    // What the desktop names as the PDF application ("" for none); null: the
+    // question cannot be asked (no xdg-mime).
+    QTest::addColumn<QString>("application");
     // The opener stand-in's exit status; -1: there is no opener program.
     QTest::addColumn<int>("openerExit");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("manual beside the program") << true << 0 << false;
-    QTest::newRow("no application for the manual") << true << 3 << true;
-    QTest::newRow("viewer failed") << true << 1 << true;
-    QTest::newRow("no opener program") << true << -1 << true;
-    QTest::newRow("manual missing") << false << 0 << true;
+    QTest::addColumn<bool>("viewer"); // the manual opened inside the editor
+    QTest::newRow("manual beside the program") << true << "viewer.desktop" << 0 << false << false;
+    QTest::newRow("viewer failed") << true << "viewer.desktop" << 1 << true << false;
+    QTest::newRow("no opener program") << true << "viewer.desktop" << -1 << true << false;
+    QTest::newRow("manual missing") << false << "viewer.desktop" << 0 << true << false;
+    // No PDF viewer: the manual inside the editor, the opener never run (it
+    // would start a web browser).
+    QTest::newRow("no PDF application") << true << "" << 0 << false << true;
+    QTest::newRow("no way to ask") << true << QString() << 0 << false << true;
+    // A query that never answers is ended: as no viewer.
+    QTest::newRow("no answer") << true << "hang" << 0 << false << true;
 }
 
 void TstToolArea::helpDocument()
 {
     QFETCH(bool, present);
+    QFETCH(QString, application);
     QFETCH(int, openerExit);
     QFETCH(bool, warned);
+    QFETCH(bool, viewer);
 
     Host host;
     QTemporaryDir folder;
@@ -425,24 +530,41 @@ void TstToolArea::helpDocument()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4\n");
     }
+    const auto script = [&](const QString &name, const QString &body) {
+        const QString program = folder.filePath(name);
+        QFile file(program);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(QStringLiteral("#!/bin/sh\n%1\n").arg(body).toUtf8());
+        file.close();
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+        return program;
+    };
     // The desktop's opener: records the argument it was given and exits as
-    // the row says.
+    // the row says; the type query records its arguments and names the row's
+    // application.
     const QString record = folder.filePath(QStringLiteral("opened.txt"));
+    const QString asked = folder.filePath(QStringLiteral("asked.txt"));
     QString opener = folder.filePath(QStringLiteral("no-such-opener"));
-    if (openerExit >= 0) {
-        opener = folder.filePath(QStringLiteral("opener.sh"));
-        QFile script(opener);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
-                         .arg(record)
-                         .arg(openerExit)
-                         .toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
-    }
+    if (openerExit >= 0)
+        opener =
+            script(QStringLiteral("opener.sh"),
+                   QStringLiteral("printf '%s' \"$1\" > '%1'\necho 'browser noise' >&2\nexit %2")
+                       .arg(record)
+                       .arg(openerExit));
+    QString query = folder.filePath(QStringLiteral("no-such-query"));
+    // "hang": a desktop that never answers.
+    const QString answer = application == QLatin1String("hang")
+        ? QStringLiteral("exec sleep 30")
+        : QStringLiteral("echo '%1'").arg(application);
+    if (!application.isNull())
+        query = script(QStringLiteral("query.sh"),
+                       QStringLiteral("printf '%s' \"$*\" > '%1'\n%2").arg(asked, answer));
     host.area->setManualPath(path);
     host.area->documentLauncher()->setProgram(opener);
+    host.area->documentLauncher()->setQueryProgram(query);
     QSignalSpy finished(host.area->documentLauncher(), &DocumentLauncher::finished);
+    QSignalSpy noApplication(host.area->documentLauncher(), &DocumentLauncher::noApplication);
     QStringList warnings;
     MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
         warnings << box.text();
@@ -451,18 +573,62 @@ void TstToolArea::helpDocument()
 
     QTest::mouseClick(host.area->helpButton(), Qt::LeftButton);
     if (present)
-        QTRY_COMPARE(finished.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count() + noApplication.count(), 1,
+                                  DocumentLauncher::kQueryTimeoutMs + 5000);
     QCOMPARE(warnings,
              warned ? QStringList{QStringLiteral("Failed to load \"%1\" document.").arg(path)}
                     : QStringList());
-    // The opener is run on the manual itself, unless there is none.
+    QCOMPARE(noApplication.count(), viewer ? 1 : 0);
+    // The manual inside the editor, at the chapter of the view (the mixer).
+    QCOMPARE(host.area->helpViewer() && host.area->helpViewer()->isVisible(), viewer);
+    if (viewer)
+        QCOMPARE(host.area->helpViewer()->currentChapter(), QStringLiteral("mixer"));
+    // The type asked for is the PDF's.
+    if (present && !application.isNull()) {
+        QFile seen(asked);
+        QVERIFY(seen.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(seen.readAll()),
+                 QStringLiteral("query default application/pdf"));
+    }
+    // The opener is run on the manual itself, only where there is a viewer.
     QFile seen(record);
-    if (present && openerExit >= 0) {
+    if (present && openerExit >= 0 && !viewer) {
         QVERIFY(seen.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(seen.readAll()), path);
     } else {
         QVERIFY(!seen.exists());
     }
+}
+
+void TstToolArea::contextHelpFollowsTheView_data()
+{
+    QTest::addColumn<int>("viewType");
+    QTest::addColumn<QString>("chapter");
+    QTest::newRow("mixer") << 0 << "mixer";
+    QTest::newRow("meter") << 1 << "meter";
+    QTest::newRow("setup") << 2 << "setup";
+    QTest::newRow("about") << 3 << "update";
+}
+
+// F1 opens the manual inside the editor at the chapter of the view shown.
+void TstToolArea::contextHelpFollowsTheView()
+{
+    QFETCH(int, viewType);
+    QFETCH(QString, chapter);
+    Host host;
+    host.area->viewGroup()->selectIndex(viewType);
+    QVERIFY(host.activate());
+    QTest::keyClick(&host.window, Qt::Key_F1);
+    HelpViewer *viewer = host.area->helpViewer();
+    QVERIFY(viewer);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(viewer->currentChapter(), chapter);
+
+    // F1 in the manual window keeps the chapter the reader went to.
+    viewer->showChapter(QStringLiteral("troubleshooting"));
+    QTRY_COMPARE(QApplication::activeWindow(), viewer);
+    QTest::keyClick(viewer, Qt::Key_F1);
+    QCOMPARE(viewer->currentChapter(), QStringLiteral("troubleshooting"));
 }
 
 void TstToolArea::manualBesideProgram()

@@ -4,6 +4,7 @@
 #include "ScriptedFileUi.h"
 #include "ShellFixture.h"
 #include "app/MaskWidget.h"
+#include "app/ToolArea.h"
 #include "device/CustomEventTypes.h"
 #include "scenes/SceneMemory.h"
 
@@ -39,6 +40,7 @@ private slots:
     void openSceneFile();
     void fileFromOutsideAsksBeforeReplacingChanges_data();
     void fileFromOutsideAsksBeforeReplacingChanges();
+    void reopeningTheScenesFileNeverSavesOverIt();
 
 private:
     QTemporaryDir m_files;
@@ -424,6 +426,41 @@ void TestAreaManager::fileFromOutsideAsksBeforeReplacingChanges()
                          : QString());
     // The scene stored before is gone only when the file replaced the memory.
     QCOMPARE(scenes->sceneName(3) == QStringLiteral("Never saved"), modified && !opened);
+}
+
+// The file the scenes came from, dropped again after a change: the question
+// does not offer that file as the place to save, so Yes cannot destroy what
+// is being opened.
+void TestAreaManager::reopeningTheScenesFileNeverSavesOverIt()
+{
+    const QString path = makeFile(QStringLiteral("again.KX460"));
+    ShellFixture f;
+    SceneMemory *scenes = f.setup()->sceneMemory();
+    auto ui = std::make_unique<ScriptedFileUi>();
+    ScriptedFileUi *script = ui.get();
+    scenes->setFileUi(std::move(ui));
+    f.areas()->openSceneFile(path);
+    QCOMPARE(f.areas()->toolArea()->sceneFilePath(), QFileInfo(path).absoluteFilePath());
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QVERIFY(scenes->storeScene(3, QStringLiteral("Changed")));
+
+    QStringList questions;
+    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        questions << box.text();
+        return QMessageBox::Yes;
+    });
+    f.areas()->openSceneFile(path);
+    MyMessageBox::setAnswerHook({});
+
+    QCOMPARE(questions, QStringList{QStringLiteral("Save changes to Untitled")});
+    QCOMPARE(script->saveDialogs.size(), 1);
+    QCOMPARE(QFileInfo(script->saveDialogs.first().start).fileName(), QStringLiteral("Untitled"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 QTEST_MAIN(TestAreaManager)

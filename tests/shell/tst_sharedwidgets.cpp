@@ -28,6 +28,8 @@ private slots:
     void defaultButton();
     void staticHelpersGoThroughTheSeam_data();
     void staticHelpersGoThroughTheSeam();
+    void boxIsWideEnoughForItsTitle_data();
+    void boxIsWideEnoughForItsTitle();
 
     void maskColours_data();
     void maskColours();
@@ -113,6 +115,37 @@ void TestSharedWidgets::staticHelpersGoThroughTheSeam()
     QCOMPARE(int(result), answer);
     QCOMPARE(seen.size(), 1);
     QCOMPARE(icon, question ? QMessageBox::Question : QMessageBox::Warning);
+}
+
+void TestSharedWidgets::boxIsWideEnoughForItsTitle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("short question") << "Initialize all scenes?" << int(QMessageBox::Question);
+    QTest::newRow("short warning") << "Invalid file." << int(QMessageBox::Warning);
+    QTest::newRow("long text")
+        << "The scenes could not be saved in the settings file, so they would be lost when the "
+           "program ends."
+        << int(QMessageBox::Warning);
+}
+
+// A window manager's title bar shows the title beside the window icon and
+// three keys (about 24 pixels each): a box narrower than that cuts the title
+// ("ctrlDe... X460").
+void TestSharedWidgets::boxIsWideEnoughForItsTitle()
+{
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    MyMessageBox box(nullptr, QMessageBox::Icon(icon), text, QMessageBox::Yes | QMessageBox::No);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(QStringLiteral("ctrlDesk KX460"));
+    QVERIFY2(
+        box.width() >= title + 4 * 24,
+        qPrintable(QStringLiteral("%1 pixels for a %2-pixel title").arg(box.width()).arg(title)));
+    box.close();
 }
 
 void TestSharedWidgets::maskColours_data()

@@ -81,6 +81,9 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("preset overwrite") << "EffectWindow"
                                       << " already exists.\nDo you want to overwrite it?"
                                       << " は既に存在します。\n上書きしますか？";
+    QTest::newRow("manual window") << "HelpViewer"
+                                   << "ctrlDesk KX460 Manual"
+                                   << "ctrlDesk KX460 マニュアル";
     QTest::newRow("message box title") << ""
                                        << "ctrlDesk KX460"
                                        << "ctrlDesk KX460";

@@ -42,10 +42,12 @@ private:
 void TestDownloaderLifetime::initTestCase()
 {
     MyMessageBox::setAnswerHook([](MyMessageBox &) { return QMessageBox::Ok; });
-    // A sparse file: served fast, it keeps the worker writing.
+    // A sparse file: served fast, it keeps the worker writing. Its size stays
+    // well under the free space the downloader insists on, so the test does
+    // not depend on a roomy disk.
     QFile big(m_root.filePath("big.zip"));
     QVERIFY(big.open(QIODevice::WriteOnly));
-    QVERIFY(big.resize(qint64(2) << 30));
+    QVERIFY(big.resize(qint64(512) << 20));
 }
 
 void TestDownloaderLifetime::destroyedDuringTransfer_data()

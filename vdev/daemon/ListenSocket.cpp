@@ -24,8 +24,9 @@ ListenSocket::~ListenSocket()
         };
         if (::lstat(m_path.c_str(), &st) == 0 && st.st_dev == m_device && st.st_ino == m_inode)
             ::unlink(m_path.c_str());
-        ::unlink((m_path + ".pid").c_str());
     }
+    if (m_ownsPidFile)
+        ::unlink((m_path + ".pid").c_str());
     if (m_lockFd >= 0)
         ::close(m_lockFd);
 }
@@ -39,7 +40,7 @@ bool ListenSocket::fail(const std::string &text)
     return false;
 }
 
-bool ListenSocket::open(const std::string &path)
+bool ListenSocket::lock(const std::string &path)
 {
     m_path = path;
     if (!kxproto::unixsocket::pathFits(path))
@@ -54,6 +55,34 @@ bool ListenSocket::open(const std::string &path)
         return fail(m_busy ? "another kx460-vdev is already running at " + path
                            : "cannot lock " + lockPath + ": " + std::strerror(errno));
     }
+    return true;
+}
+
+void ListenSocket::writePidFile()
+{
+    const std::string pidPath = m_path + ".pid";
+    const int pidFd = ::open(pidPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (pidFd >= 0) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        [[maybe_unused]] ssize_t n = ::write(pidFd, pid.data(), pid.size());
+        ::close(pidFd);
+        m_ownsPidFile = true;
+    }
+}
+
+bool ListenSocket::adopt(int fd, const std::string &path)
+{
+    m_fd = fd;
+    if (!lock(path))
+        return false;
+    writePidFile();
+    return true;
+}
+
+bool ListenSocket::open(const std::string &path)
+{
+    if (!lock(path))
+        return false;
 
     const int probe = kxproto::unixsocket::connectTo(path);
     if (probe >= 0) {
@@ -92,14 +121,7 @@ bool ListenSocket::open(const std::string &path)
     m_inode = st.st_ino;
     if (::listen(m_fd, 64) != 0)
         return fail("cannot listen at " + path + ": " + std::strerror(errno));
-
-    const std::string pidPath = path + ".pid";
-    const int pidFd = ::open(pidPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (pidFd >= 0) {
-        const std::string pid = std::to_string(::getpid()) + "\n";
-        [[maybe_unused]] ssize_t n = ::write(pidFd, pid.data(), pid.size());
-        ::close(pidFd);
-    }
+    writePidFile();
     return true;
 }
 

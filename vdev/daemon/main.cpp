@@ -2,6 +2,7 @@
 // component and the command line over a Unix-domain socket.
 
 #include "DeviceModel.h"
+#include "InheritedSocket.h"
 #include "ListenSocket.h"
 #include "StateFile.h"
 #include "StateSaver.h"
@@ -24,7 +25,8 @@ void printUsage(FILE *to)
                "  --socket PATH  listen at PATH (default: $KX460_VDEV_SOCKET, else\n"
                "                 $XDG_RUNTIME_DIR/kx460-vdev.sock)\n"
                "  --state FILE   load the device state from FILE at start and save it\n"
-               "                 there shortly after every change and when the daemon ends\n",
+               "                 there shortly after every change and when the daemon ends\n"
+               "Started by socket activation (LISTEN_FDS), it serves the socket it is given.\n",
                to);
 }
 
@@ -47,6 +49,17 @@ int main(int argc, char **argv)
             return 2;
         }
     }
+    // Started by the user's service manager on the first connection (socket
+    // activation), the daemon serves the socket it was handed; otherwise it
+    // makes its own.
+    std::string inheritedError;
+    const int inherited = kxvdev::takeInheritedListenSocket(&inheritedError);
+    if (!inheritedError.empty()) {
+        std::fprintf(stderr, "kx460-vdev: %s\n", inheritedError.c_str());
+        return 1;
+    }
+    if (inherited >= 0)
+        socketPath = kxvdev::boundPathOf(inherited);
     if (socketPath.empty())
         socketPath = kxplatform::vdevSocketPath();
     if (socketPath.empty()) {
@@ -89,7 +102,7 @@ int main(int argc, char **argv)
     }
 
     kxvdev::ListenSocket listener;
-    if (!listener.open(socketPath)) {
+    if (inherited >= 0 ? !listener.adopt(inherited, socketPath) : !listener.open(socketPath)) {
         std::fprintf(stderr, "kx460-vdev: %s\n", listener.errorText().c_str());
         return 1;
     }

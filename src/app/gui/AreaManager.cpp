@@ -390,9 +390,10 @@ void AreaManager::openSceneFile(const QString &path)
             // A file from outside replaces the stored scenes as the open
             // command does, so it asks first as that command does; a file
             // that is no scene file inside is refused without the question.
-            if (SceneMemory::isSceneFile(path) && !m_toolArea->saveChangesFirst())
+            if (SceneMemory::isSceneFile(path) && !m_toolArea->saveChangesFirst(path))
                 return;
-            scenes->loadSceneFile(this, path, false);
+            if (scenes->loadSceneFile(this, path, false))
+                m_toolArea->noteSceneFile(path);
             m_toolArea->slotUpdateSceneList();
         }
         return;

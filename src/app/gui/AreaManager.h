@@ -35,6 +35,7 @@ public:
     ~AreaManager() override;
 
     SetupData *setupData() const { return m_setupData; }
+    ToolArea *toolArea() const { return m_toolArea; }
 
     void openSceneFile(const QString &path);
     // True while the "No device found." mask is shown.

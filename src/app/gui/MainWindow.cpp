@@ -10,6 +10,7 @@
 #include "app/PreferenceKeys.h"
 #include "app/SceneNameReceiver.h"
 #include "app/SharedFonts.h"
+#include "app/ToolArea.h"
 #include "device/ArbitrationCallback.h"
 #include "device/CMySwitchHandler.h"
 #include "device/CPJSwitcherLow.h"
@@ -238,8 +239,7 @@ void MainWindow::reportSettingsFailure(const QString &error)
     if (MyMessageBox::question(this, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
         != QMessageBox::Yes)
         return;
-    if (SceneMemory *scenes = m_areaManager->setupData()->sceneMemory())
-        scenes->saveSceneFile(this, QString());
+    m_areaManager->toolArea()->saveScenes();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

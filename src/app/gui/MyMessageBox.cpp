@@ -1,9 +1,16 @@
 #include "app/MyMessageBox.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
+
+// A window manager's title bar holds, besides the title, the window icon and
+// up to three keys (minimise, maximise, close) with their margins.
+constexpr int kTitleBarExtras = 160;
 
 MyMessageBox::AnswerHook &answerHook()
 {
@@ -69,4 +76,33 @@ QMessageBox::StandardButton MyMessageBox::warning(QWidget *parent, const QString
 void MyMessageBox::setAnswerHook(AnswerHook hook)
 {
     answerHook() = std::move(hook);
+}
+
+int MyMessageBox::titleWidth() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(windowTitle()) + kTitleBarExtras;
+}
+
+void MyMessageBox::reserveTitleWidth()
+{
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    if (!grid)
+        return;
+    // The box lays itself out afresh when its icon or buttons change; the
+    // spacer goes into the layout it has now, once.
+    for (int i = 0; i < grid->count(); ++i) {
+        if (QSpacerItem *spacer = grid->itemAt(i)->spacerItem();
+            spacer && spacer->sizeHint().width() == titleWidth())
+            return;
+    }
+    grid->addItem(new QSpacerItem(titleWidth(), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void MyMessageBox::showEvent(QShowEvent *event)
+{
+    reserveTitleWidth();
+    QMessageBox::showEvent(event);
 }

@@ -28,6 +28,16 @@ public:
     using AnswerHook = std::function<StandardButton(MyMessageBox &box)>;
     static void setAnswerHook(AnswerHook hook);
 
+    // The narrowest the box may be: its title in a bold face, with room for
+    // the icon and the keys a window manager puts beside a title.
+    int titleWidth() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void applyDefaultButton(StandardButton defaultButton);
+    // The box sizes itself to its text; a spacer as wide as the title keeps
+    // a short question from cutting the title short under a window manager.
+    void reserveTitleWidth();
 };

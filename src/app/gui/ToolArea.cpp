@@ -2,6 +2,7 @@
 
 #include "app/DocumentLauncher.h"
 #include "app/FamilySettings.h"
+#include "app/HelpViewer.h"
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
 #include "controls/AccessibleGroup.h"
@@ -12,10 +13,12 @@
 #include "controls/PushButtonController.h"
 #include "controls/ToggleButtonController.h"
 #include "device/SetupData.h"
+#include "effects/EffectWindow.h"
 #include "scenes/ImportSceneDlg.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SceneStoreDlg.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -81,6 +84,9 @@ ToolArea::ToolArea(QWidget *parent, SetupData *setupData)
                 if (!opened)
                     showManualFailure(path);
             });
+    // No PDF viewer on this desktop: the same manual, inside the editor.
+    connect(m_documentLauncher, &DocumentLauncher::noApplication, this,
+            [this] { showManualChapter(chapterForActiveWindow()); });
 }
 
 ToolArea::~ToolArea() = default;
@@ -209,6 +215,10 @@ void ToolArea::createShortcuts()
         auto *shortcut = new QShortcut(QKeySequence(binding.keys), this);
         connect(shortcut, &QShortcut::activated, this, binding.slot);
     }
+    // Help answers in the effect windows and dialogs too.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, this, &ToolArea::slotContextHelp);
 }
 
 QString ToolArea::defaultManualPath()
@@ -378,35 +388,56 @@ void ToolArea::slotFileOpen()
     SceneMemory *scenes = sceneMemory();
     if (!scenes || !saveChangesFirst())
         return;
-    scenes->chooseAndLoadSceneFile(this, false);
+    if (scenes->chooseAndLoadSceneFile(this, false))
+        noteSceneFile(QDir(scenes->workingFolder()).filePath(scenes->currentFileName()));
     slotUpdateSceneList();
 }
 
-bool ToolArea::saveChangesFirst()
+void ToolArea::noteSceneFile(const QString &path)
+{
+    m_sceneFilePath = QFileInfo(path).absoluteFilePath();
+}
+
+bool ToolArea::saveScenes(const QString &suggested)
+{
+    SceneMemory *scenes = sceneMemory();
+    QString name = suggested;
+    if (name.isEmpty())
+        name = m_sceneFilePath.isEmpty() ? tr("Untitled") : m_sceneFilePath;
+    // An absolute suggestion names the folder too; the working folder may
+    // have moved since (an import from elsewhere).
+    if (!scenes || !scenes->saveSceneFile(this, name))
+        return false;
+    // A successful save leaves its folder as the working folder.
+    noteSceneFile(QDir(scenes->workingFolder()).filePath(scenes->currentFileName()));
+    return true;
+}
+
+bool ToolArea::saveChangesFirst(const QString &opening)
 {
     SceneMemory *scenes = sceneMemory();
     if (!scenes || !scenes->isModified())
         return true;
-    const QString file = scenes->currentFileName();
-    const bool untitled = file.isEmpty();
-    const QString shown =
-        untitled ? tr("Untitled") : QDir(scenes->workingFolder()).absoluteFilePath(file);
+    // Saving the changes over the file that is opened next would destroy
+    // what the user wants back: such changes are saved as a new file.
+    const bool overOpening = !opening.isEmpty() && !m_sceneFilePath.isEmpty()
+        && QFileInfo(opening).absoluteFilePath() == m_sceneFilePath;
+    const bool untitled = m_sceneFilePath.isEmpty() || overOpening;
+    const QString shown = untitled ? tr("Untitled") : QDir::toNativeSeparators(m_sceneFilePath);
     MyMessageBox box(this, QMessageBox::Question, tr("Save changes to ") + shown,
                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     const QMessageBox::StandardButton answer = box.run();
     if (answer == QMessageBox::Cancel)
         return false;
-    return answer != QMessageBox::Yes
-        || scenes->saveSceneFile(this, untitled ? tr("Untitled") : QString());
+    return answer != QMessageBox::Yes || saveScenes(untitled ? tr("Untitled") : QString());
 }
 
 void ToolArea::slotFileSave()
 {
     if (!commandsOpen())
         return;
-    if (SceneMemory *scenes = sceneMemory())
-        scenes->saveSceneFile(this, QString());
+    saveScenes();
 }
 
 void ToolArea::slotImportScene()
@@ -446,6 +477,8 @@ void ToolArea::slotInitializeScene()
         != QMessageBox::Yes)
         return;
     scenes->initializeScenes();
+    // The emptied scenes are no file's content any more.
+    m_sceneFilePath.clear();
     slotUpdateSceneList();
 }
 
@@ -525,6 +558,37 @@ void ToolArea::slotQuestionButtonClicked()
         m_documentLauncher->open(m_manualPath);
     else
         showManualFailure(m_manualPath);
+}
+
+HelpViewer *ToolArea::helpViewer() const
+{
+    return m_helpViewer;
+}
+
+void ToolArea::slotContextHelp()
+{
+    showManualChapter(chapterForActiveWindow());
+}
+
+QString ToolArea::chapterForActiveWindow() const
+{
+    QWidget *active = QApplication::activeWindow();
+    if (qobject_cast<EffectWindow *>(active))
+        return QLatin1String(ManualChapters::kEffects);
+    // F1 in the manual itself stays where the reader is.
+    if (m_helpViewer && active == m_helpViewer)
+        return m_helpViewer->currentChapter();
+    const int view = setupData() ? setupData()->viewType() : 0;
+    return m_helpViewer ? m_helpViewer->chapters().chapterForView(view)
+                        : ManualChapters().chapterForView(view);
+}
+
+void ToolArea::showManualChapter(const QString &chapter)
+{
+    // A window of its own beside the main window, kept for the next call.
+    if (!m_helpViewer)
+        m_helpViewer = new HelpViewer(window());
+    m_helpViewer->showChapter(chapter);
 }
 
 void ToolArea::showManualFailure(const QString &path)

@@ -9,6 +9,7 @@ class ButtonGroup;
 class CMenuStyle;
 class ComboBoxController;
 class DocumentLauncher;
+class HelpViewer;
 class LabelController;
 class PushButtonController;
 class QDialog;
@@ -43,14 +44,32 @@ public:
     void setManualPath(const QString &path) { m_manualPath = path; }
     QString manualPath() const { return m_manualPath; }
     DocumentLauncher *documentLauncher() const { return m_documentLauncher; }
+    // The manual inside the editor, opened at a chapter (ManualChapters ids);
+    // one window, made on first use. helpViewer() is null until then.
+    void showManualChapter(const QString &chapter);
+    HelpViewer *helpViewer() const;
+    // The chapter of what the user is looking at: the effect chapter for an
+    // effect editor window, else the chapter of the main window's view.
+    QString chapterForActiveWindow() const;
 
     // The longest busy state; tests shorten it.
     void setStoreTimeout(int ms);
 
     // Before a scene file replaces the scene memory: when the scenes have
-    // changes, asks "Save changes to ..." (Yes, No, Cancel) and saves on Yes.
+    // changes, asks "Save changes to ..." (Yes, No, Cancel) naming the file
+    // the scenes came from, and saves on Yes. `opening`, when known, is the
+    // file about to be opened: it is never offered as the place to save.
     // True when the replacing may go on; false on Cancel or a failed save.
-    bool saveChangesFirst();
+    bool saveChangesFirst(const QString &opening = QString());
+    // The full path of the scene file the scenes came from (opened or saved
+    // last), or empty: none, or the scenes were initialised since.
+    QString sceneFilePath() const { return m_sceneFilePath; }
+    // A scene file has just been read into the scenes or written from them.
+    void noteSceneFile(const QString &path);
+    // Saves the scenes through the save dialog, suggesting `suggested` (a
+    // full path or a bare name; empty: the scenes' file, else "Untitled");
+    // remembers the file on success.
+    bool saveScenes(const QString &suggested = QString());
     bool isBusy() const;
 
     PushButtonController *closeButton() const { return m_closeButton; }
@@ -80,6 +99,9 @@ public slots:
     void slotInitializeScene();
     void slotSceneStoreButtonClicked();
     void slotQuestionButtonClicked();
+    // F1, in every window of the program: the manual inside the editor at
+    // the chapter of the active window.
+    void slotContextHelp();
     void slotChangeDispSize(int dispSize);
     void slotSceneListSelected(int index);
     void slotSceneNameEditTextChanged(const QString &text);
@@ -129,5 +151,7 @@ private:
     CMenuStyle *m_menuStyle = nullptr;
     bool m_masked = false;
     QString m_manualPath;
+    QString m_sceneFilePath;
     DocumentLauncher *m_documentLauncher = nullptr;
+    QPointer<HelpViewer> m_helpViewer;
 };

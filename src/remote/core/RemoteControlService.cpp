@@ -154,10 +154,9 @@ QString RemoteControlService::pageUrl() const
     const QString host = !m_access.networkEnabled() ? QStringLiteral("127.0.0.1")
         : listening == QHostAddress::AnyIPv4        ? localNetworkAddress()
                                                     : listening.toString();
-    QString url = QStringLiteral("http://%1:%2/").arg(host).arg(httpPort());
-    if (m_access.networkEnabled())
-        url += QStringLiteral("?token=") + m_access.token();
-    return url;
+    // The page's socket presents the token in every mode: without it another
+    // user of this computer could drive the mixer over loopback.
+    return QStringLiteral("http://%1:%2/?token=%3").arg(host).arg(httpPort()).arg(m_access.token());
 }
 
 QString RemoteControlService::statusLine() const

@@ -44,7 +44,7 @@ public:
     const QString &problem() const { return m_problem; }
 
     // The phone page's address: this computer's address on the local network
-    // (loopback while it is off), with the token when one is needed.
+    // (loopback while it is off), with the token.
     QString pageUrl() const;
     // One line for logs and tests: "osc=<port> http=<port> network=<0|1>".
     QString statusLine() const;

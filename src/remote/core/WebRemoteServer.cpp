@@ -1,38 +1,50 @@
 #include "remote/WebRemoteServer.h"
 
 #include "mixer/MixerParamMap.h"
+#include "remote/HttpRequestHead.h"
 #include "remote/RemoteAccess.h"
 #include "remote/RemoteHub.h"
+#include "remote/WebPageConnection.h"
 
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerResponse>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
-#include <QWebSocket>
+
+#include <sys/resource.h>
 
 struct WebRemoteServer::Client {
-    std::unique_ptr<QWebSocket> socket;
+    WebPageConnection *connection = nullptr;
     RateLimiter limiter;
 };
 
 namespace {
 
-QHttpServerResponse pageFile(const QString &resource, const QByteArray &mimeType)
-{
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
-    QHttpServerResponse response(mimeType, file.readAll());
-    response.addHeader("Cache-Control", "no-cache");
-    response.addHeader("X-Content-Type-Options", "nosniff");
-    response.addHeader("Content-Security-Policy",
-                       "default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data:");
-    return response;
-}
+struct PageFile {
+    const char *path;
+    const char *resource;
+    const char *mime;
+};
+
+constexpr PageFile kPageFiles[] = {
+    {"/", ":/remote/index.html", "text/html; charset=utf-8"},
+    {"/remote.css", ":/remote/remote.css", "text/css; charset=utf-8"},
+    {"/remote.js", ":/remote/remote.js", "text/javascript; charset=utf-8"},
+    {"/favicon.ico", ":/remote/favicon.ico", "image/x-icon"},
+};
+
+const QList<QPair<QByteArray, QByteArray>> kPageFields = {
+    {"Cache-Control", "no-cache"},
+    {"X-Content-Type-Options", "nosniff"},
+    {"Referrer-Policy", "no-referrer"},
+    {"Content-Security-Policy",
+     "default-src 'self'; connect-src 'self' ws: wss:; img-src 'self' data:; "
+     "frame-ancestors 'none'"},
+};
 
 QJsonArray inputsJson(const RemoteHub &hub)
 {
@@ -44,16 +56,18 @@ QJsonArray inputsJson(const RemoteHub &hub)
     return inputs;
 }
 
-// The host part of a Host header or an origin's authority ("[::1]:8460" ->
-// "::1", "localhost:8460" -> "localhost").
-QString hostOnly(const QString &authority)
+// A Host field's host and port: "name", "name:port", "[v6]:port". Anything
+// else ("127.0.0.1:8463@evil.example", spaces, a user part) is not a host.
+bool splitHost(const QString &field, QString &host, int &port)
 {
-    if (authority.startsWith(QLatin1Char('['))) {
-        const qsizetype end = authority.indexOf(QLatin1Char(']'));
-        return end > 0 ? authority.mid(1, end - 1) : QString();
-    }
-    const qsizetype colon = authority.lastIndexOf(QLatin1Char(':'));
-    return colon >= 0 ? authority.left(colon) : authority;
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^(?:\[([0-9A-Fa-f:.]+)\]|([A-Za-z0-9.-]+))(?::([0-9]{1,5}))?$)"));
+    const QRegularExpressionMatch match = pattern.match(field);
+    if (!match.hasMatch())
+        return false;
+    host = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+    port = match.captured(3).isEmpty() ? 80 : match.captured(3).toInt();
+    return true;
 }
 
 bool isLoopbackName(const QString &host)
@@ -64,10 +78,22 @@ bool isLoopbackName(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
+// Connections the descriptor limit leaves room for after the editor's own
+// reserve (the limit is read once; the editor does not raise it).
+int descriptorBudget()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return WebRemoteServer::kMaxConnections;
+    const long soft = long(limit.rlim_cur);
+    const long spare = std::min(soft - WebRemoteServer::kReservedDescriptors, soft / 4);
+    return int(std::clamp(spare, 1L, long(WebRemoteServer::kMaxConnections)));
+}
+
 } // namespace
 
 WebRemoteServer::WebRemoteServer(RemoteHub *hub, RemoteAccess *access, QObject *parent)
-    : QObject(parent), m_hub(hub), m_access(access)
+    : QObject(parent), m_hub(hub), m_access(access), m_budget(descriptorBudget())
 {
     connect(m_hub, &RemoteHub::valueChanged, this, &WebRemoteServer::broadcast);
     connect(m_hub, &RemoteHub::layoutChanged, this, &WebRemoteServer::broadcastLayout);
@@ -81,27 +107,27 @@ WebRemoteServer::~WebRemoteServer()
 bool WebRemoteServer::listen(const QHostAddress &address, quint16 port)
 {
     close();
-    m_http = std::make_unique<QHttpServer>();
-    setUpRoutes();
-    connect(m_http.get(), &QHttpServer::newWebSocketConnection, this,
-            &WebRemoteServer::acceptConnections);
-    m_port = m_http->listen(address, port);
-    if (m_port == 0) {
-        m_http.reset();
+    m_server = std::make_unique<QTcpServer>();
+    connect(m_server.get(), &QTcpServer::newConnection, this, &WebRemoteServer::acceptConnections);
+    if (!m_server->listen(address, port)) {
+        m_server.reset();
         return false;
     }
+    m_port = m_server->serverPort();
     return true;
 }
 
 void WebRemoteServer::close()
 {
     const bool hadClients = !m_clients.empty();
-    for (auto &client : m_clients) {
-        client->socket->disconnect(this);
-        client->socket->abort();
-    }
     m_clients.clear();
-    m_http.reset();
+    for (WebPageConnection *connection : m_connections) {
+        connection->disconnect(this);
+        delete connection;
+    }
+    m_connections.clear();
+    m_perHost.clear();
+    m_server.reset();
     m_port = 0;
     if (hadClients)
         emit clientsChanged();
@@ -109,142 +135,171 @@ void WebRemoteServer::close()
 
 bool WebRemoteServer::isListening() const
 {
-    return m_http && m_port != 0;
+    return m_server && m_port != 0;
 }
 
-bool WebRemoteServer::hostAllowed(const QByteArray &hostHeader) const
+void WebRemoteServer::acceptConnections()
 {
+    while (m_server && m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        if (!socket)
+            continue;
+        const QHostAddress peer = socket->peerAddress();
+        if (int(m_connections.size()) >= m_budget
+            || m_perHost.value(peer) >= kMaxConnectionsPerHost) {
+            socket->abort();
+            delete socket;
+            continue;
+        }
+        auto *connection = new WebPageConnection(socket, kMaxMessageBytes, this);
+        m_connections.push_back(connection);
+        ++m_perHost[peer];
+        connect(connection, &WebPageConnection::requestArrived, this,
+                [this, connection](const HttpRequestHead &head) { answer(connection, head); });
+        connect(connection, &WebPageConnection::finished, this,
+                [this, connection] { forget(connection); });
+    }
+}
+
+void WebRemoteServer::forget(WebPageConnection *connection)
+{
+    const auto it = std::find(m_connections.begin(), m_connections.end(), connection);
+    if (it == m_connections.end())
+        return;
+    m_connections.erase(it);
+    const QHostAddress peer = connection->peer();
+    if (--m_perHost[peer] <= 0)
+        m_perHost.remove(peer);
+    for (auto client = m_clients.begin(); client != m_clients.end(); ++client) {
+        if ((*client)->connection == connection) {
+            m_clients.erase(client);
+            emit clientsChanged();
+            break;
+        }
+    }
+    // Deleted later: this runs inside one of the connection's signals.
+    connection->disconnect(this);
+    connection->deleteLater();
+}
+
+bool WebRemoteServer::hostAllowed(const QByteArray &hostField) const
+{
+    QString host;
+    int port = 0;
+    if (!splitHost(QString::fromLatin1(hostField), host, port) || port != m_port)
+        return false;
     // On loopback only, a page must be asked for by a loopback name: a foreign
     // site that rebinds its own name to 127.0.0.1 gets nothing.
-    if (m_access->networkEnabled())
-        return true;
-    return isLoopbackName(hostOnly(QString::fromLatin1(hostHeader)));
+    return m_access->networkEnabled() || isLoopbackName(host);
 }
 
-void WebRemoteServer::setUpRoutes()
+void WebRemoteServer::answer(WebPageConnection *connection, const HttpRequestHead &head)
 {
-    struct Page {
-        const char *path;
-        const char *resource;
-        const char *mime;
-    };
-    static constexpr Page kPages[] = {
-        {"/", ":/remote/index.html", "text/html; charset=utf-8"},
-        {"/remote.css", ":/remote/remote.css", "text/css; charset=utf-8"},
-        {"/remote.js", ":/remote/remote.js", "text/javascript; charset=utf-8"},
-    };
-    for (const Page &page : kPages) {
-        const QString resource = QString::fromLatin1(page.resource);
-        const QByteArray mime(page.mime);
-        m_http->route(QString::fromLatin1(page.path), QHttpServerRequest::Method::Get,
-                      [this, resource, mime](const QHttpServerRequest &request) {
-                          if (!hostAllowed(request.value("Host")))
-                              return QHttpServerResponse(
-                                  QHttpServerResponder::StatusCode::Forbidden);
-                          return pageFile(resource, mime);
-                      });
+    // The page sends nothing but GETs; a body is refused before it is read.
+    if (head.announcesBody()) {
+        connection->respond(413, "text/plain", {});
+        return;
     }
-    // The page's socket. The server hands a WebSocket upgrade over only for a
-    // path a route takes and leaves unanswered; anything else there is refused.
-    m_http->route(QStringLiteral("/ws"),
-                  [](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-                      if (request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) != 0)
-                          responder.write(QHttpServerResponder::StatusCode::BadRequest);
-                  });
+    if (head.method() != "GET" && head.method() != "HEAD") {
+        connection->respond(405, "text/plain", {}, {{"Allow", "GET, HEAD"}});
+        return;
+    }
+    if (!hostAllowed(head.field("Host"))) {
+        connection->respond(403, "text/plain", {});
+        return;
+    }
+    if (head.path() == "/ws") {
+        openWebSocket(connection, head);
+        return;
+    }
+    for (const PageFile &page : kPageFiles) {
+        if (head.path() != page.path)
+            continue;
+        QFile file(QString::fromLatin1(page.resource));
+        if (!file.open(QIODevice::ReadOnly))
+            break;
+        const QByteArray body = file.readAll();
+        connection->respond(200, page.mime, head.method() == "HEAD" ? QByteArray() : body,
+                            kPageFields);
+        return;
+    }
+    connection->respond(404, "text/plain", {});
 }
 
-QString WebRemoteServer::refusalFor(const QWebSocket &socket) const
+QString WebRemoteServer::refusalFor(const WebPageConnection &connection,
+                                    const HttpRequestHead &head)
 {
-    const QNetworkRequest request = socket.request();
-    const QByteArray hostHeader = request.rawHeader("Host");
-    if (!hostAllowed(hostHeader))
-        return QStringLiteral("forbidden host");
-    // A browser names the page that opens the socket: only our own page may.
-    const QString origin = socket.origin();
-    if (!origin.isEmpty() && origin != QLatin1String("null")) {
-        const QUrl originUrl(origin);
-        if (originUrl.authority().compare(QString::fromLatin1(hostHeader), Qt::CaseInsensitive)
-            != 0)
-            return QStringLiteral("forbidden origin");
-    }
-    const QString token = QUrlQuery(socket.requestUrl()).queryItemValue(QStringLiteral("token"));
-    if (!m_access->admits(socket.peerAddress(), token))
-        return token.isEmpty() ? QStringLiteral("pairing token required")
-                               : QStringLiteral("wrong pairing token");
+    // Checked and counted by the access model: wrong tokens are limited per
+    // client and in all, so guessing over handshakes gets nowhere.
+    const QString token = QUrlQuery(QString::fromLatin1(head.query()))
+                              .queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    const RemoteAccess::Verdict verdict =
+        m_access->verify(RemoteAccess::clientKey(connection.peer()), token);
+    if (verdict != RemoteAccess::Verdict::Admitted)
+        return RemoteAccess::describe(verdict);
     if (m_clients.size() >= size_t(kMaxClients))
         return QStringLiteral("too many clients");
     return QString();
 }
 
-void WebRemoteServer::acceptConnections()
+void WebRemoteServer::openWebSocket(WebPageConnection *connection, const HttpRequestHead &head)
 {
-    while (m_http && m_http->hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> socket = m_http->nextPendingWebSocketConnection();
-        if (!socket)
-            continue;
-        const QString refusal = refusalFor(*socket);
-        if (!refusal.isEmpty()) {
-            send(socket.get(),
-                 {{QStringLiteral("type"), QStringLiteral("refused")},
-                  {QStringLiteral("reason"), refusal}});
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, refusal);
-            QWebSocket *raw = socket.release();
-            connect(raw, &QWebSocket::disconnected, raw, &QObject::deleteLater);
-            continue;
-        }
-        socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-        socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
-        auto client = std::make_unique<Client>();
-        client->socket = std::move(socket);
-        Client *raw = client.get();
-        QWebSocket *rawSocket = raw->socket.get();
-        connect(rawSocket, &QWebSocket::textMessageReceived, this,
-                [this, raw](const QString &text) { onMessage(raw, text); });
-        connect(rawSocket, &QWebSocket::binaryMessageReceived, this,
-                [this, raw](const QByteArray &) {
-                    send(raw->socket.get(),
-                         {{QStringLiteral("type"), QStringLiteral("error")},
-                          {QStringLiteral("reason"), QStringLiteral("text messages only")}});
-                });
-        connect(rawSocket, &QWebSocket::disconnected, this,
-                [this, rawSocket] { removeClient(rawSocket); });
-        m_clients.push_back(std::move(client));
-        sendState(rawSocket);
-        emit clientsChanged();
+    if (head.method() != "GET" || head.field("Upgrade").compare("websocket", Qt::CaseInsensitive)
+        || !head.field("Connection").toLower().contains("upgrade")
+        || head.field("Sec-WebSocket-Version") != "13"
+        || QByteArray::fromBase64(head.field("Sec-WebSocket-Key")).size() != 16) {
+        connection->respond(426, "text/plain", {}, {{"Sec-WebSocket-Version", "13"}});
+        return;
     }
-}
-
-void WebRemoteServer::removeClient(QWebSocket *socket)
-{
-    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
-        if ((*it)->socket.get() == socket) {
-            // Deleted later: this runs inside one of the socket's signals.
-            (*it)->socket->disconnect(this);
-            (*it)->socket.release()->deleteLater();
-            m_clients.erase(it);
-            emit clientsChanged();
-            return;
-        }
+    // A browser names the page that opens the socket: only our own page may,
+    // and "null" (a sandboxed frame, a file) is no page of ours. Programs that
+    // send no Origin still need the token.
+    if (head.hasField("Origin")
+        && head.field("Origin").compare("http://" + head.field("Host"), Qt::CaseInsensitive)) {
+        connection->respond(403, "text/plain", {});
+        return;
     }
+    connection->acceptWebSocket(head);
+    const QString refusal = refusalFor(*connection, head);
+    if (!refusal.isEmpty()) {
+        send(connection,
+             {{QStringLiteral("type"), QStringLiteral("refused")},
+              {QStringLiteral("reason"), refusal}});
+        connection->closeWebSocket(1008, refusal);
+        return;
+    }
+    auto client = std::make_unique<Client>();
+    client->connection = connection;
+    Client *raw = client.get();
+    connect(connection, &WebPageConnection::textReceived, this,
+            [this, raw](const QString &text) { onMessage(raw, text); });
+    connect(connection, &WebPageConnection::binaryReceived, this, [this, connection] {
+        send(connection,
+             {{QStringLiteral("type"), QStringLiteral("error")},
+              {QStringLiteral("reason"), QStringLiteral("text messages only")}});
+    });
+    m_clients.push_back(std::move(client));
+    sendState(connection);
+    emit clientsChanged();
 }
 
 void WebRemoteServer::onMessage(Client *client, const QString &text)
 {
-    QWebSocket *socket = client->socket.get();
+    WebPageConnection *connection = client->connection;
     if (!client->limiter.take()) {
         if (client->limiter.dropped() > kDropsBeforeDisconnect)
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("flood"));
+            connection->closeWebSocket(1008, QStringLiteral("flood"));
         return;
     }
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     const QJsonObject message = document.object();
     const QString type = message.value(QStringLiteral("type")).toString();
     if (type == QLatin1String("query")) {
-        sendState(socket);
+        sendState(connection);
         return;
     }
     if (type != QLatin1String("set")) {
-        send(socket,
+        send(connection,
              {{QStringLiteral("type"), QStringLiteral("error")},
               {QStringLiteral("reason"), QStringLiteral("malformed message")}});
         return;
@@ -262,14 +317,14 @@ void WebRemoteServer::onMessage(Client *client, const QString &text)
             result = RemoteHub::WriteResult::BadValue;
     }
     if (result != RemoteHub::WriteResult::Ok) {
-        send(socket,
+        send(connection,
              {{QStringLiteral("type"), QStringLiteral("error")},
               {QStringLiteral("reason"), RemoteHub::describe(result)},
               {QStringLiteral("address"), address.left(200)}});
     }
 }
 
-void WebRemoteServer::sendState(QWebSocket *socket)
+void WebRemoteServer::sendState(WebPageConnection *connection)
 {
     QJsonObject values;
     const RemoteAddressBook &book = m_hub->book();
@@ -277,7 +332,7 @@ void WebRemoteServer::sendState(QWebSocket *socket)
         const RemoteHub::Value value = m_hub->value(i);
         values.insert(book.at(i).address, QJsonArray{value.value, value.text});
     }
-    send(socket,
+    send(connection,
          {{QStringLiteral("type"), QStringLiteral("state")},
           {QStringLiteral("inputs"), inputsJson(*m_hub)},
           {QStringLiteral("values"), values}});
@@ -292,20 +347,29 @@ void WebRemoteServer::broadcast(int index)
                               {QStringLiteral("address"), m_hub->book().at(index).address},
                               {QStringLiteral("value"), value.value},
                               {QStringLiteral("text"), value.text}};
-    for (auto &client : m_clients)
-        send(client->socket.get(), message);
+    const QByteArray text = QJsonDocument(message).toJson(QJsonDocument::Compact);
+    for (WebPageConnection *connection : clientConnections())
+        connection->sendText(text);
 }
 
 void WebRemoteServer::broadcastLayout()
 {
     const QJsonObject message{{QStringLiteral("type"), QStringLiteral("layout")},
                               {QStringLiteral("inputs"), inputsJson(*m_hub)}};
-    for (auto &client : m_clients)
-        send(client->socket.get(), message);
+    for (WebPageConnection *connection : clientConnections())
+        send(connection, message);
 }
 
-void WebRemoteServer::send(QWebSocket *socket, const QJsonObject &object)
+std::vector<WebPageConnection *> WebRemoteServer::clientConnections() const
 {
-    socket->sendTextMessage(
-        QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+    // A copy: a client that fell behind is dropped while its caller loops.
+    std::vector<WebPageConnection *> list;
+    for (const auto &client : m_clients)
+        list.push_back(client->connection);
+    return list;
+}
+
+void WebRemoteServer::send(WebPageConnection *connection, const QJsonObject &object)
+{
+    connection->sendText(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }

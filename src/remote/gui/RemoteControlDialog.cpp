@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QUrl>
 #include <QWindow>
 
 namespace {
@@ -50,7 +51,11 @@ RemoteControlDialog::RemoteControlDialog(RemoteControlService *service, QWidget 
           true);
     m_address = label(QRect(48, 90, 370, 16), QString(), false);
     m_address->setObjectName(QStringLiteral("RemotePageAddress"));
-    m_address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The address carries the token: the link opens the page in this user's
+    // browser, which is how the page gets in on this computer.
+    m_address->setTextFormat(Qt::RichText);
+    m_address->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    m_address->setOpenExternalLinks(true);
     m_osc = label(QRect(48, 110, 370, 16), QString(), false);
     m_status = label(QRect(48, 128, 370, 16), QString(), false);
 
@@ -60,15 +65,16 @@ RemoteControlDialog::RemoteControlDialog(RemoteControlService *service, QWidget 
     m_networkToggle->setAccessibleName(tr("Allow phones and tablets on the local network"));
     label(QRect(48, 186, 200, 19), tr("Allow phones and tablets"), true);
     label(QRect(48, 204, 200, 16), tr("on the local network"), true);
-    m_tokenCaption = label(QRect(22, 238, 220, 16), tr("PAIRING TOKEN"), false);
-    m_token = label(QRect(22, 256, 230, 34), QString(), true);
+    m_tokenCaption = label(QRect(22, 230, 220, 16), tr("PAIRING TOKEN"), false);
+    // Five groups of four, in two lines.
+    m_token = label(QRect(22, 246, 240, 48), QString(), true);
     m_token->setObjectName(QStringLiteral("RemoteToken"));
     QFont tokenFont = SharedFonts::bold10();
-    tokenFont.setPixelSize(26);
-    tokenFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    tokenFont.setPixelSize(20);
+    tokenFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     m_token->setFont(tokenFont);
     m_token->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_hint = label(QRect(22, 292, 240, 30), QString(), false);
+    m_hint = label(QRect(22, 296, 240, 30), QString(), false);
     m_hint->setWordWrap(true);
 
     m_qr = new QLabel(this);
@@ -113,7 +119,18 @@ void RemoteControlDialog::refresh()
     }
     m_networkToggle->setEnabled(m_service->isEnabled());
     const QString url = m_service->pageUrl();
-    m_address->setText(url.isEmpty() ? tr("Phone page: off") : tr("Phone page: %1").arg(url));
+    if (url.isEmpty()) {
+        m_address->setText(tr("Phone page: off").toHtmlEscaped());
+        m_address->setToolTip(QString());
+    } else {
+        // Shown without the token (it has its own place), linked with it.
+        const QString shown = QUrl(url).adjusted(QUrl::RemoveQuery).toString();
+        m_address->setText(QStringLiteral("%1 &nbsp;<a href=\"%2\" style=\"color:#2ea8e6\">%3</a>")
+                               .arg(tr("Phone page: %1").arg(shown).toHtmlEscaped(),
+                                    url.toHtmlEscaped(),
+                                    tr("Open in the browser").toHtmlEscaped()));
+        m_address->setToolTip(url);
+    }
     m_osc->setText(m_service->oscPort() ? tr("OSC over UDP: port %1").arg(m_service->oscPort())
                                         : tr("OSC over UDP: off"));
     QPalette statusPalette = m_status->palette();
@@ -133,10 +150,14 @@ void RemoteControlDialog::refresh()
     m_token->setVisible(pairing);
     m_newToken->setVisible(pairing);
     m_qr->setVisible(pairing && !url.isEmpty());
-    m_token->setText(pairing ? m_service->token() : QString());
+    QString token = m_service->token();
+    const qsizetype split = token.indexOf(QLatin1Char('-'), token.size() / 2);
+    if (split > 0)
+        token[split] = QLatin1Char('\n');
+    m_token->setText(pairing ? token : QString());
     m_hint->setText(pairing
                         ? tr("Scan the code with the phone, or open the address in its browser.")
-                        : tr("Off: only programs on this computer can connect."));
+                        : tr("Off: only you, on this computer, with the token."));
     if (pairing && !url.isEmpty()) {
         const int modules = QrCodeImage::modulesFor(url) + 8;
         const int moduleSize = modules > 0 ? qMax(1, kQrSide / modules) : 1;

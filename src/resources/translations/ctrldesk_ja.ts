@@ -332,6 +332,49 @@ Do you want to overwrite it?</source>
     </message>
 </context>
 <context>
+    <name>HelpViewer</name>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Back (Alt+Left)</source>
+        <translation>戻る (Alt+←)</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>進む</translation>
+    </message>
+    <message>
+        <source>Forward (Alt+Right)</source>
+        <translation>進む (Alt+→)</translation>
+    </message>
+    <message>
+        <source>Search the manual (Ctrl+F)</source>
+        <translation>マニュアルを検索 (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Search the manual</source>
+        <translation>マニュアルを検索</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>目次</translation>
+    </message>
+    <message>
+        <source>ctrlDesk KX460 Manual</source>
+        <translation>ctrlDesk KX460 マニュアル</translation>
+    </message>
+    <message>
+        <source>Not found</source>
+        <translation>見つかりません</translation>
+    </message>
+    <message>
+        <source>Chapters: %1</source>
+        <translation>該当する章: %1</translation>
+    </message>
+</context>
+<context>
     <name>ImportSceneDlg</name>
     <message>
         <source>Parameter is modified.
@@ -480,6 +523,17 @@ Do you want to overwrite it?</source>
     <message>
         <source>Scroll bar</source>
         <translation>スクロールバー</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteControlDialog</name>
+    <message>
+        <source>Open in the browser</source>
+        <translation>ブラウザーで開く</translation>
+    </message>
+    <message>
+        <source>Off: only you, on this computer, with the token.</source>
+        <translation>オフ：このコンピューターのあなただけが、トークンで接続できます。</translation>
     </message>
 </context>
 <context>

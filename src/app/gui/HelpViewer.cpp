@@ -1,0 +1,201 @@
+#include "app/HelpViewer.h"
+
+#include "app/ManualBrowser.h"
+#include "app/SharedFonts.h"
+
+#include <QBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTextDocument>
+#include <QToolButton>
+
+namespace {
+
+// The panel's colours: the tool area's black strip, its blue accent, and the
+// grey of the main window's background.
+const QColor kStrip(0, 0, 0);
+const QColor kAccent(0, 168, 214);
+const QColor kPanel(40, 40, 40);
+const QColor kPage(24, 24, 24);
+const QColor kText(220, 220, 220);
+
+QString styleSheet()
+{
+    return QStringLiteral(
+               "HelpViewer { background: %1; }"
+               "QWidget#ManualBar { background: %2; }"
+               "QListWidget { background: %1; color: %5; border: none; }"
+               "QListWidget::item { padding: 4px 6px; }"
+               "QListWidget::item:selected { background: %3; color: black; }"
+               "QTextBrowser { background: %4; color: %5; border: none; }"
+               "QLineEdit { background: %4; color: %5; border: 1px solid %3; padding: 2px; }"
+               "QToolButton { color: %5; background: %1; border: 1px solid #555;"
+               " padding: 2px 8px; }"
+               "QToolButton:disabled { color: #666; }"
+               "QLabel { color: %5; }")
+        .arg(kPanel.name(), kStrip.name(), kAccent.name(), kPage.name(), kText.name());
+}
+
+} // namespace
+
+HelpViewer::HelpViewer(QWidget *parent, const QLocale &locale)
+    : QWidget(parent, Qt::Window), m_chapters(locale)
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(styleSheet());
+    resize(980, 720);
+    buildWindow();
+}
+
+void HelpViewer::buildWindow()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("ManualBar"));
+    m_back = new QToolButton(bar);
+    m_back->setObjectName(QStringLiteral("ManualBack"));
+    m_back->setText(tr("Back"));
+    m_back->setToolTip(tr("Back (Alt+Left)"));
+    m_back->setEnabled(false);
+    m_forward = new QToolButton(bar);
+    m_forward->setObjectName(QStringLiteral("ManualForward"));
+    m_forward->setText(tr("Forward"));
+    m_forward->setToolTip(tr("Forward (Alt+Right)"));
+    m_forward->setEnabled(false);
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("ManualSearch"));
+    m_search->setPlaceholderText(tr("Search the manual (Ctrl+F)"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setAccessibleName(tr("Search the manual"));
+    m_searchResult = new QLabel(bar);
+    m_searchResult->setObjectName(QStringLiteral("ManualSearchResult"));
+    for (QWidget *caption : {static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_forward),
+                             static_cast<QWidget *>(m_searchResult)})
+        caption->setFont(SharedFonts::bold10());
+    auto *barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(6, 4, 6, 4);
+    barLayout->addWidget(m_back);
+    barLayout->addWidget(m_forward);
+    barLayout->addSpacing(12);
+    barLayout->addWidget(m_search, 1);
+    barLayout->addWidget(m_searchResult);
+
+    m_contents = new QListWidget(this);
+    m_contents->setObjectName(QStringLiteral("ManualContents"));
+    m_contents->setAccessibleName(tr("Contents"));
+    m_contents->setFont(SharedFonts::bold10());
+    for (const ManualChapters::Chapter &chapter : m_chapters.chapters())
+        m_contents->addItem(chapter.title);
+    m_browser = new ManualBrowser(this);
+    m_browser->setObjectName(QStringLiteral("ManualText"));
+    m_browser->setOpenExternalLinks(true);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_contents);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({240, 740});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(splitter, 1);
+
+    connect(m_back, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
+    connect(m_forward, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
+    connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QWidget::setEnabled);
+    connect(m_browser, &QTextBrowser::sourceChanged, this, &HelpViewer::slotSourceChanged);
+    connect(m_contents, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        showChapter(m_chapters.chapters().value(m_contents->row(item)).id);
+    });
+    connect(m_contents, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        showChapter(m_chapters.chapters().value(m_contents->row(item)).id);
+    });
+    connect(m_search, &QLineEdit::textEdited, this, &HelpViewer::slotSearchEdited);
+    connect(m_search, &QLineEdit::returnPressed, this, &HelpViewer::slotSearch);
+
+    const auto shortcut = [this](const QKeySequence &keys, auto slot) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { m_browser->backward(); });
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { m_browser->forward(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] {
+        m_search->setFocus();
+        m_search->selectAll();
+    });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
+}
+
+void HelpViewer::showChapter(const QString &id)
+{
+    int index = m_chapters.indexOf(id);
+    if (index < 0)
+        index = 0;
+    if (index < m_chapters.chapters().size()) {
+        const QUrl url = m_chapters.chapters()[index].url;
+        if (m_browser->source() != url)
+            m_browser->setSource(url, QTextDocument::MarkdownResource);
+    }
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+QString HelpViewer::currentChapter() const
+{
+    return m_chapters.chapters().value(m_chapters.indexOfUrl(m_browser->source())).id;
+}
+
+void HelpViewer::slotSourceChanged(const QUrl &url)
+{
+    const int index = m_chapters.indexOfUrl(url);
+    m_contents->setCurrentRow(index);
+    const QString title = tr("ctrlDesk KX460 Manual");
+    setWindowTitle(index < 0 ? title
+                             : title + QStringLiteral(" - ") + m_chapters.chapters()[index].title);
+}
+
+void HelpViewer::slotSearchEdited(const QString &words)
+{
+    // The contents list keeps the chapters that hold the words.
+    const QList<int> found = m_chapters.matching(words);
+    for (int i = 0; i < m_contents->count(); ++i)
+        m_contents->item(i)->setHidden(!words.trimmed().isEmpty() && !found.contains(i));
+    m_searchResult->setText(words.trimmed().isEmpty() ? QString()
+                                                      : tr("Chapters: %1").arg(found.size()));
+}
+
+void HelpViewer::slotSearch()
+{
+    if (!findNext(m_search->text()))
+        m_searchResult->setText(tr("Not found"));
+}
+
+bool HelpViewer::findNext(const QString &words)
+{
+    const QString wanted = words.trimmed();
+    const QList<int> found = m_chapters.matching(wanted);
+    if (found.isEmpty())
+        return false;
+    if (m_browser->find(wanted))
+        return true;
+    // On to the next chapter that holds it, round to the first.
+    const int current = m_chapters.indexOfUrl(m_browser->source());
+    int next = found.first();
+    for (int index : found) {
+        if (index > current) {
+            next = index;
+            break;
+        }
+    }
+    showChapter(m_chapters.chapters()[next].id);
+    m_browser->moveCursor(QTextCursor::Start);
+    return m_browser->find(wanted);
+}
