@@ -1,31 +1,15 @@
 #include "mixer/MixerParamMap.h"
 
 #include "mixer/ParamId.h"
+#include "params/ChannelLayouts.h"
 
 namespace {
 
-using LayoutRow = std::array<int, MixerParamMap::kStripSlots>;
+using kxvdev::ChannelLayouts;
 
-// Strip slot -> channel index for each digital layout. Slots 0..7 always show
-// the analog inputs; -1 hides the strip.
-constexpr std::array<LayoutRow, MixerParamMap::kLayoutCount> kLayouts = {{
-    // 0: ADAT A 8 + ADAT B 8
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23},
-    // 1: ADAT A 8 + S/PDIF B
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 26, 27, -1, -1, -1, -1, -1, -1},
-    // 2: S/PDIF A + ADAT B 8
-    {0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 16, 17, 18, 19, 20, 21, 22, 23, -1, -1, -1, -1, -1, -1},
-    // 3: S/PDIF A + S/PDIF B
-    {0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-    // 4: ADAT A 4 + ADAT B 4 (double rate)
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 17, 18, 19, -1, -1, -1, -1, -1, -1, -1, -1},
-    // 5: ADAT A 4 + S/PDIF B
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 26, 27, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-    // 6: S/PDIF A + ADAT B 4
-    {0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 16, 17, 18, 19, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-    // 7: S/PDIF A + S/PDIF B (double rate)
-    {0, 1, 2, 3, 4, 5, 6, 7, 24, 25, 26, 27, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1},
-}};
+static_assert(ChannelLayouts::kChannelCount == MixerParamMap::kChannelCount);
+static_assert(ChannelLayouts::kStripSlots == MixerParamMap::kStripSlots);
+static_assert(ChannelLayouts::kLayoutCount == MixerParamMap::kLayoutCount);
 
 constexpr std::array<MixerParamMap::PerMixBlock, MixerParamMap::kPerMixBlockCount> kBlocks = {{
     {ParamId::kInputSoloBase, true},
@@ -51,21 +35,7 @@ bool isDoubleRate(int samplingFrequency)
 
 QString MixerParamMap::channelName(int index)
 {
-    if (index < 0 || index >= kChannelCount)
-        return QString();
-    if (index < 8)
-        return QStringLiteral("ANLG %1").arg(index + 1);
-    if (index < 16)
-        return QStringLiteral("ADAT A%1").arg(index - 8 + 1);
-    if (index < 24)
-        return QStringLiteral("ADAT B%1").arg(index - 16 + 1);
-    if (index < 26)
-        return QStringLiteral("SPDIF A%1").arg(index - 24 + 1);
-    if (index < 28)
-        return QStringLiteral("SPDIF B%1").arg(index - 26 + 1);
-    if (index < 30)
-        return QStringLiteral("DAW");
-    return QStringLiteral("MASTER");
+    return QString::fromStdString(ChannelLayouts::channelName(index));
 }
 
 QString MixerParamMap::pairName(int index)
@@ -141,9 +111,7 @@ int MixerParamMap::phantomGroup(int index)
 
 int MixerParamMap::slotChannel(int layout, int slot)
 {
-    if (layout < 0 || layout >= kLayoutCount || slot < 0 || slot >= kStripSlots)
-        return -1;
-    return kLayouts[layout][slot];
+    return ChannelLayouts::slotChannel(layout, slot);
 }
 
 int MixerParamMap::channelSlot(int layout, int index)
@@ -151,7 +119,7 @@ int MixerParamMap::channelSlot(int layout, int index)
     if (layout < 0 || layout >= kLayoutCount || index < 0)
         return -1;
     for (int slot = 0; slot < kStripSlots; ++slot) {
-        if (kLayouts[layout][slot] == index)
+        if (slotChannel(layout, slot) == index)
             return slot;
     }
     return -1;
@@ -162,8 +130,8 @@ int MixerParamMap::stripsShown(int layout)
     if (layout < 0 || layout >= kLayoutCount)
         return 0;
     int shown = 0;
-    for (int channel : kLayouts[layout]) {
-        if (channel >= 0)
+    for (int slot = 0; slot < kStripSlots; ++slot) {
+        if (slotChannel(layout, slot) >= 0)
             ++shown;
     }
     return shown;
