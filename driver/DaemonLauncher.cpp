@@ -12,7 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace kxdrv {
+namespace kxdriver {
 
 namespace {
 
@@ -132,4 +132,4 @@ bool DaemonLauncher::start(const std::string &socketPath, int waitMs,
     return answers(socketPath);
 }
 
-} // namespace kxdrv
+} // namespace kxdriver

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace kxdrv {
+namespace kxdriver {
 
 // Starts kx460-vdev when no device service answers, as an audio server is
 // started on first use. The daemon is found beside this library, else on
@@ -23,4 +23,4 @@ public:
     static bool answers(const std::string &socketPath);
 };
 
-} // namespace kxdrv
+} // namespace kxdriver

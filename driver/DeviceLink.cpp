@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace kxdrv {
+namespace kxdriver {
 
 using namespace kxproto;
 
@@ -408,4 +408,4 @@ void DeviceLink::run()
     }
 }
 
-} // namespace kxdrv
+} // namespace kxdriver

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace kxdrv {
+namespace kxdriver {
 
 // The component's connection to kx460-vdev, with its receive thread. The
 // thread connects (and keeps reconnecting while the service is gone), reads
@@ -135,4 +135,4 @@ private:
     Clock::time_point m_lastHeartbeat{};
 };
 
-} // namespace kxdrv
+} // namespace kxdriver

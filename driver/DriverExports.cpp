@@ -17,7 +17,7 @@ KX460_EXPORT int32_t kx460_create_instance(const kxdriver::Guid *clsid, const kx
         return kxdriver::kErrInvalidArg;
     if (*clsid != kxdriver::kClsidMixerComponent)
         return kxdriver::kErrNoInterface;
-    auto *component = new (std::nothrow) kxdrv::MixerComponent;
+    auto *component = new (std::nothrow) kxdriver::MixerComponent;
     if (!component)
         return kxdriver::kErrFail;
     const int32_t status = component->QueryInterface(*iid, out);

@@ -3,7 +3,7 @@
 #include "protocol/Protocol.h"
 #include "protocol/StateBlock.h"
 
-namespace kxdrv {
+namespace kxdriver {
 
 // What the link to the device service reports, always on the link's own
 // thread (the component's receive thread).
@@ -21,4 +21,4 @@ protected:
     ~LinkListener() = default;
 };
 
-} // namespace kxdrv
+} // namespace kxdriver

@@ -12,7 +12,7 @@
 
 extern "C" void *kx460_task_alloc(size_t size);
 
-namespace kxdrv {
+namespace kxdriver {
 
 using namespace kxdriver;
 using namespace kxproto;
@@ -489,4 +489,4 @@ int32_t MixerComponent::IsDeviceMissing()
     return (m_link.isUp() && m_stateValid && m_plugged) ? 0 : 1;
 }
 
-} // namespace kxdrv
+} // namespace kxdriver

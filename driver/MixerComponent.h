@@ -10,7 +10,7 @@
 #include <atomic>
 #include <string>
 
-namespace kxdrv {
+namespace kxdriver {
 
 // The driver component: one object answering both IMemoryApi and IDeviceApi.
 // Initialize() only starts the link: the device is reported present (status
@@ -110,4 +110,4 @@ private:
     std::u16string m_notifyText; // receive thread only
 };
 
-} // namespace kxdrv
+} // namespace kxdriver

@@ -2,7 +2,7 @@
 
 #include "params/ParamMetadata.h"
 
-namespace kxdrv {
+namespace kxdriver {
 
 ParamMirror::ParamMirror()
 {
@@ -98,4 +98,4 @@ ParamMirror::applyState(const std::vector<kxproto::StateEntry> &entries)
     return differing;
 }
 
-} // namespace kxdrv
+} // namespace kxdriver

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kxdrv {
+namespace kxdriver {
 
 // The component's copy of the device's parameter memory: one slot per address
 // the device holds, read without locking from any thread. Each slot keeps the
@@ -76,4 +76,4 @@ private:
     static_assert(std::atomic<uint64_t>::is_always_lock_free);
 };
 
-} // namespace kxdrv
+} // namespace kxdriver

@@ -1,111 +1,31 @@
 #include "Sha256.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace kxplatform {
 
-namespace {
-
-constexpr uint32_t kRound[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-
-inline uint32_t rotr(uint32_t x, int n)
+Sha256::Sha256()
 {
-    return (x >> n) | (x << (32 - n));
-}
-
-} // namespace
-
-void Sha256::compress(const uint8_t *block)
-{
-    uint32_t w[64];
-    for (int i = 0; i < 16; ++i)
-        w[i] = uint32_t(block[4 * i]) << 24 | uint32_t(block[4 * i + 1]) << 16
-            | uint32_t(block[4 * i + 2]) << 8 | uint32_t(block[4 * i + 3]);
-    for (int i = 16; i < 64; ++i) {
-        const uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-        const uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-        w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
-    uint32_t e = m_state[4], f = m_state[5], g = m_state[6], h = m_state[7];
-    for (int i = 0; i < 64; ++i) {
-        const uint32_t t1 =
-            h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
-        const uint32_t t2 =
-            (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-        h = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
-    }
-    m_state[0] += a;
-    m_state[1] += b;
-    m_state[2] += c;
-    m_state[3] += d;
-    m_state[4] += e;
-    m_state[5] += f;
-    m_state[6] += g;
-    m_state[7] += h;
+    crypto_hash_sha256_init(&m_state);
 }
 
 void Sha256::add(const void *data, size_t size)
 {
-    const auto *bytes = static_cast<const uint8_t *>(data);
-    m_totalBytes += size;
-    while (size > 0) {
-        const size_t take = std::min(size, sizeof m_block - m_blockSize);
-        std::memcpy(m_block + m_blockSize, bytes, take);
-        m_blockSize += take;
-        bytes += take;
-        size -= take;
-        if (m_blockSize == sizeof m_block) {
-            compress(m_block);
-            m_blockSize = 0;
-        }
-    }
+    crypto_hash_sha256_update(&m_state, static_cast<const unsigned char *>(data), size);
 }
 
 std::string Sha256::hexDigest()
 {
-    const uint64_t bits = m_totalBytes * 8;
-    const uint8_t pad = 0x80;
-    add(&pad, 1);
-    const uint8_t zero = 0;
-    while (m_blockSize != 56)
-        add(&zero, 1);
-    uint8_t length[8];
-    for (int i = 0; i < 8; ++i)
-        length[i] = uint8_t(bits >> (56 - 8 * i));
-    add(length, 8);
-
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(64);
-    for (uint32_t word : m_state) {
-        for (int shift = 28; shift >= 0; shift -= 4)
-            hex += kHex[(word >> shift) & 0xf];
-    }
-    return hex;
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&m_state, digest);
+    char hex[2 * crypto_hash_sha256_BYTES + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return std::string(hex);
 }
 
 std::string Sha256::hexDigestOf(const std::string &text)
 {
-    Sha256 hash;
-    hash.add(text.data(), text.size());
-    return hash.hexDigest();
+    Sha256 sha;
+    sha.add(text.data(), text.size());
+    return sha.hexDigest();
 }
 
 } // namespace kxplatform

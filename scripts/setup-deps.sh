@@ -14,7 +14,7 @@ packages=(
   liblo-tools chromium chromium-driver python3-selenium
   xvfb xauth openbox x11-utils xdotool imagemagick weston qt6-wayland
   qt6-base-private-dev libwayland-dev wayland-protocols sway grim
-  at-spi2-core python3-pyatspi dbus-daemon
+  at-spi2-core python3-pyatspi dbus-daemon orca
   xdg-utils python3-pyftpdlib libxml2-utils desktop-file-utils appstream shared-mime-info
   unzip zip poppler-utils
   debhelper dpkg-dev lintian systemd

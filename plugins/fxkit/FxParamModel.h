@@ -40,7 +40,6 @@ public:
     // A second channel that every write is copied to (-1 for none): the
     // partner's unit of a linked stereo pair. Reports of it are not shown.
     void setMirrorChannel(int channel) { m_mirrorChannel = channel; }
-    int mirrorChannel() const { return m_mirrorChannel; }
 
     int value(uint16_t id) const { return m_values.value(id); }
     int minimum(uint16_t id) const;

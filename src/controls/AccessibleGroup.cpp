@@ -34,7 +34,7 @@ void collect(const QWidget *container, QList<QWidget *> &out)
         if (!child || child->isWindow() || child->isHidden()
             || child->property(kNotExposed).toBool())
             continue;
-        if (AccessibleGroup::isGroup(child) || isControl(child) || isToolkitWidget(child))
+        if (AccessibleGroup::isListed(child))
             out.append(child);
         else
             collect(child, out);
@@ -65,6 +65,12 @@ void AccessibleGroup::setExposed(QWidget *widget, bool exposed)
         return;
     QAccessibleEvent event(widget, exposed ? QAccessible::ObjectShow : QAccessible::ObjectHide);
     QAccessible::updateAccessibility(&event);
+}
+
+bool AccessibleGroup::isListed(const QWidget *widget)
+{
+    return widget
+        && (widget->isWindow() || isGroup(widget) || isControl(widget) || isToolkitWidget(widget));
 }
 
 bool AccessibleGroup::isGroup(const QObject *object)

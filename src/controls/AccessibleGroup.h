@@ -24,6 +24,9 @@ public:
     static void setExposed(QWidget *widget, bool exposed);
 
     static bool isGroup(const QObject *object);
+    // Whether readers meet the widget itself (a window, a group, a control, a
+    // toolkit widget) rather than only what lies below it.
+    static bool isListed(const QWidget *widget);
     // What readers see directly below a marked group, in the order Tab
     // visits them.
     static QList<QWidget *> exposedChildren(const QWidget *group);

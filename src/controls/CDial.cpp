@@ -7,6 +7,7 @@
 #include "controls/KeyboardState.h"
 #include "controls/SkinPixmaps.h"
 #include "controls/ValueStep.h"
+#include "device/AbstractController.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -131,7 +132,11 @@ QString CDial::accessibleValueText() const
 
 void CDial::valueChange(int value)
 {
-    ControlAccessibility::notifyValueChanged(this, value);
+    // The knob of a bound controller is announced by the controller once the
+    // device reports the value with its text.
+    auto *host = qobject_cast<const AbstractController *>(parentWidget());
+    if (!host || !host->isBound())
+        ControlAccessibility::notifyValueChanged(this, value);
     // Re-render only when the knob shows another picture row.
     if (currentRow() != m_renderedRow || m_cache.size() != size() * devicePixelRatioF())
         updateDial();

@@ -58,8 +58,12 @@ QString ControlDescription::value(const QWidget *widget)
     auto *control = dynamic_cast<const AccessibleControl *>(widget);
     if (!control)
         return QString();
-    if (control->hasAccessibleValue())
+    if (control->hasAccessibleValue()) {
+        const AbstractController *owner = boundOwner(widget);
+        if (owner && owner->isBound())
+            return ParameterNames::valueText(owner->functionId(), control->accessibleValueText());
         return control->accessibleValueText();
+    }
     if (control->isAccessibleCheckable())
         return ParameterNames::switchText(control->isAccessibleChecked());
     return control->accessibleText();

@@ -33,13 +33,16 @@ void DialController::slotValueChanged(int value)
 void DialController::onParameterChanged(ParamChangeEvent *event)
 {
     m_dial->setValueText(event->text());
-    if (event->value() == m_value)
-        return;
-    m_value = event->value();
-    m_applyingReport = true;
-    m_dial->setValue(m_value);
-    m_applyingReport = false;
-    update();
+    if (event->value() != m_value) {
+        m_value = event->value();
+        m_applyingReport = true;
+        m_dial->setValue(m_value);
+        m_applyingReport = false;
+        update();
+    }
+    // The value with the device's text, also for the report of a turn the
+    // user made (the knob already shows that value).
+    ControlAccessibility::notifyValueChanged(m_dial, m_dial->value());
 }
 
 void DialController::slotResetToDefault()
@@ -67,5 +70,5 @@ void DialController::changeEvent(QEvent *event)
 
 void DialController::onAddressChanged()
 {
-    ControlAccessibility::notifyTextChanged(m_dial);
+    ControlAccessibility::notifyRebound(m_dial);
 }

@@ -133,7 +133,10 @@ void FaderController::setValue(int value, bool write)
     if (!isBound())
         updateKnobPosition();
     emit valueChanged(value);
-    ControlAccessibility::notifyValueChanged(this, value);
+    // A bound fader is announced when the device reports the value with its
+    // text, so that readers never get the new value with the old text.
+    if (!isBound())
+        ControlAccessibility::notifyValueChanged(this, value);
 }
 
 void FaderController::onParameterChanged(ParamChangeEvent *event)
@@ -305,6 +308,16 @@ void FaderController::wheelEvent(QWheelEvent *event)
 
 void FaderController::keyPressEvent(QKeyEvent *event)
 {
+    // Home and End go to the lowest and the highest value, whichever way up
+    // the fader stands (its steps are turned round for an upright one).
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        int minimum = 0;
+        int maximum = 0;
+        range(minimum, maximum);
+        setValue(event->key() == Qt::Key_Home ? minimum : maximum, true);
+        event->accept();
+        return;
+    }
     if (!m_steps.keyPressEvent(event))
         AbstractController::keyPressEvent(event);
 }

@@ -39,7 +39,6 @@ public:
     // How the open list sets its items' text (left and vertically centred unless set).
     void setListAlignment(Qt::Alignment alignment) { m_listAlignment = alignment; }
     void setListOffset(const QPoint &offset) { m_listOffset = offset; }
-    void setListSize(const QSize &size) { m_listSize = size; }
     void setListBackgroundImage(const QString &path);
     void setAutoWiden(bool on) { m_items.autoWiden = on; }
     void setFirstItemNumber(int number) { m_items.firstItemNumber = number; }

@@ -83,24 +83,6 @@ void ListBox::chooseOnReturn() {}
 
 void ListBox::escape() {}
 
-void ListBox::keyPressEvent(QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        // The list keeps the focus.
-        event->accept();
-        return;
-    default:
-        MenuBox::keyPressEvent(event);
-    }
-}
-
-bool ListBox::focusNextPrevChild(bool)
-{
-    return false;
-}
-
 void ListBox::startEditing(int index)
 {
     if (!m_editable || !isEnabled() || m_editor || index < 0 || index >= count())

@@ -11,7 +11,8 @@ class CustomLineEdit;
 
 // An always visible list (the scene dialogs' slot lists): a press selects an
 // item at once, keys move the highlight without choosing, and an editable
-// list renames an item on a double-click. It keeps the focus against Tab.
+// list renames an item on a double-click. Tab leaves it like any control, so
+// that the keyboard reaches the buttons of its dialog.
 class ListBox : public MenuBox
 {
     Q_OBJECT
@@ -54,8 +55,6 @@ protected:
     void doubleClickAt(QMouseEvent *event) override;
     void chooseOnReturn() override;
     void escape() override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     ListItemLayout m_layout;

@@ -39,13 +39,6 @@ void MenuBox::addItem(const ListItem &item)
     update();
 }
 
-void MenuBox::clearItems()
-{
-    m_items.clear();
-    m_currentIndex = -1;
-    update();
-}
-
 QString MenuBox::itemText(int index) const
 {
     if (index < 0 || index >= count())
@@ -81,6 +74,21 @@ void MenuBox::setCurrentIndex(int index)
 QString MenuBox::accessibleText() const
 {
     return itemText(m_currentIndex);
+}
+
+QString MenuBox::accessibleItemName(int index) const
+{
+    if (index < 0 || index >= count())
+        return QString();
+    const ListItem &shown = m_items.at(index);
+    if (shown.numberRect.isEmpty())
+        return shown.text;
+    return QStringLiteral("%1 %2").arg(m_firstItemNumber + index).arg(shown.text);
+}
+
+QRect MenuBox::accessibleItemRect(int index) const
+{
+    return index >= 0 && index < count() ? m_items.at(index).itemRect : QRect();
 }
 
 void MenuBox::closeList()
@@ -163,6 +171,8 @@ void MenuBox::highlightItem(int index)
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
     update();
+    // Readers follow the highlight as the focus within the list.
+    ControlAccessibility::notifyItemFocused(this, index);
 }
 
 void MenuBox::previousItem(int step)

@@ -23,7 +23,6 @@ public:
     ~MenuBox() override;
 
     virtual void addItem(const ListItem &item);
-    void clearItems();
     int count() const { return int(m_items.size()); }
     const ListItem &item(int index) const { return m_items.at(index); }
     QString itemText(int index) const;
@@ -53,6 +52,10 @@ public:
 
     QAccessible::Role accessibleRole() const override { return QAccessible::List; }
     QString accessibleText() const override;
+    int accessibleItemCount() const override { return count(); }
+    QString accessibleItemName(int index) const override;
+    int accessibleCurrentItem() const override { return m_currentIndex; }
+    QRect accessibleItemRect(int index) const override;
 
 signals:
     void activated(int itemId);

@@ -17,13 +17,24 @@ int SimpleToggleButtonController::currentRow() const
 {
     if (!m_checked)
         return ButtonPicture::kOff;
-    return m_dimmed && m_dimmed() ? ButtonPicture::kPressed : ButtonPicture::kOn;
+    return isDimmed() ? ButtonPicture::kPressed : ButtonPicture::kOn;
 }
 
-void SimpleToggleButtonController::setDimmedWhen(std::function<bool()> dimmed)
+void SimpleToggleButtonController::setDimmedWhen(std::function<bool()> dimmed, const QString &note)
 {
     m_dimmed = std::move(dimmed);
+    m_dimmedNote = note;
     update();
+}
+
+bool SimpleToggleButtonController::isDimmed() const
+{
+    return m_checked && m_dimmed && m_dimmed();
+}
+
+QString SimpleToggleButtonController::accessibleNote() const
+{
+    return isDimmed() ? m_dimmedNote : QString();
 }
 
 void SimpleToggleButtonController::paintControl(QPainter *painter)

@@ -18,8 +18,11 @@ public:
 
     int currentRow() const override;
 
-    // Asked at every paint of the checked button; none: never dimmed.
-    void setDimmedWhen(std::function<bool()> dimmed);
+    // Asked at every paint of the checked button; none: never dimmed. Readers
+    // hear `note` while the button is dimmed.
+    void setDimmedWhen(std::function<bool()> dimmed, const QString &note = QString());
+    bool isDimmed() const;
+    QString accessibleNote() const override;
 
 protected:
     void paintControl(QPainter *painter) override;
@@ -32,4 +35,5 @@ protected:
 
 private:
     std::function<bool()> m_dimmed;
+    QString m_dimmedNote;
 };

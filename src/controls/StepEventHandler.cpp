@@ -57,6 +57,11 @@ std::optional<int> StepEventHandler::keySteps(int key, const Keys &keys)
         return keys.page;
     case Qt::Key_PageDown:
         return -keys.page;
+    // Far enough for any range; the control clamps the value to its ends.
+    case Qt::Key_End:
+        return kToEnd;
+    case Qt::Key_Home:
+        return -kToEnd;
     default:
         return std::nullopt;
     }

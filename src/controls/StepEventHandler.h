@@ -11,7 +11,8 @@ class QWidget;
 
 // The wheel and key handling that the dial, the fader and the text slider
 // share: a wheel notch (120 units of delta, gathered across high-resolution
-// events) or an arrow key is a single step, Page Up and Page Down a page. The
+// events) or an arrow key is a single step, Page Up and Page Down a page,
+// Home and End the ends of the range. The
 // control owns one and says what a step does, so it keeps its own direction
 // and range (an upright fader turns the steps round).
 class StepEventHandler
@@ -46,6 +47,7 @@ public:
     bool keyPressEvent(QKeyEvent *event, const Keys &keys);
 
 private:
+    static constexpr int kToEnd = 1 << 20;
     // The steps a key moves the value; none for a key that does not step.
     static std::optional<int> keySteps(int key, const Keys &keys);
 

@@ -115,10 +115,12 @@ void TextSliderController::setValue(int value)
     LevelControlSupport::ensureChannelActive(this);
     writeParameter(value);
     emit valueChanged(value);
-    // With a device bound the text changes only through the device's report.
-    if (!isBound())
+    // With a device bound the text changes only through the device's report,
+    // which is announced with that text.
+    if (!isBound()) {
         setShownText(QString::number(value));
-    ControlAccessibility::notifyValueChanged(this, value);
+        ControlAccessibility::notifyValueChanged(this, value);
+    }
 }
 
 void TextSliderController::onParameterChanged(ParamChangeEvent *event)

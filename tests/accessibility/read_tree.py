@@ -6,12 +6,17 @@ description, value (for value controls), states and children.
     read_tree.py PID [--wait SECONDS] [--root NAME]
     read_tree.py PID --press NAME
     read_tree.py PID --listen NAME --seconds N
+    read_tree.py PID --focus NAME
+    read_tree.py PID --walk KEY --count N
 
 Waits until the program with process id PID shows up on the accessibility
 bus. --root prints only the first subtree whose node has that name. --press
 runs the first action of the first node with that name. --listen prints a
 line "listening", then one JSON line per value change event of nodes with
-that name (name, value, description) for N seconds.
+that name (name, value, description, value text) for N seconds. --focus gives the
+keyboard focus to the first node with that name. --walk presses KEY (an
+xdotool key name) N times and prints, as JSON, the focus after each press:
+its name, role and the names of the groups it lies in.
 """
 import json
 import sys
@@ -57,6 +62,12 @@ def describe(node, depth=0):
     value = current_value(node)
     if value is not None:
         out["value"] = value
+    try:
+        attributes = dict(a.split(":", 1) for a in node.getAttributes() if ":" in a)
+    except Exception:
+        attributes = {}
+    if attributes:
+        out["attributes"] = attributes
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
         if child is None:
@@ -106,6 +117,59 @@ def press(app, name):
     return 0
 
 
+def focus(app, name):
+    node = find_node(app, name)
+    if node is None:
+        print("no node named %r" % name, file=sys.stderr)
+        return 1
+    if not node.queryComponent().grabFocus():
+        print("%r took no focus" % name, file=sys.stderr)
+        return 1
+    print("focused %s" % name)
+    return 0
+
+
+def groups_of(node):
+    names = []
+    parent = node.parent
+    while parent is not None and parent.getRole() != pyatspi.ROLE_APPLICATION:
+        names.append(parent.name or "")
+        parent = parent.parent
+    return names
+
+
+def walk(pid, key, count):
+    import subprocess
+    from gi.repository import GLib
+
+    stops = []
+    pending = {"presses": 0}
+
+    def on_focus(event):
+        source = event.source
+        try:
+            if not event.detail1 or source.get_process_id() != pid:
+                return
+            stops.append({"name": source.name or "", "role": source.getRoleName(),
+                          "groups": groups_of(source)})
+        except Exception:
+            return
+
+    def press():
+        if pending["presses"] >= count:
+            GLib.timeout_add(400, pyatspi.Registry.stop)
+            return False
+        pending["presses"] += 1
+        subprocess.run(["xdotool", "key", key], check=False)
+        return True
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    GLib.timeout_add(300, press)
+    pyatspi.Registry.start()
+    json.dump(stops, sys.stdout)
+    return 0
+
+
 def listen(pid, name, seconds):
     from gi.repository import GLib
 
@@ -114,10 +178,12 @@ def listen(pid, name, seconds):
         try:
             if source.name != name or source.get_process_id() != pid:
                 return
+            attributes = dict(a.split(":", 1) for a in source.getAttributes() if ":" in a)
             line = {
                 "name": source.name,
                 "value": source.queryValue().currentValue,
                 "description": source.description or "",
+                "valuetext": attributes.get("valuetext", ""),
             }
         except Exception:
             return
@@ -148,6 +214,11 @@ def main():
         return 1
     if "--press" in args:
         return press(app, args[args.index("--press") + 1])
+    if "--focus" in args:
+        return focus(app, args[args.index("--focus") + 1])
+    if "--walk" in args:
+        count = int(args[args.index("--count") + 1]) if "--count" in args else 10
+        return walk(pid, args[args.index("--walk") + 1], count)
     if "--listen" in args:
         seconds = float(args[args.index("--seconds") + 1]) if "--seconds" in args else 5.0
         return listen(pid, args[args.index("--listen") + 1], seconds)

@@ -396,9 +396,9 @@ void TestBinding::notificationWithValue()
     QVERIFY(
         kxdriver::succeeded(m_device->memoryApi()->SetParam(ParamId::kStereoLink, 18, 1, 0, 0, 1)));
     auto *link = new NotificationController(m_api, &receiver, ParamId::kStereoLink, 18,
-                                            SLOT(slotValue(UINT32)));
+                                            &NotificationReceiver::slotValue);
     QCOMPARE(link->parent(), &receiver);
-    QVERIFY(link->isHidden());
+    QVERIFY(!link->isWidgetType()); // never shown
     QTRY_COMPARE(receiver.values, QList<UINT32>{1});
 
     QVERIFY(
@@ -410,7 +410,8 @@ void TestBinding::notificationWithValue()
 void TestBinding::notificationWithoutValue()
 {
     NotificationReceiver receiver;
-    new NotificationController(m_api, &receiver, ParamId::kDigitalMode, 0, SLOT(slotPlain()));
+    new NotificationController(m_api, &receiver, ParamId::kDigitalMode, 0,
+                               &NotificationReceiver::slotPlain);
     QTRY_COMPARE(receiver.plainCalls, 1);
     QVERIFY(
         kxdriver::succeeded(m_device->memoryApi()->SetParam(ParamId::kDigitalMode, 0, 3, 1, 0, 1)));
@@ -421,8 +422,8 @@ void TestBinding::notificationWithoutValue()
 void TestBinding::notificationQueued()
 {
     NotificationReceiver receiver;
-    new NotificationController(m_api, &receiver, ParamId::kInsFxPatch, 3, SLOT(slotValue(UINT32)),
-                               Qt::QueuedConnection);
+    new NotificationController(m_api, &receiver, ParamId::kInsFxPatch, 3,
+                               &NotificationReceiver::slotValue, Qt::QueuedConnection);
     QTRY_COMPARE(receiver.values.size(), 1);
     QCOMPARE(receiver.values.at(0), UINT32(deviceValue(m_api, ParamId::kInsFxPatch, 3)));
 }
@@ -431,10 +432,9 @@ void TestBinding::notificationWithNullInterface()
 {
     NotificationReceiver receiver;
     auto *none = new NotificationController(nullptr, &receiver, ParamId::kStereoLink, 0,
-                                            SLOT(slotValue(UINT32)));
-    QSignalSpy withValue(none, SIGNAL(notification(UINT32)));
-    QSignalSpy plain(none, SIGNAL(notification()));
-    QVERIFY(none->isHidden());
+                                            &NotificationReceiver::slotValue);
+    QSignalSpy withValue(none, qOverload<UINT32>(&NotificationController::notification));
+    QSignalSpy plain(none, qOverload<>(&NotificationController::notification));
     QVERIFY(!none->isBound());
     QCoreApplication::postEvent(none, new ParamChangeEvent(1, QString()));
     fence();

@@ -13,6 +13,8 @@
 #include "controls/MenuBox.h"
 #include "controls/PopupMenuBoxController2.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -56,7 +58,7 @@ private slots:
     void editableComboRenamesTheCurrentItem();
     void boundLabelShowsTheDevicesText();
     void editableLabel();
-    void listBoxSelectsAtOnceAndKeepsFocus();
+    void listBoxSelectsAtOnceAndLetsTabOn();
     void listBoxRenamesInPlace();
     void listFrameScrolls();
     void itemPictureRowsAndNumbers();
@@ -492,7 +494,7 @@ void TestSelectors::editableLabel()
     QVERIFY(!label->isEditing());
 }
 
-void TestSelectors::listBoxSelectsAtOnceAndKeepsFocus()
+void TestSelectors::listBoxSelectsAtOnceAndLetsTabOn()
 {
     auto *list = new ListBox(m_window, QRect(28, 103, 189, 320));
     list->setItemRows(15, 1);
@@ -516,8 +518,12 @@ void TestSelectors::listBoxSelectsAtOnceAndKeepsFocus()
     QTest::keyClick(list, Qt::Key_Escape);
     QCOMPARE(selected.count(), 1);
     QVERIFY(list->isVisible());
+    // Tab leaves the list: no keyboard trap.
+    auto *next = new QLineEdit(m_window);
+    next->show();
     QTest::keyClick(list, Qt::Key_Tab);
-    QVERIFY(list->hasFocus());
+    QVERIFY(!list->hasFocus());
+    QVERIFY(QApplication::focusWidget() != nullptr);
 }
 
 void TestSelectors::listBoxRenamesInPlace()

@@ -271,11 +271,12 @@ void TestStepGestures::keys_data()
         row("page up stops at the maximum", pageUp, 127, 120, 127, true);
         row("page down stops at the minimum", pageDown, 127, 5, 0, true);
         row("page up stops at the top of int", pageUp, INT_MAX, INT_MAX - 5, INT_MAX, true);
-        // Only the dial turns with Left and Right, and it leaves the other
-        // keys to its slider base, which knows Home and End.
+        // Only the dial turns with Left and Right.
         row("right", Qt::Key_Right, 127, 50, dial ? 51 : 50, dial);
         row("left", Qt::Key_Left, 127, 50, dial ? 49 : 50, dial);
-        row("home", Qt::Key_Home, 127, 50, dial ? 0 : 50, dial);
+        // Home and End: the lowest and the highest value, whichever way up.
+        row("home", Qt::Key_Home, 127, 50, 0, true);
+        row("end", Qt::Key_End, 127, 50, 127, true);
         row("letter", Qt::Key_A, 127, 50, 50, false);
     }
 }

@@ -5,7 +5,6 @@
 // into each digital layout, a log of the device's reports, and hand-made
 // mouse events (QTest's moves carry no modifiers).
 
-// The device model uses `signals` as a name: include it before Qt.
 #include "InProcessDevice.h"
 #include "ReportLog.h"
 

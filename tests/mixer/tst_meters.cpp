@@ -3,7 +3,6 @@
 // from the in-process device reaching (or not reaching) a meter by its
 // channel index.
 
-// The device model uses `signals` as a name: include it before Qt.
 #include "InProcessDevice.h"
 
 #include "device/CustomEventTypes.h"

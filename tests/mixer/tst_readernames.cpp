@@ -5,6 +5,7 @@
 #include "MixerFixture.h"
 
 #include "controls/CDial.h"
+#include "controls/ControlAccessible.h"
 #include "controls/ControlDescription.h"
 #include "controls/DialController.h"
 #include "controls/FaderController.h"
@@ -171,7 +172,8 @@ void TestReaderNames::namesFollowTheLayout()
     m.setLayout(3);
     QVERIFY(!m.strip(20)->showsChannel());
     QAccessibleInterface *mixer = reader(m.mixer());
-    QCOMPARE(mixer->text(QAccessible::Name), QStringLiteral("Mixer"));
+    // The group says which mix its controls edit.
+    QCOMPARE(mixer->text(QAccessible::Name), QStringLiteral("Mixer, Mix 3"));
     const QStringList strips = childNames(mixer);
     QVERIFY2(strips.contains(QStringLiteral("SPDIF B2 strip")), qPrintable(strips.join(", ")));
     QVERIFY(!strips.contains(QString()));
@@ -202,12 +204,16 @@ void TestReaderNames::sectionsAndTabs()
     QAccessibleInterface *mixes = reader(sections.outputUnit());
     QCOMPARE(mixes->text(QAccessible::Name), QStringLiteral("Mixes"));
     QCOMPARE(childNames(mixes), (QStringList{"Mix 1", "Mix 2", "Mix 3", "Mix 4"}));
+    // The selected tab is the selected one, as readers say of page tabs.
     QAccessibleInterface *tab = mixes->child(1);
     QCOMPARE(tab->role(), QAccessible::PageTab);
-    QVERIFY(!tab->state().checked);
+    QVERIFY(tab->state().selectable);
+    QVERIFY(!tab->state().selected);
+    QVERIFY(mixes->child(0)->state().selected);
     m.setup()->setOutputChannel(1);
     settle();
-    QVERIFY(tab->state().checked);
+    QVERIFY(tab->state().selected);
+    QVERIFY(!mixes->child(0)->state().selected);
 }
 
 void TestReaderNames::toolTipTellsNameAndValue()
@@ -224,9 +230,9 @@ void TestReaderNames::toolTipTellsNameAndValue()
     QVERIFY(!deviceText.isEmpty());
 
     QCOMPARE(ControlDescription::toolTip(strip->fader()),
-             QStringLiteral("ANLG 3 fader: %1").arg(deviceText));
+             QStringLiteral("ANLG 3 fader: %1 dB").arg(deviceText));
     QCOMPARE(ControlDescription::toolTip(strip->faderField()),
-             QStringLiteral("ANLG 3 fader value: %1").arg(deviceText));
+             QStringLiteral("ANLG 3 fader value: %1 dB").arg(deviceText));
     QCOMPARE(ControlDescription::toolTip(strip->muteButton()), QStringLiteral("ANLG 3 mute: On"));
     // The knob's face (its dial) tells the same as a reader hears.
     QCOMPARE(ControlDescription::toolTip(strip->panKnob()->dial()),
@@ -341,6 +347,11 @@ void TestReaderNames::meterReadsItsLevel()
     QCOMPARE(face->role(), QAccessible::ProgressBar);
     QCOMPARE(face->text(QAccessible::Name), QStringLiteral("ANLG 1 meter"));
     QCOMPARE(face->text(QAccessible::Value), text);
+    // On the bus: a level bar whose value text is the level.
+    auto *bus = dynamic_cast<ControlAccessible *>(face);
+    QVERIFY(bus);
+    QVERIFY(bus->isLevelBar());
+    QCOMPARE(bus->valueTextAttribute(), text);
     QCOMPARE(face->text(QAccessible::Description), text);
     QAccessibleValueInterface *number = face->valueInterface();
     QVERIFY(number);

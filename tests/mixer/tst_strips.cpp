@@ -532,12 +532,21 @@ void TestStrips::muteSilencedBySoloLooksDimmed()
     const QImage drawn =
         m.strip(1)->muteButton()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(drawn.copy(face), picture.copy(face.translated(0, 2 * 24)));
+    // Readers hear the difference too: only the solo-silenced mute says so.
+    const auto readerNote = [&m](int slot) {
+        return QAccessible::queryAccessibleInterface(m.strip(slot)->muteButton())
+            ->text(QAccessible::Description);
+    };
+    QCOMPARE(readerNote(1), QStringLiteral("silenced by solo"));
+    QVERIFY(readerNote(0) != QStringLiteral("silenced by solo"));
+    QVERIFY(readerNote(2) != QStringLiteral("silenced by solo"));
 
     // Releasing the solo brings channel 1 back; channel 0 stays the user's mute.
     click(m.strip(2)->soloButton());
     settle();
     QVERIFY(!m.strip(1)->muteButton()->isChecked());
     QCOMPARE(m.strip(0)->muteButton()->currentRow(), int(ButtonPicture::kOn));
+    QVERIFY(readerNote(1) != QStringLiteral("silenced by solo"));
 }
 
 void TestStrips::soloClickEntersSoloMode()

@@ -3,8 +3,6 @@
 // strips' buttons (entry, selected mix, modifiers) and compares the on and
 // solo switches of every entry of all four mixes, and the saved states.
 
-// The device model uses `signals` as a name, which Qt defines as a keyword:
-// include it before any Qt header.
 #include "InProcessDevice.h"
 
 #include "controls/KeyboardState.h"

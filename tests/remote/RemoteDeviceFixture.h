@@ -1,7 +1,5 @@
 #pragma once
 
-// The device model uses `signals` as a name, which Qt defines as a keyword:
-// include it before any Qt header.
 #include "InProcessDevice.h"
 
 #include "device/IMemoryApi.h"

@@ -3,8 +3,6 @@
 // The in-process KX460 behind a recording pass-through, and a real SetupData
 // on it: what the section tests drive and inspect.
 
-// The device model uses `signals` as a name, which Qt defines as a keyword:
-// include it before any Qt header.
 #include "InProcessDevice.h"
 
 #include "RecordingDevice.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-// The device model uses `signals` as a name, which Qt defines as a keyword:
-// it comes before any Qt header.
 #include "local/LocalMixerApi.h"
 
 #include "device/SetupData.h"

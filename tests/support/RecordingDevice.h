@@ -11,8 +11,6 @@
 // of the memory interface alone, the device interface it hands out is the
 // device's own (its calls and references are not seen).
 
-// The device model uses `signals` as a name, which Qt defines as a keyword:
-// it comes before any Qt header.
 #include "local/LocalMixerApi.h"
 
 #include "device/IDeviceApi.h"

@@ -48,6 +48,12 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("initialise") << "ToolArea"
                                 << "Initialize all scenes?"
                                 << "すべてのシーンを初期化してもよろしいですか？";
+    QTest::newRow("solo-silenced mute") << "ChStripBase"
+                                        << "silenced by solo"
+                                        << "ソロによりミュート中";
+    QTest::newRow("view switch") << "AreaManager"
+                                 << "Setup view"
+                                 << "セットアップビュー";
     QTest::newRow("no device") << "AreaManager"
                                << "No device found."
                                << "デバイスが見つかりません。";

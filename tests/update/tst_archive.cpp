@@ -37,6 +37,8 @@ class TestArchive : public QObject
 private slots:
     void entryNames_data();
     void entryNames();
+    void utf8Names_data();
+    void utf8Names();
     void extractsFoldersAndFiles();
     void refusedArchivesWriteNothing_data();
     void refusedArchivesWriteNothing();
@@ -115,6 +117,33 @@ void TestArchive::entryNames()
         QVERIFY(!entry.path.isEmpty());
         QVERIFY(!entry.path.contains('/'));
     }
+}
+
+void TestArchive::utf8Names_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("ascii") << QByteArray("setup.exe") << true;
+    QTest::newRow("two bytes") << QByteArray("\xc4\x81") << true;
+    QTest::newRow("three bytes") << QByteArray("\xe3\x81\x82") << true;
+    QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x8e\xb5") << true;
+    QTest::newRow("last code point") << QByteArray("\xf4\x8f\xbf\xbf") << true;
+    QTest::newRow("overlong slash in two bytes") << QByteArray("\xc0\xaf") << false;
+    QTest::newRow("overlong slash in three bytes") << QByteArray("\xe0\x80\xaf") << false;
+    QTest::newRow("overlong slash in four bytes") << QByteArray("\xf0\x80\x80\xaf") << false;
+    QTest::newRow("overlong U+07FF in three bytes") << QByteArray("\xe0\x9f\xbf") << false;
+    QTest::newRow("high surrogate") << QByteArray("\xed\xa0\x80") << false;
+    QTest::newRow("low surrogate") << QByteArray("\xed\xbf\xbf") << false;
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+    QTest::newRow("cut short") << QByteArray("a\xe3\x81") << false;
+    QTest::newRow("shift-jis") << QByteArray("\x95\x5c") << false;
+}
+
+void TestArchive::utf8Names()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, utf8);
+    QCOMPARE(ArchiveEntry::isUtf8(name), utf8);
 }
 
 void TestArchive::extractsFoldersAndFiles()

@@ -80,7 +80,7 @@ private:
     std::atomic<int> m_stray{0};
 };
 
-class QuietListener final : public kxdrv::LinkListener
+class QuietListener final : public kxdriver::LinkListener
 {
 public:
     void linkUp(const StateBlock &) override {}
@@ -116,7 +116,7 @@ void TestDriverLink::mirrorNeverGoesBackWhileAWriteIsOnItsWay()
 {
     QFETCH(bool, refused);
     QFETCH(bool, otherWriter);
-    kxdrv::ParamMirror mirror;
+    kxdriver::ParamMirror mirror;
     const int index = mirror.indexOf(16, 3);
     QVERIFY(index >= 0);
     constexpr int kWrites = 1000000;
@@ -178,7 +178,7 @@ void TestDriverLink::failedRequestNeverReachesTheNextConnection()
     ReconnectingService service(path, 2);
     QVERIFY(service.ok());
     QuietListener listener;
-    kxdrv::DeviceLink link(path.toStdString(), &listener);
+    kxdriver::DeviceLink link(path.toStdString(), &listener);
     link.start();
     QTRY_VERIFY(link.isUp());
 

@@ -1,7 +1,6 @@
 // kx460-vdevctl and the daemon's command line: usage errors, no daemon, the
 // dump format, the state file, one daemon per socket.
 
-// The model's header comes before any Qt header: it uses "signals" as a name.
 #include "DeviceModel.h"
 #include "ParamTable.h"
 

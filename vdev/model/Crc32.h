@@ -5,7 +5,7 @@
 
 namespace kxvdev {
 
-// CRC-32 (IEEE 802.3, reflected, as zlib computes it).
+// CRC-32 (IEEE 802.3, reflected): zlib's crc32.
 class Crc32
 {
 public:

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstring>
@@ -14,54 +15,21 @@
 
 namespace {
 
-bool writeAll(int fd, const char *data, size_t size)
+// QSaveFile syncs the file but not its folder: the rename is only durable once
+// the folder's entry is on disk too.
+void syncFolder(const QString &folder)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// umask() can only be read by setting it, which races with other threads that
-// create files; the kernel reports it in /proc/self/status instead.
-mode_t modeForNewFile()
-{
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    mask = mode_t(value);
-                break;
-            }
-        }
-    }
-    return 0666 & ~mask;
-}
-
-// The rename is only durable once the folder's entry is on disk too.
-void syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-// ".<name>.kxsave-" and six characters from mkostemp.
+// ".<name>.kxsave-" and six characters: the temporary files earlier versions
+// made (QSaveFile's own are unnamed while they are written, so a crash leaves
+// none of them).
 constexpr char kTemporaryInfix[] = ".kxsave-";
 
 QString temporaryPrefix(const QString &fileName)
@@ -79,12 +47,16 @@ AtomicFileWriter::AtomicFileWriter(const QString &targetPath)
 
 AtomicFileWriter::~AtomicFileWriter() = default;
 
-bool AtomicFileWriter::fail(const QString &what, int error)
+bool AtomicFileWriter::fail(const QString &what, const QString &detail)
 {
     m_error = QStringLiteral("Cannot save \"%1\": %2 (%3)")
-                  .arg(QDir::toNativeSeparators(m_targetPath), what,
-                       QString::fromLocal8Bit(std::strerror(error)));
+                  .arg(QDir::toNativeSeparators(m_targetPath), what, detail);
     return false;
+}
+
+bool AtomicFileWriter::fail(const QString &what, int error)
+{
+    return fail(what, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 bool AtomicFileWriter::commit()
@@ -108,83 +80,44 @@ bool AtomicFileWriter::commit()
     removeStaleTemporaries(target.absoluteFilePath());
 
     const QString folder = target.absolutePath();
-    const QByteArray folderBytes = QFile::encodeName(folder);
-    const QByteArray targetBytes = QFile::encodeName(target.absoluteFilePath());
-    const QByteArray pattern = QFile::encodeName(
-        folder + QLatin1Char('/') + temporaryPrefix(target.fileName()) + QStringLiteral("XXXXXX"));
-    QByteArray temporary;
-
-    int fd = -1;
-    for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-        temporary = pattern;
-        if (m_failurePoint == FailurePoint::CreateTemporary) {
-            errno = EACCES;
-            break;
-        }
-        fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-        if (fd < 0)
-            break;
-        // Held until the temporary file is renamed or removed: it tells a
-        // live save from one a crash left behind (removeStaleTemporaries). A
-        // cleaner that got in between creating and locking has unlinked it.
-        struct stat created {
-        };
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &created) != 0
-            || created.st_nlink == 0) {
-            ::close(fd);
-            fd = -1;
-            errno = EAGAIN;
-        }
-    }
-    if (fd < 0)
+    // QSaveFile keeps an existing file's permissions and gives a new one 0666
+    // less the umask; a symbolic link was resolved above so the link stays.
+    QSaveFile file(target.absoluteFilePath());
+    file.setDirectWriteFallback(false);
+    if (m_failurePoint == FailurePoint::CreateTemporary || !file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("cannot create a temporary file in \"%1\"")
                         .arg(QDir::toNativeSeparators(folder)),
-                    errno);
-
-    auto abandon = [&](const QString &what) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.constData());
-        return fail(what, error);
-    };
-
-    struct stat existing {
-    };
-    const mode_t mode = (::stat(targetBytes.constData(), &existing) == 0)
-        ? (existing.st_mode & 07777)
-        : modeForNewFile();
-    ::fchmod(fd, mode);
+                    m_failurePoint == FailurePoint::CreateTemporary
+                        ? QString::fromLocal8Bit(std::strerror(EACCES))
+                        : file.errorString());
 
     if (m_failurePoint == FailurePoint::Write) {
         // Half the content reaches the temporary file, as on a disk that fills up.
-        writeAll(fd, m_content.constData(), size_t(m_content.size() / 2));
-        errno = ENOSPC;
-        return abandon(QStringLiteral("write failed"));
+        file.write(m_content.constData(), m_content.size() / 2);
+        file.cancelWriting();
+        return fail(QStringLiteral("write failed"), ENOSPC);
     }
-    if (!writeAll(fd, m_content.constData(), size_t(m_content.size())))
-        return abandon(QStringLiteral("write failed"));
-
-    if (m_failurePoint == FailurePoint::Sync) {
-        errno = EIO;
-        return abandon(QStringLiteral("flush to disk failed"));
+    if (file.write(m_content) != m_content.size() || !file.flush()) {
+        const QString detail = file.errorString();
+        file.cancelWriting();
+        return fail(QStringLiteral("write failed"), detail);
     }
-    if (::fsync(fd) != 0)
-        return abandon(QStringLiteral("flush to disk failed"));
-
+    // QSaveFile::commit() syncs too but does not report a failed sync.
+    if (m_failurePoint == FailurePoint::Sync || ::fsync(file.handle()) != 0) {
+        const int error = m_failurePoint == FailurePoint::Sync ? EIO : errno;
+        file.cancelWriting();
+        return fail(QStringLiteral("flush to disk failed"), error);
+    }
     if (m_failurePoint == FailurePoint::Rename) {
-        errno = EXDEV;
-        return abandon(QStringLiteral("replacing the file failed"));
+        file.cancelWriting();
+        return fail(QStringLiteral("replacing the file failed"), EXDEV);
     }
-    // Renamed while still open and locked, so that a cleaner never takes it
-    // for a crash's leftover; after fsync closing cannot lose data.
-    if (::rename(temporary.constData(), targetBytes.constData()) != 0)
-        return abandon(QStringLiteral("replacing the file failed"));
-    ::close(fd);
-    syncFolder(folderBytes);
+    if (!file.commit())
+        return fail(QStringLiteral("replacing the file failed"), file.errorString());
+    syncFolder(folder);
     m_error.clear();
     return true;
 }
-
 QString AtomicFileWriter::temporaryNamePattern(const QString &targetFileName)
 {
     return QLatin1Char('^') + QRegularExpression::escape(temporaryPrefix(targetFileName))

@@ -5,8 +5,9 @@
 #include <QString>
 
 // Saves a file so that a crash, a full disk or any other failure never leaves
-// it damaged: the content goes into a temporary file in the target's folder,
-// which is flushed to disk and then renamed over the target. Until the rename
+// it damaged: the content goes through QSaveFile into a temporary file in the
+// target's folder, which is flushed to disk and then renamed over the target
+// (and the folder flushed after it). Until the rename
 // the old file stays whole; after it the new one is complete. Every file the
 // program saves goes through here.
 //
@@ -39,10 +40,11 @@ public:
 
     void setFailurePoint(FailurePoint point) { m_failurePoint = point; }
 
-    // A crash during a save leaves its temporary file (".<name>.kxsave-" and
-    // six letters or digits, beside the target). Removes those of `targetPath`
-    // that belong to this user and that no live save holds (each save keeps
-    // its temporary file locked); other files are never touched. Returns how
+    // A crash during a save of an earlier version left its temporary file
+    // (".<name>.kxsave-" and six letters or digits, beside the target); a
+    // QSaveFile temporary has no name until it is renamed. Removes those of `targetPath`
+    // that belong to this user and that no live save holds (those saves kept
+    // their temporary file locked); other files are never touched. Returns how
     // many were removed.
     static int removeStaleTemporaries(const QString &targetPath);
     // The regular expression a temporary file's name of `targetFileName` matches.
@@ -53,6 +55,7 @@ public:
 
 private:
     bool fail(const QString &what, int error);
+    bool fail(const QString &what, const QString &detail);
 
     QString m_targetPath;
     QByteArray m_content;
@@ -61,13 +64,3 @@ private:
     FailurePoint m_failurePoint = FailurePoint::None;
     bool m_committed = false;
 };
-
-namespace NS_KXUtilities {
-
-inline bool saveFileAtomically(const QString &path, const QByteArray &data,
-                               QString *errorString = nullptr)
-{
-    return AtomicFileWriter::save(path, data, errorString);
-}
-
-} // namespace NS_KXUtilities

@@ -6,10 +6,13 @@
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
 #include "app/SceneFileDrop.h"
+#include "app/SectionNavigation.h"
 #include "app/SetupView.h"
 #include "app/ToolArea.h"
 #include "controls/KeyboardState.h"
+#include "controls/ReaderAnnouncement.h"
 #include "controls/ScrollBarController.h"
+#include "controls/ViewScope.h"
 #include "device/CustomEventTypes.h"
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
@@ -22,6 +25,7 @@
 #include "effects/EffectWindowHost.h"
 #include "effects/MasterEffectManager.h"
 #include "mixer/DawMasterArea.h"
+#include "mixer/MasterUnit.h"
 #include "mixer/MeterArea.h"
 #include "mixer/MixerArea.h"
 #include "mixer/MixerParamMap.h"
@@ -89,7 +93,7 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
     setPalette(pal);
     setAutoFillBackground(true);
 
-    m_setupData = new SetupData(std::move(factory));
+    m_setupData = std::make_unique<SetupData>(std::move(factory));
     // One timer for the delayed communication warning: re-arming it replaces
     // the warning of an earlier attempt, and a later successful
     // re-initialisation or a device that goes away cancels it.
@@ -108,22 +112,29 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
 
     buildAreas();
     layOutAreas();
+    new SectionNavigation(
+        this,
+        [this]() -> QList<QWidget *> {
+            return {m_toolArea, m_mixerArea, m_dawMasterArea, m_setupView, m_aboutView};
+        },
+        m_mixerArea, static_cast<DawMasterArea *>(m_dawMasterArea.data())->masterUnit());
 
-    connect(m_setupData, &SetupData::digitalLayoutChanged, this,
+    connect(m_setupData.get(), &SetupData::digitalLayoutChanged, this,
             &AreaManager::slotDigitalLayoutChanged);
     m_digitalModeNotifier =
         new NotificationController(m_setupData->memoryApi(), this, ParamId::kDigitalMode, 0,
-                                   SLOT(slotDigitalModeChanged(UINT32)));
+                                   &AreaManager::slotDigitalModeChanged);
 
-    connect(m_setupData, &SetupData::viewTypeChanged, this, &AreaManager::slotViewTypeChanged);
+    connect(m_setupData.get(), &SetupData::viewTypeChanged, this,
+            &AreaManager::slotViewTypeChanged);
     applyViewType();
 
     // Without a driver component nothing of the device can be used: that is
     // the "no device" state the rest of the program already handles.
     kxdriver::IDeviceApi *device = m_setupData->deviceApi();
     if (device) {
-        m_statusObserver = new StatusObserver(this);
-        device->AdviseStatus(m_statusObserver);
+        m_statusObserver = std::make_unique<StatusObserver>(this);
+        device->AdviseStatus(m_statusObserver.get());
     }
     if (!device || device->IsDeviceMissing())
         showMask(true, true);
@@ -131,34 +142,21 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
 
 AreaManager::~AreaManager()
 {
-    // Its hub is advised on the device through SetupData.
-    delete m_remoteControl;
-    m_remoteControl = nullptr;
+    // Its hub is advised on the device through SetupData; it goes before the
+    // link ends.
+    m_remoteControl.reset();
     if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
         device->End();
         if (m_statusObserver)
-            device->UnadviseStatus(m_statusObserver);
+            device->UnadviseStatus(m_statusObserver.get());
     }
-    delete m_statusObserver;
-    m_statusObserver = nullptr;
     deleteEffectEditors();
-
-    // The areas and controls hold SetupData and bindings through it: they go
-    // before it does.
-    delete m_setupView; // the main window's children, bound through SetupData
-    delete m_aboutView;
-    delete m_digitalModeNotifier;
-    delete m_toolArea;
-    delete m_scrollArea;
-    delete m_scrollBarArea;
-    delete m_dawMasterArea;
-    delete m_meterArea;
-    delete m_setupData;
+    // The members' declared order does the rest.
 }
 
 void AreaManager::buildAreas()
 {
-    m_toolArea = new ToolArea(this, m_setupData);
+    m_toolArea = new ToolArea(this, m_setupData.get());
     m_toolArea->setMinimumSize(0, kToolAreaHeight);
     m_toolArea->setMaximumSize(991, kToolAreaHeight);
 
@@ -171,7 +169,7 @@ void AreaManager::buildAreas()
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setAutoFillBackground(true);
     // The row fixes its own width by the digital layout (1224 for 24 strips).
-    m_mixerArea = new MixerArea(nullptr, m_setupData, true);
+    m_mixerArea = new MixerArea(nullptr, m_setupData.get(), true);
     m_mixerArea->setFixedHeight(kMixerHeight);
     m_scrollArea->setWidget(m_mixerArea);
     // The meter view shows the lower part of the row; re-apply the position
@@ -179,15 +177,15 @@ void AreaManager::buildAreas()
     connect(m_scrollArea->verticalScrollBar(), &QScrollBar::rangeChanged, this,
             [this] { m_scrollArea->verticalScrollBar()->setValue(m_mixerVerticalPos); });
 
-    auto *scrollBarArea = new ScrollBarArea(this, m_setupData);
+    auto *scrollBarArea = new ScrollBarArea(this, m_setupData.get());
     m_scrollBarArea = scrollBarArea;
     m_scrollBarArea->setMinimumSize(0, 24);
     m_scrollBarArea->setMaximumSize(814, 24);
 
-    m_dawMasterArea = new DawMasterArea(this, m_setupData);
+    m_dawMasterArea = new DawMasterArea(this, m_setupData.get());
     m_dawMasterArea->setFixedSize(175, 538);
 
-    auto *meterArea = new MeterArea(this, m_setupData);
+    auto *meterArea = new MeterArea(this, m_setupData.get());
     m_meterArea = meterArea;
     m_meterArea->setMinimumSize(0, 160);
     m_meterArea->setMaximumSize(814, 160);
@@ -217,6 +215,15 @@ void AreaManager::layOutAreas()
     top->addLayout(row);
 
     m_meterArea->hide();
+    // Hidden under the setup and about views, the mixer row keeps its place
+    // in the layout.
+    for (QWidget *area :
+         {static_cast<QWidget *>(m_scrollArea), static_cast<QWidget *>(m_scrollBarArea),
+          static_cast<QWidget *>(m_dawMasterArea)}) {
+        QSizePolicy policy = area->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        area->setSizePolicy(policy);
+    }
 }
 
 void AreaManager::setScrollBars(QAbstractSlider *scrollBar, QAbstractSlider *selectionBar)
@@ -254,23 +261,33 @@ QSize AreaManager::windowSizeFor(int viewType, int channelCount)
 void AreaManager::applyViewType()
 {
     const int type = m_setupData->viewType();
-    if (type == 0 || type == 1) {
+    // The setup and about views cover the mixer row; hidden, its controls
+    // take no focus and no keys, and readers see them as not showing.
+    const bool mixerRow = type == 0 || type == 1;
+    m_scrollArea->setVisible(mixerRow);
+    m_scrollBarArea->setVisible(mixerRow);
+    m_dawMasterArea->setVisible(mixerRow);
+    if (mixerRow) {
         const bool meterView = type == 1;
         const int count = m_setupData->channelCount();
+        const int rowHeight = meterView ? kMeterViewMixerHeight : kMixerHeight;
         m_meterArea->setVisible(meterView);
-        m_scrollArea->resize(mixerWidth(count), meterView ? kMeterViewMixerHeight : kMixerHeight);
+        m_scrollArea->resize(mixerWidth(count), rowHeight);
         m_dawMasterArea->setFixedSize(175, meterView ? 387 : 538);
         m_mixerVerticalPos = meterView ? kMeterViewMixerPos : 0;
         m_scrollArea->verticalScrollBar()->setValue(m_mixerVerticalPos);
+        // The meter view shows only the lower part of the strips.
+        ViewScope::clip(m_mixerArea, QRect(0, m_mixerVerticalPos, m_mixerArea->width(), rowHeight));
         resizeWindow(windowSizeFor(type, count));
         return;
     }
+    m_meterArea->hide();
     if (type == 2) {
         if (m_setupView) {
             m_setupView->update();
             return;
         }
-        auto *setupView = new SetupView(m_mainWindow, m_setupData);
+        auto *setupView = new SetupView(m_mainWindow, m_setupData.get());
         connect(setupView, &SetupView::remoteControlRequested, this,
                 &AreaManager::openRemoteControlPage);
         connect(setupView, &SetupView::sceneFileDropped, this, &AreaManager::openSceneFile);
@@ -283,7 +300,7 @@ void AreaManager::applyViewType()
         return;
     }
     if (type == 3 && !m_aboutView) {
-        auto *aboutView = new AboutView(m_mainWindow, m_setupData, this);
+        auto *aboutView = new AboutView(m_mainWindow, m_setupData.get(), this);
         connect(aboutView, &AboutView::sceneFileDropped, this, &AreaManager::openSceneFile);
         m_aboutView = aboutView;
         m_aboutView->move(kViewPos);
@@ -319,6 +336,11 @@ void AreaManager::slotViewTypeChanged(int)
     m_aboutView = nullptr;
     m_setupView = nullptr;
     applyViewType();
+    const int type = m_setupData->viewType();
+    const QString views[] = {tr("Mixer view"), tr("Meter view"), tr("Setup view"),
+                             tr("About view")};
+    if (type >= 0 && type < 4)
+        ReaderAnnouncement::say(this, views[type]);
 }
 
 void AreaManager::slotDigitalLayoutChanged()
@@ -379,6 +401,11 @@ void AreaManager::dropEvent(QDropEvent *event)
     // qualifies (removed since the drag began), so the user is told.
     openSceneFile(SceneFileDrop::firstLocalPath(event->mimeData()));
     event->acceptProposedAction();
+}
+
+ToolArea *AreaManager::toolArea() const
+{
+    return m_toolArea;
 }
 
 void AreaManager::openSceneFile(const QString &path)
@@ -707,7 +734,7 @@ void AreaManager::startRemoteControl()
 {
     if (m_remoteControl || !m_setupData->memoryApi())
         return;
-    m_remoteControl = new RemoteControlService(m_setupData);
+    m_remoteControl = std::make_unique<RemoteControlService>(m_setupData.get());
     m_remoteControl->applyPreferences();
 }
 
@@ -715,7 +742,7 @@ void AreaManager::openRemoteControlPage()
 {
     if (!m_remoteControl)
         return;
-    auto *page = new RemoteControlDialog(m_remoteControl, m_mainWindow);
+    auto *page = new RemoteControlDialog(m_remoteControl.get(), m_mainWindow);
     page->move(m_mainWindow->geometry().center() - page->rect().center());
     page->show();
 }

@@ -2,11 +2,14 @@
 
 #include "app/MaskWidget.h"
 #include "app/NoDeviceState.h"
+#include "app/OwnedQPointer.h"
 #include "device/NotificationTypes.h"
 #include "device/SetupData.h"
 
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 class BaseArea;
 class MainWindow;
@@ -34,8 +37,8 @@ public:
     AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factory);
     ~AreaManager() override;
 
-    SetupData *setupData() const { return m_setupData; }
-    ToolArea *toolArea() const { return m_toolArea; }
+    SetupData *setupData() const { return m_setupData.get(); }
+    ToolArea *toolArea() const;
 
     void openSceneFile(const QString &path);
     // True while the "No device found." mask is shown.
@@ -62,7 +65,6 @@ public:
     // Starts the remote-control service as the preferences say (the program
     // does, once its window is up; tests of the window do not).
     void startRemoteControl();
-    RemoteControlService *remoteControl() const { return m_remoteControl; }
     // Shows the remote-control page over the main window.
     void openRemoteControlPage();
 
@@ -116,25 +118,30 @@ private:
     void deleteEffectEditors();
 
     MainWindow *m_mainWindow;
-    QPointer<QWidget> m_aboutView;
-    QPointer<QWidget> m_setupView;
-    ToolArea *m_toolArea = nullptr;
-    BaseArea *m_meterArea = nullptr;
-    QScrollArea *m_scrollArea = nullptr;
+    // Members that go in the reverse of their declared order before the
+    // widget's own children do: the remote control and the status observer
+    // first, then the views (the main window's children), the notifier and
+    // the areas, all of which are bound through SetupData, and SetupData last.
+    std::unique_ptr<SetupData> m_setupData;
+    OwnedQPointer<BaseArea> m_meterArea;
+    OwnedQPointer<BaseArea> m_dawMasterArea;
+    OwnedQPointer<BaseArea> m_scrollBarArea;
+    OwnedQPointer<QScrollArea> m_scrollArea; // holds the mixer area
+    OwnedQPointer<ToolArea> m_toolArea;
+    OwnedQPointer<NotificationController> m_digitalModeNotifier;
+    OwnedQPointer<QWidget> m_aboutView; // deletes itself when closed
+    OwnedQPointer<QWidget> m_setupView; // deletes itself when closed
+    std::unique_ptr<StatusObserver> m_statusObserver;
+    std::unique_ptr<RemoteControlService> m_remoteControl;
+
     BaseArea *m_mixerArea = nullptr;
-    BaseArea *m_scrollBarArea = nullptr;
-    BaseArea *m_dawMasterArea = nullptr;
-    SetupData *m_setupData = nullptr;
     QPointer<MaskWidget> m_mask;
-    StatusObserver *m_statusObserver = nullptr;
     bool m_maskWithText = true;
     QTimer *m_attachFailureTimer = nullptr;
     bool m_communicationBoxOpen = false;
     bool m_sceneFileOpened = false;
 
-    NotificationController *m_digitalModeNotifier = nullptr;
     QPointer<QAbstractSlider> m_scrollBar;
     QPointer<QAbstractSlider> m_selectionBar;
     int m_mixerVerticalPos = 0;
-    RemoteControlService *m_remoteControl = nullptr; // owned; goes before SetupData
 };

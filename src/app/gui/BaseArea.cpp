@@ -7,11 +7,6 @@ BaseArea::BaseArea(QWidget *parent, SetupData *setupData) : QWidget(parent), m_s
     setFocusPolicy(Qt::ClickFocus);
 }
 
-void BaseArea::setSetupData(SetupData *setupData)
-{
-    m_setupData = setupData;
-}
-
 void BaseArea::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {

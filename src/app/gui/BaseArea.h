@@ -17,7 +17,6 @@ public:
     BaseArea(QWidget *parent, SetupData *setupData);
 
     SetupData *setupData() const { return m_setupData; }
-    virtual void setSetupData(SetupData *setupData);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

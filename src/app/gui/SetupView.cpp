@@ -319,23 +319,23 @@ void SetupView::createNotifications()
     kxdriver::IMemoryApi *memoryApi = setupData()->memoryApi();
     struct Notification {
         quint16 id;
-        const char *slot;
+        void (SetupView::*slot)(UINT32);
     };
     const Notification notifications[] = {
-        {ParamId::kDigitalMode, SLOT(slotDigitalModeChanged(UINT32))},
-        {ParamId::kOutputLevelKnobs, SLOT(slotOutputLevelKnobChanged(UINT32))},
-        {ParamId::kLineOutRoutingBase + 0, SLOT(slotUpdateOutputRoutingLine12(UINT32))},
-        {ParamId::kLineOutRoutingBase + 1, SLOT(slotUpdateOutputRoutingLine34(UINT32))},
-        {ParamId::kLineOutRoutingBase + 2, SLOT(slotUpdateOutputRoutingLine56(UINT32))},
-        {ParamId::kLineOutRoutingBase + 3, SLOT(slotUpdateOutputRoutingLine78(UINT32))},
-        {ParamId::kPortAOutRoutingBase + 0, SLOT(slotUpdateOutputRoutingDigitalA12(UINT32))},
-        {ParamId::kPortAOutRoutingBase + 1, SLOT(slotUpdateOutputRoutingDigitalA34(UINT32))},
-        {ParamId::kPortAOutRoutingBase + 2, SLOT(slotUpdateOutputRoutingDigitalA56(UINT32))},
-        {ParamId::kPortAOutRoutingBase + 3, SLOT(slotUpdateOutputRoutingDigitalA78(UINT32))},
-        {ParamId::kPortBOutRoutingBase + 0, SLOT(slotUpdateOutputRoutingDigitalB12(UINT32))},
-        {ParamId::kPortBOutRoutingBase + 1, SLOT(slotUpdateOutputRoutingDigitalB34(UINT32))},
-        {ParamId::kPortBOutRoutingBase + 2, SLOT(slotUpdateOutputRoutingDigitalB56(UINT32))},
-        {ParamId::kPortBOutRoutingBase + 3, SLOT(slotUpdateOutputRoutingDigitalB78(UINT32))},
+        {ParamId::kDigitalMode, &SetupView::slotDigitalModeChanged},
+        {ParamId::kOutputLevelKnobs, &SetupView::slotOutputLevelKnobChanged},
+        {ParamId::kLineOutRoutingBase + 0, &SetupView::slotUpdateOutputRoutingLine12},
+        {ParamId::kLineOutRoutingBase + 1, &SetupView::slotUpdateOutputRoutingLine34},
+        {ParamId::kLineOutRoutingBase + 2, &SetupView::slotUpdateOutputRoutingLine56},
+        {ParamId::kLineOutRoutingBase + 3, &SetupView::slotUpdateOutputRoutingLine78},
+        {ParamId::kPortAOutRoutingBase + 0, &SetupView::slotUpdateOutputRoutingDigitalA12},
+        {ParamId::kPortAOutRoutingBase + 1, &SetupView::slotUpdateOutputRoutingDigitalA34},
+        {ParamId::kPortAOutRoutingBase + 2, &SetupView::slotUpdateOutputRoutingDigitalA56},
+        {ParamId::kPortAOutRoutingBase + 3, &SetupView::slotUpdateOutputRoutingDigitalA78},
+        {ParamId::kPortBOutRoutingBase + 0, &SetupView::slotUpdateOutputRoutingDigitalB12},
+        {ParamId::kPortBOutRoutingBase + 1, &SetupView::slotUpdateOutputRoutingDigitalB34},
+        {ParamId::kPortBOutRoutingBase + 2, &SetupView::slotUpdateOutputRoutingDigitalB56},
+        {ParamId::kPortBOutRoutingBase + 3, &SetupView::slotUpdateOutputRoutingDigitalB78},
     };
     // Each delivers the current value once in a later turn of the event loop,
     // so the page settles from the device right after it opens.

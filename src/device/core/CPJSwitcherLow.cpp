@@ -20,19 +20,19 @@ CPJSwitcherLow::~CPJSwitcherLow()
     if (m_started) {
         m_stop = true;
         m_handler->onStop();
-        while (!m_finished)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::unique_lock<std::mutex> lock(m_finishedMutex);
+        m_finishedChanged.wait(lock, [this] { return m_finished.load(); });
         m_started = false;
     }
+    // The worker has ended or never ran; the handler goes with the members.
     m_thread.close();
-    delete m_handler;
 }
 
 void CPJSwitcherLow::attach(CPJSwitcherHandler *handler)
 {
     if (m_started || !handler)
         return;
-    m_handler = handler;
+    m_handler.reset(handler);
     m_started = m_thread.start(&CPJSwitcherLow::workerRoutine, this);
 }
 
@@ -40,7 +40,11 @@ void CPJSwitcherLow::workerRoutine(void *context)
 {
     auto *self = static_cast<CPJSwitcherLow *>(context);
     self->runWorkerLoop();
+    // Notified under the lock: the destructor cannot return (and destroy the
+    // condition) before the notification is done.
+    std::lock_guard<std::mutex> lock(self->m_finishedMutex);
     self->m_finished = true;
+    self->m_finishedChanged.notify_all();
 }
 
 bool CPJSwitcherLow::waitForToken()

@@ -5,6 +5,9 @@
 #include "device/CPJThread.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 
 class CPJSwitcherHandler;
@@ -48,11 +51,14 @@ private:
     CPJThread m_thread;
     CPJEvent m_requestEvent;
     CPJMutex m_token;
-    CPJSwitcherHandler *m_handler = nullptr;
+    std::unique_ptr<CPJSwitcherHandler> m_handler;
     // Written by the user-interface thread, read by the worker (stop), and the
-    // other way round (finished).
+    // other way round (finished; set under m_finishedMutex and announced by
+    // m_finishedChanged, on which the destructor waits).
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_finished{false};
+    std::mutex m_finishedMutex;
+    std::condition_variable m_finishedChanged;
     bool m_started = false;
     bool m_usable = false;
 };

@@ -1,20 +1,18 @@
 #pragma once
 
 #include "device/IStatusObserver.h"
-#include "device/UncountedObserver.h"
+#include "device/ReportObserver.h"
 
 class FirmVersionReceiver;
 
 // Passes the device's firmware version report (status kind 1) to its
 // receiver; every other kind is ignored. Runs on the driver's thread.
-class FirmVersionObserver final : public UncountedObserver<kxdriver::IStatusObserver>
+class FirmVersionObserver final
+    : public ReportObserver<FirmVersionObserver, kxdriver::IStatusObserver, FirmVersionReceiver>
 {
 public:
-    explicit FirmVersionObserver(FirmVersionReceiver *receiver);
-    ~FirmVersionObserver() = default;
+    using ReportObserver::ReportObserver;
 
-    int32_t Notify(int32_t kind, const void *data, int32_t value) override;
-
-private:
-    FirmVersionReceiver *m_receiver;
+    static int32_t report(FirmVersionReceiver &receiver, int32_t kind, const void *data,
+                          int32_t value);
 };

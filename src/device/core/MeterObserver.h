@@ -1,22 +1,19 @@
 #pragma once
 
 #include "device/IMeterObserver.h"
-#include "device/UncountedObserver.h"
+#include "device/ReportObserver.h"
 
 class MeterReceiver;
 
 // Picks one meter's level and peak words out of each meter frame and posts
 // them as a MeterEvent to the meter. Runs on the driver's thread; it only posts.
-class MeterObserver final : public UncountedObserver<kxdriver::IMeterObserver>
+class MeterObserver final
+    : public ReportObserver<MeterObserver, kxdriver::IMeterObserver, MeterReceiver>
 {
 public:
-    explicit MeterObserver(MeterReceiver *meter);
-    ~MeterObserver() = default;
+    using ReportObserver::ReportObserver;
 
     // Nothing for a meter index of 32 or more. A frame too short to hold the
     // meter's two words is refused.
-    int32_t Notify(const uint32_t *values, int32_t count) override;
-
-private:
-    MeterReceiver *m_meter;
+    static int32_t report(MeterReceiver &meter, const uint32_t *values, int32_t count);
 };

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// The value type of parameter notifications. Receivers declare their slots
-// with this name (for example `slotChPair(UINT32)`), and NotificationController
-// picks the signal to connect by looking for it in the slot's signature.
+// The value type of parameter notifications: receivers declare their slots
+// with it (for example `slotChPair(UINT32)`), and NotificationController
+// connects such a slot to its notification(UINT32) signal.
 using UINT32 = quint32;

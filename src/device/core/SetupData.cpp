@@ -24,22 +24,8 @@ SetupData::DriverFactory SetupData::installedDriverFactory()
     };
 }
 
-SetupData::~SetupData()
-{
-    // The managers go first, in the order mute and solo logic, effect
-    // assignment, master effect assignment, scene memory; they use the
-    // interfaces released below. (They are created in createDriverObjects.)
-    delete m_muteSolo;
-    m_muteSolo = nullptr;
-    delete m_effectManager;
-    m_effectManager = nullptr;
-    delete m_masterEffectManager;
-    m_masterEffectManager = nullptr;
-    delete m_sceneMemory;
-    m_sceneMemory = nullptr;
-    m_deviceApi.reset();
-    m_memoryApi.reset();
-}
+// The members' declared order gives the order of destruction.
+SetupData::~SetupData() = default;
 
 void SetupData::createDriverObjects(const DriverFactory &factory)
 {
@@ -73,11 +59,12 @@ void SetupData::createDriverObjects(const DriverFactory &factory)
     // this object: MuteSolo; EffectManager; MasterEffectManager; SceneMemory
     // (also given the MuteSolo), whose sceneRecall() is connected to
     // MuteSolo::slotSceneRecall().
-    m_muteSolo = new MuteSolo(this);
-    m_effectManager = new EffectManager(this);
-    m_masterEffectManager = new MasterEffectManager(this);
-    m_sceneMemory = new SceneMemory(this, m_muteSolo);
-    connect(m_sceneMemory, &SceneMemory::sceneRecall, m_muteSolo, &MuteSolo::slotSceneRecall);
+    m_muteSolo = std::make_unique<MuteSolo>(this);
+    m_effectManager = std::make_unique<EffectManager>(this);
+    m_masterEffectManager = std::make_unique<MasterEffectManager>(this);
+    m_sceneMemory = std::make_unique<SceneMemory>(this, m_muteSolo.get());
+    connect(m_sceneMemory.get(), &SceneMemory::sceneRecall, m_muteSolo.get(),
+            &MuteSolo::slotSceneRecall);
 }
 
 void SetupData::setEffectEditorHost(std::unique_ptr<EffectEditorHost> host)

@@ -37,8 +37,8 @@ public:
     // reference, which SetupData takes over; null when it cannot be created.
     using DriverFactory = std::function<kxdriver::IDriverUnknown *()>;
 
-    static constexpr int kInputSlots = 28; // per-channel effect entries
-    static constexpr const char *kVersion = "1.0.4";
+    static constexpr int kInputSlots = 28;                 // per-channel effect entries
+    static constexpr const char *kVersion = KX460_VERSION; // the project version
 
     // Creates the driver objects through `factory` (see DriverFactory). When
     // the component or either interface cannot be obtained, memoryApi() and/or
@@ -54,10 +54,10 @@ public:
     kxdriver::IDeviceApi *deviceApi() const { return m_deviceApi.get(); }
 
     // --- managers (owned; null without a driver) ---
-    MuteSolo *muteSolo() const { return m_muteSolo; }
-    EffectManager *effectManager() const { return m_effectManager; }
-    MasterEffectManager *masterEffectManager() const { return m_masterEffectManager; }
-    SceneMemory *sceneMemory() const { return m_sceneMemory; }
+    MuteSolo *muteSolo() const { return m_muteSolo.get(); }
+    EffectManager *effectManager() const { return m_effectManager.get(); }
+    MasterEffectManager *masterEffectManager() const { return m_masterEffectManager.get(); }
+    SceneMemory *sceneMemory() const { return m_sceneMemory.get(); }
     // The widget side the effect assignments open their editors on (owned;
     // null until installed: then no editor window can be opened).
     void setEffectEditorHost(std::unique_ptr<EffectEditorHost> host);
@@ -185,13 +185,16 @@ private:
     int m_outputChannel = 0;
     int m_digitalLayout = 0;
     bool m_blindLock = false;
-    SceneMemory *m_sceneMemory = nullptr;
+    // Destroyed in the reverse of this order: the managers (mute and solo
+    // logic, effect assignment, master effect assignment, scene memory) go
+    // first, then the two interfaces they use, then the editor host.
+    std::unique_ptr<EffectEditorHost> m_effectEditorHost;
     DriverRef<kxdriver::IMemoryApi> m_memoryApi;
     DriverRef<kxdriver::IDeviceApi> m_deviceApi;
-    MuteSolo *m_muteSolo = nullptr;
-    EffectManager *m_effectManager = nullptr;
-    MasterEffectManager *m_masterEffectManager = nullptr;
-    std::unique_ptr<EffectEditorHost> m_effectEditorHost;
+    std::unique_ptr<SceneMemory> m_sceneMemory;
+    std::unique_ptr<MasterEffectManager> m_masterEffectManager;
+    std::unique_ptr<EffectManager> m_effectManager;
+    std::unique_ptr<MuteSolo> m_muteSolo;
     std::array<int, kInputSlots> m_fxInsPoint{};
     std::array<int, kInputSlots> m_chFxType{};
     bool m_blind = false;

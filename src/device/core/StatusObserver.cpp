@@ -5,12 +5,8 @@
 
 #include <QCoreApplication>
 
-StatusObserver::StatusObserver(QObject *receiver) : m_receiver(receiver) {}
-
-int32_t StatusObserver::Notify(int32_t kind, const void *, int32_t value)
+int32_t StatusObserver::report(QObject &receiver, int32_t kind, const void *, int32_t value)
 {
-    if (!m_receiver)
-        return kxdriver::kErrFail;
     QEvent::Type type;
     switch (kind) {
     case kxdriver::kStatusStoreCompleted:
@@ -27,12 +23,12 @@ int32_t StatusObserver::Notify(int32_t kind, const void *, int32_t value)
         if (index < 0)
             return kxdriver::kErrInvalidArg;
         QCoreApplication::postEvent(
-            m_receiver, new StatusObserverEvent(CustomEventTypes::kSamplingRate, index));
+            &receiver, new StatusObserverEvent(CustomEventTypes::kSamplingRate, index));
         return kxdriver::kOk;
     }
     default:
         return kxdriver::kOk;
     }
-    QCoreApplication::postEvent(m_receiver, new StatusObserverEvent(type, value));
+    QCoreApplication::postEvent(&receiver, new StatusObserverEvent(type, value));
     return kxdriver::kOk;
 }

@@ -1,23 +1,20 @@
 #pragma once
 
 #include "device/IStatusObserver.h"
-#include "device/UncountedObserver.h"
+#include "device/ReportObserver.h"
 
 class QObject;
 
 // Device status reports, posted as StatusObserverEvent to the area manager:
 // kind 0 -> 1007, 1 -> 1010, 2 -> 1012 (value as given), 3 -> 1013 with the
 // sampling-frequency index. Runs on the driver's thread; it only posts.
-class StatusObserver final : public UncountedObserver<kxdriver::IStatusObserver>
+class StatusObserver final
+    : public ReportObserver<StatusObserver, kxdriver::IStatusObserver, QObject>
 {
 public:
-    explicit StatusObserver(QObject *receiver);
-    ~StatusObserver() = default;
+    using ReportObserver::ReportObserver;
 
     // Fails (posting nothing) for a sampling rate other than 44100, 48000,
     // 88200 or 96000 Hz, and when there is no receiver. Other kinds: 0.
-    int32_t Notify(int32_t kind, const void *data, int32_t value) override;
-
-private:
-    QObject *m_receiver;
+    static int32_t report(QObject &receiver, int32_t kind, const void *data, int32_t value);
 };

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "device/DriverRef.h"
+#include "device/ParamBinding.h"
 
 #include <QWidget>
 
-#include <atomic>
-
-class MemObserver;
 class ParamChangeEvent;
 class QPainter;
 
@@ -15,11 +12,11 @@ class IMemoryApi;
 }
 
 // The base of every control bound to one device parameter (function id and
-// parameter channel). A control writes the parameter when the user changes it
-// and shows what the device reports back: every report, including the echo of
-// its own write and the value read when it is bound, arrives as a
-// ParamChangeEvent on the user-interface thread and goes to
-// onParameterChanged().
+// parameter channel), through its ParamBinding. A control writes the parameter
+// when the user changes it and shows what the device reports back: every
+// report, including the echo of its own write and the value read when it is
+// bound, arrives as a ParamChangeEvent posted to the control on the
+// user-interface thread and goes to onParameterChanged().
 class AbstractController : public QWidget
 {
     Q_OBJECT
@@ -47,9 +44,9 @@ public:
 
     // The parent widget given at construction.
     QWidget *ownerWidget() const { return m_parent; }
-    quint16 functionId() const { return m_id; }
-    quint16 channel() const { return m_channel; }
-    bool isBound() const { return m_bound.load(); }
+    quint16 functionId() const { return m_binding.functionId(); }
+    quint16 channel() const { return m_binding.channel(); }
+    bool isBound() const { return m_binding.isBound(); }
 
     // The user's name for the parameter the control was last bound to ("ANLG
     // 1 fader"); empty before the first binding and for unnamed addresses.
@@ -80,13 +77,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void unadvise();
-
     QWidget *m_parent;
-    quint16 m_id = 0;
-    quint16 m_channel = 0;
-    bool m_addressed = false;
-    DriverRef<kxdriver::IMemoryApi> m_memoryApi; // held while bound
-    MemObserver *m_observer = nullptr;           // owned while bound
-    std::atomic<bool> m_bound{false};            // read by postChange on the driver's thread
+    ParamBinding m_binding{this}; // posts its reports to this control
 };

@@ -28,7 +28,6 @@ public:
 
     // Every plug-in of `folder`, in the folder's own (unsorted) order.
     static QList<LoadedEffectPlugin> loadFolder(const QString &folder);
-    static QList<LoadedEffectPlugin> loadAll() { return loadFolder(defaultFolder()); }
     // The libraries of `folder` that did not load (after loadFolder).
     static QList<Failure> failures(const QString &folder);
     static bool isLoaded(const QString &folder);

@@ -61,7 +61,6 @@ public:
     int kind() const { return m_kind; }
     int effectType() const { return m_effectType; }
     int reverbType() const { return m_reverbType; }
-    QSize contentSize() const { return m_contentSize; }
     // The plug-in in use, or null.
     EffectPlugin *currentPlugin() const { return m_currentPlugin; }
     ComboBoxController *channelSelector() const { return m_channelSelector; }

@@ -99,7 +99,29 @@ QString sectionName(quint16 id)
     }
 }
 
+bool isLevel(quint16 id)
+{
+    switch (MixerParamMap::perMixBase(id)) {
+    case ParamId::kInputFaderBase:
+    case ParamId::kDawFaderBase:
+    case ParamId::kMasterFaderBase:
+    case ParamId::kReverbReturnBase:
+        return true;
+    default:
+        break;
+    }
+    return id == ParamId::kReverbSend
+        || (id >= ParamId::kOutputLevelBase && id < ParamId::kOutputLevelBase + 4);
+}
+
 } // namespace
+
+QString ParameterNames::valueText(quint16 id, const QString &deviceText)
+{
+    if (deviceText.isEmpty() || !isLevel(id))
+        return deviceText;
+    return tr("%1 dB").arg(deviceText);
+}
 
 int ParameterNames::inputOfParamChannel(quint16 paramChannel)
 {

@@ -19,6 +19,11 @@ public:
     // for a parameter channel that no input uses.
     static int inputOfParamChannel(quint16 paramChannel);
 
+    // The device's display text of a value with its unit, as readers speak
+    // it: levels get "dB" ("-4.00 dB", "-inf dB"); texts that carry their
+    // unit ("2.0s", "80Hz") or have none (pan "C") stay as they are.
+    static QString valueText(quint16 id, const QString &deviceText);
+
     // How a two-state parameter reads: "On" or "Off".
     static QString switchText(bool on);
 };

@@ -24,7 +24,6 @@ public:
               SetupData *setupData);
 
     SetupData *setupData() const { return m_setupData; }
-    int stripSlot() const { return m_slot; }
     int channelIndex() const { return m_channelIndex; }
     quint16 paramChannel() const { return m_paramChannel; }
     // False while the slot shows no channel under the current layout.

@@ -94,8 +94,8 @@ ChStrip::ChStrip(QWidget *parent, int slot, SetupData *setupData)
         m_phantomModule->move(8, 372);
     }
 
-    m_reverbMixNotification =
-        new NotificationController(api, this, ParamId::kReverbMix, 0, SLOT(slotUpdateReverbSend()));
+    m_reverbMixNotification = new NotificationController(api, this, ParamId::kReverbMix, 0,
+                                                         &ChStrip::slotUpdateReverbSend);
     createPatchNotifications();
 
     nameInsertPointMenu();
@@ -125,9 +125,9 @@ void ChStrip::createPatchNotifications()
         return;
     kxdriver::IMemoryApi *api = memoryApi();
     m_prePatchNotification = new NotificationController(
-        api, this, ParamId::kInsFxPatch, paramChannel(), SLOT(slotChFxInsPrePatchChanged(UINT32)));
+        api, this, ParamId::kInsFxPatch, paramChannel(), &ChStrip::slotChFxInsPrePatchChanged);
     m_postPatchNotification = new NotificationController(
-        api, this, ParamId::kMonFxPatch, paramChannel(), SLOT(slotChFxInsPostPatchChanged(UINT32)));
+        api, this, ParamId::kMonFxPatch, paramChannel(), &ChStrip::slotChFxInsPostPatchChanged);
 }
 
 void ChStrip::nameInsertPointMenu()

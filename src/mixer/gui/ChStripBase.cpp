@@ -3,6 +3,7 @@
 #include "app/IgnoreMouseWidget.h"
 #include "app/SharedFonts.h"
 #include "controls/CDial.h"
+#include "controls/ControlAccessibility.h"
 #include "controls/DialController.h"
 #include "controls/FaderController.h"
 #include "controls/KeyboardState.h"
@@ -138,15 +139,23 @@ void ChStripBase::build()
             &ChStripBase::slotMuteButtonClicked);
     // A channel silenced by another channel's solo shows a dimmed mute, a channel the
     // user muted the lit one: the mute and solo logic tells them apart.
-    m_muteButton->setDimmedWhen([this] {
-        const SetupData *setup = setupData();
-        const MuteSolo *muteSolo = setup ? setup->muteSolo() : nullptr;
-        return muteSolo && showsChannel()
-            && muteSolo->silencedBySolo(channelIndex(), setup->outputChannel());
-    });
+    m_muteButton->setDimmedWhen(
+        [this] {
+            const SetupData *setup = setupData();
+            const MuteSolo *muteSolo = setup ? setup->muteSolo() : nullptr;
+            return muteSolo && showsChannel()
+                && muteSolo->silencedBySolo(channelIndex(), setup->outputChannel());
+        },
+        tr("silenced by solo"));
     if (MuteSolo *muteSolo = setupData() ? setupData()->muteSolo() : nullptr)
-        connect(muteSolo, &MuteSolo::stateChanged, m_muteButton, qOverload<>(&QWidget::update),
-                Qt::QueuedConnection);
+        connect(
+            muteSolo, &MuteSolo::stateChanged, m_muteButton,
+            [button = m_muteButton] {
+                button->update();
+                // Readers hear "silenced by solo" come and go.
+                ControlAccessibility::notifyTextChanged(button);
+            },
+            Qt::QueuedConnection);
     connect(m_soloButton, &ToggleButtonController::toggled, this,
             &ChStripBase::slotSoloButtonClicked);
     connect(m_fader, &FaderController::valueChanged, this, &ChStripBase::slotFaderValueChanged);

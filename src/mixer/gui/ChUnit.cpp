@@ -70,7 +70,7 @@ void ChUnit::createLinkNotification()
         return;
     m_linkNotification = new NotificationController(
         m_setupData->memoryApi(), this, ParamId::kStereoLink,
-        MixerParamMap::paramChannel(m_leftChannelIndex), SLOT(slotChPair(UINT32)));
+        MixerParamMap::paramChannel(m_leftChannelIndex), &ChUnit::slotChPair);
 }
 
 bool ChUnit::showsGap() const

@@ -39,9 +39,9 @@ HeadPhoneUnit::HeadPhoneUnit(QWidget *parent, SetupData *setupData)
 
     kxdriver::IMemoryApi *memoryApi = setupData ? setupData->memoryApi() : nullptr;
     m_headPhone1Notifier = new NotificationController(memoryApi, this, ParamId::kHeadphone1Mix, 0,
-                                                      SLOT(updateHeadPhone1Button()));
+                                                      &HeadPhoneUnit::updateHeadPhone1Button);
     m_headPhone2Notifier = new NotificationController(memoryApi, this, ParamId::kHeadphone2Mix, 0,
-                                                      SLOT(updateHeadPhone2Button()));
+                                                      &HeadPhoneUnit::updateHeadPhone2Button);
 
     if (setupData) {
         connect(setupData, &SetupData::outputChannelChanged, this,

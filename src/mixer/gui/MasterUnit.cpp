@@ -170,7 +170,7 @@ void MasterUnit::build()
     }
 
     m_reverbMixNotification = new NotificationController(api, this, ParamId::kReverbMix, 0,
-                                                         SLOT(updateReverbSendButton()));
+                                                         &MasterUnit::updateReverbSendButton);
 }
 
 void MasterUnit::connectAll()

@@ -53,7 +53,6 @@ public:
     quint32 levelWord() const { return m_levelWord; }
     quint32 peakWord() const { return m_peakWord; }
     int levelCount() const { return m_levelCount; }
-    int peakCount() const { return m_peakCount; }
     // Repaints asked for because a count changed, and paint events handled.
     quint64 repaintRequests() const { return m_repaintRequests; }
     quint64 paintCount() const { return m_paintCount; }
@@ -62,7 +61,6 @@ public:
     // the meter opaque: a repaint then draws the meter alone, not the widgets
     // behind it (owners pass the piece of their own background under it).
     void setBackImage(const QPixmap &image);
-    QPixmap backImage() const { return m_backImage; }
 
     // Takes a level and a peak word as a meter event does.
     void applyWords(quint32 levelWord, quint32 peakWord);
@@ -73,6 +71,7 @@ public:
 
     // AccessibleControl: a read-only level in whole dB, the text in tenths.
     QAccessible::Role accessibleRole() const override { return QAccessible::ProgressBar; }
+    bool isAccessibleLevelBar() const override { return true; }
     bool hasAccessibleValue() const override { return true; }
     int accessibleValue() const override;
     int accessibleMinimum() const override;

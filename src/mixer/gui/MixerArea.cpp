@@ -1,6 +1,7 @@
 #include "mixer/MixerArea.h"
 
 #include "controls/AccessibleGroup.h"
+#include "controls/ReaderAnnouncement.h"
 
 #include "controls/SkinPixmaps.h"
 #include "device/SetupData.h"
@@ -59,6 +60,23 @@ MixerArea::MixerArea(QWidget *parent, SetupData *setupData, bool followLayout)
                 &MixerArea::slotDigitalLayoutChanged);
         slotDigitalLayoutChanged();
     }
+    if (setupData) {
+        connect(setupData, &SetupData::outputChannelChanged, this,
+                &MixerArea::slotOutputChannelChanged);
+        nameAfterMix(setupData->outputChannel());
+    }
+}
+
+void MixerArea::nameAfterMix(int mix)
+{
+    setAccessibleName(tr("Mixer, Mix %1").arg(mix + 1));
+}
+
+void MixerArea::slotOutputChannelChanged(int mix)
+{
+    nameAfterMix(mix);
+    if (isVisible())
+        ReaderAnnouncement::say(this, tr("Mix %1").arg(mix + 1));
 }
 
 ChUnit *MixerArea::unit(int index) const

@@ -41,11 +41,16 @@ public:
 
 public slots:
     void slotDigitalLayoutChanged();
+    // Names the group after the mix it edits ("Mixer, Mix 2") and tells
+    // readers about a switch.
+    void slotOutputChannelChanged(int mix);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void nameAfterMix(int mix);
+
     QStringList m_nameBarPaths;
     QString m_currentNameBarPath;
     QPixmap m_nameBar;

@@ -14,7 +14,7 @@ P48VModule::P48VModule(QWidget *parent, int group, SetupData *setupData)
                                   false)),
       m_notification(new NotificationController(setupData ? setupData->memoryApi() : nullptr, this,
                                                 ParamId::kPhantomPower, quint16(group),
-                                                SLOT(slotParamChanged(UINT32))))
+                                                &P48VModule::slotParamChanged))
 {
     setObjectName(QStringLiteral("P48VModule"));
     resize(kWidth, kHeight);

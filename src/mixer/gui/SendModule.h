@@ -40,7 +40,6 @@ public:
     void bind(quint16 id, quint16 paramChannel);
     // Unbinds knob and field.
     void unbind();
-    quint16 boundId() const { return m_id; }
 
     // Uncovered when usable, covered when not; nothing when already so.
     void setUsable(bool usable);

@@ -22,6 +22,22 @@
 <context>
     <name>AreaManager</name>
     <message>
+        <source>Mixer view</source>
+        <translation>ミキサービュー</translation>
+    </message>
+    <message>
+        <source>Meter view</source>
+        <translation>メータービュー</translation>
+    </message>
+    <message>
+        <source>Setup view</source>
+        <translation>セットアップビュー</translation>
+    </message>
+    <message>
+        <source>About view</source>
+        <translation>アバウトビュー</translation>
+    </message>
+    <message>
         <source>Invalid file.</source>
         <translation>無効なファイルです。</translation>
     </message>
@@ -56,6 +72,10 @@ Please restart %1 and ctrlDesk.</source>
 </context>
 <context>
     <name>ChStripBase</name>
+    <message>
+        <source>silenced by solo</source>
+        <translation>ソロによりミュート中</translation>
+    </message>
     <message>
         <source>Pan</source>
         <translation>パン</translation>
@@ -746,6 +766,38 @@ Follow the on-screen instructions to install.
     <message>
         <source>Cancel</source>
         <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>MixerArea</name>
+    <message>
+        <source>Mixer, Mix %1</source>
+        <translation>ミキサー、Mix %1</translation>
+    </message>
+    <message>
+        <source>Mix %1</source>
+        <translation>Mix %1</translation>
+    </message>
+</context>
+<context>
+    <name>SceneStoreDlg</name>
+    <message>
+        <source>Scene %1 &quot;%2&quot; stored</source>
+        <translation>シーン%1「%2」を保存しました</translation>
+    </message>
+</context>
+<context>
+    <name>ParameterNames</name>
+    <message>
+        <source>%1 dB</source>
+        <translation>%1 dB</translation>
+    </message>
+</context>
+<context>
+    <name>ReaderBusExtras</name>
+    <message>
+        <source>level bar</source>
+        <translation>レベルバー</translation>
     </message>
 </context>
 </TS>

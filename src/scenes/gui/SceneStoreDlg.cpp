@@ -5,6 +5,7 @@
 #include "controls/LabelController.h"
 #include "controls/ListBox.h"
 #include "controls/PushButtonController.h"
+#include "controls/ReaderAnnouncement.h"
 #include "device/SetupData.h"
 #include "scenes/SceneMemory.h"
 
@@ -69,6 +70,11 @@ SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
     m_list->setCurrentIndex(slot - 1);
     m_list->show();
     m_list->setFocus(Qt::OtherFocusReason);
+    // Tab: the name, the slots, OK, Cancel, Close, as the dialog reads.
+    setTabOrder(m_nameField, m_list);
+    setTabOrder(m_list, ok);
+    setTabOrder(ok, cancel);
+    setTabOrder(cancel, closeButton);
 
     m_nameField->startEditing();
 
@@ -104,8 +110,12 @@ void SceneStoreDlg::slotOkButtonClicked()
         return;
     }
     const int slot = m_list->currentIndex() + 1;
-    if (m_sceneMemory && m_sceneMemory->storeScene(slot, m_nameField->text()))
+    if (m_sceneMemory && m_sceneMemory->storeScene(slot, m_nameField->text())) {
         emit sendStoreSceneCommand();
+        // The dialog closes: readers hear what was stored in the main window.
+        ReaderAnnouncement::sayInMainWindow(
+            tr("Scene %1 \"%2\" stored").arg(slot).arg(m_nameField->text()));
+    }
     emit sceneStoreCompleted();
     close();
 }

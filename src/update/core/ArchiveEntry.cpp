@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <QUtf8StringView>
 
 #include <cctype>
 
@@ -12,33 +13,6 @@ ArchiveEntry refused(const char *why)
     ArchiveEntry entry;
     entry.refusal = QString::fromLatin1(why);
     return entry;
-}
-
-bool isValidUtf8(const QByteArray &bytes)
-{
-    qsizetype i = 0;
-    const qsizetype n = bytes.size();
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        int follow = 0;
-        if (lead < 0x80)
-            follow = 0;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            follow = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            follow = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            follow = 3;
-        else
-            return false;
-        if (i + follow >= n)
-            return false;
-        for (int k = 1; k <= follow; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += follow + 1;
-    }
-    return true;
 }
 
 // Names that are not UTF-8 come from systems with a Shift-JIS code page.
@@ -76,7 +50,7 @@ ArchiveEntry ArchiveEntry::inspect(const QByteArray &rawName, uint32_t versionMa
 
     // Backslashes are separators, except the second byte of a Shift-JIS
     // character in a name that is not UTF-8.
-    const bool utf8 = isValidUtf8(rawName);
+    const bool utf8 = isUtf8(rawName);
     QByteArray name = rawName;
     for (qsizetype i = 0; i < name.size(); ++i) {
         const auto byte = static_cast<unsigned char>(name[i]);
@@ -107,4 +81,10 @@ ArchiveEntry ArchiveEntry::inspect(const QByteArray &rawName, uint32_t versionMa
     entry.kind = folder ? Kind::Folder : Kind::File;
     entry.path = parts.join(QLatin1Char('/'));
     return entry;
+}
+
+bool ArchiveEntry::isUtf8(const QByteArray &rawName)
+{
+    // Qt's check refuses overlong forms, surrogates and code points past U+10FFFF.
+    return QUtf8StringView(rawName).isValidUtf8();
 }

@@ -25,6 +25,11 @@ struct ArchiveEntry {
     static ArchiveEntry inspect(const QByteArray &rawName, uint32_t versionMadeBy = 0,
                                 uint32_t externalAttributes = 0);
 
+    // Whether a stored name is UTF-8 (and is decoded as such); other names are
+    // Shift-JIS. Overlong forms, surrogates and code points past U+10FFFF are
+    // not UTF-8.
+    static bool isUtf8(const QByteArray &rawName);
+
     // Shift-JIS lead bytes: the byte after one belongs to the same character.
     static bool isShiftJisLead(unsigned char byte)
     {

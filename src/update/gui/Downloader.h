@@ -33,9 +33,6 @@ public:
 
     void download(const QString &url, const QString &folder);
     void setAutoRename(bool on) { m_autoRename = on; }
-    // Milliseconds without progress before the transfer is stopped; read from
-    // the settings when the downloader is made.
-    void setStallTimeout(int ms) { m_timer.setInterval(ms); }
     // The rate (bytes per second) a transfer must keep up over the stall time.
     static constexpr int kMinimumRate = 1024;
 
