@@ -9,6 +9,7 @@
 #include "scenes/SceneXmlWriter.h"
 
 #include <QFile>
+#include <QThread>
 #include <QXmlStreamWriter>
 
 using namespace kxdriver;
@@ -51,10 +52,13 @@ bool SoakScenes::make(const QList<Fader> &writers, Fader sentinel, const QString
         *error = QStringLiteral("driver component not available: %1").arg(loader.errorString());
         return false;
     }
+    // Initialize() only starts the link; the device answers on its thread.
     if (memory->Initialize() < 0) {
         *error = QStringLiteral("the driver component cannot reach the device");
         return false;
     }
+    for (int i = 0; i < 500 && memory->QueryState() == 0; ++i)
+        QThread::msleep(10);
     QByteArray snapshots[2];
     const int writerValues[2] = {EchoClock::kSceneValueA, EchoClock::kSceneValueB};
     const int sentinelValues[2] = {kSentinelA, kSentinelB};

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
@@ -29,6 +31,12 @@ private slots:
     void viewsFindTheirChapters_data();
     void viewsFindTheirChapters();
     void showsTheChapterInItsTitle();
+    void opensWholeOnTheScreen_data();
+    void opensWholeOnTheScreen();
+    void widestPictureFitsThePage_data();
+    void widestPictureFitsThePage();
+    void contentsShowEveryTitleWhole_data();
+    void contentsShowEveryTitleWhole();
     void backAndForward();
     void searchGoesThroughEveryChapter_data();
     void searchGoesThroughEveryChapter();
@@ -106,6 +114,100 @@ void TstHelpViewer::showsTheChapterInItsTitle()
     QCOMPARE(viewer.currentChapter(), QStringLiteral("effects"));
     viewer.showChapter(QStringLiteral("no-such-chapter"));
     QCOMPARE(viewer.currentChapter(), viewer.chapters().chapters().first().id);
+}
+
+void TstHelpViewer::opensWholeOnTheScreen_data()
+{
+    QTest::addColumn<QPoint>("mainWindowAt");
+    QTest::newRow("no main window") << QPoint(-1, -1);
+    QTest::newRow("main window at the top left") << QPoint(0, 0);
+    QTest::newRow("main window near the bottom right") << QPoint(1, 1);
+}
+
+void TstHelpViewer::opensWholeOnTheScreen()
+{
+    // The window, its frame and its scroll bars stay on the screen however
+    // small the screen (the offscreen screen is 800 x 600) and wherever the
+    // main window is.
+    QFETCH(QPoint, mainWindowAt);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget mainWindow;
+    mainWindow.resize(300, 200);
+    if (mainWindowAt == QPoint(1, 1))
+        mainWindow.move(area.bottomRight() - QPoint(320, 220));
+    else
+        mainWindow.move(area.topLeft());
+    if (mainWindowAt != QPoint(-1, -1)) {
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    }
+    HelpViewer viewer(mainWindowAt == QPoint(-1, -1) ? nullptr : &mainWindow,
+                      QLocale(QLocale::English));
+    viewer.showChapter(QStringLiteral("mixer"));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY2(area.contains(viewer.frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4 on a screen of %5x%6")
+                            .arg(viewer.frameGeometry().width())
+                            .arg(viewer.frameGeometry().height())
+                            .arg(viewer.frameGeometry().x())
+                            .arg(viewer.frameGeometry().y())
+                            .arg(area.width())
+                            .arg(area.height())));
+    // Still a window to read in.
+    QVERIFY(viewer.width() >= area.width() * 3 / 4);
+    QVERIFY(viewer.height() >= area.height() * 3 / 4);
+}
+
+void TstHelpViewer::widestPictureFitsThePage_data()
+{
+    QTest::addColumn<QString>("chapter");
+    const ManualChapters english{QLocale(QLocale::English)};
+    for (const ManualChapters::Chapter &chapter : english.chapters())
+        QTest::newRow(qPrintable(chapter.id)) << chapter.id;
+}
+
+void TstHelpViewer::widestPictureFitsThePage()
+{
+    // At the size the window opens with, a chapter's widest picture fits the
+    // page: no sideways scrolling to see the right edge of the mixer.
+    QFETCH(QString, chapter);
+    HelpViewer viewer(nullptr, QLocale(QLocale::English));
+    viewer.showChapter(chapter);
+    viewer.resize(HelpViewer::kPreferredSize);
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTRY_COMPARE(viewer.size(), HelpViewer::kPreferredSize);
+    QCoreApplication::processEvents();
+    QVERIFY2(!viewer.browser()->horizontalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("page %1 wide, text %2 wide")
+                            .arg(viewer.browser()->viewport()->width())
+                            .arg(viewer.browser()->document()->idealWidth())));
+}
+
+void TstHelpViewer::contentsShowEveryTitleWhole_data()
+{
+    everyChapterHasATitleAndItsPictures_data(); // English and Japanese
+}
+
+void TstHelpViewer::contentsShowEveryTitleWhole()
+{
+    // A long chapter title ("Mixes, copy mix, solo and mute" in Japanese)
+    // takes a second line in the contents instead of running out of the list.
+    QFETCH(int, language);
+    HelpViewer viewer(nullptr, QLocale(QLocale::Language(language)));
+    viewer.showChapter(QStringLiteral("mixer"));
+    viewer.resize(HelpViewer::kPreferredSize);
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QTRY_COMPARE(viewer.size(), HelpViewer::kPreferredSize);
+    QListWidget *contents = viewer.contents();
+    const QFontMetrics metrics(contents->font());
+    for (int i = 0; i < contents->count(); ++i) {
+        const QRect place = contents->visualItemRect(contents->item(i));
+        const QRect text = metrics.boundingRect(QRect(0, 0, place.width(), 1000), Qt::TextWordWrap,
+                                                contents->item(i)->text());
+        QVERIFY2(place.right() < contents->viewport()->width() && text.height() <= place.height(),
+                 qPrintable(contents->item(i)->text()));
+    }
+    QVERIFY(!contents->horizontalScrollBar()->isVisible());
 }
 
 void TstHelpViewer::backAndForward()

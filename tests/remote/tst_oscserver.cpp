@@ -224,6 +224,8 @@ private slots:
     void dumpOnlyToSubscribersAndBounded();
     void limiterTableIsBounded();
     void subscriptionsExpireAndAreCappedPerHost();
+    void subscriberEndsWithTheDevicesValues_data();
+    void subscriberEndsWithTheDevicesValues();
 
 private:
     void startServer(bool network);
@@ -740,6 +742,85 @@ void TstOscServer::subscriptionsExpireAndAreCappedPerHost()
     QVERIFY(answer);
     QCOMPARE(answer->path, QStringLiteral("/mix/1/input/ANLG1/fader"));
     QVERIFY(!elsewhere->next(300));
+}
+
+void TstOscServer::subscriberEndsWithTheDevicesValues_data()
+{
+    QTest::addColumn<int>("flooders");
+    // Far more change bytes in a second than a client's reply budget.
+    QTest::newRow("burst of changes") << 0;
+    // Other ports of the subscriber's host send ten times the host's rate
+    // while the subscriber renews as often as its lifetime asks.
+    QTest::newRow("host over its rate") << 8;
+}
+
+// Every change the device confirmed reaches a subscriber: after a burst and
+// then quiet, the last value it heard for every changed address is the
+// device's.
+void TstOscServer::subscriberEndsWithTheDevicesValues()
+{
+    QFETCH(int, flooders);
+    const QHostAddress host(QStringLiteral("127.0.0.7"));
+    OscClient *subscriber = client(host);
+    subscriber->socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4 << 20);
+    std::vector<OscClient *> others;
+    for (int i = 0; i < flooders; ++i)
+        others.push_back(client(host));
+    m_osc->setSubscriptionLifetime(400);
+    subscriber->send(QStringLiteral("/subscribe"));
+    QVERIFY(subscriber->next());
+
+    std::vector<int> faders;
+    for (int i = 0; i < m_hub->book().size() && faders.size() < 40; ++i) {
+        if (m_hub->book().at(i).kind == RemoteParam::Kind::Fader)
+            faders.push_back(i);
+    }
+    QCOMPARE(int(faders.size()), 40);
+    QHash<QString, int> heard;
+    const auto listen = [&] {
+        while (subscriber->socket.hasPendingDatagrams()) {
+            const auto message = OscCodec::decode(subscriber->socket.receiveDatagram().data());
+            if (message && message->arguments.size() == 3)
+                heard[message->path] = message->arguments.at(1).toInt();
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer renewed;
+    renewed.start();
+    int changes = 0;
+    for (int round = 0; clock.elapsed() < 2000; ++round) {
+        for (OscClient *other : others) {
+            for (int i = 0; i < 10; ++i)
+                other->send(QStringLiteral("/auth"));
+        }
+        if (renewed.elapsed() >= 300) {
+            subscriber->send(QStringLiteral("/subscribe"));
+            renewed.restart();
+        }
+        for (size_t k = 0; k < faders.size(); ++k, ++changes) {
+            const RemoteParam &param = m_hub->book().at(faders[k]);
+            m_device->set(param.id, param.channel, int((round * 7 + k) % 128));
+        }
+        QTest::qWait(20);
+        listen();
+    }
+    QVERIFY2(changes * 40 > OscRemoteServer::kReplyBytesPerSecond * 2,
+             qPrintable(QString::number(changes)));
+    QTest::qWait(300);
+    listen();
+
+    QStringList stale;
+    for (int index : faders) {
+        const RemoteParam &param = m_hub->book().at(index);
+        const int device = m_device->get(param.id, param.channel);
+        if (heard.value(param.address, -1) != device)
+            stale << QStringLiteral("%1: heard %2, device %3")
+                         .arg(param.address)
+                         .arg(heard.value(param.address, -1))
+                         .arg(device);
+    }
+    QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1String("; "))));
 }
 
 QTEST_GUILESS_MAIN(TstOscServer)

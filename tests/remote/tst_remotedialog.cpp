@@ -39,6 +39,7 @@ class TstRemoteDialog : public QObject
 private slots:
     void initTestCase();
     void switchesAndPairing();
+    void widestTokenIsShownWhole();
     void busyPortIsSaid();
 };
 
@@ -116,6 +117,38 @@ void TstRemoteDialog::switchesAndPairing()
     QVERIFY(!later.isRunning());
     MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteControl), true);
     MySettings().setValue(QLatin1String(PreferenceKeys::kRemoteNetwork), false);
+}
+
+void TstRemoteDialog::widestTokenIsShownWhole()
+{
+    RemoteDeviceFixture device;
+    RemoteControlService service(device.setup.get());
+    service.applyPreferences();
+    service.setNetworkEnabled(true);
+    RemoteControlDialog page(&service);
+    page.show();
+    QVERIFY(page.tokenLabel()->isVisible());
+
+    // Whatever symbols a token draws, both of its lines fit the label and stay
+    // clear of the QR code beside it.
+    const QFontMetrics metrics(page.tokenLabel()->font());
+    QChar widest;
+    for (const QChar symbol : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        if (widest.isNull()
+            || metrics.horizontalAdvance(symbol) > metrics.horizontalAdvance(widest))
+            widest = symbol;
+    const QString group(4, widest);
+    const QString line = QStringList{group, group, group}.join(QLatin1Char('-'));
+    const QRect drawn =
+        metrics.boundingRect(QRect(QPoint(), page.tokenLabel()->size()),
+                             Qt::AlignLeft | Qt::AlignVCenter, line + QLatin1Char('\n') + group);
+    QVERIFY2(drawn.width() <= page.tokenLabel()->width(),
+             qPrintable(QStringLiteral("%1 pixels wide in a label of %2")
+                            .arg(drawn.width())
+                            .arg(page.tokenLabel()->width())));
+    QVERIFY(drawn.height() <= page.tokenLabel()->height());
+    QVERIFY(page.tokenLabel()->geometry().right() < page.qrLabel()->geometry().left());
+    service.setNetworkEnabled(false);
 }
 
 void TstRemoteDialog::busyPortIsSaid()

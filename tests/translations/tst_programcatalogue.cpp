@@ -105,6 +105,15 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("signature") << "SignatureCheck"
                                << "%1 was not started: it has no signature."
                                << "%1は起動されませんでした。署名がありません。";
+    QTest::newRow("remote page") << "RemoteControlDialog"
+                                 << "Clients connected: %1"
+                                 << "接続中のクライアント：%1";
+    QTest::newRow("remote port busy") << "RemoteControlService"
+                                      << "OSC port %1 cannot be used."
+                                      << "OSCのポート%1を使用できません。";
+    QTest::newRow("settings not written") << "MainWindow"
+                                          << "The settings could not be written."
+                                          << "設定を書き込めませんでした。";
     // Not a text of that class: stays English.
     QTest::newRow("other context") << "MixerArea"
                                    << "No device found."

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextDocument>
@@ -22,6 +23,12 @@ const QColor kAccent(0, 168, 214);
 const QColor kPanel(40, 40, 40);
 const QColor kPage(24, 24, 24);
 const QColor kText(220, 220, 220);
+
+// Room for the window manager's frame, which is known only once the window is
+// shown: title bar and borders.
+constexpr QSize kFrameAllowance(16, 40);
+// The main window's own title bar, the tool area.
+constexpr int kMainToolBarRows = 28;
 
 QString styleSheet()
 {
@@ -48,7 +55,7 @@ HelpViewer::HelpViewer(QWidget *parent, const QLocale &locale)
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(styleSheet());
-    resize(980, 720);
+    resize(kPreferredSize);
     buildWindow();
 }
 
@@ -88,6 +95,9 @@ void HelpViewer::buildWindow()
     m_contents->setObjectName(QStringLiteral("ManualContents"));
     m_contents->setAccessibleName(tr("Contents"));
     m_contents->setFont(SharedFonts::bold10());
+    // A title longer than the list is wide takes a second line.
+    m_contents->setWordWrap(true);
+    m_contents->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const ManualChapters::Chapter &chapter : m_chapters.chapters())
         m_contents->addItem(chapter.title);
     m_browser = new ManualBrowser(this);
@@ -97,7 +107,9 @@ void HelpViewer::buildWindow()
     splitter->addWidget(m_contents);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 740});
+    // The page takes the manual's widest pictures (ManualBrowser::kMaxPictureWidth
+    // and the page margins) beside its vertical scroll bar.
+    splitter->setSizes({220, 760});
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -141,11 +153,39 @@ void HelpViewer::showChapter(const QString &id)
         if (m_browser->source() != url)
             m_browser->setSource(url, QTextDocument::MarkdownResource);
     }
+    if (!m_placed)
+        placeOnScreen();
     show();
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+}
+
+void HelpViewer::placeOnScreen()
+{
+    // Opened for the first time: as large as the screen allows, over the main
+    // window below its tool bar (the window stays above the main window, whose
+    // close, view and help keys stay reachable where the screen has the room)
+    // and whole on its screen, so that no window manager puts the bottom rows
+    // or the scroll bar out of reach.
+    m_placed = true;
+    const QWidget *mainWindow = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *screen = mainWindow ? mainWindow->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(kPreferredSize.boundedTo(area.size() - kFrameAllowance));
+    QRect frame(QPoint(), size() + kFrameAllowance);
+    frame.moveCenter(area.center());
+    if (mainWindow && mainWindow->isVisible()) {
+        const QRect main = mainWindow->frameGeometry();
+        frame.moveCenter(main.center());
+        frame.moveTop(main.top() + kMainToolBarRows);
+    }
+    frame.moveLeft(qBound(area.left(), frame.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(qBound(area.top(), frame.top(), area.bottom() + 1 - frame.height()));
+    move(frame.topLeft());
 }
 
 QString HelpViewer::currentChapter() const

@@ -22,6 +22,9 @@ class HelpViewer : public QWidget
 public:
     explicit HelpViewer(QWidget *parent = nullptr, const QLocale &locale = QLocale::system());
 
+    // The size the window opens with where the screen allows it.
+    static constexpr QSize kPreferredSize{980, 720};
+
     // Shows the chapter (the first one for an unknown id) and brings the
     // window to the front.
     void showChapter(const QString &id);
@@ -41,6 +44,7 @@ public:
 
 private:
     void buildWindow();
+    void placeOnScreen();
     void slotSourceChanged(const QUrl &url);
     void slotSearchEdited(const QString &words);
     void slotSearch();
@@ -52,4 +56,5 @@ private:
     QLabel *m_searchResult = nullptr;
     QToolButton *m_back = nullptr;
     QToolButton *m_forward = nullptr;
+    bool m_placed = false;
 };

@@ -5,13 +5,14 @@ OscClientLimits::OscClientLimits() : m_clients(kClients), m_hosts(kHosts) {}
 OscClientLimits::Budget OscClientLimits::clientBudget()
 {
     return {RateLimiter(kMessagesPerSecond, kMessageBurst),
-            RateLimiter(kReplyBytesPerSecond, kReplyBytesPerSecond)};
+            RateLimiter(kReplyBytesPerSecond, kReplyBytesPerSecond), RateLimiter(0, 0)};
 }
 
 OscClientLimits::Budget OscClientLimits::hostBudget()
 {
     return {RateLimiter(kHostMessagesPerSecond, kHostMessageBurst),
-            RateLimiter(kHostReplyBytesPerSecond, kHostReplyBytesPerSecond)};
+            RateLimiter(kHostReplyBytesPerSecond, kHostReplyBytesPerSecond),
+            RateLimiter(kHostSubscriptionsPerSecond, kHostSubscriptionBurst)};
 }
 
 bool OscClientLimits::admitMessage(const QString &client, const QString &host)
@@ -24,6 +25,11 @@ bool OscClientLimits::admitMessage(const QString &client, const QString &host)
         return false;
     forHost.messages.take(now);
     return true;
+}
+
+bool OscClientLimits::admitSubscription(const QString &host)
+{
+    return m_hosts.obtain(host, &hostBudget).subscriptions.take(RateLimiter::monotonicMs());
 }
 
 bool OscClientLimits::admitReply(const QString &client, const QString &host, qint64 bytes)

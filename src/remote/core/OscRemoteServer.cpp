@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -25,6 +26,16 @@ float levelOfText(const QString &text)
     number.remove(QLatin1String("dB"), Qt::CaseInsensitive);
     const float value = number.trimmed().toFloat(&ok);
     return ok ? value : std::numeric_limits<float>::quiet_NaN();
+}
+
+// Whether a datagram's address is /subscribe or /unsubscribe, read from its
+// first bytes without decoding it.
+bool isSubscription(const char *data, qint64 size)
+{
+    const auto startsWith = [&](const char *address, qint64 length) {
+        return size > length && std::memcmp(data, address, size_t(length) + 1) == 0;
+    };
+    return startsWith("/subscribe", 10) || startsWith("/unsubscribe", 12);
 }
 
 bool isInt(const QVariant &value)
@@ -158,8 +169,12 @@ QString OscRemoteServer::hostKey(const Endpoint &endpoint)
 void OscRemoteServer::handle(const char *data, qint64 size, const Endpoint &sender)
 {
     ++m_datagramsRead;
-    // Excess is dropped here, before anything is decoded.
-    if (!m_limits.admitMessage(clientKey(sender), hostKey(sender))) {
+    // Excess is dropped here, before anything is decoded. Subscriptions have a
+    // budget of their own, so that a host writing at its limit keeps them.
+    const bool admitted = isSubscription(data, size)
+        ? m_limits.admitSubscription(hostKey(sender))
+        : m_limits.admitMessage(clientKey(sender), hostKey(sender));
+    if (!admitted) {
         ++m_datagramsDropped;
         return;
     }

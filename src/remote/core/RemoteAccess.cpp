@@ -158,15 +158,3 @@ QString RemoteAccess::makeToken()
     }
     return token;
 }
-
-bool RemoteAccess::needsToken(const QHostAddress &peer) const
-{
-    return m_network || !peer.isLoopback();
-}
-
-bool RemoteAccess::admits(const QHostAddress &peer, const QString &token) const
-{
-    if (!needsToken(peer))
-        return true;
-    return m_network && tokenMatches(token);
-}

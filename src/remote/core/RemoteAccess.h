@@ -74,12 +74,6 @@ public:
     // five groups of four.
     static QString makeToken();
 
-    // The rule before every client proved the token (loopback free, the
-    // network with the token), kept only until the page server moves to
-    // verify(); OSC no longer uses it.
-    bool admits(const QHostAddress &peer, const QString &token) const;
-    bool needsToken(const QHostAddress &peer) const;
-
 private:
     bool m_network = false;
     bool m_published = false;

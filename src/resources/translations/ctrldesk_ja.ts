@@ -427,6 +427,32 @@ OK?</source>
         <source>Cannot use USB port; it is being used by another application.</source>
         <translation>他のアプリケーションで使用しているため、USBポートを使用できません。</translation>
     </message>
+    <message>
+        <source>The settings could not be written.</source>
+        <translation>設定を書き込めませんでした。</translation>
+    </message>
+    <message>
+        <source>The scenes could not be saved in the settings file, so they would be lost when the program ends.
+
+%1
+
+Do you want to save the scenes to a scene file?</source>
+        <translation>シーンを設定ファイルに保存できなかったため、プログラムを終了するとシーンが失われます。
+
+%1
+
+シーンをシーンファイルに保存しますか？</translation>
+    </message>
+    <message>
+        <source>Cannot use USB port: the program cannot share it with other applications, because its private runtime folder is not usable.
+%1</source>
+        <translation>USBポートを使用できません：専用のランタイムフォルダーが使用できないため、他のアプリケーションと共有できません。
+%1</translation>
+    </message>
+    <message>
+        <source>The hand-over files in the runtime folder were refused.</source>
+        <translation>ランタイムフォルダーの受け渡しファイルは拒否されました。</translation>
+    </message>
 </context>
 <context>
     <name>MasterUnit</name>
@@ -506,6 +532,17 @@ OK?</source>
     </message>
 </context>
 <context>
+    <name>RemoteControlService</name>
+    <message>
+        <source>OSC port %1 cannot be used.</source>
+        <translation>OSCのポート%1を使用できません。</translation>
+    </message>
+    <message>
+        <source>Web port %1 cannot be used.</source>
+        <translation>Webのポート%1を使用できません。</translation>
+    </message>
+</context>
+<context>
     <name>SceneMemory</name>
     <message>
         <source>Invalid file.</source>
@@ -554,6 +591,62 @@ Do you want to overwrite it?</source>
     <message>
         <source>Off: only you, on this computer, with the token.</source>
         <translation>オフ：このコンピューターのあなただけが、トークンで接続できます。</translation>
+    </message>
+    <message>
+        <source>Remote control</source>
+        <translation>リモートコントロール</translation>
+    </message>
+    <message>
+        <source>Remote control from this computer</source>
+        <translation>このコンピューターからのリモートコントロール</translation>
+    </message>
+    <message>
+        <source>Remote control from this computer (OSC and phone page)</source>
+        <translation>このコンピューターから操作（OSC・スマートフォン）</translation>
+    </message>
+    <message>
+        <source>Allow phones and tablets on the local network</source>
+        <translation>ローカルネットワークのスマートフォンとタブレットを許可</translation>
+    </message>
+    <message>
+        <source>Allow phones and tablets</source>
+        <translation>スマートフォンとタブレットを</translation>
+    </message>
+    <message>
+        <source>on the local network</source>
+        <translation>ローカルネットワークで許可</translation>
+    </message>
+    <message>
+        <source>Make a new pairing token; paired phones must pair again</source>
+        <translation>新しいペアリングトークンを作ります。ペアリング済みのスマートフォンは再度ペアリングが必要です</translation>
+    </message>
+    <message>
+        <source>Phone page: off</source>
+        <translation>スマホ用ページ：オフ</translation>
+    </message>
+    <message>
+        <source>Phone page: %1</source>
+        <translation>スマホ用ページ：%1</translation>
+    </message>
+    <message>
+        <source>OSC over UDP: port %1</source>
+        <translation>OSC（UDP）：ポート%1</translation>
+    </message>
+    <message>
+        <source>OSC over UDP: off</source>
+        <translation>OSC（UDP）：オフ</translation>
+    </message>
+    <message>
+        <source>Clients connected: %1</source>
+        <translation>接続中のクライアント：%1</translation>
+    </message>
+    <message>
+        <source>Nothing listens while remote control is off.</source>
+        <translation>リモートコントロールがオフの間は、何も接続を受け付けません。</translation>
+    </message>
+    <message>
+        <source>Scan the code with the phone, or open the address in its browser.</source>
+        <translation>スマートフォンでコードを読み取るか、そのブラウザーでアドレスを開いてください。</translation>
     </message>
 </context>
 <context>
@@ -636,6 +729,14 @@ Do you want to overwrite it?</source>
     <message>
         <source>Could not start Control Panel.</source>
         <translation>コントロールパネルを起動できませんでした。</translation>
+    </message>
+    <message>
+        <source>Remote control</source>
+        <translation>リモートコントロール</translation>
+    </message>
+    <message>
+        <source>Remote control from phones and other programs</source>
+        <translation>スマートフォンや他のプログラムからのリモートコントロール</translation>
     </message>
 </context>
 <context>
