@@ -135,6 +135,7 @@ private slots:
     void readerReadsAMeter();
     void readerSaysSilencedBySolo();
     void readerInTheStoreDialog();
+    void readerInTheImportDialog();
 
 private:
     // Starts Orca once (speech to its debug log only) and brings the editor's
@@ -652,9 +653,12 @@ void TstEndToEndScreenReader::readerInTheStoreDialog()
     // The slot list: its items are the slots, by number and name, and the
     // arrows read them.
     from = logSize();
-    for (int i = 0; i < 6 && !spokenSince(from).contains(QStringLiteral("Scenes.")); ++i) {
+    // One Tab at a time, each given time to be spoken: a Tab too many would
+    // leave the list again.
+    for (int i = 0; i < 6; ++i) {
         key(QStringLiteral("Tab"));
-        QTest::qWait(300);
+        if (waitForSpeech(from, QStringLiteral("Scenes."), 2000))
+            break;
     }
     QVERIFY(waitForSpeech(from, QStringLiteral("Scenes.")));
     const QJsonArray items =
@@ -683,6 +687,55 @@ void TstEndToEndScreenReader::readerInTheStoreDialog()
     key(QStringLiteral("Return"));
     QVERIFY(waitForSpeech(from, QStringLiteral("Scene %1 \"").arg(current + 1)));
     QVERIFY(waitForSpeech(from, QStringLiteral("stored")));
+}
+
+void TstEndToEndScreenReader::readerInTheImportDialog()
+{
+    showMixerView();
+    if (QTest::currentTestFailed())
+        return;
+    const QString file = QDir::home().filePath(QStringLiteral("import.KX460"));
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><KX460File><Header>KX460 File"
+                  "</Header><Version>1.1.0</Version><SceneData/></KX460File>");
+    }
+    // Ctrl+I: the open dialog, the file's path typed into its name field.
+    const qint64 editor = m_session.editor().processId();
+    QVERIFY(keyUntil(m_window, QStringLiteral("ctrl+i"),
+                     [editor] { return windowsOf(editor).size() > 1; }));
+    QTest::qWait(500); // the dialog sets up its name field before it takes keys
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), file});
+    qint64 from = logSize();
+    key(QStringLiteral("Return"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Import Scenes")));
+    // The dialog opens in the file's list; its items are the file's slots.
+    QVERIFY(waitForSpeech(from, QStringLiteral("Scenes in the file")));
+    const QJsonObject dialog = childNamed(readTree(), QStringLiteral("Import Scenes"));
+    const QJsonArray items = childNamed(dialog, QStringLiteral("Scenes in the file"))
+                                 .value(QLatin1String("children"))
+                                 .toArray();
+    QVERIFY(items.size() > 2);
+    QCOMPARE(role(items.at(0).toObject()), QStringLiteral("list item"));
+    const QString second = items.at(1).toObject().value(QLatin1String("name")).toString();
+    QVERIFY2(second.startsWith(QStringLiteral("2 ")), qPrintable(second));
+    from = logSize();
+    key(QStringLiteral("Down"));
+    QVERIFY2(waitForSpeech(from, second), qPrintable(second));
+    // Tab reaches every key and the program's list, and comes round.
+    from = logSize();
+    for (int i = 0; i < 8; ++i) {
+        key(QStringLiteral("Tab"));
+        QTest::qWait(300);
+    }
+    for (const char *stop :
+         {"Import push button", "Open scene file push button", "Cancel push button",
+          "Close push button", "Scenes.", "Scenes in the file."})
+        QVERIFY2(waitForSpeech(from, QLatin1String(stop)), stop);
+    from = logSize();
+    key(QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(windowsOf(editor).size() == 1, 10000);
 }
 
 QTEST_MAIN(TstEndToEndScreenReader)

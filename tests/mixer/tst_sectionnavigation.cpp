@@ -136,7 +136,8 @@ void TestSectionNavigation::masterKeyAndViewScope()
     m_mixer->strip(3)->fader()->setFocus();
     settle();
     press(Qt::CTRL | Qt::Key_M);
-    QVERIFY(m_sections->masterUnit()->isAncestorOf(QApplication::focusWidget()));
+    // It lands on the master fader, not the section's first stop.
+    QCOMPARE(QApplication::focusWidget(), m_sections->masterUnit()->fader());
 
     // With the pan of every strip out of view (the meter view), F6 into the
     // strips skips them, and Ctrl+Right from a pan finds none.

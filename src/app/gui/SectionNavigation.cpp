@@ -1,5 +1,6 @@
 #include "app/SectionNavigation.h"
 
+#include "controls/FaderController.h"
 #include "controls/ViewScope.h"
 #include "mixer/BaseStrip.h"
 
@@ -146,6 +147,15 @@ void SectionNavigation::neighbourStrip(bool right)
 
 void SectionNavigation::goToMaster()
 {
+    if (!m_master)
+        return;
+    // The master fader is what the key is for; the section's first stop when
+    // the view leaves the fader out.
+    for (FaderController *fader : m_master->findChildren<FaderController *>())
+        if (isStop(fader)) {
+            focusAndShow(fader);
+            return;
+        }
     if (QWidget *stop = firstStop(m_master))
         focusAndShow(stop);
 }

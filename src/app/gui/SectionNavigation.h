@@ -13,7 +13,7 @@ class QWidget;
 // time: F6 and Shift+F6 move between the tool area, the strips and the master
 // section; Ctrl+Right and Ctrl+Left move to the same control of the next or
 // previous strip (fader to fader, mute to mute); Ctrl+M goes to the master
-// section. Only controls the current view shows are reached.
+// section's fader. Only controls the current view shows are reached.
 class SectionNavigation : public QObject
 {
     Q_OBJECT
