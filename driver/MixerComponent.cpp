@@ -2,8 +2,8 @@
 
 #include "ApiText.h"
 #include "DaemonLauncher.h"
-#include "DeviceModel.h"
 #include "ParamAnswers.h"
+#include "params/ParamMetadata.h"
 #include "platform/RuntimeDir.h"
 #include "protocol/MessageReader.h"
 
@@ -18,7 +18,7 @@ using namespace kxdriver;
 using namespace kxproto;
 using kxapi::ApiText;
 using kxapi::ParamAnswers;
-using kxvdev::DeviceModel;
+using kxvdev::ParamMetadata;
 using kxvdev::ParamRange;
 
 MixerComponent::MixerComponent() : m_link(kxplatform::vdevSocketPath(), this) {}
@@ -149,7 +149,7 @@ void MixerComponent::linkMessage(const Message &message)
 void MixerComponent::checkReported(uint16_t id, uint16_t channel, int32_t value)
 {
     ParamRange range;
-    if (DeviceModel::range(id, &range) < 0 || (value >= range.min && value <= range.max))
+    if (ParamMetadata::range(id, &range) < 0 || (value >= range.min && value <= range.max))
         return;
     std::fprintf(stderr,
                  "libkx460mixer: the device reported %d for id %u channel %u, outside %d..%d\n",

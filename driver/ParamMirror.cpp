@@ -1,12 +1,12 @@
 #include "ParamMirror.h"
 
-#include "DeviceModel.h"
+#include "params/ParamMetadata.h"
 
 namespace kxdriver {
 
 ParamMirror::ParamMirror()
 {
-    const auto &all = kxvdev::DeviceModel::allAddresses();
+    const auto &all = kxvdev::ParamMetadata::allAddresses();
     m_addresses.reserve(all.size());
     m_slots = std::make_unique<std::atomic<uint64_t>[]>(all.size());
     m_confirmed = std::make_unique<std::atomic<int32_t>[]>(all.size());
@@ -16,7 +16,7 @@ ParamMirror::ParamMirror()
             continue;
         m_addresses.push_back({a.id, a.channel});
         int32_t v = 0;
-        if (kxvdev::DeviceModel::defaultValue(a.id, a.channel, &v) < 0)
+        if (kxvdev::ParamMetadata::defaultValue(a.id, a.channel, &v) < 0)
             v = 0;
         m_slots[size_t(index)].store(slotWord(v, 0));
         m_confirmed[size_t(index)].store(v);

@@ -8,6 +8,8 @@ build=${KX460_BUILD_DIR:-$here/build}
 "$here/scripts/setup-deps.sh"
 # Every C++ file is formatted as .clang-format says.
 "$here/scripts/check-format.sh"
+# Every include keeps to README's layering table.
+"$here/scripts/check-layering.py"
 "$here/scripts/build.sh"
 cd "$build"
 ctest --output-on-failure -j"$(( $(nproc) > 8 ? 8 : $(nproc) ))" "$@"

@@ -4,7 +4,7 @@
 // run, in one sandbox (fresh XDG folders every run: a first start with no
 // settings), on the display of DISPLAY (else a private Xvfb, else offscreen),
 // at QT_SCALE_FACTOR 1 and 2. Both print the start-up trace
-// (KX460_STARTUP_TRACE, src/app/StartupTrace.h); figures are measured from
+// (KX460_STARTUP_TRACE, src/app/gui/StartupTrace.h); figures are measured from
 // the moment this program launches them, on the monotonic clock all share:
 //   first frame         the window's first frame handed to the window system
 //   first notification  the first device value shown by a bound control (editor)

@@ -3,7 +3,7 @@
 #include "FxParamModel.h"
 #include "SkinColours.h"
 #include "device/EffectParamIds.h"
-#include "model/ValueLaws.h"
+#include "params/ValueLaws.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #include "ObserverRegistry.h"
 
-#include "model/DeviceModel.h"
+#include "params/ParamMetadata.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ int32_t ObserverRegistry::adviseParam(uint16_t id, uint16_t channel, IMemObserve
 {
     if (!observer)
         return kErrInvalidArg;
-    if (!kxvdev::DeviceModel::exists(id, channel))
+    if (!kxvdev::ParamMetadata::exists(id, channel))
         return kErrUnknownAddress;
     std::lock_guard lock(m_mutex);
     return addUnique(m_params[key(id, channel)], observer);

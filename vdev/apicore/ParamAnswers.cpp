@@ -1,27 +1,28 @@
 #include "ParamAnswers.h"
 
-#include "model/DeviceModel.h"
-#include "model/ParamTable.h"
+#include "device/DriverTypes.h"
+#include "params/ParamMetadata.h"
+#include "params/ParamTable.h"
 
 namespace kxapi {
 
 using namespace kxdriver;
-using kxvdev::DeviceModel;
+using kxvdev::ParamMetadata;
 using kxvdev::ParamRange;
 
 int32_t ParamAnswers::checkRead(uint16_t id, uint16_t channel, const int32_t *value)
 {
     if (!value)
         return kErrInvalidArg;
-    return DeviceModel::exists(id, channel) ? kOk : kErrUnknownAddress;
+    return ParamMetadata::exists(id, channel) ? kOk : kErrUnknownAddress;
 }
 
 int32_t ParamAnswers::checkWrite(uint16_t id, uint16_t channel, int32_t value)
 {
     ParamRange range;
-    if (!DeviceModel::exists(id, channel) || DeviceModel::range(id, &range) < 0)
+    if (!ParamMetadata::exists(id, channel) || ParamMetadata::range(id, &range) < 0)
         return kErrUnknownAddress;
-    if (DeviceModel::isReadOnly(id))
+    if (ParamMetadata::isReadOnly(id))
         return kErrReadOnly;
     if (value < range.min || value > range.max)
         return kErrOutOfRange;
@@ -59,7 +60,7 @@ int32_t ParamAnswers::range(uint16_t id, int32_t *min, int32_t *max, int32_t *fl
     if (!min || !max)
         return kErrInvalidArg;
     ParamRange range;
-    const int32_t status = DeviceModel::range(id, &range);
+    const int32_t status = ParamMetadata::range(id, &range);
     if (status < 0)
         return status;
     *min = range.min;
@@ -73,13 +74,13 @@ int32_t ParamAnswers::defaultValue(uint16_t id, int32_t *value, int32_t *flag, u
 {
     if (!value)
         return kErrInvalidArg;
-    const int32_t status = DeviceModel::defaultValue(id, channel, value);
+    const int32_t status = ParamMetadata::defaultValue(id, channel, value);
     if (status < 0)
         return status;
     // The flag word says what GetParamRange's does: the range is a list of choices.
     if (flag) {
         ParamRange range;
-        *flag = DeviceModel::range(id, &range) >= 0 && range.flag ? 1 : 0;
+        *flag = ParamMetadata::range(id, &range) >= 0 && range.flag ? 1 : 0;
     }
     return kOk;
 }
@@ -91,7 +92,7 @@ int32_t ParamAnswers::toText(uint16_t id, uint16_t channel, int32_t value, char1
         return kErrInvalidArg;
     *text = nullptr;
     std::string utf8;
-    const int32_t status = DeviceModel::toText(id, channel, value, &utf8);
+    const int32_t status = ParamMetadata::toText(id, channel, value, &utf8);
     if (status < 0)
         return status;
     *text = ApiText::copy(ApiText::toUtf16(utf8), allocate);
@@ -103,7 +104,7 @@ int32_t ParamAnswers::fromText(uint16_t id, uint16_t channel, const char16_t *te
     if (!text || !value)
         return kErrInvalidArg;
     int32_t parsed = 0;
-    const int32_t status = DeviceModel::fromText(id, channel, ApiText::toUtf8(text), &parsed);
+    const int32_t status = ParamMetadata::fromText(id, channel, ApiText::toUtf8(text), &parsed);
     if (status < 0)
         return status;
     *value = parsed;
@@ -113,7 +114,7 @@ int32_t ParamAnswers::fromText(uint16_t id, uint16_t channel, const char16_t *te
 bool ParamAnswers::reportText(uint16_t id, uint16_t channel, int32_t value, std::u16string *text)
 {
     std::string utf8;
-    if (DeviceModel::toText(id, channel, value, &utf8) < 0) {
+    if (ParamMetadata::toText(id, channel, value, &utf8) < 0) {
         text->clear();
         return false;
     }

@@ -7,6 +7,7 @@
 #include "ParamTable.h"
 #include "ParamText.h"
 #include "SnapshotCodec.h"
+#include "params/ParamMetadata.h"
 
 #include <cmath>
 
@@ -39,62 +40,37 @@ DeviceModel::DeviceModel() = default;
 
 bool DeviceModel::exists(uint16_t id, uint16_t channel)
 {
-    return ParamTable::exists(id, channel);
+    return ParamMetadata::exists(id, channel);
 }
 
 bool DeviceModel::isReadOnly(uint16_t id)
 {
-    const ParamInfo *info = ParamTable::info(id);
-    return info
-        && (info->readOnly || id == EffectPool::kPrePatchId || id == EffectPool::kPostPatchId);
+    return ParamMetadata::isReadOnly(id);
 }
 
 int32_t DeviceModel::range(uint16_t id, ParamRange *out)
 {
-    const ParamInfo *info = ParamTable::info(id);
-    if (!info)
-        return kErrUnknownAddress;
-    if (!out)
-        return kErrInvalidArg;
-    *out = {info->min, info->max, info->choices};
-    return kOk;
+    return ParamMetadata::range(id, out);
 }
 
 int32_t DeviceModel::defaultValue(uint16_t id, uint16_t channel, int32_t *out)
 {
-    if (!ParamTable::exists(id, channel))
-        return kErrUnknownAddress;
-    if (!out)
-        return kErrInvalidArg;
-    *out = ParamTable::info(id)->defaultValue;
-    return kOk;
+    return ParamMetadata::defaultValue(id, channel, out);
 }
 
 int32_t DeviceModel::toText(uint16_t id, uint16_t channel, int32_t value, std::string *utf8)
 {
-    if (!ParamTable::exists(id, channel))
-        return kErrUnknownAddress;
-    if (!utf8)
-        return kErrInvalidArg;
-    const ParamInfo &info = *ParamTable::info(id);
-    if (!ParamTable::inRange(info, value))
-        return kErrOutOfRange;
-    *utf8 = ParamText::toText(info, value);
-    return kOk;
+    return ParamMetadata::toText(id, channel, value, utf8);
 }
 
 int32_t DeviceModel::fromText(uint16_t id, uint16_t channel, std::string_view utf8, int32_t *out)
 {
-    if (!ParamTable::exists(id, channel))
-        return kErrUnknownAddress;
-    if (!out)
-        return kErrInvalidArg;
-    return ParamText::fromText(*ParamTable::info(id), utf8, out);
+    return ParamMetadata::fromText(id, channel, utf8, out);
 }
 
 const std::vector<ParamAddress> &DeviceModel::allAddresses()
 {
-    return ParamMemory::addresses();
+    return ParamMetadata::allAddresses();
 }
 
 // --- parameter memory ---

@@ -5,6 +5,7 @@
 // pool has no state of its own and snapshots carry it for free.
 
 #include "ParamMemory.h"
+#include "params/ParamMetadata.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,8 +15,8 @@ namespace kxvdev {
 class EffectPool
 {
 public:
-    static constexpr uint16_t kPrePatchId = 5;  // "INS.FX"
-    static constexpr uint16_t kPostPatchId = 6; // "MON.FX"
+    static constexpr uint16_t kPrePatchId = ParamMetadata::kPrePatchId;   // "INS.FX"
+    static constexpr uint16_t kPostPatchId = ParamMetadata::kPostPatchId; // "MON.FX"
 
     // Type-0 units that run at a sampling rate: 8 at 44.1/48 kHz, 4 above.
     static int unitCount(int32_t sampleRate);

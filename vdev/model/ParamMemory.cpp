@@ -1,25 +1,9 @@
 #include "ParamMemory.h"
 
 #include "ParamTable.h"
+#include "params/ParamMetadata.h"
 
 namespace kxvdev {
-
-namespace {
-
-std::vector<ParamAddress> listAddresses(bool snapshotOnly)
-{
-    std::vector<ParamAddress> list;
-    for (uint16_t id = 0; id < ParamTable::kIdLimit; ++id) {
-        const ParamInfo *info = ParamTable::info(id);
-        if (!info || (snapshotOnly && !info->inSnapshot))
-            continue;
-        for (uint16_t ch = 0; ch < info->channels; ++ch)
-            list.push_back({id, ch});
-    }
-    return list;
-}
-
-} // namespace
 
 ParamMemory::ParamMemory() : m_values(ParamTable::kIdLimit)
 {
@@ -31,14 +15,12 @@ ParamMemory::ParamMemory() : m_values(ParamTable::kIdLimit)
 
 const std::vector<ParamAddress> &ParamMemory::addresses()
 {
-    static const std::vector<ParamAddress> kAll = listAddresses(false);
-    return kAll;
+    return ParamMetadata::allAddresses();
 }
 
 const std::vector<ParamAddress> &ParamMemory::snapshotAddresses()
 {
-    static const std::vector<ParamAddress> kSnapshot = listAddresses(true);
-    return kSnapshot;
+    return ParamMetadata::snapshotAddresses();
 }
 
 int32_t ParamMemory::value(uint16_t id, uint16_t channel) const

@@ -1,1 +1,0 @@
-target_sources(kxcore PRIVATE ${CMAKE_CURRENT_LIST_DIR}/EffectParamIds.h)
