@@ -7,6 +7,7 @@
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
+#include "OtherLocalUser.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,7 +16,6 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <pwd.h>
 #include <unistd.h>
 
 using namespace EndToEnd;
@@ -54,13 +54,11 @@ private:
     // Runs `program` as the other user; its exit code (-1 when it did not end).
     int runAsOther(const QString &program, const QStringList &arguments,
                    QByteArray *output = nullptr);
+    OtherLocalUser m_other;
     QString fader() const { return vdevctl({"get", "16", "0"}); }
 
     EditorSession m_session;
     quint16 m_oscPort = 0;
-    QString m_user;
-    uid_t m_uid = 0;
-    gid_t m_gid = 0;
 };
 
 void TstEndToEndOscAccess::initTestCase()
@@ -84,56 +82,23 @@ void TstEndToEndOscAccess::initTestCase()
 
     if (::geteuid() != 0)
         return; // anotherUserIsKeptOut skips with the reason
-    const QString useradd =
-        QStandardPaths::findExecutable(QStringLiteral("useradd"), {"/usr/sbin", "/sbin"});
-    QVERIFY2(!useradd.isEmpty() && !QStandardPaths::findExecutable("setpriv").isEmpty(),
-             "useradd and setpriv are needed");
-    m_user = QStringLiteral("kx460o%1").arg(::getpid());
-    QProcess add;
-    add.start(useradd,
-              {"--no-create-home", "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
-               "--user-group", m_user});
-    QVERIFY(add.waitForFinished(20000));
-    QVERIFY2(add.exitCode() == 0, add.readAllStandardError().constData());
-    const passwd *pw = ::getpwnam(m_user.toLocal8Bit().constData());
-    QVERIFY(pw && pw->pw_uid != 0);
-    m_uid = pw->pw_uid;
-    m_gid = pw->pw_gid;
+    QString error;
+    QVERIFY2(m_other.create(QStringLiteral("kx460o%1").arg(::getpid()), &error), qPrintable(error));
 }
 
 void TstEndToEndOscAccess::cleanupTestCase()
 {
     m_session.stopAll();
-    if (m_uid == 0)
-        return;
-    const QString userdel =
-        QStandardPaths::findExecutable(QStringLiteral("userdel"), {"/usr/sbin", "/sbin"});
-    QProcess del;
-    del.start(userdel, {"--force", m_user});
-    del.waitForFinished(20000);
-    QVERIFY2(::getpwnam(m_user.toLocal8Bit().constData()) == nullptr,
-             "the test user is still there");
+    QVERIFY2(m_other.remove(), "the test user is still there");
 }
 
 int TstEndToEndOscAccess::runAsOther(const QString &program, const QStringList &arguments,
                                      QByteArray *output)
 {
-    QProcess process;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QStringLiteral("/"));
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("setpriv"),
-                  QStringList{QStringLiteral("--reuid=%1").arg(m_uid),
-                              QStringLiteral("--regid=%1").arg(m_gid),
-                              QStringLiteral("--clear-groups"), QStringLiteral("--"), program}
-                      + arguments);
-    if (!process.waitForFinished(10000))
-        return -1;
+    const OtherLocalUser::Run result = m_other.run(QStringList{program} + arguments, 10000);
     if (output)
-        *output = process.readAll();
-    return process.exitCode();
+        *output = result.output;
+    return result.exitCode;
 }
 
 void TstEndToEndOscAccess::thisUsersProgramsGetIn()

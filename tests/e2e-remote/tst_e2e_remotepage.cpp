@@ -9,6 +9,7 @@
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
+#include "OtherLocalUser.h"
 
 #include "remote/RemoteAccess.h"
 
@@ -20,7 +21,6 @@
 #include <QTcpSocket>
 #include <QtTest>
 
-#include <pwd.h>
 #include <unistd.h>
 
 using namespace EndToEnd;
@@ -81,9 +81,7 @@ private:
     EditorSession m_session;
     quint16 m_httpPort = 0;
     QString m_token;
-    QString m_otherUser; // made for anotherUserIsKeptOut, removed at the end
-    uid_t m_otherUid = 0;
-    gid_t m_otherGid = 0;
+    OtherLocalUser m_other; // made for anotherUserIsKeptOut, removed at the end
 };
 
 void TstEndToEndRemotePage::initTestCase()
@@ -120,52 +118,19 @@ void TstEndToEndRemotePage::initTestCase()
 void TstEndToEndRemotePage::cleanupTestCase()
 {
     m_session.stopAll();
-    if (m_otherUser.isEmpty())
-        return;
-    QProcess del;
-    del.start(QStandardPaths::findExecutable(QStringLiteral("userdel"), {"/usr/sbin", "/sbin"}),
-              {QStringLiteral("--force"), m_otherUser});
-    del.waitForFinished(20000);
-    QVERIFY2(::getpwnam(m_otherUser.toLocal8Bit().constData()) == nullptr,
-             "the test user is still there");
+    QVERIFY2(m_other.remove(), "the test user is still there");
 }
 
 void TstEndToEndRemotePage::addOtherUser()
 {
-    const QString useradd =
-        QStandardPaths::findExecutable(QStringLiteral("useradd"), {"/usr/sbin", "/sbin"});
-    QVERIFY2(!useradd.isEmpty() && !QStandardPaths::findExecutable("setpriv").isEmpty(),
-             "useradd and setpriv are needed");
-    const QString name = QStringLiteral("kx460w%1").arg(::getpid());
-    QProcess add;
-    add.start(useradd,
-              {"--no-create-home", "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
-               "--user-group", name});
-    QVERIFY(add.waitForFinished(20000));
-    QVERIFY2(add.exitCode() == 0, add.readAllStandardError().constData());
-    m_otherUser = name;
-    const passwd *entry = ::getpwnam(name.toLocal8Bit().constData());
-    QVERIFY(entry && entry->pw_uid != 0);
-    m_otherUid = entry->pw_uid;
-    m_otherGid = entry->pw_gid;
+    QString error;
+    QVERIFY2(m_other.create(QStringLiteral("kx460w%1").arg(::getpid()), &error), qPrintable(error));
 }
 
 QByteArray TstEndToEndRemotePage::runAsOther(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment environment;
-    environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(QStringLiteral("/"));
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("setpriv"),
-                  QStringList{QStringLiteral("--reuid=%1").arg(m_otherUid),
-                              QStringLiteral("--regid=%1").arg(m_otherGid),
-                              QStringLiteral("--clear-groups"), QStringLiteral("--")}
-                      + arguments);
-    if (!process.waitForFinished(15000))
-        return "did not finish";
-    return process.readAll().trimmed();
+    const OtherLocalUser::Run result = m_other.run(arguments);
+    return result.exitCode < 0 ? QByteArray("did not finish") : result.output.trimmed();
 }
 
 void TstEndToEndRemotePage::pageOfAnotherOriginIsRefused()
