@@ -103,8 +103,8 @@ void ControlAccessibility::notifyTextChanged(QWidget *widget)
 {
     if (!widget)
         return;
-    // What readers were told is kept also while none listens, so that one
-    // that comes later hears of real changes only.
+    // What readers were told is kept also while none listens, so that a
+    // reader started afterwards is told of real changes only.
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
     if (!face)
         return;
