@@ -7,6 +7,7 @@
 // daemon's CPU use while it streams meters (from /proc/<pid>/stat). Prints
 // figures only; never fails a build.
 
+#include "DeviceLinkWait.h"
 #include "PingPong.h"
 
 #include "device/DriverLoader.h"
@@ -143,9 +144,7 @@ int main(int argc, char **argv)
                     qPrintable(loader.errorString()));
         return 0;
     }
-    // Initialize() only starts the link.
-    for (int i = 0; i < 500 && memory->QueryState() == 0; ++i)
-        QThread::msleep(10);
+    waitForDeviceLink(memory.get());
     void *deviceOut = nullptr;
     memory->QueryInterface(kIidDeviceApi, &deviceOut);
     auto device = DriverRef<IDeviceApi>::adopt(static_cast<IDeviceApi *>(deviceOut));

@@ -12,6 +12,7 @@
 //   kx460-bench-recall [recalls]      (default 40)
 
 // The device model uses `signals` as a name: include it before Qt.
+#include "DeviceLinkWait.h"
 #include "ParamMemory.h"
 #include "ParamTable.h"
 
@@ -105,11 +106,7 @@ int main(int argc, char **argv)
 
     SetupData setup(SetupData::installedDriverFactory());
     kxdriver::IMemoryApi *memory = setup.memoryApi();
-    QElapsedTimer waited;
-    waited.start();
-    while (memory && memory->QueryState() == 0 && waited.elapsed() < 10000)
-        QThread::msleep(10);
-    if (!memory || memory->QueryState() == 0 || !setup.sceneMemory()) {
+    if (!waitForDeviceLink(memory, 10000) || !setup.sceneMemory()) {
         std::printf("the driver component does not reach kx460-vdev; no figures\n");
         return 0;
     }
@@ -119,7 +116,8 @@ int main(int argc, char **argv)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new MixerArea(&window, &setup, true));
     window.show();
-    waited.restart();
+    QElapsedTimer waited;
+    waited.start();
     while (!(window.windowHandle() && window.windowHandle()->isExposed())
            && waited.elapsed() < 10000)
         app.processEvents(QEventLoop::AllEvents, 20);

@@ -12,6 +12,7 @@
 // Beside parts 1 and 4 the floor, measured first: a Unix-socket ping-pong
 // between two processes. Prints figures only; never fails a build.
 
+#include "DeviceLinkWait.h"
 #include "PingPong.h"
 
 #include "device/DriverLoader.h"
@@ -115,9 +116,7 @@ Component createComponent(DriverLoader &loader)
     if (!c.memory)
         return c;
     c.memory->Initialize();
-    // Initialize() only starts the link; the device answers on its thread.
-    for (int i = 0; i < 500 && c.memory->QueryState() == 0; ++i)
-        QThread::msleep(10);
+    waitForDeviceLink(c.memory.get());
     void *out = nullptr;
     c.memory->QueryInterface(kIidDeviceApi, &out);
     c.device = DriverRef<IDeviceApi>::adopt(static_cast<IDeviceApi *>(out));
