@@ -226,6 +226,7 @@ private slots:
     void subscriptionsExpireAndAreCappedPerHost();
     void subscriberEndsWithTheDevicesValues_data();
     void subscriberEndsWithTheDevicesValues();
+    void silencedBySoloIsAValueOfItsOwn();
 
 private:
     void startServer(bool network);
@@ -351,10 +352,12 @@ void TstOscServer::answersQueries()
     int mix4 = 0;
     while (auto message = c->next()) {
         QVERIFY2(message->path.startsWith(QLatin1String("/mix/4/")), qPrintable(message->path));
-        if (++mix4 == 119) // 28 inputs x 4, the DAW's 4, master, its mute, the reverb return
+        // 28 inputs x 5 and the DAW's 5 (fader, pan, mute, solo, silenced),
+        // master, its mute, the reverb return
+        if (++mix4 == 148)
             break;
     }
-    QCOMPARE(mix4, 119);
+    QCOMPARE(mix4, 148);
 }
 
 void TstOscServer::replies_data()
@@ -823,5 +826,65 @@ void TstOscServer::subscriberEndsWithTheDevicesValues()
     QVERIFY2(stale.isEmpty(), qPrintable(stale.join(QLatin1String("; "))));
 }
 
+// A solo keeps the mix's other inputs off: each says so under .../silenced,
+// to subscribers as it changes and to a query, apart from an input the user
+// had muted before; the value cannot be written.
+void TstOscServer::silencedBySoloIsAValueOfItsOwn()
+{
+    OscDump dump;
+    QVERIFY(dump.started());
+    QVERIFY(dump.listening());
+    const QString token = m_access->token();
+    const QStringList server = udp(m_osc->port());
+    QCOMPARE(oscsend(server, {"/subscribe", "is", QString::number(dump.port()), token}), 0);
+    QVERIFY(dump.received(QStringLiteral("/subscribed")));
+
+    const RemoteAddressBook &book = m_hub->book();
+    const auto deviceValue = [&](const QString &address) {
+        const RemoteParam &param = book.at(book.find(address));
+        return m_device->get(param.id, param.channel);
+    };
+    OscClient *c = client();
+    const auto asked = [c](const QString &address) {
+        c->send(address);
+        const auto answer = c->next();
+        return answer && answer->path == address ? answer->arguments.value(0).toInt() : -1;
+    };
+    QCOMPARE(asked(QStringLiteral("/mix/1/input/ANLG2/silenced")), 0);
+
+    // ANLG3 muted by the user, then ANLG1 soloed.
+    QCOMPARE(oscsend(server, {"/mix/1/input/ANLG3/mute", "is", "1", token}), 0);
+    QTRY_COMPARE(deviceValue(QStringLiteral("/mix/1/input/ANLG3/mute")), 0);
+    QCOMPARE(oscsend(server, {"/mix/1/input/ANLG1/solo", "is", "1", token}), 0);
+    QVERIFY(dump.received(QStringLiteral("/mix/1/input/ANLG2/silenced is 1 \"On\"")));
+    QVERIFY(dump.received(QStringLiteral("/mix/1/daw/silenced is 1 \"On\"")));
+    QCOMPARE(deviceValue(QStringLiteral("/mix/1/input/ANLG2/mute")), 0);
+
+    QCOMPARE(asked(QStringLiteral("/mix/1/input/ANLG2/silenced")), 1);
+    QCOMPARE(asked(QStringLiteral("/mix/1/input/ANLG1/silenced")), 0); // the soloed one
+    QCOMPARE(asked(QStringLiteral("/mix/1/input/ANLG3/silenced")), 0); // muted by the user
+    QCOMPARE(asked(QStringLiteral("/mix/2/input/ANLG2/silenced")), 0); // another mix
+
+    // Writing it is refused and changes nothing, whatever the value's type.
+    const QString silenced = QStringLiteral("/mix/1/input/ANLG2/silenced");
+    for (const QVariant &value : {QVariant(0), QVariant(QStringLiteral("off")), QVariant(false)}) {
+        c->send(silenced, {value});
+        const auto answer = c->next();
+        QVERIFY(answer);
+        QCOMPARE(answer->path, QStringLiteral("/error"));
+        QCOMPARE(answer->arguments.value(0).toString(),
+                 QStringLiteral("read-only (the mix's solos set it): ") + silenced);
+    }
+    QCOMPARE(deviceValue(QStringLiteral("/mix/1/input/ANLG2/mute")), 0);
+    QCOMPARE(asked(silenced), 1);
+
+    // Releasing the solo brings ANLG2 back; ANLG3 stays muted.
+    dump.forget();
+    QCOMPARE(oscsend(server, {"/mix/1/input/ANLG1/solo", "is", "0", token}), 0);
+    QVERIFY(dump.received(QStringLiteral("/mix/1/input/ANLG2/silenced is 0 \"Off\"")));
+    QCOMPARE(deviceValue(QStringLiteral("/mix/1/input/ANLG2/mute")), 1);
+    QCOMPARE(deviceValue(QStringLiteral("/mix/1/input/ANLG3/mute")), 0);
+    QVERIFY(!dump.received(QStringLiteral("ANLG3/silenced"), 300));
+}
 QTEST_GUILESS_MAIN(TstOscServer)
 #include "tst_oscserver.moc"

@@ -43,11 +43,15 @@ RemoteAddressBook::RemoteAddressBook()
                      MixerParamMap::perMixId(s.base, mix), MixerParamMap::paramChannel(index),
                      s.kind, mix, index});
             }
+            add({prefix + QStringLiteral("input/%1/silenced").arg(channelKey(index)), 0, 0,
+                 Kind::Silenced, mix, index});
         }
         for (const Switch &s : kDaw) {
             add({prefix + QStringLiteral("daw/") + QLatin1String(s.name),
                  MixerParamMap::perMixId(s.base, mix), 0, s.kind, mix, MixerParamMap::kDawLeft});
         }
+        add({prefix + QStringLiteral("daw/silenced"), 0, 0, Kind::Silenced, mix,
+             MixerParamMap::kDawLeft});
         add({prefix + QStringLiteral("master"),
              MixerParamMap::perMixId(ParamId::kMasterFaderBase, mix), 0, Kind::Fader, mix,
              MixerParamMap::kMasterLeft});
@@ -69,7 +73,8 @@ void RemoteAddressBook::add(RemoteParam param)
 {
     const int index = size();
     m_byAddress.insert(param.address, index);
-    m_byDeviceAddress.insert(deviceKey(param.id, param.channel), index);
+    if (param.isDeviceParam())
+        m_byDeviceAddress.insert(deviceKey(param.id, param.channel), index);
     m_params.push_back(std::move(param));
 }
 

@@ -11,6 +11,8 @@
 // parameter map:
 //   /mix/<1..4>/input/<KEY>/fader|pan|mute|solo   every input, KEY as channelKey()
 //   /mix/<1..4>/daw/fader|pan|mute|solo           the DAW return
+//   /mix/<1..4>/input/<KEY>/silenced, /mix/<1..4>/daw/silenced
+//                                                 read-only: silenced by solo
 //   /mix/<1..4>/master, /mix/<1..4>/master/mute   the mix's master fader and switch
 //   /mix/<1..4>/reverb                            the mix's reverb return level
 //   /input/<KEY>/send                             an input's reverb send
@@ -26,7 +28,8 @@ public:
 
     // Index of an address, -1 when no parameter has it.
     int find(const QString &address) const;
-    // Index of the parameter at a device address, -1 when none.
+    // Index of the parameter at a device address, -1 when none (a silenced
+    // state has none).
     int find(quint16 id, quint16 channel) const;
 
     // An input's name without spaces, as it stands in addresses: "ANLG1",

@@ -18,8 +18,19 @@ RemoteHub::RemoteHub(SetupData *setup, QObject *parent)
     m_observer = std::make_unique<RemoteObserver>(this);
     adviseAll();
     readAll();
-    if (m_setup)
+    refreshSilenced(false);
+    // A burst of switch reports (a solo writes every other entry's switch, a
+    // scene recall all of them) is answered once.
+    m_silencedRefresh.setSingleShot(true);
+    m_silencedRefresh.setInterval(0);
+    connect(&m_silencedRefresh, &QTimer::timeout, this, [this] { refreshSilenced(true); });
+    if (m_setup) {
         connect(m_setup, &SetupData::digitalLayoutChanged, this, &RemoteHub::layoutChanged);
+        connect(m_setup, &SetupData::digitalLayoutChanged, &m_silencedRefresh,
+                qOverload<>(&QTimer::start));
+    }
+    if (MuteSolo *muteSolo = m_setup ? m_setup->muteSolo() : nullptr)
+        connect(muteSolo, &MuteSolo::stateChanged, &m_silencedRefresh, qOverload<>(&QTimer::start));
 }
 
 RemoteHub::~RemoteHub()
@@ -32,8 +43,10 @@ void RemoteHub::adviseAll()
     kxdriver::IMemoryApi *api = m_setup ? m_setup->memoryApi() : nullptr;
     if (!api)
         return;
-    for (const RemoteParam &param : m_book.params())
-        api->AdviseParam(param.id, param.channel, m_observer.get());
+    for (const RemoteParam &param : m_book.params()) {
+        if (param.isDeviceParam())
+            api->AdviseParam(param.id, param.channel, m_observer.get());
+    }
 }
 
 void RemoteHub::unadviseAll()
@@ -41,8 +54,10 @@ void RemoteHub::unadviseAll()
     kxdriver::IMemoryApi *api = m_setup ? m_setup->memoryApi() : nullptr;
     if (!api)
         return;
-    for (const RemoteParam &param : m_book.params())
-        api->UnadviseParam(param.id, param.channel, m_observer.get());
+    for (const RemoteParam &param : m_book.params()) {
+        if (param.isDeviceParam())
+            api->UnadviseParam(param.id, param.channel, m_observer.get());
+    }
 }
 
 void RemoteHub::readAll()
@@ -53,7 +68,8 @@ void RemoteHub::readAll()
     for (int i = 0; i < m_book.size(); ++i) {
         const RemoteParam &param = m_book.at(i);
         int32_t raw = 0;
-        if (kxdriver::succeeded(api->GetParam(param.id, param.channel, &raw, 0)))
+        if (param.isDeviceParam()
+            && kxdriver::succeeded(api->GetParam(param.id, param.channel, &raw, 0)))
             m_values[size_t(i)] = fromDevice(param, raw, deviceText(param, raw));
     }
 }
@@ -78,6 +94,26 @@ void RemoteHub::customEvent(QEvent *event)
         change->text().isEmpty() ? deviceText(param, change->value()) : change->text();
     m_values[size_t(index)] = fromDevice(param, change->value(), text);
     emit valueChanged(index);
+    if (param.kind == RemoteParam::Kind::Mute || param.kind == RemoteParam::Kind::Solo)
+        m_silencedRefresh.start();
+}
+
+void RemoteHub::refreshSilenced(bool notify)
+{
+    const MuteSolo *muteSolo = m_setup ? m_setup->muteSolo() : nullptr;
+    for (int i = 0; i < m_book.size(); ++i) {
+        const RemoteParam &param = m_book.at(i);
+        if (param.kind != RemoteParam::Kind::Silenced)
+            continue;
+        const bool silenced = muteSolo && muteSolo->silencedBySolo(param.channelIndex, param.mix);
+        Value &value = m_values[size_t(i)];
+        const Value now{silenced ? 1 : 0, silenced ? QStringLiteral("On") : QStringLiteral("Off")};
+        if (!value.text.isEmpty() && value.value == now.value)
+            continue;
+        value = now;
+        if (notify)
+            emit valueChanged(i);
+    }
 }
 
 RemoteHub::Value RemoteHub::fromDevice(const RemoteParam &param, int deviceValue,
@@ -130,7 +166,8 @@ bool RemoteHub::valueRange(int index, int &min, int &max) const
     if (index < 0 || index >= m_book.size())
         return false;
     const RemoteParam &param = m_book.at(index);
-    if (param.kind == RemoteParam::Kind::Mute || param.kind == RemoteParam::Kind::Solo)
+    if (param.kind == RemoteParam::Kind::Mute || param.kind == RemoteParam::Kind::Solo
+        || !param.isDeviceParam())
         return false;
     return deviceRange(param, min, max) && min <= max;
 }
@@ -139,12 +176,14 @@ RemoteHub::WriteResult RemoteHub::write(int index, int value)
 {
     if (index < 0 || index >= m_book.size())
         return WriteResult::UnknownAddress;
+    const RemoteParam &param = m_book.at(index);
+    if (!param.isDeviceParam())
+        return WriteResult::ReadOnly;
     kxdriver::IMemoryApi *api = m_setup ? m_setup->memoryApi() : nullptr;
     if (!api)
         return WriteResult::NoDevice;
     if (m_setup->inUseByOther() || m_setup->blind())
         return WriteResult::Locked;
-    const RemoteParam &param = m_book.at(index);
     switch (param.kind) {
     case RemoteParam::Kind::Mute:
     case RemoteParam::Kind::Solo:
@@ -169,6 +208,8 @@ RemoteHub::WriteResult RemoteHub::writeText(int index, const QString &text)
     if (index < 0 || index >= m_book.size())
         return WriteResult::UnknownAddress;
     const RemoteParam &param = m_book.at(index);
+    if (!param.isDeviceParam())
+        return WriteResult::ReadOnly;
     if (param.kind == RemoteParam::Kind::Mute || param.kind == RemoteParam::Kind::Solo) {
         const QString word = text.trimmed().toLower();
         if (word == QLatin1String("on") || word == QLatin1String("1")
@@ -239,6 +280,8 @@ QString RemoteHub::describe(WriteResult result)
             "the mixer is locked: another program holds the device or it is absent");
     case WriteResult::NoDevice:
         return QStringLiteral("no device");
+    case WriteResult::ReadOnly:
+        return QStringLiteral("read-only (the mix's solos set it)");
     }
     return QString();
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -21,12 +22,17 @@ class SetupData;
 // Writes take the same paths as the editor's controls: levels, pans and
 // selections are written directly, mute and solo go through the mute and solo
 // logic, so a remote solo silences the other channels as a click does.
+//
+// Whether an entry is silenced by solo has no device parameter: the mute and
+// solo logic answers it. The hub asks again, once per turn of the event loop,
+// after the logic reports a change and after the device reports a mute or solo
+// switch, and tells clients only of entries whose answer changed.
 class RemoteHub : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class WriteResult { Ok, UnknownAddress, BadValue, Locked, NoDevice };
+    enum class WriteResult { Ok, UnknownAddress, BadValue, Locked, NoDevice, ReadOnly };
 
     struct Value {
         int value = 0; // as clients read it (a mute is 1 when muted)
@@ -41,7 +47,7 @@ public:
 
     // Writes a client's value (as clients read it, clamped to the parameter's
     // range). Refused while another program holds the device or the editor is
-    // masked, and without a device.
+    // masked, and without a device; a silenced state is never written.
     WriteResult write(int index, int value);
     // The range write() clamps a value of `index` to; false for switches and
     // when the range is not known.
@@ -71,9 +77,13 @@ private:
     QString deviceText(const RemoteParam &param, int deviceValue) const;
     bool deviceRange(const RemoteParam &param, int &min, int &max) const;
     void writeSwitch(const RemoteParam &param, bool on);
+    // Asks the mute and solo logic for every silenced state; with `notify`,
+    // tells clients of each that changed.
+    void refreshSilenced(bool notify);
 
     SetupData *m_setup;
     RemoteAddressBook m_book;
     std::vector<Value> m_values;
     std::unique_ptr<RemoteObserver> m_observer;
+    QTimer m_silencedRefresh;
 };

@@ -13,6 +13,9 @@ struct RemoteParam {
         Solo,   // 1 soloed; written through the mute and solo logic
         Level,  // a send or return level, 0..127 like a fader
         Source, // a selection such as a headphone output's mix
+        // 1 while the mute and solo logic keeps the entry off because other
+        // entries of the mix are soloed; read-only, no device address of its own
+        Silenced,
     };
 
     QString address;
@@ -24,4 +27,6 @@ struct RemoteParam {
 
     // True for the kinds whose value clients read as a level in dB.
     bool isLevel() const { return kind == Kind::Fader || kind == Kind::Level; }
+    // True for the kinds that follow a device parameter of their own.
+    bool isDeviceParam() const { return kind != Kind::Silenced; }
 };
