@@ -7,6 +7,7 @@
 #include "SectionsFixture.h"
 
 #include "app/DocumentLauncher.h"
+#include "app/HelpMenu.h"
 #include "app/HelpViewer.h"
 #include "app/MyMessageBox.h"
 #include "app/ToolArea.h"
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 
 class TstToolArea : public QObject
 {
@@ -56,6 +58,10 @@ private slots:
     void helpDocument();
     void contextHelpFollowsTheView_data();
     void contextHelpFollowsTheView();
+    void helpMenuOpens_data();
+    void helpMenuOpens();
+    void helpMenuGoesToChapters_data();
+    void helpMenuGoesToChapters();
     void manualBesideProgram();
     void helpButtonFollowsDisplaySize_data();
     void helpButtonFollowsDisplaySize();
@@ -499,17 +505,25 @@ void TstToolArea::helpDocument_data()
     // The opener stand-in's exit status; -1: there is no opener program.
     QTest::addColumn<int>("openerExit");
     QTest::addColumn<bool>("warned");
-    QTest::addColumn<bool>("viewer"); // the manual opened inside the editor
-    QTest::newRow("manual beside the program") << true << "viewer.desktop" << 0 << false << false;
-    QTest::newRow("viewer failed") << true << "viewer.desktop" << 1 << true << false;
-    QTest::newRow("no opener program") << true << "viewer.desktop" << -1 << true << false;
-    QTest::newRow("manual missing") << false << "viewer.desktop" << 0 << true << false;
+    QTest::addColumn<bool>("viewer");   // the manual opened inside the editor
+    QTest::addColumn<bool>("fromMenu"); // the help key's "Manual (PDF)" instead of a click
+    QTest::newRow("manual beside the program")
+        << true << "viewer.desktop" << 0 << false << false << false;
+    QTest::newRow("viewer failed") << true << "viewer.desktop" << 1 << true << false << false;
+    QTest::newRow("no opener program") << true << "viewer.desktop" << -1 << true << false << false;
+    QTest::newRow("manual missing") << false << "viewer.desktop" << 0 << true << false << false;
     // No PDF viewer: the manual inside the editor, the opener never run (it
     // would start a web browser).
-    QTest::newRow("no PDF application") << true << "" << 0 << false << true;
-    QTest::newRow("no way to ask") << true << QString() << 0 << false << true;
+    QTest::newRow("no PDF application") << true << "" << 0 << false << true << false;
+    QTest::newRow("no way to ask") << true << QString() << 0 << false << true << false;
     // A query that never answers is ended: as no viewer.
-    QTest::newRow("no answer") << true << "hang" << 0 << false << true;
+    QTest::newRow("no answer") << true << "hang" << 0 << false << true << false;
+    // The menu's PDF entry does what the click does.
+    QTest::newRow("menu, manual beside the program")
+        << true << "viewer.desktop" << 0 << false << false << true;
+    QTest::newRow("menu, manual missing")
+        << false << "viewer.desktop" << 0 << true << false << true;
+    QTest::newRow("menu, no PDF application") << true << "" << 0 << false << true << true;
 }
 
 void TstToolArea::helpDocument()
@@ -519,6 +533,7 @@ void TstToolArea::helpDocument()
     QFETCH(int, openerExit);
     QFETCH(bool, warned);
     QFETCH(bool, viewer);
+    QFETCH(bool, fromMenu);
 
     Host host;
     QTemporaryDir folder;
@@ -571,7 +586,14 @@ void TstToolArea::helpDocument()
         return QMessageBox::Ok;
     });
 
-    QTest::mouseClick(host.area->helpButton(), Qt::LeftButton);
+    if (fromMenu) {
+        HelpMenu menu(host.area, &host.window);
+        QAction *pdf = menu.findChild<QAction *>(QStringLiteral("PdfManual"));
+        QVERIFY(pdf);
+        pdf->trigger();
+    } else {
+        QTest::mouseClick(host.area->helpButton(), Qt::LeftButton);
+    }
     if (present)
         QTRY_COMPARE_WITH_TIMEOUT(finished.count() + noApplication.count(), 1,
                                   DocumentLauncher::kQueryTimeoutMs + 5000);
@@ -629,6 +651,107 @@ void TstToolArea::contextHelpFollowsTheView()
     QTRY_COMPARE(QApplication::activeWindow(), viewer);
     QTest::keyClick(viewer, Qt::Key_F1);
     QCOMPARE(viewer->currentChapter(), QStringLiteral("troubleshooting"));
+}
+
+void TstToolArea::helpMenuOpens_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("masked");
+    QTest::newRow("right click on the help key") << "right click" << false;
+    QTest::newRow("menu key on the help key") << "menu key" << false;
+    QTest::newRow("Shift+F10 on the help key") << "Shift+F10" << false;
+    QTest::newRow("Alt+H") << "Alt+H" << false;
+    // Help works while the mask silences the other commands.
+    QTest::newRow("Alt+H, masked") << "Alt+H" << true;
+    QTest::newRow("right click, masked") << "right click" << true;
+}
+
+// The help key's menu, in the panel's menu style under the key; opening it
+// opens nothing else: neither the PDF nor the manual window.
+void TstToolArea::helpMenuOpens()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, masked);
+    Host host;
+    host.fixture.setup()->setBlind(masked);
+    // Should the PDF path run after all, no viewer and no opener are found.
+    host.area->documentLauncher()->setQueryProgram(QStringLiteral("/nonexistent/query"));
+    host.area->documentLauncher()->setProgram(QStringLiteral("/nonexistent/opener"));
+    QVERIFY(host.activate());
+    PushButtonController *key = host.area->helpButton();
+    // Through the window, as the platform delivers them: Qt makes the context
+    // menu event of a right click and of the menu key itself.
+    QWindow *window = host.window.windowHandle();
+    if (how == QLatin1String("right click")) {
+        QTest::mouseClick(window, Qt::RightButton, {}, key->mapTo(&host.window, QPoint(10, 10)));
+    } else if (how != QLatin1String("Alt+H")) {
+        key->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(key->hasFocus());
+        if (how == QLatin1String("menu key"))
+            QTest::keyClick(window, Qt::Key_Menu);
+        else
+            QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        QTest::keyClick(&host.window, Qt::Key_H, Qt::AltModifier);
+    }
+    HelpMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<HelpMenu *>(QApplication::activePopupWidget())));
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(texts,
+             (QStringList{"Help for This &View\tF1", "&Keyboard and Screen Readers",
+                          "&Troubleshooting", "-", "&Manual (PDF)"}));
+    QVERIFY(qobject_cast<CMenuStyle *>(menu->style()));
+    // Under the key (moved left as far as the screen needs).
+    const QPoint under = host.area->mapToGlobal(QPoint(key->x() + 1, 23));
+    QCOMPARE(menu->y(), under.y());
+    QVERIFY(menu->x() <= under.x());
+    menu->close();
+    QTest::qWait(50);
+    QVERIFY(!host.area->helpViewer());
+}
+
+void TstToolArea::helpMenuGoesToChapters_data()
+{
+    QTest::addColumn<int>("viewType");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("chapter");
+    QTest::newRow("this view: mixer") << 0 << "HelpForThisView"
+                                      << "mixer";
+    QTest::newRow("this view: meter") << 1 << "HelpForThisView"
+                                      << "meter";
+    QTest::newRow("this view: setup") << 2 << "HelpForThisView"
+                                      << "setup";
+    QTest::newRow("this view: about") << 3 << "HelpForThisView"
+                                      << "update";
+    QTest::newRow("keyboard") << 2 << "KeyboardHelp"
+                              << "keyboard";
+    QTest::newRow("troubleshooting") << 0 << "TroubleshootingHelp"
+                                     << "troubleshooting";
+}
+
+// Each chapter entry opens the manual inside the editor at its chapter,
+// "Help for This View" at the view's, as F1 does.
+void TstToolArea::helpMenuGoesToChapters()
+{
+    QFETCH(int, viewType);
+    QFETCH(QString, entry);
+    QFETCH(QString, chapter);
+    Host host;
+    host.area->viewGroup()->selectIndex(viewType);
+    QVERIFY(host.activate());
+    QTest::keyClick(&host.window, Qt::Key_H, Qt::AltModifier);
+    HelpMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<HelpMenu *>(QApplication::activePopupWidget())));
+    QAction *action = menu->findChild<QAction *>(entry);
+    QVERIFY(action);
+    menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+    HelpViewer *viewer = host.area->helpViewer();
+    QTRY_VERIFY(viewer && viewer->isVisible());
+    QCOMPARE(viewer->currentChapter(), chapter);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 void TstToolArea::manualBesideProgram()

@@ -90,6 +90,9 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("manual window") << "HelpViewer"
                                    << "ctrlDesk KX460 Manual"
                                    << "ctrlDesk KX460 マニュアル";
+    QTest::newRow("help key's menu") << "HelpMenu"
+                                     << "Help for This &View"
+                                     << "このビューのヘルプ(&V)";
     QTest::newRow("message box title") << ""
                                        << "ctrlDesk KX460"
                                        << "ctrlDesk KX460";

@@ -2,6 +2,7 @@
 
 #include "app/DocumentLauncher.h"
 #include "app/FamilySettings.h"
+#include "app/HelpMenu.h"
 #include "app/HelpViewer.h"
 #include "app/MyMessageBox.h"
 #include "app/SharedFonts.h"
@@ -69,6 +70,7 @@ ToolArea::ToolArea(QWidget *parent, SetupData *setupData)
     slotChangeDispSize(setupData ? setupData->dispSize() : 0);
     connectAll();
     createShortcuts();
+    HelpMenu::attach(this);
 
     m_storeTimer = new QTimer(this);
     m_storeTimer->setObjectName(QStringLiteral("StoreTimer"));

@@ -352,6 +352,25 @@ Do you want to overwrite it?</source>
     </message>
 </context>
 <context>
+    <name>HelpMenu</name>
+    <message>
+        <source>Help for This &amp;View</source>
+        <translation>このビューのヘルプ(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard and Screen Readers</source>
+        <translation>キーボードとスクリーンリーダー(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Troubleshooting</source>
+        <translation>トラブルシューティング(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Manual (PDF)</source>
+        <translation>マニュアル (PDF)(&amp;M)</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Back</source>
