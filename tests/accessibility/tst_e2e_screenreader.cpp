@@ -136,6 +136,7 @@ private slots:
     void readerSaysSilencedBySolo();
     void readerInTheStoreDialog();
     void readerInTheImportDialog();
+    void readerInTheFileMenuAndAMessageBox();
 
 private:
     // Starts Orca once (speech to its debug log only) and brings the editor's
@@ -736,6 +737,45 @@ void TstEndToEndScreenReader::readerInTheImportDialog()
     from = logSize();
     key(QStringLiteral("Escape"));
     QTRY_VERIFY_WITH_TIMEOUT(windowsOf(editor).size() == 1, 10000);
+}
+
+void TstEndToEndScreenReader::readerInTheFileMenuAndAMessageBox()
+{
+    showMixerView();
+    if (QTest::currentTestFailed())
+        return;
+    // Alt+F: the menu opens with its first entry highlighted, and that is read.
+    const qint64 editor = m_session.editor().processId();
+    qint64 from = logSize();
+    key(QStringLiteral("alt+f"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Open")));
+    from = logSize();
+    key(QStringLiteral("Down"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Save")));
+    // Up twice goes round to the last entry.
+    from = logSize();
+    key(QStringLiteral("Up"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Open")));
+    from = logSize();
+    key(QStringLiteral("Up"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Initialize All Scenes")));
+    // The question box: its title and text, then its keys on Tab.
+    from = logSize();
+    key(QStringLiteral("Return"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("alert ctrlDesk KX460")));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Initialize all scenes?")));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Yes push button")));
+    from = logSize();
+    key(QStringLiteral("Tab"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("No push button")));
+    from = logSize();
+    key(QStringLiteral("Tab"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("Yes push button")));
+    // Escape answers No: the box goes, the main window is read again.
+    from = logSize();
+    key(QStringLiteral("Escape"));
+    QTRY_VERIFY_WITH_TIMEOUT(windowsOf(editor).size() == 1, 10000);
+    QVERIFY(waitForSpeech(from, QStringLiteral("ctrlDesk KX460")));
 }
 
 QTEST_MAIN(TstEndToEndScreenReader)

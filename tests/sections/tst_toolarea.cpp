@@ -703,6 +703,11 @@ void TstToolArea::helpMenuOpens()
              (QStringList{"Help for This &View\tF1", "&Keyboard and Screen Readers",
                           "&Troubleshooting", "-", "&Manual (PDF)"}));
     QVERIFY(qobject_cast<CMenuStyle *>(menu->style()));
+    // Opened from the keyboard, its first entry is highlighted (what a reader
+    // speaks); by the mouse, nothing is.
+    QTest::qWait(20);
+    QCOMPARE(menu->activeAction() ? menu->activeAction()->objectName() : QString(),
+             how == QLatin1String("right click") ? QString() : QStringLiteral("HelpForThisView"));
     // Under the key (moved left as far as the screen needs).
     const QPoint under = host.area->mapToGlobal(QPoint(key->x() + 1, 23));
     QCOMPARE(menu->y(), under.y());

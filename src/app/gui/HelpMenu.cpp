@@ -5,6 +5,7 @@
 #include "app/SharedFonts.h"
 #include "app/ToolArea.h"
 #include "controls/CMenuStyle.h"
+#include "controls/MenuKeyboard.h"
 #include "controls/PushButtonController.h"
 
 #include <QDialog>
@@ -30,7 +31,7 @@ protected:
         const bool shiftF10 = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
         if (!menuKey && !shiftF10)
             return QObject::eventFilter(watched, event);
-        HelpMenu::open(m_toolArea);
+        HelpMenu::open(m_toolArea, true);
         return true;
     }
 
@@ -83,17 +84,19 @@ void HelpMenu::attach(ToolArea *toolArea)
 {
     PushButtonController *key = toolArea->helpButton();
     key->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(key, &QWidget::customContextMenuRequested, toolArea, [toolArea] { open(toolArea); });
+    connect(key, &QWidget::customContextMenuRequested, toolArea,
+            [toolArea] { open(toolArea, false); });
     key->installEventFilter(new MenuKeyFilter(toolArea, key));
     auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_H), toolArea);
     shortcut->setObjectName(QStringLiteral("HelpMenuShortcut"));
-    connect(shortcut, &QShortcut::activated, toolArea, [toolArea] { open(toolArea); });
+    connect(shortcut, &QShortcut::activated, toolArea, [toolArea] { open(toolArea, true); });
 }
 
-void HelpMenu::open(ToolArea *toolArea)
+void HelpMenu::open(ToolArea *toolArea, bool byKeyboard)
 {
     PushButtonController *key = toolArea->helpButton();
     auto *menu = new HelpMenu(toolArea, toolArea);
+    MenuKeyboard::prepare(menu, byKeyboard);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // Under the key, as the file menu opens under its own.
     menu->popup(toolArea->mapToGlobal(QPoint(key->x() + 1, key->geometry().bottom() + 1)));

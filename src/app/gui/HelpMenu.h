@@ -20,6 +20,7 @@ public:
 
     // Gives the tool area's help key the menu, and the window Alt+H.
     static void attach(ToolArea *toolArea);
-    // Opens a menu under the help key.
-    static void open(ToolArea *toolArea);
+    // Opens a menu under the help key; from the keyboard with its first entry
+    // highlighted.
+    static void open(ToolArea *toolArea, bool byKeyboard);
 };

@@ -11,6 +11,7 @@
 #include "controls/CMenuStyle.h"
 #include "controls/ComboBoxController.h"
 #include "controls/LabelController.h"
+#include "controls/MenuKeyboard.h"
 #include "controls/PushButtonController.h"
 #include "controls/ToggleButtonController.h"
 #include "device/SetupData.h"
@@ -373,6 +374,7 @@ void ToolArea::slotMenuButtonClicked()
     menu.setObjectName(QStringLiteral("FileMenu"));
     menu.setStyle(m_menuStyle);
     menu.setFont(SharedFonts::expanded8());
+    MenuKeyboard::prepare(&menu, qobject_cast<QShortcut *>(sender()) != nullptr);
     menu.addAction(tr("&Open") + QStringLiteral("\tCtrl+O"), this, &ToolArea::slotFileOpen);
     menu.addAction(tr("&Save") + QStringLiteral("\tCtrl+S"), this, &ToolArea::slotFileSave);
     menu.addSeparator();
