@@ -1,11 +1,13 @@
 #include "controls/ListBox.h"
 
+#include "controls/ControlAccessibility.h"
 #include "controls/CustomLineEdit.h"
 #include "controls/InlineEditor.h"
 #include "controls/SkinPixmaps.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 ListBox::ListBox(QWidget *parent, const QRect &geometry) : MenuBox(parent, Kind::Embedded)
 {
@@ -77,6 +79,20 @@ void ListBox::doubleClickAt(QMouseEvent *event)
     const int index = itemAt(event->position().toPoint());
     if (index >= 0)
         startEditing(index);
+}
+
+void ListBox::focusInEvent(QFocusEvent *event)
+{
+    MenuBox::focusInEvent(event);
+    // Readers hear the list, then the item the highlight is on, as they do
+    // when it moves: after the list's own focus event has gone out. A click
+    // moves the highlight itself, which is read.
+    if (event->reason() == Qt::MouseFocusReason)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_currentIndex >= 0)
+            ControlAccessibility::notifyItemFocused(this, m_currentIndex);
+    });
 }
 
 void ListBox::chooseOnReturn() {}

@@ -55,6 +55,7 @@ protected:
     void doubleClickAt(QMouseEvent *event) override;
     void chooseOnReturn() override;
     void escape() override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     ListItemLayout m_layout;

@@ -643,25 +643,20 @@ void TstEndToEndScreenReader::readerInTheStoreDialog()
     qint64 from = logSize();
     key(QStringLiteral("ctrl+t"));
     QVERIFY(waitForSpeech(from, QStringLiteral("Store Scene")));
-    // The dialog opens editing the name; Return ends the editing.
+    // The dialog opens editing the name; Return ends the editing and leaves
+    // the focus in the slot list.
     key(QStringLiteral("Return"));
-    // Tab reaches OK and Cancel.
-    from = logSize();
-    for (int i = 0; i < 4; ++i)
+    // Tab reaches OK, Cancel and Close and comes round to the list: one Tab
+    // at a time, each spoken before the next (a Tab too many would leave the
+    // list again).
+    for (const char *stop :
+         {"OK push button", "Cancel push button", "Close push button", "Scenes."}) {
+        from = logSize();
         key(QStringLiteral("Tab"));
-    QVERIFY(waitForSpeech(from, QStringLiteral("OK push button")));
-    QVERIFY(waitForSpeech(from, QStringLiteral("Cancel push button")));
-    // The slot list: its items are the slots, by number and name, and the
-    // arrows read them.
-    from = logSize();
-    // One Tab at a time, each given time to be spoken: a Tab too many would
-    // leave the list again.
-    for (int i = 0; i < 6; ++i) {
-        key(QStringLiteral("Tab"));
-        if (waitForSpeech(from, QStringLiteral("Scenes."), 2000))
-            break;
+        QVERIFY2(waitForSpeech(from, QLatin1String(stop)), stop);
     }
-    QVERIFY(waitForSpeech(from, QStringLiteral("Scenes.")));
+    // The slot list: its items are the slots, by number and name; entering
+    // the list reads the current one and the arrows read the others.
     const QJsonArray items =
         childNamed(childNamed(readTree(), QStringLiteral("Store Scene")), QStringLiteral("Scenes"))
             .value(QLatin1String("children"))
@@ -674,6 +669,18 @@ void TstEndToEndScreenReader::readerInTheStoreDialog()
             current = i;
     }
     QVERIFY(current >= 0 && current + 1 < items.size());
+    // Entering the list reads the slot the highlight is on, after the list.
+    const QString here = items.at(current).toObject().value(QLatin1String("name")).toString();
+    QVERIFY2(waitForSpeech(from, here), qPrintable(here));
+    const QStringList entering = spokenSince(from);
+    const auto firstWith = [&entering](const QString &text) {
+        for (int i = 0; i < entering.size(); ++i)
+            if (entering.at(i).contains(text))
+                return i;
+        return -1;
+    };
+    QVERIFY2(firstWith(here) > firstWith(QStringLiteral("Scenes.")),
+             qPrintable(entering.join(QLatin1Char('|'))));
     const QString below = items.at(current + 1).toObject().value(QLatin1String("name")).toString();
     QVERIFY2(below.startsWith(QString::number(current + 2) + QLatin1Char(' ')), qPrintable(below));
     from = logSize();
