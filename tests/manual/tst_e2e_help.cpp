@@ -1,8 +1,9 @@
 // End to end on an X display, on a desktop that names no PDF application:
 // the real editor (as the run target builds it) against the real virtual
 // device. The help key opens the manual inside the editor at the mixer
-// chapter, without starting a browser or printing anything of one; F1 in a
-// channel-strip effect window opens it at the effect chapter.
+// chapter, without starting a browser or printing anything of one; so does
+// the help key's menu (Alt+H); F1 in a channel-strip effect window opens it at
+// the effect chapter.
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
@@ -47,6 +48,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void helpKeyOpensTheMixerChapter();
+    void helpMenuOpensTheViewsChapter();
     void f1InAnEffectWindowOpensTheEffectChapter();
 
 private:
@@ -97,6 +99,38 @@ void TestEndToEndHelp::helpKeyOpensTheMixerChapter()
     }
     QCOMPARE(titledWindows().size(), 1);
 
+    xdotool({"windowactivate", "--sync", manual.id});
+    xdotool({"key", "--clearmodifiers", "Escape"});
+    QTRY_VERIFY_WITH_TIMEOUT(manualWindow().id.isEmpty(), 5000);
+}
+
+void TestEndToEndHelp::helpMenuOpensTheViewsChapter()
+{
+    // Alt+H: the help key's menu under the key, its first entry ("Help for
+    // This View") highlighted; Return opens the manual at the view's chapter.
+    const ScreenWindow main = mainWindow();
+    ScreenWindow menu;
+    QVERIFY(keyUntil(main.id, QStringLiteral("alt+h"), [&] {
+        for (const ScreenWindow &w : windowsOf(m_session.editor().processId())) {
+            if (w.rect != m_window && !windowName(w.id).startsWith(kManualTitle)) {
+                menu = w;
+                return true;
+            }
+        }
+        return false;
+    }));
+    // Under the key, within the screen.
+    QCOMPARE(menu.rect.top(), m_window.top() + 2 + 23);
+    QVERIFY(menu.rect.left() <= m_window.left() + 2 + 965 + 1);
+    QTest::qWait(300);
+    const QRect shot = QRect(m_window.left() + 600, m_window.top(), 400, 40).united(menu.rect);
+    QVERIFY(!grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("help-menu.png"),
+                        shot.adjusted(-4, -4, 4, 4))
+                 .isNull());
+    xdotool({"key", "--clearmodifiers", "Return"});
+    ScreenWindow manual;
+    QTRY_VERIFY_WITH_TIMEOUT(!(manual = manualWindow()).id.isEmpty(), 10000);
+    QCOMPARE(windowName(manual.id), kManualTitle + QStringLiteral("The mixer view"));
     xdotool({"windowactivate", "--sync", manual.id});
     xdotool({"key", "--clearmodifiers", "Escape"});
     QTRY_VERIFY_WITH_TIMEOUT(manualWindow().id.isEmpty(), 5000);
