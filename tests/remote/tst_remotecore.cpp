@@ -90,14 +90,26 @@ void TstRemoteCore::everyAddressIsUnique()
     const RemoteAddressBook book;
     QSet<QString> addresses;
     QSet<quint32> deviceAddresses;
+    int silenced = 0;
     for (const RemoteParam &param : book.params()) {
         QVERIFY2(!addresses.contains(param.address), qPrintable(param.address));
         addresses.insert(param.address);
+        QVERIFY(param.address.contains(QRegularExpression(QStringLiteral("^(/[a-z0-9A-Z]+)+$"))));
+        // A silenced state has no device address: reports never land on it.
+        if (!param.isDeviceParam()) {
+            QCOMPARE(param.kind, Kind::Silenced);
+            QVERIFY2(param.mix >= 0 && param.channelIndex >= 0, qPrintable(param.address));
+            ++silenced;
+            continue;
+        }
         const quint32 key = (quint32(param.id) << 16) | param.channel;
         QVERIFY2(!deviceAddresses.contains(key), qPrintable(param.address));
         deviceAddresses.insert(key);
-        QVERIFY(param.address.contains(QRegularExpression(QStringLiteral("^(/[a-z0-9A-Z]+)+$"))));
     }
+    // Every input and the DAW return, in each of the four mixes.
+    QCOMPARE(silenced, 4 * 29);
+    QCOMPARE(book.at(book.find(QStringLiteral("/mix/3/input/ADATB8/silenced"))).channelIndex,
+             book.at(book.find(QStringLiteral("/mix/3/input/ADATB8/mute"))).channelIndex);
 }
 
 void TstRemoteCore::unknownAddresses_data()
