@@ -1,0 +1,39 @@
+#include "app/ZoomSelector.h"
+
+#include "app/ZoomController.h"
+#include "app/ZoomSteps.h"
+#include "controls/ItemSelector.h"
+
+ZoomSelector::ZoomSelector(ItemSelector *list) : QObject(list), m_list(list)
+{
+    list->setObjectName(QStringLiteral("ZoomList"));
+    list->setAccessibleName(tr("Zoom"));
+    list->setToolTip(tr("Size of the editor's windows (Ctrl+plus, Ctrl+minus, Ctrl+0)"));
+    const ZoomController *controller = ZoomController::instance();
+    const int applied = controller ? controller->applied() : ZoomSteps::kSmallest;
+    for (const int step : ZoomSteps::kSteps) {
+        list->addItem(itemText(step), false, step);
+        if (step == applied)
+            list->setCurrentIndex(list->count() - 1, false);
+    }
+    list->setEnabled(controller != nullptr);
+    connect(list, &ItemSelector::selected, this, &ZoomSelector::chosen);
+}
+
+QString ZoomSelector::itemText(int percent)
+{
+    return QStringLiteral("%1 %").arg(percent);
+}
+
+void ZoomSelector::chosen(int index)
+{
+    ZoomController *controller = ZoomController::instance();
+    if (!controller || index < 0)
+        return;
+    const int shown = controller->choose(m_list->itemData(index).toInt());
+    // A step that does not fit: the list shows the one the window keeps.
+    for (int item = 0; item < m_list->count(); ++item) {
+        if (m_list->itemData(item).toInt() == shown && item != m_list->currentIndex())
+            m_list->setCurrentIndex(item, false);
+    }
+}
