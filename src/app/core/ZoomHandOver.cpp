@@ -12,8 +12,8 @@ constexpr int kInputChannels = 28;
 
 QByteArray ZoomHandOver::encode() const
 {
-    return QByteArray("view=") + QByteArray::number(viewType) + ";effect="
-           + QByteArray::number(effectChannel) + ";reverb=" + (reverbOpen ? "1" : "0");
+    return QByteArray("view=") + QByteArray::number(viewType)
+        + ";effect=" + QByteArray::number(effectChannel) + ";reverb=" + (reverbOpen ? "1" : "0");
 }
 
 ZoomHandOver ZoomHandOver::decode(const QByteArray &text)

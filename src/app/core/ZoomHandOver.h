@@ -6,8 +6,7 @@
 // takes: the view, the channel in the channel-strip effect editor and whether
 // the reverb editor is open. It travels in the environment of the restarted
 // process, which takes it back once.
-struct ZoomHandOver
-{
+struct ZoomHandOver {
     static constexpr char kEnvironment[] = "KX460_ZOOM_HANDOVER";
     static constexpr int kViewTypes = 4;
 
@@ -28,6 +27,6 @@ struct ZoomHandOver
     bool operator==(const ZoomHandOver &other) const
     {
         return viewType == other.viewType && effectChannel == other.effectChannel
-               && reverbOpen == other.reverbOpen;
+            && reverbOpen == other.reverbOpen;
     }
 };

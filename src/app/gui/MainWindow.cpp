@@ -101,7 +101,7 @@ void MainWindow::construct(SetupData::DriverFactory factory)
     connect(m_sceneNameReceiver, &SceneNameReceiver::loadScene, this, &MainWindow::slotLoadScene);
 
     restorePosition();
-    new ZoomController(this, m_areaManager->setupData(), m_areaManager);
+    new ZoomController(this, m_areaManager);
 
     setMouseTracking(true);
     setAcceptDrops(true);

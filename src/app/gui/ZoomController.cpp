@@ -1,10 +1,13 @@
 #include "app/ZoomController.h"
 
+#include "app/AreaManager.h"
 #include "app/InPlaceRestart.h"
 #include "app/MyMessageBox.h"
+#include "app/ToolArea.h"
 #include "app/ZoomPreferences.h"
 #include "app/ZoomStart.h"
 #include "app/ZoomSteps.h"
+#include "controls/ToggleButtonController.h"
 #include "device/CustomEventTypes.h"
 #include "device/LogCategories.h"
 #include "device/SetupData.h"
@@ -29,24 +32,26 @@ ZoomController *&running()
 
 } // namespace
 
-ZoomController::ZoomController(QWidget *window, SetupData *setupData, QObject *deviceEvents)
-    : QObject(window), m_window(window), m_setupData(setupData)
+ZoomController::ZoomController(QWidget *window, AreaManager *areas)
+    : QObject(window),
+      m_window(window),
+      m_areas(areas),
+      m_setupData(areas ? areas->setupData() : nullptr)
 {
     running() = this;
     addShortcuts();
     if (ZoomHandOver::takeFromEnvironment(&m_handOver)) {
         restoreView();
         m_editorsPending = m_handOver.effectChannel >= 0 || m_handOver.reverbOpen;
-        if (m_editorsPending && deviceEvents)
-            deviceEvents->installEventFilter(this);
+        if (m_editorsPending && areas)
+            areas->installEventFilter(this);
     }
     const ZoomStart::State &start = ZoomStart::state();
     if (start.applied < start.chosen) {
         const QString key = ZoomStart::noticeKey(start);
         // After the window is shown, from the event loop.
-        QTimer::singleShot(0, this, [this, start, key] {
-            tellDoesNotFit(start.chosen, start.applied, key);
-        });
+        QTimer::singleShot(
+            0, this, [this, start, key] { tellDoesNotFit(start.chosen, start.applied, key); });
     }
 }
 
@@ -165,7 +170,14 @@ ZoomHandOver ZoomController::currentHandOver() const
 
 void ZoomController::restoreView()
 {
-    if (m_setupData && m_handOver.viewType != m_setupData->viewType())
+    if (!m_setupData || m_handOver.viewType == m_setupData->viewType())
+        return;
+    // Through the tool area's view key, as a click would, so that the key
+    // shows the view.
+    ToolArea *tools = m_areas ? m_areas->toolArea() : nullptr;
+    if (ToggleButtonController *key = tools ? tools->viewButton(m_handOver.viewType) : nullptr)
+        key->setChecked(true);
+    else
         m_setupData->setViewType(m_handOver.viewType);
 }
 
@@ -202,12 +214,12 @@ void ZoomController::tellDoesNotFit(int chosen, int fits, const QString &key)
     if (ZoomPreferences::noticeGiven(key))
         return;
     ZoomPreferences::setNoticeGiven(key);
-    auto *box = new MyMessageBox(
-        m_window, QMessageBox::Information,
-        tr("At %1 % the window does not fit the screen; it is shown at %2 %.")
-            .arg(chosen)
-            .arg(fits),
-        QMessageBox::Ok);
+    auto *box =
+        new MyMessageBox(m_window, QMessageBox::Information,
+                         tr("At %1 % the window does not fit the screen; it is shown at %2 %.")
+                             .arg(chosen)
+                             .arg(fits),
+                         QMessageBox::Ok);
     box->setObjectName(QStringLiteral("ZoomDoesNotFitBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

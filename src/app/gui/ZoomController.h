@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+class AreaManager;
 class QWidget;
 class SetupData;
 
@@ -21,10 +22,10 @@ class ZoomController : public QObject
     Q_OBJECT
 
 public:
-    // `window` is the main window, `deviceEvents` the object that receives
+    // `window` is the main window, `areas` its area manager, which receives
     // the device's status events (the effect editors come back once the
     // device has reported its firmware, as after any start).
-    ZoomController(QWidget *window, SetupData *setupData, QObject *deviceEvents);
+    ZoomController(QWidget *window, AreaManager *areas);
     ~ZoomController() override;
 
     // The controller of the running window, or null.
@@ -56,6 +57,7 @@ private:
     int fittingNow(int chosen, QString *key) const;
 
     QPointer<QWidget> m_window;
+    AreaManager *m_areas;
     SetupData *m_setupData;
     ZoomHandOver m_handOver;
     bool m_editorsPending = false;
