@@ -30,6 +30,9 @@ const QPoint kFaderKnob = kMixerOrigin + QPoint(32, kUnitTop + 300);
 // ANLG 1's effect module: its on and edit keys.
 const QPoint kEffectOn = kMixerOrigin + QPoint(0, kUnitTop) + QPoint(2 + 11, 127 + 16);
 const QPoint kEffectEdit = kMixerOrigin + QPoint(0, kUnitTop) + QPoint(2 + 33, 127 + 16);
+// The master section's effect edit key (the DAW and master block is 175
+// wide, 2 from the right of the window).
+const QPoint kMasterEdit(2 + 816 + 55 + 34 + 10, 29 + 17 + 133 + 10);
 // The setup page's zoom list and the accent of its title.
 const QPoint kZoomList = kSetupOrigin + QPoint(82 + 30, 496 + 10);
 const QPoint kSetupAccent = kSetupOrigin + QPoint(24, 25);
@@ -98,6 +101,7 @@ private slots:
     void cleanupTestCase();
     void setupListRestartsInPlace();
     void sharpAt150();
+    void dialogAt150();
     void faderDragAt150();
     void effectEditorComesBack();
     void keysWalkTheSteps();
@@ -205,9 +209,21 @@ void TstEndToEndZoom::setupListRestartsInPlace()
     clickAt(onScreen(kZoomList));
     QTest::qWait(400);
     screenshot(QStringLiteral("zoom-100-setup-list"));
+    const QPoint placed = m_window.rect.topLeft();
     clickAt(onScreen(kZoomList + QPoint(0, 10 + 1 + 2 * 16 + 8)));
     QVERIFY(waitForStart(150, before));
     QCOMPARE(m_window.rect.size(), QSize(1493, 852));
+    // Where it was, moved back inside the screen as far as it grew past its
+    // edges.
+    const QSize screen(1920, 1080);
+    const QPoint expected(std::min(placed.x(), screen.width() - 1493),
+                          std::min(placed.y(), screen.height() - 852));
+    QVERIFY2((m_window.rect.topLeft() - expected).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("%1,%2 -> %3,%4")
+                            .arg(placed.x())
+                            .arg(placed.y())
+                            .arg(m_window.rect.x())
+                            .arg(m_window.rect.y())));
     // Back in the setup view: its title's accent is there.
     const QImage setup = screenshot(QStringLiteral("zoom-150-setup"));
     const QColor accent = setup.pixelColor(onScreen(kSetupAccent));
@@ -250,6 +266,22 @@ void TstEndToEndZoom::sharpAt150()
     }
 }
 
+void TstEndToEndZoom::dialogAt150()
+{
+    // The scene store dialog (247 x 472 in its own pixels) follows the zoom.
+    press(QStringLiteral("ctrl+t"));
+    std::optional<ScreenWindow> dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (dialog = windowSized(m_session.editor().processId(), QSize(371, 708))).has_value(), 5000);
+    QTest::qWait(300);
+    grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("zoom-150-store-dialog.png"),
+               dialog->rect);
+    // Its CANCEL key, at (168, 435) in its own pixels.
+    clickAt(dialog->rect.topLeft() + zoomed(QPoint(168 + 20, 435 + 10), 150));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !windowSized(m_session.editor().processId(), QSize(371, 708)).has_value(), 5000);
+}
+
 void TstEndToEndZoom::faderDragAt150()
 {
     QCOMPARE(vdevctl({"get", "16", "0"}), QStringLiteral("127"));
@@ -271,28 +303,40 @@ void TstEndToEndZoom::effectEditorComesBack()
     clickAt(onScreen(kEffectOn));
     QTRY_VERIFY_WITH_TIMEOUT(vdevctl({"get", "5", "0"}) != QLatin1String("0"), 5000);
     clickAt(onScreen(kEffectEdit));
-    const auto editor = [this]() -> std::optional<ScreenWindow> {
+    // The effect editors: the process's windows other than the main window.
+    const auto editors = [this] {
+        QList<QRect> found;
         for (const ScreenWindow &w : windowsOf(m_session.editor().processId())) {
-            if (w.rect.size() != m_window.rect.size() && w.rect.width() > 400)
-                return w;
+            if (w.rect.size() != m_window.rect.size() && w.rect.width() > 300)
+                found.append(w.rect);
         }
-        return std::nullopt;
+        std::sort(found.begin(), found.end(),
+                  [](const QRect &a, const QRect &b) { return a.width() < b.width(); });
+        return found;
     };
-    std::optional<ScreenWindow> before;
-    QTRY_VERIFY_WITH_TIMEOUT((before = editor()).has_value(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(editors().size(), 1, 10000);
+    clickAt(onScreen(kMasterEdit));
+    QTRY_COMPARE_WITH_TIMEOUT(editors().size(), 2, 10000);
+    const QList<QRect> before = editors();
     const int starts0 = starts();
     press(QStringLiteral("ctrl+minus"));
     QVERIFY(waitForStart(125, starts0));
-    std::optional<ScreenWindow> after;
-    QTRY_VERIFY_WITH_TIMEOUT((after = editor()).has_value(), 10000);
-    // The same window at the new scale.
-    QCOMPARE(after->rect.width(), qRound(before->rect.width() * 125 / 150.0));
+    QTRY_COMPARE_WITH_TIMEOUT(editors().size(), 2, 10000);
     QTest::qWait(500);
+    const QList<QRect> after = editors();
+    // The same windows at the new scale.
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(std::abs(after[i].width() - before[i].width() * 125 / 150) <= 1);
+        QVERIFY(std::abs(after[i].height() - before[i].height() * 125 / 150) <= 1);
+    }
     grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("zoom-125-effect-editor.png"),
-               after->rect);
-    // Its edit key closes it again.
+               after.last());
+    grabScreen(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath("zoom-125-reverb-editor.png"),
+               after.first());
+    // Their edit keys close them again.
     clickAt(onScreen(kEffectEdit));
-    QTRY_VERIFY_WITH_TIMEOUT(!editor().has_value(), 5000);
+    clickAt(onScreen(kMasterEdit));
+    QTRY_VERIFY_WITH_TIMEOUT(editors().isEmpty(), 5000);
 }
 
 void TstEndToEndZoom::keysWalkTheSteps()

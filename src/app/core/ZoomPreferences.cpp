@@ -42,19 +42,20 @@ void ZoomPreferences::convertPositionsTo(int percent)
     MySettings settings;
     bool ok = false;
     const int from = settings.value(QLatin1String(PreferenceKeys::kZoomOfPositions)).toInt(&ok);
-    // Positions stored before the zoom existed were taken at 100 %.
+    // Positions stored before the zoom existed were taken at 100 %. At the
+    // same zoom nothing is written.
     const int taken = ok && ZoomSteps::isStep(from) ? from : ZoomSteps::kSmallest;
-    if (taken != percent) {
+    if (taken == percent)
+        return;
+    convertPosition(settings, taken, percent);
+    settings.beginGroup(QLatin1String(PreferenceKeys::kFxGroup));
+    const QStringList windows = settings.childGroups();
+    for (const QString &window : windows) {
+        settings.beginGroup(window);
         convertPosition(settings, taken, percent);
-        settings.beginGroup(QLatin1String(PreferenceKeys::kFxGroup));
-        const QStringList windows = settings.childGroups();
-        for (const QString &window : windows) {
-            settings.beginGroup(window);
-            convertPosition(settings, taken, percent);
-            settings.endGroup();
-        }
         settings.endGroup();
     }
+    settings.endGroup();
     settings.setValue(QLatin1String(PreferenceKeys::kZoomOfPositions), percent);
 }
 

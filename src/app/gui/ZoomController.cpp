@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 ZoomController *&running()
@@ -47,6 +49,8 @@ ZoomController::ZoomController(QWidget *window, AreaManager *areas)
             areas->installEventFilter(this);
     }
     const ZoomStart::State &start = ZoomStart::state();
+    if (start.applied > ZoomSteps::kSmallest)
+        keepOnScreen();
     if (start.applied < start.chosen) {
         const QString key = ZoomStart::noticeKey(start);
         // After the window is shown, from the event loop.
@@ -84,6 +88,24 @@ void ZoomController::addShortcuts()
     bind(QKeySequence(Qt::CTRL | Qt::Key_Equal), &ZoomController::zoomIn);
     bind(QKeySequence(Qt::CTRL | Qt::Key_Minus), &ZoomController::zoomOut);
     bind(QKeySequence(Qt::CTRL | Qt::Key_0), &ZoomController::zoomToDefault);
+}
+
+void ZoomController::keepOnScreen()
+{
+    if (!m_window)
+        return;
+    const QScreen *screen = QGuiApplication::screenAt(m_window->pos());
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect placed(m_window->pos(), m_window->size());
+    if (available.contains(placed))
+        return;
+    const int x =
+        std::max(available.left(), std::min(placed.left(), available.right() - placed.width() + 1));
+    const int y =
+        std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height() + 1));
+    m_window->move(x, y);
 }
 
 int ZoomController::fittingNow(int chosen, QString *key) const

@@ -51,6 +51,9 @@ protected:
 
 private:
     void addShortcuts();
+    // A window made larger by the zoom may reach past the screen's edge from
+    // where it was: moves it back inside the available area.
+    void keepOnScreen();
     void restoreView();
     void restoreEditors();
     void tellDoesNotFit(int chosen, int applied, const QString &key);

@@ -6,8 +6,8 @@ class ItemSelector;
 
 // The setup view's zoom list: one item per zoom step ("100 %" .. "200 %"),
 // the step the window shows selected; choosing one asks the running zoom
-// controller for it. Without a controller (a view shown on its own) the list
-// shows the steps, disabled.
+// controller for it. Without a controller (a view shown on its own, outside
+// the editor's window) a choice is kept for the next start.
 class ZoomSelector : public QObject
 {
     Q_OBJECT
