@@ -3,7 +3,8 @@
 // draws text (kx460-bench-bare-window). The two are started in turn, run by
 // run, in one sandbox (fresh XDG folders every run: a first start with no
 // settings), on the display of DISPLAY (else a private Xvfb, else offscreen),
-// at QT_SCALE_FACTOR 1 and 2. Both print the start-up trace
+// at QT_SCALE_FACTOR 1, 1.5 and 2 (the editor's zoom follows the screen's
+// scale on a first start: 100, 150 and 200 %). Both print the start-up trace
 // (KX460_STARTUP_TRACE, src/app/gui/StartupTrace.h); figures are measured from
 // the moment this program launches them, on the monotonic clock all share:
 //   first frame         the window's first frame handed to the window system
@@ -167,7 +168,7 @@ int main(int argc, char *argv[])
     std::printf("start-up of ctrldesk-kx460 against kx460-vdev beside a bare 995x568 window "
                 "(the floor), %d runs of each in turn, %s; from the launch:\n",
                 runs, qPrintable(sandbox.displayDescription()));
-    for (const QString &scale : {QStringLiteral("1"), QStringLiteral("2")}) {
+    for (const QString &scale : {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")}) {
         Figures editor;
         Figures bare;
         for (int index = 0; index < runs; ++index) {

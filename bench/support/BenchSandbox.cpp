@@ -79,9 +79,11 @@ bool BenchSandbox::startXvfb()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         return false;
-    // -displayfd: the server picks a free display and writes its number.
+    // -displayfd: the server picks a free display and writes its number. Wide
+    // enough for the window at 200 % (1990 x 1136), which the editor would
+    // otherwise step down to fit.
     m_xvfb.start(QStringLiteral("Xvfb"),
-                 {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+                 {"-displayfd", "1", "-screen", "0", "2400x1300x24", "-nolisten", "tcp"});
     if (!m_xvfb.waitForStarted(5000))
         return false;
     QByteArray number;

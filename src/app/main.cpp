@@ -2,6 +2,7 @@
 // window; a later start raises that window, hands its scene-file argument over
 // and ends.
 
+#include "app/InPlaceRestart.h"
 #include "app/MainWindow.h"
 #include "app/ProgramEntry.h"
 #include "app/StartupTrace.h"
@@ -13,5 +14,9 @@ int main(int argc, char *argv[])
     StartupTrace::armFromEnvironment();
     // Before any transfer thread can start.
     const CurlTransfer::Library curl;
-    return StartUp::runProgram<MainWindow>(argc, argv);
+    const int result = StartUp::runProgram<MainWindow>(argc, argv);
+    // A zoom change: the window has closed as usual, the lock is released.
+    if (InPlaceRestart::requested())
+        InPlaceRestart::runAgain(argv[0]);
+    return result;
 }

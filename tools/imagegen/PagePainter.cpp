@@ -13,10 +13,10 @@ using namespace SkinColours;
 
 namespace {
 
-void listWell(PanelKit &kit, int x, int y)
+void listWell(PanelKit &kit, int x, int y, int width = 143)
 {
-    kit.fill(QRect(x, y, 143, 20), QColor(0, 0, 0));
-    kit.recessAround(QRect(x, y, 143, 20));
+    kit.fill(QRect(x, y, width, 20), QColor(0, 0, 0));
+    kit.recessAround(QRect(x, y, width, 20));
 }
 
 void subCaption(PanelKit &kit, const QRect &r, const QString &text)
@@ -108,12 +108,14 @@ void PagePainter::setupPage(PanelKit &kit, const PictureSpec &, const QRect &r)
         kit.recessAround(QRect(143, y + 33, 19, 19));
     }
 
-    // EDITOR SETTINGS: the editor's own mouse modes.
-    kit.section(QRect(9, 370, 163, 130), QStringLiteral("EDITOR SETTINGS"));
+    // EDITOR SETTINGS: the editor's own mouse modes and the window zoom.
+    kit.section(QRect(9, 370, 163, 154), QStringLiteral("EDITOR SETTINGS"));
     subCaption(kit, QRect(19, 402, 143, 11), QStringLiteral("KNOB MOUSE CONTROL"));
     listWell(kit, 19, 417);
     subCaption(kit, QRect(19, 453, 143, 11), QStringLiteral("SLIDER MOUSE CONTROL"));
     listWell(kit, 19, 468);
+    subCaption(kit, QRect(19, 496, 60, 20), QStringLiteral("ZOOM"));
+    listWell(kit, 82, 496, 80);
 
     // OUTPUT ROUTING: a source list under each output name, three columns of four.
     kit.section(QRect(236, 48, 522, 230), QStringLiteral("OUTPUT ROUTING"));
@@ -160,7 +162,7 @@ void PagePainter::setupPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     }
 
     // The rear panel with the outputs the routing lists feed.
-    deviceRear(kit, QRect(236, 300, 746, 200));
+    deviceRear(kit, QRect(236, 300, 746, 224));
 }
 
 void PagePainter::deviceRear(PanelKit &kit, const QRect &r)

@@ -35,6 +35,14 @@ inline QString fxWorkingFolderKey(int number)
     return QStringLiteral("WorkingFolder%1").arg(number);
 }
 
+// The window zoom in percent (100, 125, 150, 175, 200); missing: the step
+// nearest the screen's own scale. The zoom the stored window positions were
+// taken at (missing: 100), and the chosen step and screen of the last notice
+// that the chosen zoom does not fit.
+inline constexpr char kZoom[] = "Zoom";
+inline constexpr char kZoomOfPositions[] = "ZoomOfPositions";
+inline constexpr char kZoomNotice[] = "ZoomNotice";
+
 // The remote-control service: on for this computer (loopback) by default; the
 // local network only when the user switches it on. Ports of the OSC (UDP) and
 // phone-page (HTTP and WebSocket) servers.

@@ -11,6 +11,7 @@
 #include "app/SceneNameReceiver.h"
 #include "app/SharedFonts.h"
 #include "app/ToolArea.h"
+#include "app/ZoomController.h"
 #include "device/ArbitrationCallback.h"
 #include "device/CMySwitchHandler.h"
 #include "device/CPJSwitcherLow.h"
@@ -100,6 +101,7 @@ void MainWindow::construct(SetupData::DriverFactory factory)
     connect(m_sceneNameReceiver, &SceneNameReceiver::loadScene, this, &MainWindow::slotLoadScene);
 
     restorePosition();
+    new ZoomController(this, m_areaManager);
 
     setMouseTracking(true);
     setAcceptDrops(true);

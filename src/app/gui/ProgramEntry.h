@@ -6,6 +6,7 @@
 #include "app/SkinLook.h"
 #include "app/StartUp.h"
 #include "app/TerminationSignals.h"
+#include "app/ZoomStart.h"
 
 #include <QApplication>
 
@@ -29,6 +30,8 @@ int runProgram(int &argc, char **argv)
 
     prepareGuiEnvironment();
     QApplication application(argc, argv);
+    // Before any window and before the first picture is loaded.
+    ZoomStart::apply();
     // Before the window starts any program that would inherit it.
     const QByteArray launchToken = LaunchTokenActivation::takeToken();
     SkinLook::apply(application);

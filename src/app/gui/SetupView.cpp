@@ -8,6 +8,7 @@
 #include "app/MyMessageBox.h"
 #include "app/SceneFileDrop.h"
 #include "app/SharedFonts.h"
+#include "app/ZoomSelector.h"
 #include "controls/ButtonGroup.h"
 #include "controls/CDial.h"
 #include "controls/ComboBoxController.h"
@@ -66,6 +67,8 @@ constexpr std::array<int, 3> kNameLabelX = {248, 425, 602};
 constexpr std::array<int, SetupView::kOutputRows> kNameLabelY = {71, 122, 173, 224};
 
 constexpr QPoint kControlPanelPos(19, 88);
+constexpr QPoint kZoomListPos(82, 496);
+constexpr QSize kZoomListSize(80, 20);
 // In the page's title band, left of its subtitle.
 constexpr QPoint kRemoteControlPos(560, 14);
 constexpr QPoint kPortAAdatPos(143, 190);
@@ -185,10 +188,12 @@ void SetupView::createDigitalModeGroups()
     m_portBGroup->addButton(bSpdif);
 }
 
-ComboBoxController *SetupView::createList(const QPoint &topLeft)
+ComboBoxController *SetupView::createList(const QPoint &topLeft, const QSize &size)
 {
-    auto *list = new ComboBoxController(this, QRect(topLeft, kListSize), kListArrowOffset,
-                                        kListArrow, kListItemHeight, kListItemSpacing, true);
+    // The arrow keeps its place at the right end of a narrower list.
+    const QPoint arrowOffset = kListArrowOffset - QPoint(kListSize.width() - size.width(), 0);
+    auto *list = new ComboBoxController(this, QRect(topLeft, size), arrowOffset, kListArrow,
+                                        kListItemHeight, kListItemSpacing, true);
     list->setFont(SharedFonts::bold10());
     list->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list->setListOffset(QPoint(0, 1));
@@ -222,6 +227,8 @@ void SetupView::createLists()
     m_lists[kHpfList]->setAccessibleName(tr("HPF"));
     m_lists[kKnobMouseList]->setAccessibleName(tr("Knob mouse control"));
     m_lists[kSliderMouseList]->setAccessibleName(tr("Slider mouse control"));
+    // EDITOR SETTINGS' last row: the window zoom (not one of the page's lists).
+    new ZoomSelector(createList(kZoomListPos, kZoomListSize));
 }
 
 void SetupView::createNameLabels()

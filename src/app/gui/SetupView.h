@@ -101,7 +101,7 @@ private:
     void connectControls();
     void createNotifications();
 
-    ComboBoxController *createList(const QPoint &topLeft);
+    ComboBoxController *createList(const QPoint &topLeft, const QSize &size = QSize(143, 20));
     ToggleButtonController *createSquareButton(const QPoint &topLeft);
 
     // The rebuilds run after a change of sampling frequency or digital mode.

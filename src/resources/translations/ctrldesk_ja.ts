@@ -920,4 +920,22 @@ Follow the on-screen instructions to install.
         <translation>レベルバー</translation>
     </message>
 </context>
+<context>
+    <name>ZoomController</name>
+    <message>
+        <source>At %1 % the window does not fit the screen; it is shown at %2 %.</source>
+        <translation>%1 % ではウィンドウが画面に収まらないため、%2 % で表示しています。</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomSelector</name>
+    <message>
+        <source>Zoom</source>
+        <translation>ズーム</translation>
+    </message>
+    <message>
+        <source>Size of the editor&apos;s windows (Ctrl+plus, Ctrl+minus, Ctrl+0)</source>
+        <translation>エディターのウィンドウの大きさ（Ctrl+プラス、Ctrl+マイナス、Ctrl+0）</translation>
+    </message>
+</context>
 </TS>
