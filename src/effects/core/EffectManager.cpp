@@ -5,6 +5,7 @@
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
 #include "effects/EffectEditorHost.h"
+#include "effects/EffectUnitCopy.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 
@@ -281,6 +282,10 @@ void EffectManager::completeLinkChange(int ch, bool linking)
         // even one gives its unit back too.
         if (unitLacking(effectType(odd), odd) && !hasEffect(odd))
             release(effectType(ch), ch);
+        // Both sides start from the even channel's setting.
+        else if (hasEffect(odd) && effectType(odd) == effectType(ch))
+            EffectUnitCopy::copy(m_setupData->memoryApi(), effectUnitIndex(ch),
+                                 effectUnitIndex(odd));
     }
     applyLinkState(ch, linking);
 }
