@@ -69,6 +69,16 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("namespaced class") << "NS_KXUtilities::CustomLineEdit"
                                       << "&Paste"
                                       << "貼り付け(&P)";
+    // The plug-ins' captions come from the program's catalogue too.
+    QTest::newRow("strip caption") << "ChannelStripPanel"
+                                   << "THRESH"
+                                   << "しきい値";
+    QTest::newRow("reverb caption") << "ReverbPanel"
+                                    << "DECAY"
+                                    << "減衰";
+    QTest::newRow("preset group") << "EffectWindow"
+                                  << "Factory presets"
+                                  << "ファクトリープリセット";
     QTest::newRow("effect shortage") << "EffectManager"
                                      << "Not enough FX resources."
                                      << "エフェクトのリソースが不足しています。";
