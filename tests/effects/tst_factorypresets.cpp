@@ -256,10 +256,10 @@ void TestFactoryPresets::channelStripFolderHoldsTheTable()
         names << row.first;
     names.sort();
     // At least the strip's usual sources, each once.
-    for (const QString &name :
+    for (const char *name :
          {"Lead Vocal", "Backing Vocal", "Spoken Word", "Kick", "Snare", "Overheads", "Bass DI",
           "Acoustic Guitar", "Electric Guitar Amp", "Keys", "Brass", "Flat"})
-        QVERIFY2(names.count(name) == 1, qPrintable(name));
+        QVERIFY2(names.count(QLatin1String(name)) == 1, name);
     QCOMPARE(texts(PresetListing::presetsIn(expected, accepted)), names);
     // No reverb lists them.
     QList<Quellmar::FUID> hall;

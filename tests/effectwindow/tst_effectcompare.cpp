@@ -201,8 +201,8 @@ void TestEffectCompare::listGroupsUserPresetsFirst()
     QCOMPARE(texts.at(3), QStringLiteral("Factory presets"));
     QStringList factoryNames = texts.mid(4);
     QVERIFY(factoryNames.size() >= 12);
-    for (const QString &name : {"Lead Vocal", "Kick", "Flat", "Electric Guitar Amp"})
-        QVERIFY2(factoryNames.contains(name), qPrintable(name));
+    for (const char *name : {"Lead Vocal", "Kick", "Flat", "Electric Guitar Amp"})
+        QVERIFY2(factoryNames.contains(QLatin1String(name)), name);
     QStringList sorted = factoryNames;
     std::sort(sorted.begin(), sorted.end(),
               [](const QString &a, const QString &b) { return a.localeAwareCompare(b) < 0; });

@@ -113,6 +113,15 @@ EffectEditor *EffectManager::editor(int type) const
     return hasEntry(type) ? m_editors[type].get() : nullptr;
 }
 
+void EffectManager::openEditor(int ch)
+{
+    if (!MixerParamMap::isInput(ch) || !hasEffect(ch))
+        return;
+    slotTFBEffectStateChanged(ch, 2, -1);
+    if (isEditing(ch))
+        emit effectEditValueChanged(ch, 2);
+}
+
 // --- on and off -----------------------------------------------------------
 
 void EffectManager::setEffectEnabled(int ch, bool on)

@@ -808,8 +808,15 @@ void EffectWindow::dropEvent(QDropEvent *event)
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    if (openPresetFile(path))
-        selectPresetFile(path);
+    loadPresetFile(path);
+}
+
+bool EffectWindow::loadPresetFile(const QString &path)
+{
+    if (!openPresetFile(path))
+        return false;
+    selectPresetFile(path);
+    return true;
 }
 
 // --- placement ---------------------------------------------------------------

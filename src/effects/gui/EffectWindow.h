@@ -88,6 +88,10 @@ public:
     static int screenThatFits(const QPoint &pos, const QSize &size, const QList<QRect> &areas);
 
     bool openPresetFile(const QString &path);
+    // openPresetFile, and on success the file selected in the list (a file
+    // from elsewhere joins the user's group): a drop, a file opened from
+    // outside the editor.
+    bool loadPresetFile(const QString &path);
     // Loads the previous (-1) or next (+1) preset of the list, round at the ends.
     void stepPreset(int direction);
     // A/B: shows the other setting; copies the shown one to the other side.
