@@ -426,9 +426,12 @@ void AreaManager::openSceneFile(const QString &path)
         }
         return;
     }
-    // An effect preset goes to its effect's editor.
+    // An effect preset goes to its effect's editor, after the caller is done:
+    // the channel menu waits for the user, and a second start that handed the
+    // file over waits for its answer until the caller returns.
     if (PresetFileOpener::isPresetPath(path)) {
-        PresetFileOpener(m_setupData.get(), this).open(path);
+        QTimer::singleShot(0, this,
+                           [this, path] { PresetFileOpener(m_setupData.get(), this).open(path); });
         return;
     }
     MyMessageBox::warning(this, tr("Invalid file."), QMessageBox::Ok);
