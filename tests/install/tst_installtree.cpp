@@ -228,7 +228,13 @@ void TestInstallTree::desktopFile()
     const QStringList exec = desktop.value(QStringLiteral("Exec")).toString().split(' ');
     QCOMPARE(exec, (QStringList{QStringLiteral("ctrldesk-kx460"), QStringLiteral("%f")}));
     QVERIFY(QFileInfo(installed(binDir() + '/' + exec.first())).isExecutable());
-    const QStringList types = desktop.value(QStringLiteral("MimeType")).toString().split(';');
+    // QSettings reads ';' as the start of a comment: the list is read by hand.
+    QStringList types;
+    QFile entry(path);
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    for (const QString &line : QString::fromUtf8(entry.readAll()).split('\n'))
+        if (line.startsWith(QLatin1String("MimeType=")))
+            types = line.mid(9).split(';', Qt::SkipEmptyParts);
     QVERIFY(types.contains(kSceneType));
     QVERIFY(types.contains(kPresetType));
     QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), kAppId);

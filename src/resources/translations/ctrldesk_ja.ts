@@ -1082,4 +1082,25 @@ Follow the on-screen instructions to install.
         <translation>EQ オフ</translation>
     </message>
 </context>
+<context>
+    <name>PresetFileOpener</name>
+    <message>
+        <source>%1 is not an effect preset file.</source>
+        <translation>%1 はエフェクトのプリセットファイルではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is a preset of an effect the KX460 does not have.</source>
+        <translation>%1 は KX460 にないエフェクトのプリセットです。</translation>
+    </message>
+    <message>
+        <source>No channel has its channel-strip effect on, so the preset &quot;%1&quot; cannot be loaded.
+Switch the effect on at a channel&apos;s effect module, then open the preset again.</source>
+        <translation>チャンネルストリップのエフェクトがオンのチャンネルがないため、プリセット「%1」を読み込めません。
+チャンネルのエフェクトモジュールでエフェクトをオンにしてから、もう一度プリセットを開いてください。</translation>
+    </message>
+    <message>
+        <source>Load &quot;%1&quot; on</source>
+        <translation>「%1」の読み込み先</translation>
+    </message>
+</context>
 </TS>
