@@ -4,6 +4,7 @@
 // change written to the device. And the reverb's decay following its type.
 
 #include "DecayShape.h"
+#include "DecayView.h"
 #include "DynamicsView.h"
 #include "EqCurveView.h"
 #include "FxParamModel.h"
@@ -79,6 +80,7 @@ private slots:
     void dynamicsDragSetsThresholdAndRatio_data();
     void dynamicsDragSetsThresholdAndRatio();
     void decayFollowsTheType();
+    void decayViewFollowsTheDevice();
 
 private:
     std::unique_ptr<InProcessDevice> m_device;
@@ -267,6 +269,31 @@ void TestFxGraphEdit::decayFollowsTheType()
     DecayShape later = hall;
     later.preDelayMs = 120;
     QCOMPARE(later.tailStart() - hall.tailStart(), 0.1);
+}
+
+// The reverb panel's decay as the device's time (the master's TIME knob
+// writes it too) and pre-delay change, and as the panel names its type.
+void TestFxGraphEdit::decayViewFollowsTheDevice()
+{
+    FxParamModel reverb({106, kReverbPreDelay, kReverbEarlyLevel, kReverbRoomSize, kReverbDiffusion,
+                         kReverbDamping});
+    reverb.setDriver(m_device->memoryApi());
+    DecayView view(reverb, QColor(40, 170, 200), nullptr);
+    view.resize(496, 98);
+    const double before = view.timeSeconds();
+    const QImage first = view.grab().toImage();
+    m_device->set(106, 0, 40); // another client: the master strip's knob
+    m_device->set(kReverbPreDelay, 0, 150);
+    QTRY_VERIFY(view.timeSeconds() > before);
+    QCOMPARE(view.shape().preDelayMs, 150.0);
+    const QImage second = view.grab().toImage();
+    QVERIFY(first != second);
+    view.setCharacter(2);
+    QCOMPARE(view.shape().character, DecayShape::Plate);
+    QVERIFY(view.grab().toImage() != second);
+    view.setCharacter(7); // no such type: the nearest
+    QCOMPARE(view.shape().character, DecayShape::Plate);
+    reverb.setDriver(nullptr);
 }
 
 QTEST_MAIN(TestFxGraphEdit)
