@@ -12,8 +12,6 @@ class ChannelStripPlugin final : public FxPluginBase, public IKXEffectChFx
     Q_INTERFACES(IKXEffect IKXEffectChFx)
 
 public:
-    static const Quellmar::FUID kClassId;
-
     ChannelStripPlugin();
     int typeId() const override { return 0; }
 

@@ -5,10 +5,15 @@
 // The reverb's impulse response as the panel draws it: silence for the
 // pre-delay, early reflections over a window that grows with the room, then
 // a diffuse tail that falls 60 dB in the reverb time. Damping makes the high
-// frequencies die sooner; diffusion thickens the early pattern.
+// frequencies die sooner; diffusion thickens the early pattern. The
+// reverb's character shapes the start: a hall spreads its reflections over
+// the room's window, a room packs them close, a plate has almost no distinct
+// reflections and a tail that starts at once and stays brighter.
 class DecayShape
 {
 public:
+    enum Character { Hall = 0, Room = 1, Plate = 2 };
+    Character character = Hall;
     double timeSeconds = 2.0; // 60 dB decay of the low band
     double preDelayMs = 20;
     double earlyLevelDb = -6; // -1000 for none

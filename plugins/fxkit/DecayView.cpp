@@ -28,10 +28,17 @@ DecayView::DecayView(FxParamModel &model, const QColor &accent, QWidget *parent)
     : FxDisplay(model, accent, parent)
 {}
 
+void DecayView::setCharacter(int reverbType)
+{
+    m_character = DecayShape::Character(std::clamp(reverbType, 0, 2));
+    update();
+}
+
 DecayShape DecayView::shape() const
 {
     const FxParamModel &m = model();
     DecayShape s;
+    s.character = m_character;
     s.timeSeconds = ValueLaws::reverbSeconds(m.value(kReverbTime));
     s.preDelayMs = m.value(kReverbPreDelay);
     s.earlyLevelDb = ValueLaws::attenuatorDb(m.value(kReverbEarlyLevel));

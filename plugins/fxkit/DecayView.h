@@ -14,6 +14,8 @@ class DecayView : public FxDisplay
 public:
     DecayView(FxParamModel &model, const QColor &accent, QWidget *parent);
 
+    // The reverb's character (0 hall, 1 room, 2 plate), which the shape follows.
+    void setCharacter(int reverbType);
     DecayShape shape() const;
     // The tail's 60 dB decay time of the low band, as drawn.
     Q_INVOKABLE double timeSeconds() const { return shape().timeSeconds; }
@@ -22,4 +24,7 @@ public:
 
 protected:
     void paintContent(QPainter &p) override;
+
+private:
+    DecayShape::Character m_character = DecayShape::Hall;
 };

@@ -5,6 +5,7 @@
 #include "device/EffectParamIds.h"
 #include "params/ValueLaws.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,7 +19,45 @@ constexpr double kFloorDb = -60.0;
 
 DynamicsView::DynamicsView(FxParamModel &model, const QColor &accent, QWidget *parent)
     : FxDisplay(model, accent, parent)
-{}
+{
+    setCursor(Qt::SizeAllCursor);
+}
+
+double DynamicsView::pixelsPerDb() const
+{
+    return plotArea().adjusted(4, 4, -4, -4).width() / -kFloorDb;
+}
+
+void DynamicsView::mousePressEvent(QMouseEvent *event)
+{
+    FxDisplay::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = true;
+    m_pressAt = event->position();
+    m_pressThreshold = model().value(kChStripCompThreshold);
+    m_pressRatio = model().value(kChStripCompRatio);
+}
+
+void DynamicsView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPointF moved = event->position() - m_pressAt;
+    FxParamModel &m = model();
+    // Threshold: one value per dB (v - 60 dB).
+    const int threshold = m_pressThreshold + int(std::lround(moved.x() / pixelsPerDb()));
+    const int ratio = m_pressRatio + int(moved.y()) / kRatioStepPixels;
+    if (threshold != m.value(kChStripCompThreshold))
+        m.setValue(kChStripCompThreshold, threshold);
+    if (ratio != m.value(kChStripCompRatio))
+        m.setValue(kChStripCompRatio, ratio);
+}
+
+void DynamicsView::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragging = false;
+}
 
 double DynamicsView::outputDb(double inputDb) const
 {

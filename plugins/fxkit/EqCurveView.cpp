@@ -5,8 +5,10 @@
 #include "device/EffectParamIds.h"
 #include "params/ValueLaws.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -17,9 +19,16 @@ namespace {
 constexpr double kLowHz = 20, kHighHz = 20000;
 }
 
+const EqCurveView::BandIds EqCurveView::kBands[3] = {
+    {kChStripEqLowGain, kChStripEqLowFreq, kChStripEqLowQ},
+    {kChStripEqMidGain, kChStripEqMidFreq, kChStripEqMidQ},
+    {kChStripEqHighGain, kChStripEqHighFreq, kChStripEqHighQ}};
+
 EqCurveView::EqCurveView(FxParamModel &model, const QColor &accent, QWidget *parent)
     : FxDisplay(model, accent, parent)
-{}
+{
+    setMouseTracking(true);
+}
 
 void EqCurveView::setSampleRate(int hz)
 {
@@ -32,15 +41,15 @@ void EqCurveView::setSampleRate(int hz)
 EqResponse EqCurveView::response() const
 {
     const FxParamModel &m = model();
-    auto band = [&](uint16_t gain, uint16_t freq, uint16_t q) {
-        return EqResponse::Band{ValueLaws::gainDb(m.value(gain)),
-                                ValueLaws::frequencyHz(m.value(freq)),
-                                ValueLaws::quality(m.value(q))};
+    auto band = [&](const BandIds &ids) {
+        return EqResponse::Band{ValueLaws::gainDb(m.value(ids.gain)),
+                                ValueLaws::frequencyHz(m.value(ids.freq)),
+                                ValueLaws::quality(m.value(ids.q))};
     };
     EqResponse eq;
-    eq.low = band(kChStripEqLowGain, kChStripEqLowFreq, kChStripEqLowQ);
-    eq.mid = band(kChStripEqMidGain, kChStripEqMidFreq, kChStripEqMidQ);
-    eq.high = band(kChStripEqHighGain, kChStripEqHighFreq, kChStripEqHighQ);
+    eq.low = band(kBands[0]);
+    eq.mid = band(kBands[1]);
+    eq.high = band(kBands[2]);
     eq.on = m.value(kChStripEqOn) != 0;
     eq.sampleRate = m_sampleRate;
     return eq;
@@ -56,6 +65,127 @@ double EqCurveView::yOf(double db) const
 {
     const QRectF a = plotArea();
     return a.center().y() - db / kRangeDb * (a.height() / 2 - 4);
+}
+
+double EqCurveView::hzAt(double x) const
+{
+    const QRectF a = plotArea();
+    return kLowHz * std::pow(kHighHz / kLowHz, (x - a.left()) / a.width());
+}
+
+double EqCurveView::dbAt(double y) const
+{
+    const QRectF a = plotArea();
+    return (a.center().y() - y) / (a.height() / 2 - 4) * kRangeDb;
+}
+
+QPointF EqCurveView::nodePosition(int band) const
+{
+    if (band < 0 || band > 2)
+        return {};
+    const FxParamModel &m = model();
+    return {xOf(ValueLaws::frequencyHz(m.value(kBands[band].freq))),
+            yOf(ValueLaws::gainDb(m.value(kBands[band].gain)))};
+}
+
+int EqCurveView::nodeAt(const QPointF &pos) const
+{
+    // The nearest node within reach; the high band wins a tie (drawn last, on top).
+    int best = -1;
+    double bestDistance = kGrabRadius;
+    for (int band = 0; band < 3; ++band) {
+        const double distance = QLineF(pos, nodePosition(band)).length();
+        if (distance <= bestDistance) {
+            best = band;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+int EqCurveView::frequencyIndexNear(uint16_t id, double hz) const
+{
+    const FxParamModel &m = model();
+    int best = m.value(id);
+    double bestDistance = INFINITY;
+    for (int v = m.minimum(id); v <= m.maximum(id); ++v) {
+        const double distance = std::abs(std::log(ValueLaws::frequencyHz(v) / hz));
+        if (distance < bestDistance) {
+            best = v;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void EqCurveView::mousePressEvent(QMouseEvent *event)
+{
+    FxDisplay::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragBand = nodeAt(event->position());
+    if (m_dragBand < 0)
+        return;
+    m_pressAt = event->position();
+    const FxParamModel &m = model();
+    m_pressHz = ValueLaws::frequencyHz(m.value(kBands[m_dragBand].freq));
+    m_pressDb = ValueLaws::gainDb(m.value(kBands[m_dragBand].gain));
+}
+
+void EqCurveView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragBand < 0 || !(event->buttons() & Qt::LeftButton)) {
+        setCursor(nodeAt(event->position()) >= 0 ? Qt::SizeAllCursor : Qt::ArrowCursor);
+        return;
+    }
+    // Relative to the press, so that a press beside the centre does not jump.
+    const QPointF moved = event->position() - m_pressAt;
+    const BandIds &ids = kBands[m_dragBand];
+    FxParamModel &m = model();
+    const double hz = m_pressHz * hzAt(plotArea().left() + moved.x()) / kLowHz;
+    const int freq = frequencyIndexNear(ids.freq, hz);
+    if (freq != m.value(ids.freq))
+        m.setValue(ids.freq, freq);
+    const double db = m_pressDb + dbAt(yOf(0) + moved.y());
+    // Gain law: (v - 36) / 2 dB.
+    const int gain = int(std::lround(db * 2.0)) + 36;
+    if (gain != m.value(ids.gain))
+        m.setValue(ids.gain, gain);
+}
+
+void EqCurveView::mouseReleaseEvent(QMouseEvent *)
+{
+    m_dragBand = -1;
+}
+
+void EqCurveView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    const int band = nodeAt(event->position());
+    if (band < 0)
+        return;
+    FxParamModel &m = model();
+    for (uint16_t id : {kBands[band].gain, kBands[band].freq, kBands[band].q})
+        m.setValue(id, m.defaultValue(id));
+    m_dragBand = -1;
+}
+
+void EqCurveView::wheelEvent(QWheelEvent *event)
+{
+    const int band = nodeAt(event->position());
+    if (band < 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // A notch (120) is one Q step; smaller deltas add up.
+    m_wheelRest += event->angleDelta().y();
+    const int steps = m_wheelRest / 120;
+    m_wheelRest -= steps * 120;
+    if (steps != 0) {
+        FxParamModel &m = model();
+        m.setValue(kBands[band].q, m.value(kBands[band].q) + steps);
+    }
 }
 
 void EqCurveView::paintContent(QPainter &p)
@@ -119,13 +249,12 @@ void EqCurveView::paintContent(QPainter &p)
     p.drawPath(sum);
 
     // A handle per band where its gain sits at its frequency.
-    const QList<EqResponse::Band> handles = {eq.low, eq.mid, eq.high};
     const char *names[] = {"L", "M", "H"};
     for (int i = 0; i < 3; ++i) {
-        const QPointF at(xOf(handles[i].frequencyHz), yOf(eq.on ? handles[i].gainDb : 0));
+        const QPointF at = nodePosition(i);
         p.setPen(QPen(SkinColours::kWell, 1));
         p.setBrush(eq.on ? SkinColours::kTitle : SkinColours::kCaptionDim);
-        p.drawEllipse(at, 5, 5);
+        p.drawEllipse(at, kNodeRadius, kNodeRadius);
         p.setPen(SkinColours::kWell);
         p.setFont(QFont(font().family(), -1));
         QFont f = p.font();

@@ -122,6 +122,12 @@ bool FxParamModel::setValue(uint16_t id, int value)
     return true;
 }
 
+bool FxParamModel::deviceHolds(uint16_t id, int value) const
+{
+    int32_t now = 0;
+    return m_driver && m_driver->GetParam(id, uint16_t(m_channel), &now, 0) >= 0 && now == value;
+}
+
 bool FxParamModel::setText(uint16_t id, const QString &text)
 {
     if (!m_driver || !has(id))

@@ -40,8 +40,12 @@ public:
     // A second channel that every write is copied to (-1 for none): the
     // partner's unit of a linked stereo pair. Reports of it are not shown.
     void setMirrorChannel(int channel) { m_mirrorChannel = channel; }
+    int mirrorChannel() const { return m_mirrorChannel; }
 
     int value(uint16_t id) const { return m_values.value(id); }
+    // Whether the device holds `value` for `id` now (asked, not the shown
+    // value, whose report may still be on its way).
+    bool deviceHolds(uint16_t id, int value) const;
     int minimum(uint16_t id) const;
     int maximum(uint16_t id) const;
     int defaultValue(uint16_t id) const;

@@ -12,7 +12,14 @@ FxPluginBase::FxPluginBase(QList<uint16_t> ids, QList<uint16_t> stored,
       m_classId(classId),
       m_accepted(std::move(accepted)),
       m_editorSize(editorSize)
-{}
+{
+    const auto changed = [this] {
+        if (m_changeListener)
+            m_changeListener();
+    };
+    connect(m_model.get(), &FxParamModel::valueChanged, this, changed);
+    connect(m_model.get(), &FxParamModel::reloaded, this, changed);
+}
 
 FxPluginBase::~FxPluginBase()
 {
@@ -69,4 +76,9 @@ void FxPluginBase::setSampleRate(int hz)
         return;
     m_sampleRate = hz;
     emit sampleRateChanged(hz);
+}
+
+void FxPluginBase::setChangeListener(std::function<void()> listener)
+{
+    m_changeListener = std::move(listener);
 }

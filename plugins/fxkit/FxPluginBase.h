@@ -2,6 +2,7 @@
 
 #include "effects/EffectHost.h"
 #include "effects/IKXEffect.h"
+#include "effects/IKXEffectWatch.h"
 
 #include <QObject>
 #include <QPointer>
@@ -16,10 +17,10 @@ class FxStateComponent;
 // its effect, the preset component, the class identifiers, and the one view
 // it hands out at a time. A subclass names its parameters and builds its
 // panel.
-class FxPluginBase : public QObject, public IKXEffect
+class FxPluginBase : public QObject, public IKXEffect, public IKXEffectWatch
 {
     Q_OBJECT
-    Q_INTERFACES(IKXEffect)
+    Q_INTERFACES(IKXEffect IKXEffectWatch)
 
 public:
     ~FxPluginBase() override;
@@ -34,6 +35,8 @@ public:
     Quellmar::FUID classId() const override { return m_classId; }
     void acceptedClassIds(QList<Quellmar::FUID> &ids) const override { ids.append(m_accepted); }
     void setSampleRate(int hz) override;
+    // IKXEffectWatch: any value of the model changed, or all may have.
+    void setChangeListener(std::function<void()> listener) override;
 
     FxParamModel &model() { return *m_model; }
     const FxParamModel &model() const { return *m_model; }
@@ -61,4 +64,5 @@ private:
     QPointer<QWidget> m_view;
     bool m_stereo = false;
     int m_sampleRate = kKXEffectDefaultSampleRate;
+    std::function<void()> m_changeListener;
 };

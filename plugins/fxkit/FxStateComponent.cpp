@@ -83,7 +83,14 @@ tresult FxStateComponent::setState(IBStream *state)
         if (m_storedIds.contains(id))
             values.append({id, get32(record + 2)});
     }
+    // Only what differs goes to the device, in one burst: switching between
+    // two settings, or loading a preset close to the current one, writes the
+    // parameters that change. A linked pair's partner unit may differ, so
+    // then every value goes (to both units).
+    const bool mirrored =
+        m_model.mirrorChannel() >= 0 && m_model.mirrorChannel() != m_model.channel();
     for (const auto &[id, value] : values)
-        m_model.setValue(id, value);
+        if (mirrored || !m_model.deviceHolds(id, value))
+            m_model.setValue(id, value);
     return kResultOk;
 }

@@ -15,7 +15,8 @@ class FxParamModel;
 // Reading takes the whole block before it changes anything, so a damaged
 // block leaves the device as it was; ids the effect does not store are
 // skipped (a later version may add parameters) and values are clamped to
-// their ranges by the device's model.
+// their ranges by the device's model. Only the values that differ from the
+// unit's are written.
 class FxStateComponent final : public Quellmar::IStateComponent
 {
 public:

@@ -16,8 +16,8 @@ const QRect kSpace(6, 158, 300, 138);
 const QRect kTone(310, 158, 204, 138);
 } // namespace
 
-ReverbPanel::ReverbPanel(FxPluginBase &plugin, const QString &title, const QColor &accent,
-                         QWidget *parent)
+ReverbPanel::ReverbPanel(FxPluginBase &plugin, int reverbType, const QString &title,
+                         const QColor &accent, QWidget *parent)
     : FxPanel(plugin.model(), title, accent, parent)
 {
     setObjectName(QStringLiteral("reverbPanel"));
@@ -26,6 +26,7 @@ ReverbPanel::ReverbPanel(FxPluginBase &plugin, const QString &title, const QColo
     m_decay = new DecayView(model(), accent, this);
     m_decay->setObjectName(QStringLiteral("decay"));
     m_decay->setGeometry(12, 52, 496, 98);
+    m_decay->setCharacter(reverbType);
 
     const int y = 184;
     addKnob(ReverbParams::kTime, tr("TIME"), 12, y, 58, 60);

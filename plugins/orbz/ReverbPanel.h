@@ -15,7 +15,9 @@ class ReverbPanel : public FxPanel
 public:
     static constexpr QSize kSize{520, 300};
 
-    ReverbPanel(FxPluginBase &plugin, const QString &title, const QColor &accent, QWidget *parent);
+    // `reverbType`: 0 hall, 1 room, 2 plate, whose character the decay shows.
+    ReverbPanel(FxPluginBase &plugin, int reverbType, const QString &title, const QColor &accent,
+                QWidget *parent);
 
     DecayView *decay() const { return m_decay; }
 

@@ -36,5 +36,5 @@ ReverbPlugin::ReverbPlugin(int reverbType, const QColor &accent)
 
 QWidget *ReverbPlugin::makePanel(QWidget *parent)
 {
-    return new ReverbPanel(*this, titleOf(m_type), m_accent, parent);
+    return new ReverbPanel(*this, m_type, titleOf(m_type), m_accent, parent);
 }

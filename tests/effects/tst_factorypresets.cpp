@@ -1,9 +1,11 @@
-// The reverbs' factory presets: where they are looked for, that the build
-// put every preset of the table there, that a reverb lists the presets it
-// can load (and only those), and that a listed preset loads the settings it
-// is named for.
+// The factory presets of the reverbs and of the channel strip: where they
+// are looked for, that the build put every preset of the tables there, that
+// a reverb lists the presets it can load (and only those), that a listed
+// preset loads the settings it is named for, and every channel-strip preset
+// every value of its row.
 
 #include "InProcessDevice.h"
+#include "device/EffectParamIds.h"
 #include "effects/EffectHost.h"
 #include "effects/EffectPluginLoader.h"
 #include "effects/IKXEffect.h"
@@ -35,6 +37,47 @@ QStringList namesInTable(int type)
     return names;
 }
 
+// The channel strip's rows: name and its key=value settings.
+QList<QPair<QString, QStringList>> channelStripRows()
+{
+    QFile table(qEnvironmentVariable("KX460_SOURCE_DIR")
+                + "/plugins/chstrip/factory-presets.table");
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<QPair<QString, QStringList>> rows;
+    for (const QString &line : QString::fromUtf8(table.readAll()).split('\n')) {
+        const QStringList columns = line.split('|');
+        if (!line.startsWith('#') && columns.size() == 3 && columns[0].trimmed() == "Ch.Strip")
+            rows.append({columns[1].trimmed(), columns[2].split(' ', Qt::SkipEmptyParts)});
+    }
+    return rows;
+}
+
+// The table's keys, as the device's parameters of a unit.
+const QHash<QString, uint16_t> kStripKeys = {
+    {"gain", kxdriver::kChStripInputGain},
+    {"eq", kxdriver::kChStripEqOn},
+    {"low", kxdriver::kChStripEqLowGain},
+    {"low-freq", kxdriver::kChStripEqLowFreq},
+    {"low-q", kxdriver::kChStripEqLowQ},
+    {"mid", kxdriver::kChStripEqMidGain},
+    {"mid-freq", kxdriver::kChStripEqMidFreq},
+    {"mid-q", kxdriver::kChStripEqMidQ},
+    {"high", kxdriver::kChStripEqHighGain},
+    {"high-freq", kxdriver::kChStripEqHighFreq},
+    {"high-q", kxdriver::kChStripEqHighQ},
+    {"comp", kxdriver::kChStripCompOn},
+    {"threshold", kxdriver::kChStripCompThreshold},
+    {"ratio", kxdriver::kChStripCompRatio},
+    {"attack", kxdriver::kChStripCompAttack},
+    {"release", kxdriver::kChStripCompRelease},
+    {"makeup", kxdriver::kChStripCompMakeup},
+    {"gate", kxdriver::kChStripGateOn},
+    {"gate-threshold", kxdriver::kChStripGateThreshold},
+    {"blend", kxdriver::kChStripBlend},
+    {"output", kxdriver::kChStripOutputGain},
+};
+
 QStringList texts(const QList<PresetListing::Item> &items)
 {
     QStringList names;
@@ -57,9 +100,13 @@ private slots:
     void listsWhatTheReverbLoads();
     void presetLoadsItsSettings_data();
     void presetLoadsItsSettings();
+    void channelStripFolderHoldsTheTable();
+    void channelStripPresetLoadsItsRow_data();
+    void channelStripPresetLoadsItsRow();
 
 private:
     IKXEffect *reverb(int type) const;
+    IKXEffect *channelStrip() const;
     QList<LoadedEffectPlugin> m_plugins;
 };
 
@@ -73,6 +120,14 @@ IKXEffect *TestFactoryPresets::reverb(int type) const
 {
     for (const LoadedEffectPlugin &p : m_plugins)
         if (p.editsReverb(type))
+            return p.effect;
+    return nullptr;
+}
+
+IKXEffect *TestFactoryPresets::channelStrip() const
+{
+    for (const LoadedEffectPlugin &p : m_plugins)
+        if (p.editsChannelEffect(0))
             return p.effect;
     return nullptr;
 }
@@ -185,6 +240,75 @@ void TestFactoryPresets::presetLoadsItsSettings()
     effect->setDriver(nullptr);
     QVERIFY(loaded);
     QCOMPARE(got, text);
+}
+
+void TestFactoryPresets::channelStripFolderHoldsTheTable()
+{
+    const QString expected = QDir::cleanPath(qEnvironmentVariable("KX460_BIN_DIR") + "/../share")
+        + "/PLX3 Presets/Quellmar Media Technologies/Tonal Focus Blend Ch.Strip";
+    QCOMPARE(PresetListing::channelFactoryPresetFolder(0), expected);
+    IKXEffect *effect = channelStrip();
+    QVERIFY(effect);
+    QList<Quellmar::FUID> accepted;
+    effect->acceptedClassIds(accepted);
+    QStringList names;
+    for (const auto &row : channelStripRows())
+        names << row.first;
+    names.sort();
+    // At least the strip's usual sources, each once.
+    for (const char *name :
+         {"Lead Vocal", "Backing Vocal", "Spoken Word", "Kick", "Snare", "Overheads", "Bass DI",
+          "Acoustic Guitar", "Electric Guitar Amp", "Keys", "Brass", "Flat"})
+        QVERIFY2(names.count(QLatin1String(name)) == 1, name);
+    QCOMPARE(texts(PresetListing::presetsIn(expected, accepted)), names);
+    // No reverb lists them.
+    QList<Quellmar::FUID> hall;
+    reverb(0)->acceptedClassIds(hall);
+    QVERIFY(PresetListing::presetsIn(expected, hall).isEmpty());
+}
+
+void TestFactoryPresets::channelStripPresetLoadsItsRow_data()
+{
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QStringList>("settings");
+    for (const auto &row : channelStripRows())
+        QTest::newRow(qPrintable(row.first)) << row.first << row.second;
+}
+
+// Every value of the row, as the device parses what the table says, is on
+// the unit after the load; a value the row leaves out is the default.
+void TestFactoryPresets::channelStripPresetLoadsItsRow()
+{
+    QFETCH(QString, preset);
+    QFETCH(QStringList, settings);
+    constexpr uint16_t kUnit = 3;
+    InProcessDevice device;
+    IKXEffect *effect = channelStrip();
+    QVERIFY(effect);
+    // Start away from the defaults, so that a value the preset did not set shows.
+    for (uint16_t id = kxdriver::kChStripFirstId; id < kxdriver::kChStripGainReduction; ++id)
+        device.set(id, kUnit, device.defaultValue(id, kUnit) == 0 ? 1 : 0);
+    effect->setDriver(device.device());
+    effect->setTarget(kUnit);
+    const std::string path = QFile::encodeName(PresetListing::channelFactoryPresetFolder(0) + '/'
+                                               + preset + ".plxpreset")
+                                 .toStdString();
+    const bool loaded = Quellmar::Plx::PresetFile::loadPresetFromFile(*effect->component(), path,
+                                                                      effect->classId());
+    effect->setDriver(nullptr);
+    QVERIFY(loaded);
+    QSet<uint16_t> set;
+    for (const QString &setting : settings) {
+        const uint16_t id = kStripKeys.value(setting.section('=', 0, 0));
+        QVERIFY2(id != 0, qPrintable(setting));
+        int32_t expected = -1;
+        const std::u16string typed = setting.section('=', 1).toStdU16String();
+        QCOMPARE(device.memoryApi()->TextToParam(id, kUnit, typed.c_str(), &expected), 0);
+        QVERIFY2(device.get(id, kUnit) == expected, qPrintable(setting));
+        set.insert(id);
+    }
+    // The rows name every setting of the strip.
+    QCOMPARE(set.size(), kStripKeys.size());
 }
 
 QTEST_MAIN(TestFactoryPresets)

@@ -30,6 +30,7 @@ namespace {
 
 const QString kAppId = QStringLiteral("com.varnak.CtrlDeskKX460");
 const QString kSceneType = QStringLiteral("application/x-kx460-scene");
+const QString kPresetType = QStringLiteral("application/x-kx460-effect-preset");
 // The prefix as a distribution would pass it; DESTDIR keeps every file,
 // including those installed at absolute destinations, in the test's folder.
 const QString kPrefix = QStringLiteral("/opt/kx460-install-test");
@@ -223,11 +224,19 @@ void TestInstallTree::desktopFile()
     QSettings desktop(path, QSettings::IniFormat);
     desktop.beginGroup(QStringLiteral("Desktop Entry"));
     QCOMPARE(desktop.value(QStringLiteral("Name")).toString(), QStringLiteral("ctrlDesk KX460"));
-    // A double-clicked scene file arrives as the one argument.
+    // A double-clicked scene file or effect preset arrives as the one argument.
     const QStringList exec = desktop.value(QStringLiteral("Exec")).toString().split(' ');
     QCOMPARE(exec, (QStringList{QStringLiteral("ctrldesk-kx460"), QStringLiteral("%f")}));
     QVERIFY(QFileInfo(installed(binDir() + '/' + exec.first())).isExecutable());
-    QVERIFY(desktop.value(QStringLiteral("MimeType")).toString().split(';').contains(kSceneType));
+    // QSettings reads ';' as the start of a comment: the list is read by hand.
+    QStringList types;
+    QFile entry(path);
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    for (const QString &line : QString::fromUtf8(entry.readAll()).split('\n'))
+        if (line.startsWith(QLatin1String("MimeType=")))
+            types = line.mid(9).split(';', Qt::SkipEmptyParts);
+    QVERIFY(types.contains(kSceneType));
+    QVERIFY(types.contains(kPresetType));
     QCOMPARE(desktop.value(QStringLiteral("Icon")).toString(), kAppId);
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed (Debian package desktop-file-utils)");

@@ -2,11 +2,16 @@
 // session, keyed by the contexts the code really uses, and with translations
 // that keep every placeholder and menu accelerator of their source texts.
 
+#include "InProcessDevice.h"
 #include "app/JapaneseTranslators.h"
 #include "controls/CScrollBar.h"
 #include "controls/CustomLineEdit.h"
+#include "effects/EffectHost.h"
+#include "effects/EffectPluginLoader.h"
+#include "effects/IKXEffect.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -21,6 +26,8 @@ private slots:
     void knownTexts_data();
     void knownTexts();
     void widgetsShowTheirTranslation();
+    void pluginPanelsShowTheirTranslation_data();
+    void pluginPanelsShowTheirTranslation();
     void translationsKeepPlaceholders_data();
     void translationsKeepPlaceholders();
 
@@ -69,6 +76,16 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("namespaced class") << "NS_KXUtilities::CustomLineEdit"
                                       << "&Paste"
                                       << "貼り付け(&P)";
+    // The plug-ins' captions come from the program's catalogue too.
+    QTest::newRow("strip caption") << "ChannelStripPanel"
+                                   << "THRESH"
+                                   << "しきい値";
+    QTest::newRow("reverb caption") << "ReverbPanel"
+                                    << "DECAY"
+                                    << "減衰";
+    QTest::newRow("preset group") << "EffectWindow"
+                                  << "Factory presets"
+                                  << "ファクトリープリセット";
     QTest::newRow("effect shortage") << "EffectManager"
                                      << "Not enough FX resources."
                                      << "エフェクトのリソースが不足しています。";
@@ -139,6 +156,49 @@ void TestProgramCatalogue::widgetsShowTheirTranslation()
     QCOMPARE(scrollBar.accessibleName(), QStringLiteral("スクロールバー"));
     NS_KXUtilities::CustomLineEdit editor;
     QCOMPARE(editor.accessibleName(), QStringLiteral("テキスト入力"));
+}
+
+void TestProgramCatalogue::pluginPanelsShowTheirTranslation_data()
+{
+    QTest::addColumn<bool>("reverb");
+    QTest::addColumn<int>("knob");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shot");
+    QTest::newRow("channel strip") << false << 212 << "しきい値"
+                                   << "fx-channel-strip-ja";
+    QTest::newRow("reverb") << true << 300 << "プリディレイ"
+                            << "fx-orbz-hall-ja";
+}
+
+// The plug-ins are libraries of their own; their panels' captions come from
+// the program's catalogue all the same.
+void TestProgramCatalogue::pluginPanelsShowTheirTranslation()
+{
+    QFETCH(bool, reverb);
+    QFETCH(int, knob);
+    QFETCH(QString, caption);
+    QFETCH(QString, shot);
+    IKXEffect *effect = nullptr;
+    for (const LoadedEffectPlugin &plugin :
+         EffectPluginLoader::loadFolder(qEnvironmentVariable("KX460_BIN_DIR") + "/fx"))
+        if (reverb ? plugin.editsReverb(0) : plugin.editsChannelEffect(0))
+            effect = plugin.effect;
+    QVERIFY(effect);
+    InProcessDevice device;
+    QWidget host;
+    QWidget *view = effect->createView(&host, kKXEffectHostConstant);
+    QVERIFY(view);
+    effect->setDriver(device.memoryApi());
+    effect->setTarget(0);
+    host.resize(view->size());
+    host.show();
+    auto *knobWidget = view->findChild<QWidget *>(QStringLiteral("knob.%1").arg(knob));
+    QVERIFY(knobWidget);
+    QCOMPARE(knobWidget->accessibleName(), caption);
+    QDir().mkpath(QStringLiteral(KX_SCREENSHOT_DIR));
+    QVERIFY(view->grab().save(QDir(QStringLiteral(KX_SCREENSHOT_DIR)).filePath(shot + ".png")));
+    effect->setDriver(nullptr);
+    delete view;
 }
 
 void TestProgramCatalogue::translationsKeepPlaceholders_data()

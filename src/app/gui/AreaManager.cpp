@@ -24,6 +24,7 @@
 #include "effects/EffectManager.h"
 #include "effects/EffectWindowHost.h"
 #include "effects/MasterEffectManager.h"
+#include "effects/PresetFileOpener.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/MasterUnit.h"
 #include "mixer/MeterArea.h"
@@ -423,6 +424,14 @@ void AreaManager::openSceneFile(const QString &path)
                 m_toolArea->noteSceneFile(path);
             m_toolArea->slotUpdateSceneList();
         }
+        return;
+    }
+    // An effect preset goes to its effect's editor, after the caller is done:
+    // the channel menu waits for the user, and a second start that handed the
+    // file over waits for its answer until the caller returns.
+    if (PresetFileOpener::isPresetPath(path)) {
+        QTimer::singleShot(0, this,
+                           [this, path] { PresetFileOpener(m_setupData.get(), this).open(path); });
         return;
     }
     MyMessageBox::warning(this, tr("Invalid file."), QMessageBox::Ok);

@@ -5,6 +5,7 @@
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
 #include "effects/EffectEditorHost.h"
+#include "effects/EffectUnitCopy.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 
@@ -110,6 +111,15 @@ int EffectManager::editedChannel(int type) const
 EffectEditor *EffectManager::editor(int type) const
 {
     return hasEntry(type) ? m_editors[type].get() : nullptr;
+}
+
+void EffectManager::openEditor(int ch)
+{
+    if (!MixerParamMap::isInput(ch) || !hasEffect(ch))
+        return;
+    slotTFBEffectStateChanged(ch, 2, -1);
+    if (isEditing(ch))
+        emit effectEditValueChanged(ch, 2);
 }
 
 // --- on and off -----------------------------------------------------------
@@ -281,6 +291,10 @@ void EffectManager::completeLinkChange(int ch, bool linking)
         // even one gives its unit back too.
         if (unitLacking(effectType(odd), odd) && !hasEffect(odd))
             release(effectType(ch), ch);
+        // Both sides start from the even channel's setting.
+        else if (hasEffect(odd) && effectType(odd) == effectType(ch))
+            EffectUnitCopy::copy(m_setupData->memoryApi(), effectUnitIndex(ch),
+                                 effectUnitIndex(odd));
     }
     applyLinkState(ch, linking);
 }

@@ -44,6 +44,9 @@ public:
     // The edited channel of an effect type (-1 none) and its editor (or null).
     int editedChannel(int type) const;
     EffectEditor *editor(int type) const;
+    // Opens the editor on `ch` as its edit key does, and shows that key
+    // pressed: for a preset opened from outside the editor.
+    void openEditor(int ch);
 
     // The time after a sampling-rate change in which the device's releases
     // are collected before the user is told of them.

@@ -5,6 +5,7 @@
 #include "effects/IKXEffect.h"
 #include "effects/IKXEffectChFx.h"
 #include "effects/IKXEffectOrbZ.h"
+#include "effects/IKXEffectWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,6 +71,7 @@ FolderLoad loadNow(const QString &folder)
         plugin.effect = effect;
         plugin.chFx = qobject_cast<IKXEffectChFx *>(root);
         plugin.orbZ = qobject_cast<IKXEffectOrbZ *>(root);
+        plugin.watch = qobject_cast<IKXEffectWatch *>(root);
         result.plugins.append(plugin);
     }
     return result;

@@ -43,6 +43,13 @@ void MasterEffectManager::slotMasterEffectStateChanged(int ch, int state)
             SLOT(slotMasterEffectStateChanged(int, int)));
 }
 
+void MasterEffectManager::openEditor()
+{
+    slotMasterEffectStateChanged(kReverbChannel, 2);
+    if (m_editor)
+        emit effectEditValueChanged(kReverbChannel, 2);
+}
+
 void MasterEffectManager::showEditor()
 {
     if (m_editor)

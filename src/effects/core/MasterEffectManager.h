@@ -20,6 +20,10 @@ public:
 
     EffectEditor *editor() const { return m_editor.get(); }
 
+    // Opens (or brings forward) the reverb editor as the master section's
+    // effect key does, and shows that key pressed: for a preset opened from
+    // outside the editor.
+    void openEditor();
     void showEditor();
     void hideEditor();
     void deleteEditor();

@@ -1,5 +1,6 @@
 #include "effects/PresetListing.h"
 
+#include "effects/ChannelEffectNames.h"
 #include "effects/PresetFile.h"
 #include "effects/ReverbTypeNames.h"
 
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 #ifndef KX_DATADIR_FROM_APPDIR
 #define KX_DATADIR_FROM_APPDIR "../../share"
@@ -42,7 +45,17 @@ QStringList PresetListing::factoryPresetRoots()
 
 QString PresetListing::factoryPresetFolder(int reverbType)
 {
-    const QString tail = kVendorFolder + reverbTypeName(reverbType);
+    return factoryPresetFolderNamed(reverbTypeName(reverbType));
+}
+
+QString PresetListing::channelFactoryPresetFolder(int effectType)
+{
+    return factoryPresetFolderNamed(QString::fromLatin1(channelEffectName(effectType)));
+}
+
+QString PresetListing::factoryPresetFolderNamed(const QString &effectName)
+{
+    const QString tail = kVendorFolder + effectName;
     const QStringList roots = factoryPresetRoots();
     for (const QString &root : roots)
         if (QFileInfo(root + tail).isDir())
@@ -93,4 +106,35 @@ QList<PresetListing::Item> PresetListing::presetsIn(const QString &folder,
         }
     }
     return added;
+}
+
+PresetListing::Groups PresetListing::grouped(const QString &userFolder,
+                                             const QString &factoryFolder,
+                                             const QList<Quellmar::FUID> &accepted,
+                                             const QString &extra)
+{
+    Groups groups;
+    groups.user = presetsIn(userFolder, accepted);
+    if (!factoryFolder.isEmpty())
+        groups.factory = presetsIn(factoryFolder, accepted, groups.user);
+    if (!extra.isEmpty()) {
+        const QFileInfo info(extra);
+        QList<Item> listed = groups.user + groups.factory;
+        const bool named = std::any_of(listed.cbegin(), listed.cend(), [&](const Item &item) {
+            return sameFile(item.path, extra);
+        });
+        const bool accepts = std::any_of(accepted.cbegin(), accepted.cend(), [&](const auto &id) {
+            return Quellmar::Plx::PresetFile::presetClassMatch(
+                       QFile::encodeName(extra).toStdString(), id)
+                == 1;
+        });
+        if (!named && accepts && extra.endsWith(kExtension, Qt::CaseInsensitive))
+            groups.user.append({info.completeBaseName(), extra});
+    }
+    const auto byName = [](const Item &a, const Item &b) {
+        return QString::localeAwareCompare(a.text, b.text) < 0;
+    };
+    std::sort(groups.user.begin(), groups.user.end(), byName);
+    std::sort(groups.factory.begin(), groups.factory.end(), byName);
+    return groups;
 }

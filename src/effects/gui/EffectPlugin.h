@@ -6,6 +6,7 @@
 class IKXEffect;
 class IKXEffectChFx;
 class IKXEffectOrbZ;
+class IKXEffectWatch;
 
 // One plug-in instance in use by an effect window: its editor view (a child
 // of the window, deleted with the record unless the plug-in replaced it
@@ -23,4 +24,5 @@ struct EffectPlugin {
     IKXEffect *effect;
     IKXEffectChFx *chFx;
     IKXEffectOrbZ *orbZ;
+    IKXEffectWatch *watch = nullptr; // null when the plug-in does not tell its changes
 };

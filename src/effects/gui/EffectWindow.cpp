@@ -16,9 +16,12 @@
 #include "effects/EffectHost.h"
 #include "effects/EffectManager.h"
 #include "effects/EffectPlugin.h"
+#include "effects/EffectStateBlock.h"
+#include "effects/FxToolKey.h"
 #include "effects/IKXEffect.h"
 #include "effects/IKXEffectChFx.h"
 #include "effects/IKXEffectOrbZ.h"
+#include "effects/IKXEffectWatch.h"
 #include "effects/PresetFile.h"
 #include "effects/PresetListing.h"
 #include "effects/PresetSelector.h"
@@ -130,10 +133,8 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
         m_channelSelector->setCurrentIndex(0, false);
     }
 
-    if (m_currentPlugin && m_currentPlugin->effect) {
-        fillFactoryPresets();
-        addWorkingFolderPresets();
-    }
+    if (m_currentPlugin && m_currentPlugin->effect)
+        refillPresets();
 
     placeWindow(mainRect);
     show();
@@ -251,6 +252,7 @@ void EffectWindow::buildToolBar()
 
     m_presetSelector = new PresetSelector(this, span(228, 5, 412, 24));
     connect(m_presetSelector, &ItemSelector::selected, this, &EffectWindow::selected_presetCombo);
+    buildPresetKeys();
 
     if (m_kind == kChannelStrip)
         slotDigitalLayoutChanged();
@@ -291,10 +293,12 @@ void EffectWindow::loadPlugins()
         if (!view)
             continue;
         auto record = std::make_unique<EffectPlugin>(view, plugin.effect, plugin.chFx, plugin.orbZ);
+        record->watch = plugin.watch;
         layOutView(record.get());
         plugin.effect->setDriver(m_driver.get());
         m_currentPlugin = record.get();
         m_plugins.push_back(std::move(record));
+        watchCurrentPlugin();
         setChannel(m_currentChannel);
         passSampleRate();
         view->show();
@@ -350,40 +354,32 @@ void EffectWindow::setReverbType(int value)
     for (const auto &record : m_plugins) {
         if (record->view && record->orbZ && record->orbZ->typeId() == value) {
             m_currentPlugin = record.get();
+            watchCurrentPlugin();
             record->view->show();
             layOutView(record.get());
             passSampleRate();
-            fillFactoryPresets();
-            addWorkingFolderPresets();
+            refillPresets();
             return;
         }
     }
     m_currentPlugin = nullptr;
     m_plugins.clear();
     loadPlugins();
-    fillFactoryPresets();
-    addWorkingFolderPresets();
+    refillPresets();
 }
 
 // --- channels ----------------------------------------------------------------
 
 void EffectWindow::setChannel(int channel)
 {
-    m_presetSelector->setCurrentIndex(-1, false);
-    const auto last = m_lastPresets.constFind(channel);
-    if (last != m_lastPresets.constEnd()) {
-        for (int i = 0; i < m_presetSelector->count(); ++i) {
-            if (PresetListing::sameFile(m_presetSelector->itemData(i).toString(), *last)) {
-                m_presetSelector->setCurrentIndex(i, false);
-                break;
-            }
-        }
-    }
     m_currentChannel = channel;
+    showLoadedPreset();
     if (m_currentPlugin) {
         if (m_kind == kReverb) {
             if (m_currentPlugin->orbZ)
                 m_currentPlugin->effect->setTarget(channel);
+            updatePresetMark();
+            updateCompareKeys();
             return;
         }
         const bool linked = m_setupData && m_setupData->isLinked(channel);
@@ -392,6 +388,8 @@ void EffectWindow::setChannel(int channel)
         const int edited = linked ? (channel & ~1) : channel;
         m_currentPlugin->effect->setTarget(manager ? manager->effectUnitIndex(edited) : 0);
     }
+    updatePresetMark();
+    updateCompareKeys();
     slotDigitalLayoutChanged();
 }
 
@@ -451,43 +449,198 @@ void EffectWindow::setWorkingFolder(const QString &folder)
     m_settings->setValue(QStringLiteral("WorkingFolder%1").arg(m_reverbType), folder);
 }
 
-void EffectWindow::fillFactoryPresets()
+QString EffectWindow::factoryFolder() const
 {
-    if (m_kind != kReverb || !m_currentPlugin || !m_currentPlugin->orbZ)
-        return;
-    m_presetSelector->clear();
-    addPresetsOf(PresetListing::factoryPresetFolder(m_reverbType));
+    if (m_kind == kReverb)
+        return m_currentPlugin && m_currentPlugin->orbZ
+            ? PresetListing::factoryPresetFolder(m_reverbType)
+            : QString();
+    return PresetListing::channelFactoryPresetFolder(m_effectType);
 }
 
-void EffectWindow::addPresetsOf(const QString &folder)
+void EffectWindow::refillPresets(const QString &extra)
 {
+    m_presetSelector->clear();
+    m_presetNames.clear();
     if (!m_currentPlugin)
         return;
     QList<Quellmar::FUID> accepted;
     m_currentPlugin->effect->acceptedClassIds(accepted);
-    QList<PresetListing::Item> present;
-    for (int i = 0; i < m_presetSelector->count(); ++i)
-        present.append({m_presetSelector->itemText(i), m_presetSelector->itemData(i).toString()});
-    const QList<PresetListing::Item> items = PresetListing::presetsIn(folder, accepted, present);
-    for (const PresetListing::Item &item : items)
-        m_presetSelector->addItem(item.text, false, item.path);
+    const PresetListing::Groups groups =
+        PresetListing::grouped(workingFolder(), factoryFolder(), accepted, extra);
+    const auto addGroup = [this](const QString &caption, const QList<PresetListing::Item> &items) {
+        if (items.isEmpty())
+            return;
+        // A caption row: italic and without a path, so that it loads nothing.
+        m_presetSelector->addItem(caption, true);
+        m_presetNames.append(caption);
+        for (const PresetListing::Item &item : items) {
+            m_presetSelector->addItem(item.text, false, item.path);
+            m_presetNames.append(item.text);
+        }
+    };
+    addGroup(tr("User presets"), groups.user);
+    addGroup(tr("Factory presets"), groups.factory);
+    showLoadedPreset();
 }
 
-void EffectWindow::addWorkingFolderPresets()
+bool EffectWindow::isPresetItem(const ItemSelector *selector, int index)
 {
-    addPresetsOf(workingFolder());
+    return index >= 0 && index < selector->count() && selector->itemData(index).isValid();
 }
 
 void EffectWindow::selectPresetFile(const QString &path)
 {
-    for (int i = 0; i < m_presetSelector->count(); ++i) {
-        if (PresetListing::sameFile(m_presetSelector->itemData(i).toString(), path)) {
-            m_presetSelector->setCurrentIndex(i, false);
-            return;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < m_presetSelector->count(); ++i) {
+            if (isPresetItem(m_presetSelector, i)
+                && PresetListing::sameFile(m_presetSelector->itemData(i).toString(), path)) {
+                m_presetSelector->setCurrentIndex(i, false);
+                updatePresetMark();
+                return;
+            }
+        }
+        // A preset from elsewhere joins the user's group.
+        if (pass == 0)
+            refillPresets(path);
+    }
+}
+
+void EffectWindow::showLoadedPreset()
+{
+    m_presetSelector->setCurrentIndex(-1, false);
+    const QString path = m_loaded.path(m_currentChannel);
+    if (!path.isEmpty()) {
+        for (int i = 0; i < m_presetSelector->count(); ++i) {
+            if (isPresetItem(m_presetSelector, i)
+                && PresetListing::sameFile(m_presetSelector->itemData(i).toString(), path)) {
+                m_presetSelector->setCurrentIndex(i, false);
+                break;
+            }
         }
     }
-    m_presetSelector->addItem(QFileInfo(path).completeBaseName(), false, path);
-    m_presetSelector->setCurrentIndex(m_presetSelector->count() - 1, false);
+    updatePresetMark();
+}
+
+bool EffectWindow::presetChanged() const
+{
+    if (!m_currentPlugin || !m_loaded.has(m_currentChannel))
+        return false;
+    Quellmar::IStateComponent *component = m_currentPlugin->effect->component();
+    const std::optional<QByteArray> now =
+        component ? EffectStateBlock::read(*component) : std::nullopt;
+    return now && m_loaded.isChanged(m_currentChannel, *now);
+}
+
+void EffectWindow::updatePresetMark()
+{
+    const int current = m_presetSelector->currentIndex();
+    const bool changed = presetChanged();
+    for (int i = 0; i < m_presetSelector->count() && i < m_presetNames.size(); ++i) {
+        const QString text = i == current && changed ? m_presetNames.at(i) + QStringLiteral(" *")
+                                                     : m_presetNames.at(i);
+        if (m_presetSelector->itemText(i) != text)
+            m_presetSelector->setItemText(i, text);
+    }
+    m_presetSelector->update();
+}
+
+void EffectWindow::rememberLoaded(const QString &path)
+{
+    Quellmar::IStateComponent *component =
+        m_currentPlugin ? m_currentPlugin->effect->component() : nullptr;
+    const std::optional<QByteArray> state =
+        component ? EffectStateBlock::read(*component) : std::nullopt;
+    m_loaded.remember(m_currentChannel, path, state.value_or(QByteArray()));
+}
+
+void EffectWindow::watchCurrentPlugin()
+{
+    for (const auto &record : m_plugins) {
+        if (!record->watch)
+            continue;
+        if (record.get() == m_currentPlugin)
+            record->watch->setChangeListener([this] { updatePresetMark(); });
+        else
+            record->watch->setChangeListener({});
+    }
+}
+
+// --- preset keys, A/B ----------------------------------------------------------
+
+void EffectWindow::buildPresetKeys()
+{
+    m_previousKey =
+        new FxToolKey(this, QRect(416, 5, 16, 20), QStringLiteral("<"), tr("Previous preset"));
+    m_previousKey->setObjectName(QStringLiteral("PreviousPresetKey"));
+    connect(m_previousKey, &QAbstractButton::clicked, this, [this] { stepPreset(-1); });
+    m_nextKey = new FxToolKey(this, QRect(434, 5, 16, 20), QStringLiteral(">"), tr("Next preset"));
+    m_nextKey->setObjectName(QStringLiteral("NextPresetKey"));
+    connect(m_nextKey, &QAbstractButton::clicked, this, [this] { stepPreset(1); });
+    m_compareKey = new FxToolKey(this, QRect(456, 5, 22, 20), QStringLiteral("A"),
+                                 tr("Compare: switch between setting A and setting B"));
+    m_compareKey->setObjectName(QStringLiteral("CompareKey"));
+    connect(m_compareKey, &QAbstractButton::clicked, this, &EffectWindow::switchCompare);
+    m_copyKey = new FxToolKey(this, QRect(480, 5, 34, 20), QStringLiteral("A>B"),
+                              tr("Copy setting A to B"));
+    m_copyKey->setObjectName(QStringLiteral("CopyCompareKey"));
+    connect(m_copyKey, &QAbstractButton::clicked, this, &EffectWindow::copyCompare);
+    updateCompareKeys();
+}
+
+void EffectWindow::stepPreset(int direction)
+{
+    const int count = m_presetSelector->count();
+    if (count == 0 || direction == 0)
+        return;
+    const int current = m_presetSelector->currentIndex();
+    int index = current < 0 ? (direction > 0 ? -1 : count) : current;
+    for (int tried = 0; tried < count; ++tried) {
+        index = (index + direction + count) % count;
+        if (isPresetItem(m_presetSelector, index))
+            break;
+    }
+    if (!isPresetItem(m_presetSelector, index) || index == current)
+        return;
+    m_presetSelector->setCurrentIndex(index, false);
+    if (!openPresetFile(m_presetSelector->itemData(index).toString()))
+        showLoadedPreset();
+}
+
+void EffectWindow::switchCompare()
+{
+    Quellmar::IStateComponent *component =
+        m_currentPlugin ? m_currentPlugin->effect->component() : nullptr;
+    if (component && m_compare.switchSide(m_currentChannel, *component)) {
+        updateCompareKeys();
+        updatePresetMark();
+    }
+}
+
+void EffectWindow::copyCompare()
+{
+    Quellmar::IStateComponent *component =
+        m_currentPlugin ? m_currentPlugin->effect->component() : nullptr;
+    if (component && m_compare.copyToOther(m_currentChannel, *component))
+        updateCompareKeys();
+}
+
+void EffectWindow::updateCompareKeys()
+{
+    if (!m_compareKey || !m_copyKey)
+        return;
+    const bool onB = m_compare.side(m_currentChannel) == EffectCompare::B;
+    const bool usable = m_currentPlugin != nullptr;
+    m_compareKey->setText(onB ? QStringLiteral("B") : QStringLiteral("A"));
+    m_compareKey->setLit(onB);
+    m_compareKey->setEnabled(usable);
+    m_copyKey->setText(onB ? QStringLiteral("B>A") : QStringLiteral("A>B"));
+    m_copyKey->setToolTip(onB ? tr("Copy setting B to A") : tr("Copy setting A to B"));
+    m_copyKey->setEnabled(usable);
+    m_previousKey->setEnabled(usable);
+    m_nextKey->setEnabled(usable);
+    m_compareKey->update();
+    m_copyKey->update();
 }
 
 bool EffectWindow::ask(const std::function<void()> &dialog)
@@ -552,8 +705,9 @@ void EffectWindow::fileSave()
                         : tr("Failed to save preset file."));
         return;
     }
+    rememberLoaded(path);
+    refillPresets();
     selectPresetFile(path);
-    m_lastPresets[m_currentChannel] = path;
 }
 
 bool EffectWindow::openPresetFile(const QString &path)
@@ -596,7 +750,8 @@ bool EffectWindow::openPresetFile(const QString &path)
                         : tr("Failed to load preset file."));
         return false;
     }
-    m_lastPresets[m_currentChannel] = path;
+    rememberLoaded(path);
+    updatePresetMark();
     return true;
 }
 
@@ -612,14 +767,19 @@ void EffectWindow::fileOpen()
         setWorkingFolder(QFileInfo(path).absolutePath());
     if (!openPresetFile(path))
         return;
-    addWorkingFolderPresets();
+    refillPresets();
     selectPresetFile(path);
 }
 
 void EffectWindow::selected_presetCombo(int index)
 {
-    if (index >= 0 && index < m_presetSelector->count())
-        openPresetFile(m_presetSelector->itemData(index).toString());
+    // A group's caption loads nothing: the loaded preset stays shown.
+    if (!isPresetItem(m_presetSelector, index)) {
+        showLoadedPreset();
+        return;
+    }
+    if (!openPresetFile(m_presetSelector->itemData(index).toString()))
+        showLoadedPreset();
 }
 
 QString EffectWindow::droppedPresetFile(const QMimeData *data)
@@ -648,8 +808,15 @@ void EffectWindow::dropEvent(QDropEvent *event)
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
-    if (openPresetFile(path))
-        selectPresetFile(path);
+    loadPresetFile(path);
+}
+
+bool EffectWindow::loadPresetFile(const QString &path)
+{
+    if (!openPresetFile(path))
+        return false;
+    selectPresetFile(path);
+    return true;
 }
 
 // --- placement ---------------------------------------------------------------

@@ -2,8 +2,10 @@
 
 #include "app/WindowDrag.h"
 #include "device/DriverRef.h"
+#include "effects/EffectCompare.h"
 #include "effects/EffectEditor.h"
 #include "effects/EffectPluginLoader.h"
+#include "effects/LoadedPresets.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -23,6 +25,7 @@ class ComboBoxController;
 class CustomComboBoxController;
 class CMenuStyle;
 class FxMemObserver;
+class FxToolKey;
 class MySettings;
 class PushButtonController;
 class SceneFileUi;
@@ -65,7 +68,16 @@ public:
     EffectPlugin *currentPlugin() const { return m_currentPlugin; }
     ComboBoxController *channelSelector() const { return m_channelSelector; }
     CustomComboBoxController *presetSelector() const { return m_presetSelector; }
-    QString lastPresetPath(int channel) const { return m_lastPresets.value(channel); }
+    QString lastPresetPath(int channel) const { return m_loaded.path(channel); }
+    // The tool bar's keys beside the preset selector.
+    FxToolKey *previousPresetKey() const { return m_previousKey; }
+    FxToolKey *nextPresetKey() const { return m_nextKey; }
+    FxToolKey *compareKey() const { return m_compareKey; }
+    FxToolKey *copyKey() const { return m_copyKey; }
+    // The side of the A/B compare the current channel shows.
+    EffectCompare::Side compareSide() const { return m_compare.side(m_currentChannel); }
+    // Whether the current channel's setting differs from the preset it loaded.
+    bool presetChanged() const;
     QString workingFolder() const;
 
     // The default place under the main window: its left edge (channel strip)
@@ -76,6 +88,15 @@ public:
     static int screenThatFits(const QPoint &pos, const QSize &size, const QList<QRect> &areas);
 
     bool openPresetFile(const QString &path);
+    // openPresetFile, and on success the file selected in the list (a file
+    // from elsewhere joins the user's group): a drop, a file opened from
+    // outside the editor.
+    bool loadPresetFile(const QString &path);
+    // Loads the previous (-1) or next (+1) preset of the list, round at the ends.
+    void stepPreset(int direction);
+    // A/B: shows the other setting; copies the shown one to the other side.
+    void switchCompare();
+    void copyCompare();
     void setReverbType(int value);
 
     // EffectEditor
@@ -125,10 +146,20 @@ private:
     int currentSampleRate() const;
     void passSampleRate();
     void placeWindow(const QRect &mainRect);
-    void fillFactoryPresets();
-    void addPresetsOf(const QString &folder);
-    void addWorkingFolderPresets();
+    void buildPresetKeys();
+    // The preset list again: the user's presets (the working folder, and
+    // `extra` when it lies elsewhere) under a caption, then the factory ones.
+    void refillPresets(const QString &extra = {});
+    QString factoryFolder() const;
     void selectPresetFile(const QString &path);
+    // Selects the current channel's preset and marks it when it was changed.
+    void showLoadedPreset();
+    void updatePresetMark();
+    void updateCompareKeys();
+    void rememberLoaded(const QString &path);
+    // Follows the current plug-in's changes (and only its).
+    void watchCurrentPlugin();
+    static bool isPresetItem(const class ItemSelector *selector, int index);
     void setWorkingFolder(const QString &folder);
     QString settingsGroup() const;
     // The preset file named by the first of a drag's files, or empty.
@@ -153,7 +184,14 @@ private:
     ComboBoxController *m_channelSelector = nullptr;
     CustomComboBoxController *m_presetSelector = nullptr;
     std::unique_ptr<MySettings> m_settings;
-    QMap<int, QString> m_lastPresets;
+    LoadedPresets m_loaded;
+    EffectCompare m_compare;
+    // The preset items' names, without the changed mark.
+    QStringList m_presetNames;
+    FxToolKey *m_previousKey = nullptr;
+    FxToolKey *m_nextKey = nullptr;
+    FxToolKey *m_compareKey = nullptr;
+    FxToolKey *m_copyKey = nullptr;
     SetupData *m_setupData;
     int m_kind;
     int m_effectType;

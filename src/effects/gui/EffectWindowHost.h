@@ -29,6 +29,8 @@ public:
     EffectEditor *createReverbEditor(SetupData *setupData, int reverbType, int channel,
                                      const QRect &mainRect) override;
     void warn(const QString &text) override;
+    // Where the windows find their plug-ins.
+    QString pluginFolder() const { return m_pluginFolder; }
 
     // Loads the plug-ins after the main widget's first frame (owned by it).
     EffectPluginPreloader *preloader() const { return m_preloader; }

@@ -332,6 +332,34 @@ Do you want to overwrite it?</source>
         <source>This preset file doesn&apos;t match effect type.</source>
         <translation>このプリセットファイルはエフェクトの種類と一致しません。</translation>
     </message>
+    <message>
+        <source>User presets</source>
+        <translation>ユーザープリセット</translation>
+    </message>
+    <message>
+        <source>Factory presets</source>
+        <translation>ファクトリープリセット</translation>
+    </message>
+    <message>
+        <source>Previous preset</source>
+        <translation>前のプリセット</translation>
+    </message>
+    <message>
+        <source>Next preset</source>
+        <translation>次のプリセット</translation>
+    </message>
+    <message>
+        <source>Compare: switch between setting A and setting B</source>
+        <translation>比較: 設定Aと設定Bを切り替えます</translation>
+    </message>
+    <message>
+        <source>Copy setting A to B</source>
+        <translation>設定AをBにコピー</translation>
+    </message>
+    <message>
+        <source>Copy setting B to A</source>
+        <translation>設定BをAにコピー</translation>
+    </message>
 </context>
 <context>
     <name>FirmUpdater</name>
@@ -936,6 +964,180 @@ Follow the on-screen instructions to install.
     <message>
         <source>Size of the editor&apos;s windows (Ctrl+plus, Ctrl+minus, Ctrl+0)</source>
         <translation>エディターのウィンドウの大きさ（Ctrl+プラス、Ctrl+マイナス、Ctrl+0）</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelStripPanel</name>
+    <message>
+        <source>GAIN</source>
+        <translation>ゲイン</translation>
+    </message>
+    <message>
+        <source>GATE</source>
+        <translation>ゲート</translation>
+    </message>
+    <message>
+        <source>THRESH</source>
+        <translation>しきい値</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>オン</translation>
+    </message>
+    <message>
+        <source>LOW</source>
+        <translation>低域</translation>
+    </message>
+    <message>
+        <source>MID</source>
+        <translation>中域</translation>
+    </message>
+    <message>
+        <source>HIGH</source>
+        <translation>高域</translation>
+    </message>
+    <message>
+        <source>FREQ</source>
+        <translation>周波数</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>RATIO</source>
+        <translation>レシオ</translation>
+    </message>
+    <message>
+        <source>MAKEUP</source>
+        <translation>メイクアップ</translation>
+    </message>
+    <message>
+        <source>ATTACK</source>
+        <translation>アタック</translation>
+    </message>
+    <message>
+        <source>RELEASE</source>
+        <translation>リリース</translation>
+    </message>
+    <message>
+        <source>BLEND</source>
+        <translation>ブレンド</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>出力</translation>
+    </message>
+    <message>
+        <source>STEREO LINK</source>
+        <translation>ステレオリンク</translation>
+    </message>
+    <message>
+        <source>MONO</source>
+        <translation>モノ</translation>
+    </message>
+    <message>
+        <source>UNIT %1   %2   %3 kHz</source>
+        <translation>ユニット %1   %2   %3 kHz</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>入力</translation>
+    </message>
+    <message>
+        <source>EQUALIZER</source>
+        <translation>イコライザー</translation>
+    </message>
+    <message>
+        <source>DYNAMICS</source>
+        <translation>ダイナミクス</translation>
+    </message>
+    <message>
+        <source>LINK</source>
+        <translation>リンク</translation>
+    </message>
+</context>
+<context>
+    <name>ReverbPanel</name>
+    <message>
+        <source>TIME</source>
+        <translation>タイム</translation>
+    </message>
+    <message>
+        <source>PRE-DELAY</source>
+        <translation>プリディレイ</translation>
+    </message>
+    <message>
+        <source>SIZE</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <source>DIFFUSION</source>
+        <translation>拡散</translation>
+    </message>
+    <message>
+        <source>EARLY</source>
+        <translation>初期反射</translation>
+    </message>
+    <message>
+        <source>DAMPING</source>
+        <translation>ダンピング</translation>
+    </message>
+    <message>
+        <source>LOW CUT</source>
+        <translation>ローカット</translation>
+    </message>
+    <message>
+        <source>HIGH CUT</source>
+        <translation>ハイカット</translation>
+    </message>
+    <message>
+        <source>WIDTH</source>
+        <translation>幅</translation>
+    </message>
+    <message>
+        <source>REVERB   %1 kHz</source>
+        <translation>リバーブ   %1 kHz</translation>
+    </message>
+    <message>
+        <source>DECAY</source>
+        <translation>減衰</translation>
+    </message>
+    <message>
+        <source>SPACE</source>
+        <translation>空間</translation>
+    </message>
+    <message>
+        <source>TONE</source>
+        <translation>音色</translation>
+    </message>
+</context>
+<context>
+    <name>EqCurveView</name>
+    <message>
+        <source>EQ OFF</source>
+        <translation>EQ オフ</translation>
+    </message>
+</context>
+<context>
+    <name>PresetFileOpener</name>
+    <message>
+        <source>%1 is not an effect preset file.</source>
+        <translation>%1 はエフェクトのプリセットファイルではありません。</translation>
+    </message>
+    <message>
+        <source>%1 is a preset of an effect the KX460 does not have.</source>
+        <translation>%1 は KX460 にないエフェクトのプリセットです。</translation>
+    </message>
+    <message>
+        <source>No channel has its channel-strip effect on, so the preset &quot;%1&quot; cannot be loaded.
+Switch the effect on at a channel&apos;s effect module, then open the preset again.</source>
+        <translation>チャンネルストリップのエフェクトがオンのチャンネルがないため、プリセット「%1」を読み込めません。
+チャンネルのエフェクトモジュールでエフェクトをオンにしてから、もう一度プリセットを開いてください。</translation>
+    </message>
+    <message>
+        <source>Load &quot;%1&quot; on</source>
+        <translation>「%1」の読み込み先</translation>
     </message>
 </context>
 </TS>
