@@ -22,7 +22,8 @@ void NameXml::write(QXmlStreamWriter &writer, const NameBook &book,
 {
     writer.writeStartElement(elementName());
     if (recallWithScenes)
-        writer.writeAttribute(kRecall, *recallWithScenes ? QStringLiteral("1") : QStringLiteral("0"));
+        writer.writeAttribute(kRecall,
+                              *recallWithScenes ? QStringLiteral("1") : QStringLiteral("0"));
     for (int key = 0; key < NameBook::kKeyCount; ++key) {
         const NameBook::Label label = book.label(key);
         // Only what passes the rules goes out, whatever the book was given.
@@ -61,10 +62,12 @@ std::optional<NameXml::Read> NameXml::read(QXmlStreamReader &reader)
         const QString name = attributes.value(kName).toString();
         if (NameRules::isAcceptable(name))
             label.name = NameRules::normalised(name);
-        const int colour = attributes.hasAttribute(kColour)
-            ? SceneXmlReader::toInt(attributes.value(kColour))
-            : NameBook::kNoColour;
-        label.colour = NamePalette::isColour(colour) ? colour : NameBook::kNoColour;
+        // Anything but a palette index, text that is not a number included,
+        // leaves the label without a colour.
+        const qint64 colour =
+            SceneXmlReader::parseNumber(attributes.value(kColour)).value_or(NameBook::kNoColour);
+        label.colour =
+            colour >= 0 && colour < NamePalette::kCount ? int(colour) : NameBook::kNoColour;
         result.book.setLabel(key, label);
     }
     if (reader.hasError())
