@@ -20,8 +20,8 @@ public:
     static constexpr int kNoColour = -1;
 
     struct Label {
-        QString name;            // empty: the device's name
-        int colour = kNoColour;  // an index of NamePalette, or kNoColour
+        QString name;           // empty: the device's name
+        int colour = kNoColour; // an index of NamePalette, or kNoColour
         bool operator==(const Label &) const = default;
     };
 

@@ -37,6 +37,7 @@ std::uint32_t NamePalette::rgb(int index)
 
 QString NamePalette::colourName(int index)
 {
-    return isColour(index) ? QCoreApplication::translate("NamePalette", kEntries[size_t(index)].name)
-                           : QString();
+    return isColour(index)
+        ? QCoreApplication::translate("NamePalette", kEntries[size_t(index)].name)
+        : QString();
 }

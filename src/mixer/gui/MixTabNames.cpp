@@ -20,16 +20,15 @@ constexpr int kCaptionMargin = 4;
 } // namespace
 
 MixTabNames::MixTabNames(const QList<ToggleButtonController *> &tabs, ChannelNames *names)
-    : QObject(tabs.isEmpty() ? nullptr : tabs.first()->parentWidget()), m_tabs(tabs),
-      m_names(names)
+    : QObject(tabs.isEmpty() ? nullptr : tabs.first()->parentWidget()), m_tabs(tabs), m_names(names)
 {
     setObjectName(QStringLiteral("MixTabNames"));
     for (int mix = 0; mix < m_tabs.size(); ++mix) {
         ToggleButtonController *tab = m_tabs[mix];
         // Along the foot of the tab, inside its frame.
         const QRect area = tab->geometry();
-        m_bands << new NameBand(tab->parentWidget(), QRect(area.left() + 3, area.bottom() - 4,
-                                                           area.width() - 8, 2));
+        m_bands << new NameBand(tab->parentWidget(),
+                                QRect(area.left() + 3, area.bottom() - 4, area.width() - 8, 2));
         if (!m_names)
             continue;
         GestureMenu::attach(tab, [this, mix](GestureMenu *menu) {
@@ -59,8 +58,8 @@ void MixTabNames::startRenaming(int mix)
     look.text = Qt::white;
     look.background = QColor(38, 38, 38);
     const int key = NameBook::keyOfMix(mix);
-    auto *editor =
-        InlineEditor::create(tab, tab->rect().adjusted(2, 8, -2, -8), m_names->book().displayName(key), look);
+    auto *editor = InlineEditor::create(tab, tab->rect().adjusted(2, 8, -2, -8),
+                                        m_names->book().displayName(key), look);
     editor->setObjectName(QStringLiteral("MixNameEditor"));
     connect(editor, &QLineEdit::editingFinished, this, [this, editor, tab, key] {
         if (!editor->isVisible())
@@ -78,8 +77,8 @@ void MixTabNames::refresh(int mix)
         return;
     const int key = NameBook::keyOfMix(mix);
     const NameBook &book = m_names->book();
-    tab->setText(NameFit::shown(QFontMetrics(tab->font()), tab->width() - 2 * kCaptionMargin,
-                                book, key));
+    tab->setText(
+        NameFit::shown(QFontMetrics(tab->font()), tab->width() - 2 * kCaptionMargin, book, key));
     const bool named = !book.name(key).isEmpty();
     tab->setToolTip(named ? book.readerName(key) : QString());
     tab->setAccessibleName(named ? book.readerName(key) : tr("Mix %1").arg(mix + 1));

@@ -36,8 +36,8 @@ void NameActions::fill(GestureMenu *menu, ChannelNames *names, int key,
     colours->setTitle(colourText());
     const int current = names->book().colour(key);
     for (int colour = NameBook::kNoColour; colour < NamePalette::kCount; ++colour) {
-        const QString text = colour == NameBook::kNoColour ? noColourText()
-                                                           : NamePalette::colourName(colour);
+        const QString text =
+            colour == NameBook::kNoColour ? noColourText() : NamePalette::colourName(colour);
         colours->addEntry(text, [names, key, colour] { names->setColour(key, colour); });
         QAction *action = colours->entry(text);
         action->setIcon(swatch(colour));

@@ -15,7 +15,8 @@
 #include <QFontMetrics>
 
 NameLabelLink::NameLabelLink(ChStripBase *strip)
-    : QObject(strip), m_strip(strip),
+    : QObject(strip),
+      m_strip(strip),
       m_names(strip->setupData() ? strip->setupData()->channelNames() : nullptr),
       m_band(nullptr)
 {
