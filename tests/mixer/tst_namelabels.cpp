@@ -168,8 +168,9 @@ void TstNameLabels::namesFollowTheLayout()
             if (!strip->showsChannel())
                 continue;
             const bool keys = strip->channelIndex() == 8;
-            QCOMPARE(strip->nameLabel()->text(), keys ? QStringLiteral("Keys L")
-                                                      : MixerParamMap::channelName(strip->channelIndex()));
+            QCOMPARE(strip->nameLabel()->text(),
+                     keys ? QStringLiteral("Keys L")
+                          : MixerParamMap::channelName(strip->channelIndex()));
             QCOMPARE(strip->nameLink()->band()->isVisibleTo(strip), keys);
         }
     }
@@ -209,7 +210,8 @@ void TstNameLabels::mixTabsShowNamesAndColours()
     std::unique_ptr<GestureMenu> menu(GestureMenu::create(tab));
     QVERIFY(menu);
     menu->entry(NameActions::renameText())->trigger();
-    auto *editor = tab->findChild<NS_KXUtilities::CustomLineEdit *>(QStringLiteral("MixNameEditor"));
+    auto *editor =
+        tab->findChild<NS_KXUtilities::CustomLineEdit *>(QStringLiteral("MixNameEditor"));
     QVERIFY(editor);
     editor->setText(QStringLiteral("Bass"));
     emit editor->editingFinished();

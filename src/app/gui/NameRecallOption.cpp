@@ -16,7 +16,8 @@ constexpr QRect kCaptionArea(44, 506, 140, 20);
 } // namespace
 
 NameRecallOption::NameRecallOption(QWidget *page, ChannelNames *names)
-    : QObject(page), m_names(names),
+    : QObject(page),
+      m_names(names),
       m_toggle(new ToggleButtonController(page, kTogglePos,
                                           QStringLiteral(":/images/kx_btn_square.png"), true)),
       m_caption(new LabelController(page, kCaptionArea))

@@ -61,8 +61,8 @@ QString MeterNames::shownName(int slot) const
     const int key = keyOfSlot(slot);
     if (!m_names || key < 0 || m_names->book().name(key).isEmpty())
         return {};
-    const QString shown = NameFit::shown(QFontMetrics(font()), tagRect(slot).width() - 2,
-                                         m_names->book(), key);
+    const QString shown =
+        NameFit::shown(QFontMetrics(font()), tagRect(slot).width() - 2, m_names->book(), key);
     return shown == NameBook::deviceName(key) ? QString() : shown;
 }
 
@@ -102,8 +102,8 @@ void MeterNames::paintEvent(QPaintEvent *)
             painter.drawText(tag.adjusted(0, 0, 0, -kBandHeight), Qt::AlignCenter, name);
         }
         if (NamePalette::isColour(colour))
-            painter.fillRect(QRect(tag.left() + 6, tag.bottom() - kBandHeight + 1,
-                                   tag.width() - 12, kBandHeight),
+            painter.fillRect(QRect(tag.left() + 6, tag.bottom() - kBandHeight + 1, tag.width() - 12,
+                                   kBandHeight),
                              QColor::fromRgb(NamePalette::rgb(colour)));
     }
 }
