@@ -31,9 +31,8 @@ QString EffectChannelNames::title(const QString &base, const NameBook &book, int
     if (channel < 0 || !hasName(book, channel, linked))
         return base;
     const int first = linked ? (channel & ~1) : channel;
-    const QString named = linked
-        ? QStringLiteral("%1 (%2)").arg(selectorText(book, first, true),
-                                        MixerParamMap::pairName(first))
-        : book.readerName(NameBook::keyOfChannel(first));
+    const QString named = linked ? QStringLiteral("%1 (%2)").arg(selectorText(book, first, true),
+                                                                 MixerParamMap::pairName(first))
+                                 : book.readerName(NameBook::keyOfChannel(first));
     return QStringLiteral("%1 - %2").arg(base, named);
 }
