@@ -191,11 +191,17 @@ void TstNameLabels::mixTabsShowNamesAndColours()
     ToggleButtonController *tab = unit.tab(1);
     QCOMPARE(tab->text(), QStringLiteral("MIX 2"));
 
+    const QFont wide = tab->font();
     names->rename(NameBook::keyOfMix(1), QStringLiteral("Drums"));
     names->setColour(NameBook::keyOfMix(1), 1);
     QCOMPARE(tab->text(), QStringLiteral("Drums"));
+    QCOMPARE(tab->font(), wide);
     QCOMPARE(tab->accessibleName(), QStringLiteral("Drums (MIX 2)"));
     QCOMPARE(tab->toolTip(), QStringLiteral("Drums (MIX 2)"));
+    // Too wide for the tab's font, not for the narrower one.
+    names->rename(NameBook::keyOfMix(1), QStringLiteral("Drummer"));
+    QCOMPARE(tab->text(), QStringLiteral("Drummer"));
+    QVERIFY(tab->font() != wide);
     QVERIFY(unit.tabNames()->band(1)->isVisibleTo(&unit));
     QVERIFY(unit.tabNames()->band(0)->isHidden());
     QCOMPARE(unit.tab(0)->text(), QStringLiteral("MIX 1"));
@@ -203,6 +209,7 @@ void TstNameLabels::mixTabsShowNamesAndColours()
     // Too wide for the tab: the device's name, the reader name whole.
     names->rename(NameBook::keyOfMix(1), QStringLiteral("WWWWWWWWWWWW"));
     QCOMPARE(tab->text(), QStringLiteral("MIX 2"));
+    QCOMPARE(tab->font(), wide);
     QCOMPARE(tab->accessibleName(), QStringLiteral("WWWWWWWWWWWW (MIX 2)"));
 
     // Renaming over the tab from its menu.

@@ -1,5 +1,6 @@
 #include "mixer/MixTabNames.h"
 
+#include "app/SharedFonts.h"
 #include "controls/ControlAccessibility.h"
 #include "controls/CustomLineEdit.h"
 #include "controls/InlineEditor.h"
@@ -77,8 +78,14 @@ void MixTabNames::refresh(int mix)
         return;
     const int key = NameBook::keyOfMix(mix);
     const NameBook &book = m_names->book();
-    tab->setText(
-        NameFit::shown(QFontMetrics(tab->font()), tab->width() - 2 * kCaptionMargin, book, key));
+    // The tab's wide caption font where the name fits it, else the panel's
+    // narrower one; the device's name where neither takes it.
+    const int width = tab->width() - 2 * kCaptionMargin;
+    const QString wide = NameFit::shown(QFontMetrics(SharedFonts::expanded8()), width, book, key);
+    const QString narrow = NameFit::shown(QFontMetrics(SharedFonts::regular8()), width, book, key);
+    const bool useNarrow = wide != book.displayName(key) && narrow == book.displayName(key);
+    tab->setFont(useNarrow ? SharedFonts::regular8() : SharedFonts::expanded8());
+    tab->setText(useNarrow ? narrow : wide);
     const bool named = !book.name(key).isEmpty();
     tab->setToolTip(named ? book.readerName(key) : QString());
     tab->setAccessibleName(named ? book.readerName(key) : tr("Mix %1").arg(mix + 1));

@@ -9,9 +9,10 @@ class ToggleButtonController;
 
 // The user's names and colours of the four mixes on their tabs: the tab's
 // caption (the device's "MIX n" without a name or where the name does not
-// fit), tooltip and reader name ("Drummer (MIX 2)"), a colour band along
-// the tab's foot, and the right-click menu that renames (in place over the
-// tab), colours and resets the mix.
+// fit; in the panel's narrower font where only that takes it), tooltip and
+// reader name ("Drummer (MIX 2)"), a colour band along the tab's foot, and
+// the right-click menu that renames (in place over the tab), colours and
+// resets the mix.
 class MixTabNames : public QObject
 {
     Q_OBJECT
