@@ -148,6 +148,7 @@ void LabelController::slotEditingFinished()
     if (m_focusReturn)
         m_focusReturn->setFocus(Qt::OtherFocusReason);
     m_editor->hide();
+    emit edited(m_text);
 }
 
 NS_KXUtilities::CustomLineEdit *LabelController::editor() const

@@ -51,6 +51,10 @@ public:
 public slots:
     void slotEditingFinished();
 
+signals:
+    // The in-place editor closed with this text (now the label's).
+    void edited(const QString &text);
+
 protected:
     void paintControl(QPainter *painter) override;
     void onParameterChanged(ParamChangeEvent *event) override;

@@ -16,6 +16,7 @@
 #include "effects/EffectHost.h"
 #include "effects/EffectPlugin.h"
 #include "effects/EffectPluginLoader.h"
+#include "mixer/ChannelNames.h"
 #include "scenes/SceneMemory.h"
 
 #include <QDragEnterEvent>
@@ -112,6 +113,7 @@ private slots:
     void foreignPresetIsRefused();
     void switchingBackReselectsLastPreset();
     void channelSelectorFollowsLayoutAndLinks();
+    void channelSelectorAndTitleShowNames();
     void reverbTypeSwitchesPanel_data();
     void reverbTypeSwitchesPanel();
     void dropsAcceptOnlyPresetFiles_data();
@@ -460,6 +462,32 @@ void TestEffectWindow::channelSelectorFollowsLayoutAndLinks()
     QCOMPARE(view(window)->property("target").toInt(), fx.manager()->effectUnitIndex(4));
     QVERIFY(fx.module(4)->editButton()->isChecked());
     QVERIFY(!fx.module(0)->editButton()->isChecked());
+}
+
+void TestEffectWindow::channelSelectorAndTitleShowNames()
+{
+    Effects fx;
+    for (int slot : {1, 4, 5})
+        fx.switchOn(slot);
+    fx.link(4);
+    EffectWindow *window = openChannelWindow(fx, 0);
+    QVERIFY(window);
+    ChannelNames *names = fx.setup()->channelNames();
+    names->rename(0, QStringLiteral("Kick"));
+    names->rename(5, QStringLiteral("Keys R"));
+    ComboBoxController *channels = window->channelSelector();
+    QStringList texts;
+    for (int i = 0; i < channels->count(); ++i)
+        texts.append(channels->itemText(i));
+    QCOMPARE(texts, (QStringList{"Kick", "ANLG 2", "ANLG 5/Keys R"}));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tonal Focus Blend Ch.Strip - Kick (ANLG 1)"));
+
+    window->selected_chCombo(2);
+    QCOMPARE(window->windowTitle(),
+             QStringLiteral("Tonal Focus Blend Ch.Strip - ANLG 5/Keys R (ANLG 5/6)"));
+    names->resetName(5);
+    QCOMPARE(channels->itemText(2), QStringLiteral("ANLG 5/6"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Tonal Focus Blend Ch.Strip"));
 }
 
 void TestEffectWindow::reverbTypeSwitchesPanel_data()

@@ -6,11 +6,14 @@
 
 #include "RemoteDeviceFixture.h"
 
+#include "mixer/ChannelNames.h"
+#include "mixer/MixerParamMap.h"
 #include "remote/OscClientLimits.h"
 #include "remote/OscCodec.h"
 #include "remote/OscRemoteServer.h"
 #include "remote/RemoteAccess.h"
 #include "remote/RemoteHub.h"
+#include "remote/RemoteNames.h"
 
 #include <QFileInfo>
 #include <QNetworkDatagram>
@@ -227,6 +230,11 @@ private slots:
     void subscriberEndsWithTheDevicesValues_data();
     void subscriberEndsWithTheDevicesValues();
     void silencedBySoloIsAValueOfItsOwn();
+    void namesAreAddresses_data();
+    void namesAreAddresses();
+    void namesAreSetAndReported_data();
+    void namesAreSetAndReported();
+    void subscribersHearRenames();
 
 private:
     void startServer(bool network);
@@ -886,5 +894,129 @@ void TstOscServer::silencedBySoloIsAValueOfItsOwn()
     QCOMPARE(deviceValue(QStringLiteral("/mix/1/input/ANLG3/mute")), 0);
     QVERIFY(!dump.received(QStringLiteral("ANLG3/silenced"), 300));
 }
+void TstOscServer::namesAreAddresses_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("id");      // the parameter the write reaches; 0: none
+    QTest::addColumn<int>("channel"); // its parameter channel
+
+    // ANLG 1 is "Kick", ANLG 2 and ANLG 3 both "Twin", MIX 2 "Drummer",
+    // ANLG 4 "ANLG1" (a device key wins over a name).
+    QTest::newRow("input by name") << "/mix/1/input/Kick/fader" << 16 << 0;
+    QTest::newRow("input by name, other mix") << "/mix/2/input/Kick/fader" << 17 << 0;
+    QTest::newRow("mix by name") << "/mix/Drummer/input/Kick/fader" << 17 << 0;
+    QTest::newRow("mix by name, its master") << "/mix/Drummer/master" << 49 << 0;
+    QTest::newRow("device key beside the name") << "/mix/1/input/ANLG1/fader" << 16 << 0;
+    QTest::newRow("send by name") << "/input/Kick/send" << 20 << 0;
+    QTest::newRow("a name two share") << "/mix/1/input/Twin/fader" << 0 << 0;
+    QTest::newRow("case matters") << "/mix/1/input/kick/fader" << 0 << 0;
+    QTest::newRow("a mix name is no input") << "/mix/1/input/Drummer/fader" << 0 << 0;
+}
+
+void TstOscServer::namesAreAddresses()
+{
+    QFETCH(QString, path);
+    QFETCH(int, id);
+    QFETCH(int, channel);
+
+    ChannelNames *names = m_device->setup->channelNames();
+    QVERIFY(names->rename(0, QStringLiteral("Kick")).isEmpty());
+    QVERIFY(names->rename(1, QStringLiteral("Twin")).isEmpty());
+    QVERIFY(names->rename(2, QStringLiteral("Twin")).isEmpty());
+    QVERIFY(names->rename(3, QStringLiteral("ANLG1")).isEmpty());
+    QVERIFY(names->rename(NameBook::keyOfMix(1), QStringLiteral("Drummer")).isEmpty());
+    if (id)
+        m_device->set(quint16(id), quint16(channel), 10);
+    OscClient *c = client();
+    c->send(path, {20});
+    if (!id) {
+        const auto answer = c->next();
+        QVERIFY(answer);
+        QCOMPARE(answer->path, QStringLiteral("/error"));
+        QVERIFY2(answer->arguments.value(0).toString().startsWith(QLatin1String("unknown address")),
+                 qPrintable(answer->arguments.value(0).toString()));
+        return;
+    }
+    QTRY_COMPARE(m_device->get(quint16(id), quint16(channel)), 20);
+    // ANLG 4 named "ANLG1" was not written.
+    QVERIFY(m_device->get(16, MixerParamMap::paramChannel(3)) != 20);
+}
+
+void TstOscServer::namesAreSetAndReported_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QVariantList>("arguments");
+    QTest::addColumn<QString>("replyPath");
+    QTest::addColumn<QString>("reply"); // the first argument of the reply
+    QTest::addColumn<QString>("kept");  // ANLG 1's name afterwards ("Kick" before)
+
+    const QString name = QStringLiteral("/input/ANLG1/name");
+    QTest::newRow("report") << name << QVariantList{} << name << "Kick"
+                            << "Kick";
+    QTest::newRow("report by name") << "/input/Kick/name" << QVariantList{} << name << "Kick"
+                                    << "Kick";
+    QTest::newRow("set") << name << QVariantList{QStringLiteral(" Bass Drum ")} << name
+                         << "Bass Drum"
+                         << "Bass Drum";
+    QTest::newRow("set empty: the device's name") << name << QVariantList{QString()} << name << ""
+                                                  << "";
+    QTest::newRow("too long") << name << QVariantList{QStringLiteral("ABCDEFGHIJKLM")} << "/error"
+                              << "A name has at most 12 characters.: " + name << "Kick";
+    QTest::newRow("only spaces") << name << QVariantList{QStringLiteral("   ")} << "/error"
+                                 << "A name cannot be only spaces.: " + name << "Kick";
+    QTest::newRow("control character")
+        << name << QVariantList{QStringLiteral("Ki\nck")} << "/error"
+        << "A name cannot contain control characters.: " + name << "Kick";
+    QTest::newRow("a number") << name << QVariantList{5} << "/error"
+                              << "bad value: " + name << "Kick";
+    QTest::newRow("two arguments")
+        << name << QVariantList{QStringLiteral("A"), QStringLiteral("B")} << "/error"
+        << "too many arguments: " + name << "Kick";
+    QTest::newRow("mix name") << "/mix/2/name" << QVariantList{QStringLiteral("Drummer")}
+                              << "/mix/2/name"
+                              << "Drummer"
+                              << "Kick";
+    QTest::newRow("DAW name") << "/daw/name" << QVariantList{} << "/daw/name"
+                              << ""
+                              << "Kick";
+    QTest::newRow("no such channel") << "/input/ANLG9/name" << QVariantList{} << "/error"
+                                     << "unknown address: /input/ANLG9/name"
+                                     << "Kick";
+}
+
+void TstOscServer::namesAreSetAndReported()
+{
+    QFETCH(QString, path);
+    QFETCH(QVariantList, arguments);
+    QFETCH(QString, replyPath);
+    QFETCH(QString, reply);
+    QFETCH(QString, kept);
+
+    ChannelNames *names = m_device->setup->channelNames();
+    QVERIFY(names->rename(0, QStringLiteral("Kick")).isEmpty());
+    OscClient *c = client();
+    c->send(path, arguments);
+    const auto answer = c->next();
+    QVERIFY(answer);
+    QCOMPARE(answer->path, replyPath);
+    QCOMPARE(answer->arguments.value(0).toString(), reply);
+    if (replyPath != QLatin1String("/error"))
+        QCOMPARE(answer->arguments.value(1).toString(),
+                 NameBook::deviceName(RemoteNames::keyOfNameAddress(replyPath)));
+    QCOMPARE(names->book().name(0), kept);
+}
+
+void TstOscServer::subscribersHearRenames()
+{
+    OscClient *c = client();
+    c->send(QStringLiteral("/subscribe"));
+    QVERIFY(c->next());
+    m_device->setup->channelNames()->rename(NameBook::keyOfMix(0), QStringLiteral("Front"));
+    const auto answer = c->next();
+    QVERIFY(answer);
+    QCOMPARE(answer->path, QStringLiteral("/mix/1/name"));
+    QCOMPARE(answer->arguments, (QVariantList{QStringLiteral("Front"), QStringLiteral("MIX 1")}));
+}
+
 QTEST_GUILESS_MAIN(TstOscServer)
 #include "tst_oscserver.moc"

@@ -6,6 +6,7 @@
 
 #include "RemoteDeviceFixture.h"
 
+#include "mixer/ChannelNames.h"
 #include "remote/RemoteAccess.h"
 #include "remote/RemoteHub.h"
 #include "remote/WebRemoteServer.h"
@@ -89,6 +90,7 @@ private slots:
     void halfSentHeadsAreBoundedAndTimedOut();
     void connectionsStayUnderTheDescriptorLimit();
     void webSocketFollowsAndWrites();
+    void pageHearsNamesAndColours();
     void webSocketAdmission_data();
     void webSocketAdmission();
     void wrongTokensAreLimited();
@@ -368,6 +370,39 @@ void TstWebRemote::webSocketFollowsAndWrites()
     socket->sendTextMessage(QStringLiteral("not json"));
     QCOMPARE(nextJson(inbox, QStringLiteral("error")).value(QStringLiteral("reason")).toString(),
              QStringLiteral("malformed message"));
+}
+
+void TstWebRemote::pageHearsNamesAndColours()
+{
+    ChannelNames *names = m_device->setup->channelNames();
+    names->rename(0, QStringLiteral("Kick"));
+    names->setColour(0, 0);
+    names->rename(NameBook::keyOfMix(1), QStringLiteral("Drummer"));
+    QList<QJsonObject> inbox;
+    openSocket(m_access->token(), QByteArray(), inbox);
+    const QJsonObject state = nextJson(inbox, QStringLiteral("state"));
+    const QJsonArray inputs = state.value(QStringLiteral("inputs")).toArray();
+    QCOMPARE(inputs.at(0).toObject(),
+             (QJsonObject{{"key", "ANLG1"},
+                          {"name", "Kick"},
+                          {"reader", "Kick (ANLG 1)"},
+                          {"colour", "#e05a4f"}}));
+    QCOMPARE(
+        inputs.at(1).toObject(),
+        (QJsonObject{{"key", "ANLG2"}, {"name", "ANLG 2"}, {"reader", "ANLG 2"}, {"colour", ""}}));
+    const QJsonArray mixes = state.value(QStringLiteral("mixes")).toArray();
+    QCOMPARE(mixes.size(), 4);
+    QCOMPARE(mixes.at(1).toObject().value(QStringLiteral("reader")).toString(),
+             QStringLiteral("Drummer (MIX 2)"));
+    QCOMPARE(state.value(QStringLiteral("daw")).toObject().value(QStringLiteral("name")).toString(),
+             QStringLiteral("DAW"));
+
+    // A rename reaches the page as a new layout.
+    names->rename(NameBook::kDawKey, QStringLiteral("Playback"));
+    const QJsonObject layout = nextJson(inbox, QStringLiteral("layout"));
+    QCOMPARE(
+        layout.value(QStringLiteral("daw")).toObject().value(QStringLiteral("name")).toString(),
+        QStringLiteral("Playback"));
 }
 
 void TstWebRemote::webSocketAdmission_data()

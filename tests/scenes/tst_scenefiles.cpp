@@ -246,17 +246,19 @@ void TstSceneFiles::writtenFileHasTheElementOrderAndIsWellFormed()
     QXmlStreamReader reader(content);
     QVERIFY(reader.readNextStartElement());
     QCOMPARE(reader.name(), QLatin1String("KX460File"));
-    const QStringList scene = {QStringLiteral("SceneData/Scene"),
-                               QStringLiteral("SceneData/Scene/MuteStatus"),
-                               QStringLiteral("SceneData/Scene/FxInsPosStatus"),
-                               QStringLiteral("SceneData/Scene/ChFxTypeStatus")};
+    const QStringList scene = {
+        QStringLiteral("SceneData/Scene"), QStringLiteral("SceneData/Scene/MuteStatus"),
+        QStringLiteral("SceneData/Scene/FxInsPosStatus"),
+        QStringLiteral("SceneData/Scene/ChFxTypeStatus"), QStringLiteral("SceneData/Scene/Names")};
     QStringList expected = {QStringLiteral("Header"), QStringLiteral("Version"),
                             QStringLiteral("SceneData")};
     expected += scene + scene + scene;
-    expected +=
-        {QStringLiteral("CurrentScene"), QStringLiteral("CurrentData"),
-         QStringLiteral("CurrentData/MuteStatus"), QStringLiteral("CurrentData/FxInsPosStatus"),
-         QStringLiteral("CurrentData/ChFxTypeStatus")};
+    expected += {QStringLiteral("CurrentScene"),
+                 QStringLiteral("CurrentData"),
+                 QStringLiteral("CurrentData/MuteStatus"),
+                 QStringLiteral("CurrentData/FxInsPosStatus"),
+                 QStringLiteral("CurrentData/ChFxTypeStatus"),
+                 QStringLiteral("CurrentData/Names")};
     QCOMPARE(elementPaths(reader), expected);
     QVERIFY(!reader.hasError());
 
@@ -983,7 +985,7 @@ void TstSceneFiles::settingsElementRoundTrip()
     }
     QCOMPARE(top,
              QStringList({"Dev/SceneData", "Dev/CurrentScene", "Dev/CurrentData", "Dev/View",
-                          "Dev/OrbZ", "Dev/MouseControl", "Dev/Layout", "Dev/FX0"}));
+                          "Dev/OrbZ", "Dev/MouseControl", "Dev/Layout", "Dev/FX0", "Dev/Names"}));
     QVERIFY(content.contains("<View mode=\"2\" outCh=\"3\"/>"));
     QVERIFY(content.contains("<OrbZ x=\"30\" y=\"40\"/>"));
     QVERIFY(content.contains("<MouseControl Knob=\"1\" Slider=\"2\"/>"));

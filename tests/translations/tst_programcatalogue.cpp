@@ -58,6 +58,15 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("solo-silenced mute") << "ChStripBase"
                                         << "silenced by solo"
                                         << "ソロによりミュート中";
+    QTest::newRow("refused name") << "NameRules"
+                                  << "A name has at most %1 characters."
+                                  << "名前は%1文字までです。";
+    QTest::newRow("name menu") << "NameActions"
+                               << "Reset name"
+                               << "名前をリセット";
+    QTest::newRow("recall names option") << "NameRecallOption"
+                                         << "Recall names with scenes"
+                                         << "シーンと共に名前を呼び出す";
     QTest::newRow("view switch") << "AreaManager"
                                  << "Setup view"
                                  << "セットアップビュー";

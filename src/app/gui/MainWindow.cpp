@@ -18,6 +18,7 @@
 #include "device/CustomEventTypes.h"
 #include "device/DriverLoader.h"
 #include "device/LogCategories.h"
+#include "mixer/ChannelNames.h"
 #include "platform/RuntimeDir.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SettingsDocument.h"
@@ -90,13 +91,17 @@ void MainWindow::construct(SetupData::DriverFactory factory)
     m_settingsSaveTimer->setSingleShot(true);
     m_settingsSaveTimer->setInterval(kSettingsSaveDelayMs);
     connect(m_settingsSaveTimer, &QTimer::timeout, this, &MainWindow::saveScheduledSettings);
-    if (SceneMemory *scenes = m_areaManager->setupData()->sceneMemory()) {
-        connect(scenes, &SceneMemory::scenesChanged, this, [this] {
-            // Measured from the first change: a stream of renames still saves.
-            if (!m_settingsSaveTimer->isActive())
-                m_settingsSaveTimer->start();
-        });
-    }
+    const auto scheduleSave = [this] {
+        // Measured from the first change: a stream of renames still saves.
+        if (!m_settingsSaveTimer->isActive())
+            m_settingsSaveTimer->start();
+    };
+    if (SceneMemory *scenes = m_areaManager->setupData()->sceneMemory())
+        connect(scenes, &SceneMemory::scenesChanged, this, scheduleSave);
+    // The channel and mix names are kept in the settings file too.
+    ChannelNames *names = m_areaManager->setupData()->channelNames();
+    connect(names, &ChannelNames::changed, this, scheduleSave);
+    connect(names, &ChannelNames::recallWithScenesChanged, this, scheduleSave);
     m_sceneNameReceiver = new SceneNameReceiver(this);
     connect(m_sceneNameReceiver, &SceneNameReceiver::loadScene, this, &MainWindow::slotLoadScene);
 

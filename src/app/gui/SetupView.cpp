@@ -6,6 +6,7 @@
 #include "app/IgnoreMouseWidget.h"
 #include "app/KnobBlocker.h"
 #include "app/MyMessageBox.h"
+#include "app/NameRecallOption.h"
 #include "app/SceneFileDrop.h"
 #include "app/SharedFonts.h"
 #include "app/ZoomSelector.h"
@@ -125,6 +126,7 @@ SetupView::SetupView(QWidget *parent, SetupData *setupData) : BaseArea(parent, s
     createLists();
     createNameLabels();
     createOutputLevelRows();
+    new NameRecallOption(this, setupData->channelNames());
 
     // The mouse-mode lists show the editor's own settings; they are not bound,
     // so selecting here writes nothing.

@@ -7,10 +7,12 @@
 #include "effects/EffectEditorHost.h"
 #include "effects/EffectManager.h"
 #include "effects/MasterEffectManager.h"
+#include "mixer/ChannelNames.h"
 #include "mixer/ParamId.h"
 #include "scenes/SceneMemory.h"
 
-SetupData::SetupData(DriverFactory factory, QObject *parent) : QObject(parent)
+SetupData::SetupData(DriverFactory factory, QObject *parent)
+    : QObject(parent), m_channelNames(std::make_unique<ChannelNames>())
 {
     createDriverObjects(factory);
 }

@@ -21,6 +21,7 @@ class MuteSolo;
 class EffectManager;
 class MasterEffectManager;
 class SceneMemory;
+class ChannelNames;
 class EffectEditorHost;
 
 // The one shared setup state: it holds the driver interfaces, owns the
@@ -58,6 +59,8 @@ public:
     EffectManager *effectManager() const { return m_effectManager.get(); }
     MasterEffectManager *masterEffectManager() const { return m_masterEffectManager.get(); }
     SceneMemory *sceneMemory() const { return m_sceneMemory.get(); }
+    // The user's channel and mix names (owned; there with or without a driver).
+    ChannelNames *channelNames() const { return m_channelNames.get(); }
     // The widget side the effect assignments open their editors on (owned;
     // null until installed: then no editor window can be opened).
     void setEffectEditorHost(std::unique_ptr<EffectEditorHost> host);
@@ -189,6 +192,7 @@ private:
     // logic, effect assignment, master effect assignment, scene memory) go
     // first, then the two interfaces they use, then the editor host.
     std::unique_ptr<EffectEditorHost> m_effectEditorHost;
+    std::unique_ptr<ChannelNames> m_channelNames;
     DriverRef<kxdriver::IMemoryApi> m_memoryApi;
     DriverRef<kxdriver::IDeviceApi> m_deviceApi;
     std::unique_ptr<SceneMemory> m_sceneMemory;

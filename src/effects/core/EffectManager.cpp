@@ -6,6 +6,7 @@
 #include "device/SetupData.h"
 #include "effects/EffectEditorHost.h"
 #include "effects/EffectUnitCopy.h"
+#include "mixer/ChannelNames.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 
@@ -424,7 +425,7 @@ void EffectManager::reportLostEffects()
     QStringList lost;
     for (int ch = 0; ch < MixerParamMap::kInputChannels; ++ch) {
         if (m_hadEffect[ch] && !hasEffect(ch))
-            lost.append(MixerParamMap::channelName(ch));
+            lost.append(m_setupData->channelNames()->book().readerName(NameBook::keyOfChannel(ch)));
     }
     rememberEffects();
     // Only the double rates have the smaller pool; elsewhere a unit that went

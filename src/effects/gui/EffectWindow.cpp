@@ -13,6 +13,7 @@
 #include "device/IDeviceApi.h"
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
+#include "effects/EffectChannelNames.h"
 #include "effects/EffectHost.h"
 #include "effects/EffectManager.h"
 #include "effects/EffectPlugin.h"
@@ -25,6 +26,7 @@
 #include "effects/PresetFile.h"
 #include "effects/PresetListing.h"
 #include "effects/PresetSelector.h"
+#include "mixer/ChannelNames.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
 #include "mixer/StripMenuLook.h"
@@ -151,6 +153,8 @@ EffectWindow::EffectWindow(SetupData *setupData, kxdriver::IMemoryApi *driver, i
 
     if (m_setupData) {
         connect(m_setupData, &SetupData::digitalLayoutChanged, this,
+                &EffectWindow::slotDigitalLayoutChanged);
+        connect(m_setupData->channelNames(), &ChannelNames::changed, this,
                 &EffectWindow::slotDigitalLayoutChanged);
         connect(m_setupData, &SetupData::samplingFrequencyChanged, this,
                 qOverload<int>(&EffectWindow::samplingFrequencyChanged));
@@ -408,11 +412,14 @@ void EffectWindow::slotDigitalLayoutChanged()
             break;
         if (m_setupData->chFxType(ch) != m_effectType || !manager || !manager->hasEffect(ch))
             continue;
+        const NameBook &names = m_setupData->channelNames()->book();
         if (m_setupData->isLinked(ch)) {
             if ((ch & 1) == 0)
-                m_channelSelector->addItem(MixerParamMap::pairName(ch), false, ch);
+                m_channelSelector->addItem(EffectChannelNames::selectorText(names, ch, true), false,
+                                           ch);
         } else {
-            m_channelSelector->addItem(MixerParamMap::channelName(ch), false, ch);
+            m_channelSelector->addItem(EffectChannelNames::selectorText(names, ch, false), false,
+                                       ch);
         }
         if (ch == m_currentChannel && m_channelSelector->count() > 0) {
             m_channelSelector->setCurrentIndex(m_channelSelector->count() - 1, false);
@@ -420,6 +427,9 @@ void EffectWindow::slotDigitalLayoutChanged()
         }
     }
     m_channelSelector->update();
+    setWindowTitle(EffectChannelNames::title(
+        QStringLiteral("Tonal Focus Blend Ch.Strip"), m_setupData->channelNames()->book(),
+        found ? m_currentChannel : -1, m_setupData->isLinked(m_currentChannel)));
     if (!found && previous != -1)
         emit closed(previous, 1, m_effectType);
 }

@@ -17,6 +17,7 @@
 #include "effects/EffectModule.h"
 #include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
+#include "mixer/NameLabelLink.h"
 #include "mixer/P48VModule.h"
 #include "mixer/ParamId.h"
 #include "mixer/SendModule.h"
@@ -165,6 +166,7 @@ void ChStrip::slotDigitalLayoutChanged()
     m_effectModule->remap();
     showInputIcon();
     nameLabel()->setText(MixerParamMap::channelName(channelIndex()));
+    nameLink()->refresh();
     nameLabel()->update();
     nameInsertPointMenu();
     slotUpdateReverbSend();

@@ -15,6 +15,7 @@
 #include "device/SetupData.h"
 #include "mixer/GestureMenu.h"
 #include "mixer/MixerParamMap.h"
+#include "mixer/NameLabelLink.h"
 #include "mixer/ParamId.h"
 #include "mixer/SendModule.h"
 
@@ -122,6 +123,7 @@ void ChStripBase::build()
     m_nameLabel->setTextColour(kNameText);
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setText(MixerParamMap::channelName(channelIndex()));
+    m_nameLink = new NameLabelLink(this);
 
     bindMixControls(0);
     if (m_sendModule && showsChannel())

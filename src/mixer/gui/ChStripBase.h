@@ -6,6 +6,7 @@ class DialController;
 class FaderController;
 class IgnoreMouseWidget;
 class LabelController;
+class NameLabelLink;
 class SendModule;
 class SimpleToggleButtonController;
 class TextSliderController;
@@ -47,6 +48,8 @@ public:
     FaderController *fader() const { return m_fader; }
     TextSliderController *faderField() const { return m_faderField; }
     LabelController *nameLabel() const { return m_nameLabel; }
+    // The user's name and colour on the name label.
+    NameLabelLink *nameLink() const { return m_nameLink; }
 
     // Binds mute, solo, pan knob and field, fader and field to base + mix on
     // the strip's parameter channel; a strip without a channel is unbound.
@@ -89,4 +92,5 @@ private:
     FaderController *m_fader = nullptr;
     TextSliderController *m_faderField = nullptr;
     LabelController *m_nameLabel = nullptr;
+    NameLabelLink *m_nameLink = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "controls/SkinPixmaps.h"
 #include "device/SetupData.h"
 #include "mixer/MeterController.h"
+#include "mixer/MeterNames.h"
 #include "mixer/MixerParamMap.h"
 
 #include <QPainter>
@@ -83,6 +84,7 @@ MeterArea::MeterArea(QWidget *parent, SetupData *setupData)
         connect(setupData, &SetupData::digitalLayoutChanged, this,
                 &MeterArea::slotDigitalLayoutChanged);
     slotDigitalLayoutChanged();
+    new MeterNames(this, setupData ? setupData->channelNames() : nullptr);
 }
 
 MeterController *MeterArea::meter(int index) const

@@ -6,6 +6,7 @@
 #include "app/SharedFonts.h"
 #include "controls/ToggleButtonController.h"
 #include "device/SetupData.h"
+#include "mixer/MixTabNames.h"
 #include "mixer/OutputTabGroup.h"
 #include "mixer/TabPage.h"
 
@@ -45,6 +46,10 @@ OutputUnit::OutputUnit(QWidget *parent, SetupData *setupData)
         m_tabGroup->addButton(tab);
     }
     m_tabGroup->selectIndex(0);
+    QList<ToggleButtonController *> tabs;
+    for (int i = 0; i < kTabs; ++i)
+        tabs << tab(i);
+    m_tabNames = new MixTabNames(tabs, m_setupData ? m_setupData->channelNames() : nullptr);
 
     void (OutputUnit::*const select[kTabs])() = {&OutputUnit::selectOut1, &OutputUnit::selectOut2,
                                                  &OutputUnit::selectOut3, &OutputUnit::selectOut4};

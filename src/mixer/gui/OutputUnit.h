@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class MixTabNames;
 class OutputTabGroup;
 class SetupData;
 class ToggleButtonController;
@@ -26,6 +27,7 @@ public:
     ToggleButtonController *tab(int index) const;
     // The frame while it exists, else null.
     TabPage *tabPage() const { return m_tabPage; }
+    MixTabNames *tabNames() const { return m_tabNames; }
     bool isDragging() const { return m_dragging; }
 
 public slots:
@@ -48,6 +50,7 @@ private:
     void copyMix(int from, int to);
 
     OutputTabGroup *m_tabGroup;
+    MixTabNames *m_tabNames = nullptr;
     QPointer<TabPage> m_tabPage;
     QPoint m_pressPos;
     bool m_dragging = false;

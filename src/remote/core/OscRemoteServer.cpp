@@ -1,9 +1,11 @@
 #include "remote/OscRemoteServer.h"
 
+#include "mixer/ChannelNames.h"
 #include "remote/OscUnixSocket.h"
 #include "remote/RateLimiter.h"
 #include "remote/RemoteAccess.h"
 #include "remote/RemoteHub.h"
+#include "remote/RemoteNames.h"
 
 #include <algorithm>
 #include <climits>
@@ -57,6 +59,8 @@ OscRemoteServer::OscRemoteServer(RemoteHub *hub, RemoteAccess *access, QObject *
     connect(&m_poll, &QTimer::timeout, this, &OscRemoteServer::readPending);
     connect(&m_expiry, &QTimer::timeout, this, &OscRemoteServer::expireSubscriptions);
     connect(m_hub, &RemoteHub::valueChanged, this, &OscRemoteServer::broadcast);
+    if (ChannelNames *names = m_hub->channelNames())
+        connect(names, &ChannelNames::changed, this, &OscRemoteServer::broadcastName);
     setSubscriptionLifetime(kSubscriptionLifetimeMs);
 }
 
@@ -205,7 +209,9 @@ void OscRemoteServer::handle(const char *data, qint64 size, const Endpoint &send
 
 void OscRemoteServer::handleMessage(OscCodec::Message &message, const Endpoint &sender)
 {
-    const QString &path = message.path;
+    RemoteNames names(m_hub->channelNames());
+    // A user's name stands for its channel or mix in every address.
+    const QString path = names.resolve(message.path);
     const QVariantList &args = message.arguments;
     if (path == QLatin1String("/auth")) {
         if (!args.isEmpty())
@@ -230,12 +236,16 @@ void OscRemoteServer::handleMessage(OscCodec::Message &message, const Endpoint &
                       path);
             return;
         }
-        const QString address = args.first().toString();
+        const QString address = names.resolve(args.first().toString());
         const int index = m_hub->book().find(address);
         if (index < 0)
             sendError(sender, QStringLiteral("unknown address"), address);
         else
             reply({valueMessage(index)}, sender);
+        return;
+    }
+    if (const int key = RemoteNames::keyOfNameAddress(path); key >= 0) {
+        handleName(names, key, args, sender);
         return;
     }
     const int index = m_hub->book().find(path);
@@ -251,6 +261,25 @@ void OscRemoteServer::handleMessage(OscCodec::Message &message, const Endpoint &
         reply({valueMessage(index)}, sender);
     else
         handleWrite(index, args.first(), sender);
+}
+
+void OscRemoteServer::handleName(RemoteNames &names, int key, const QVariantList &args,
+                                 const Endpoint &sender)
+{
+    const QString address = RemoteNames::nameAddress(key);
+    if (args.size() > 1) {
+        sendError(sender, QStringLiteral("too many arguments"), address);
+        return;
+    }
+    if (!args.isEmpty()) {
+        // The name as kept goes back in reply; subscribers hear of the
+        // change through broadcastName.
+        if (const QString refused = names.rename(key, args.first()); !refused.isEmpty()) {
+            sendError(sender, refused, address);
+            return;
+        }
+    }
+    reply({names.nameMessage(key)}, sender);
 }
 
 void OscRemoteServer::handleWrite(int index, const QVariant &value, const Endpoint &sender)
@@ -434,6 +463,20 @@ void OscRemoteServer::send(const QByteArray &bytes, const Endpoint &to)
         m_unix->send(bytes, to.path);
     else
         m_socket.writeDatagram(bytes, to.host, to.port);
+}
+
+void OscRemoteServer::broadcastName(int key)
+{
+    if (m_subscribers.isEmpty())
+        return;
+    const RemoteNames names(m_hub->channelNames());
+    for (int k = 0; k < NameBook::kKeyCount; ++k) {
+        if (key != ChannelNames::kAllKeys && k != key)
+            continue;
+        const QByteArray bytes = names.nameMessage(k);
+        for (const Subscription &subscriber : std::as_const(m_subscribers))
+            send(bytes, subscriber.target);
+    }
 }
 
 void OscRemoteServer::broadcast(int index)

@@ -12,6 +12,7 @@
 class OscUnixSocket;
 class RemoteAccess;
 class RemoteHub;
+class RemoteNames;
 
 // The remote service's OSC side: UDP, and a Unix datagram socket in the
 // private runtime folder for this user's own programs (see RemoteAccess).
@@ -97,6 +98,7 @@ private:
     void handleSubscribe(const OscCodec::Message &message, const Endpoint &sender, bool subscribe);
     void handleDump(const OscCodec::Message &message, const Endpoint &sender);
     void handleWrite(int index, const QVariant &value, const Endpoint &sender);
+    void handleName(RemoteNames &names, int key, const QVariantList &args, const Endpoint &sender);
     void expireSubscriptions();
     QByteArray valueMessage(int index) const;
     void sendError(const Endpoint &to, const QString &reason, const QString &address = QString());
@@ -104,6 +106,8 @@ private:
     void reply(const QList<QByteArray> &messages, const Endpoint &to);
     void send(const QByteArray &bytes, const Endpoint &to);
     void broadcast(int index);
+    // A name's report to every subscriber; every name for ChannelNames::kAllKeys.
+    void broadcastName(int key);
     static QString clientKey(const Endpoint &endpoint);
     static QString hostKey(const Endpoint &endpoint);
 

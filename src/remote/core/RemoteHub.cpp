@@ -74,6 +74,11 @@ void RemoteHub::readAll()
     }
 }
 
+ChannelNames *RemoteHub::channelNames() const
+{
+    return m_setup ? m_setup->channelNames() : nullptr;
+}
+
 RemoteHub::Value RemoteHub::value(int index) const
 {
     if (index < 0 || index >= m_book.size())

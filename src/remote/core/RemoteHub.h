@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class ChannelNames;
 class RemoteObserver;
 class SetupData;
 
@@ -43,6 +44,8 @@ public:
     ~RemoteHub() override;
 
     const RemoteAddressBook &book() const { return m_book; }
+    // The user's channel and mix names; null without a setup.
+    ChannelNames *channelNames() const;
     Value value(int index) const;
 
     // Writes a client's value (as clients read it, clamped to the parameter's

@@ -1,6 +1,7 @@
 #include "remote/WebRemoteServer.h"
 
-#include "mixer/MixerParamMap.h"
+#include "mixer/ChannelNames.h"
+#include "mixer/NamePalette.h"
 #include "remote/HttpRequestHead.h"
 #include "remote/RemoteAccess.h"
 #include "remote/RemoteHub.h"
@@ -46,14 +47,38 @@ const QList<QPair<QByteArray, QByteArray>> kPageFields = {
      "frame-ancestors 'none'"},
 };
 
+// A channel's or mix's label for the page: the name it shows, what readers
+// say ("Kick (ANLG 1)") and its colour ("#rrggbb", empty for none).
+QJsonObject labelJson(const RemoteHub &hub, int key)
+{
+    const ChannelNames *names = hub.channelNames();
+    const NameBook book = names ? names->book() : NameBook();
+    const int colour = book.colour(key);
+    return {{QStringLiteral("name"), book.displayName(key)},
+            {QStringLiteral("reader"), book.readerName(key)},
+            {QStringLiteral("colour"),
+             NamePalette::isColour(colour)
+                 ? QStringLiteral("#%1").arg(NamePalette::rgb(colour), 6, 16, QLatin1Char('0'))
+                 : QString()}};
+}
+
 QJsonArray inputsJson(const RemoteHub &hub)
 {
     QJsonArray inputs;
     for (int channel : hub.shownInputs()) {
-        inputs.append(QJsonObject{{QStringLiteral("key"), RemoteAddressBook::channelKey(channel)},
-                                  {QStringLiteral("name"), MixerParamMap::channelName(channel)}});
+        QJsonObject input = labelJson(hub, NameBook::keyOfChannel(channel));
+        input.insert(QStringLiteral("key"), RemoteAddressBook::channelKey(channel));
+        inputs.append(input);
     }
     return inputs;
+}
+
+QJsonArray mixesJson(const RemoteHub &hub)
+{
+    QJsonArray mixes;
+    for (int mix = 0; mix < NameBook::kMixes; ++mix)
+        mixes.append(labelJson(hub, NameBook::keyOfMix(mix)));
+    return mixes;
 }
 
 // A Host field's host and port: "name", "name:port", "[v6]:port". Anything
@@ -97,6 +122,8 @@ WebRemoteServer::WebRemoteServer(RemoteHub *hub, RemoteAccess *access, QObject *
 {
     connect(m_hub, &RemoteHub::valueChanged, this, &WebRemoteServer::broadcast);
     connect(m_hub, &RemoteHub::layoutChanged, this, &WebRemoteServer::broadcastLayout);
+    if (ChannelNames *names = m_hub->channelNames())
+        connect(names, &ChannelNames::changed, this, &WebRemoteServer::broadcastLayout);
 }
 
 WebRemoteServer::~WebRemoteServer()
@@ -335,6 +362,8 @@ void WebRemoteServer::sendState(WebPageConnection *connection)
     send(connection,
          {{QStringLiteral("type"), QStringLiteral("state")},
           {QStringLiteral("inputs"), inputsJson(*m_hub)},
+          {QStringLiteral("daw"), labelJson(*m_hub, NameBook::kDawKey)},
+          {QStringLiteral("mixes"), mixesJson(*m_hub)},
           {QStringLiteral("values"), values}});
 }
 
@@ -355,7 +384,9 @@ void WebRemoteServer::broadcast(int index)
 void WebRemoteServer::broadcastLayout()
 {
     const QJsonObject message{{QStringLiteral("type"), QStringLiteral("layout")},
-                              {QStringLiteral("inputs"), inputsJson(*m_hub)}};
+                              {QStringLiteral("inputs"), inputsJson(*m_hub)},
+                              {QStringLiteral("daw"), labelJson(*m_hub, NameBook::kDawKey)},
+                              {QStringLiteral("mixes"), mixesJson(*m_hub)}};
     for (WebPageConnection *connection : clientConnections())
         send(connection, message);
 }

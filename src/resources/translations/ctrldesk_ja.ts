@@ -1140,4 +1140,110 @@ Switch the effect on at a channel&apos;s effect module, then open the preset aga
         <translation>「%1」の読み込み先</translation>
     </message>
 </context>
+<context>
+    <name>NameRules</name>
+    <message>
+        <source>A name cannot contain control characters.</source>
+        <translation>名前に制御文字は使えません。</translation>
+    </message>
+    <message>
+        <source>A name cannot be only spaces.</source>
+        <translation>空白だけの名前は使えません。</translation>
+    </message>
+    <message>
+        <source>A name has at most %1 characters.</source>
+        <translation>名前は%1文字までです。</translation>
+    </message>
+</context>
+<context>
+    <name>NamePalette</name>
+    <message>
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>ライム</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>ティール</translation>
+    </message>
+    <message>
+        <source>Sky</source>
+        <translation>空色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>Violet</source>
+        <translation>紫</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>マゼンタ</translation>
+    </message>
+    <message>
+        <source>Pink</source>
+        <translation>ピンク</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>シルバー</translation>
+    </message>
+</context>
+<context>
+    <name>NameActions</name>
+    <message>
+        <source>Rename...</source>
+        <translation>名前の変更...</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>カラー</translation>
+    </message>
+    <message>
+        <source>No colour</source>
+        <translation>カラーなし</translation>
+    </message>
+    <message>
+        <source>Reset name</source>
+        <translation>名前をリセット</translation>
+    </message>
+</context>
+<context>
+    <name>NameRecallOption</name>
+    <message>
+        <source>Recall names with scenes</source>
+        <translation>シーンと共に名前を呼び出す</translation>
+    </message>
+</context>
+<context>
+    <name>MeterNames</name>
+    <message>
+        <source>%1 meter</source>
+        <translation>%1 メーター</translation>
+    </message>
+</context>
+<context>
+    <name>MixTabNames</name>
+    <message>
+        <source>Mix %1</source>
+        <translation>Mix %1</translation>
+    </message>
+</context>
 </TS>

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "mixer/NameBook.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <array>
+#include <optional>
 
 // One slot of the scene memory: the device's mixer state (an opaque block of
 // the driver's), the mute and solo logic's saved mute matrix, the per-channel
 // effect insert points and types, and three numbers that only travel through
-// scene files. The blocks are value members, so a copy of an entry copies
+// scene files, and the channel and mix names stored with the scene (none
+// in entries from files without them). The blocks are value members, so a copy of an entry copies
 // them. `stateSize` always equals `state.size()`; 0 marks an empty slot.
 struct SceneEntry {
     // Slots: 0 the initial data, 1..20 the user's scenes, 21 the current data
@@ -52,6 +56,7 @@ struct SceneEntry {
     QByteArray fxTypes;      // fxTypeCount bytes
     int fxInsPointCount = 0; // 28 with bytes, 0 without
     int fxTypeCount = 0;     // 28 with bytes, 0 without
+    std::optional<NameBook> names;
 };
 
 using SceneList = std::array<SceneEntry, SceneEntry::kSlots>;

@@ -10,6 +10,8 @@
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
 #include "device/TaskBuffer.h"
+#include "mixer/ChannelNames.h"
+#include "scenes/NameXml.h"
 #include "scenes/SceneFileUi.h"
 #include "scenes/SceneXmlReader.h"
 #include "scenes/SceneXmlWriter.h"
@@ -235,6 +237,9 @@ void SceneMemory::applyPendingRecall()
         m_setup->loadFxInsPoints(QByteArray(), true);
         m_setup->loadChFxTypes(QByteArray(), true);
     }
+    ChannelNames *names = m_setup->channelNames();
+    if (entry.names && names->recallWithScenes())
+        names->setBook(*entry.names);
     if (kxdriver::IMemoryApi *memory = memoryApi()) {
         memory->SetSnapshot(reinterpret_cast<const uint8_t *>(entry.state.constData()),
                             uint32_t(entry.stateSize), 1);
@@ -513,6 +518,7 @@ SceneEntry SceneMemory::deviceEntry(int index, const QString &name,
     entry.fxInsPointCount = SceneEntry::kFxChannels;
     entry.fxTypes = m_setup->chFxTypeBytes();
     entry.fxTypeCount = SceneEntry::kFxChannels;
+    entry.names = m_setup->channelNames()->book();
     return entry;
 }
 
@@ -524,6 +530,8 @@ void SceneMemory::writeSettingsElement(QXmlStreamWriter &writer)
     scenes.writeSceneData(m_scenes);
     scenes.writeCurrent(m_currentScene, liveEntry());
     scenes.writeSettingValues(m_settingValues);
+    const ChannelNames *names = m_setup->channelNames();
+    NameXml::write(writer, names->book(), names->recallWithScenes());
 }
 
 void SceneMemory::readSettingsElement(QXmlStreamReader &reader)
@@ -531,6 +539,11 @@ void SceneMemory::readSettingsElement(QXmlStreamReader &reader)
     // The slots are not emptied first; `modified` and the file name stay.
     const SceneXmlReader::Extras extras =
         SceneXmlReader(reader, kMaxStateSize).readDev(m_scenes, m_settingValues);
+    ChannelNames *names = m_setup->channelNames();
+    if (extras.recallNames)
+        names->setRecallWithScenes(*extras.recallNames);
+    if (extras.names)
+        names->setBook(*extras.names);
     if (extras.currentScene && *extras.currentScene >= 0
         && *extras.currentScene <= SceneEntry::kLastScene)
         m_currentScene = *extras.currentScene;

@@ -1,5 +1,6 @@
 #include "scenes/SceneXmlReader.h"
 
+#include "scenes/NameXml.h"
 #include "scenes/SettingValues.h"
 
 #include <QXmlStreamReader>
@@ -117,6 +118,11 @@ SceneXmlReader::Extras SceneXmlReader::readDev(SceneList &scenes, SettingValues 
         } else if (name == QLatin1String("CurrentData")) {
             if (std::optional<SceneEntry> entry = readCurrentData())
                 extras.currentData = std::move(entry);
+        } else if (m_readNames && name == NameXml::elementName()) {
+            if (std::optional<NameXml::Read> names = NameXml::read(m_reader)) {
+                extras.names = names->book;
+                extras.recallNames = names->recallWithScenes;
+            }
         } else {
             // The values of an element count once the whole element was read.
             m_reader.skipCurrentElement();
@@ -217,6 +223,8 @@ std::optional<SceneEntry> SceneXmlReader::readEntry(const QXmlStreamAttributes &
                 readFxBlock(entry.fxInsPointCount, entry.fxInsPoints);
             else if (child >= 2 && name == kChFxTypeStatus)
                 readFxBlock(entry.fxTypeCount, entry.fxTypes);
+            else if (child >= 2 && m_readNames && name == NameXml::elementName())
+                readNames(entry);
             else
                 m_reader.skipCurrentElement();
             ++child;
@@ -270,6 +278,12 @@ void SceneXmlReader::readMuteStatus(SceneEntry &entry)
     entry.mutes = matrix;
     entry.muteChannels = SceneEntry::kMuteChannels;
     entry.muteMixes = SceneEntry::kMuteMixes;
+}
+
+void SceneXmlReader::readNames(SceneEntry &entry)
+{
+    if (std::optional<NameXml::Read> names = NameXml::read(m_reader))
+        entry.names = names->book;
 }
 
 void SceneXmlReader::readFxBlock(int &count, QByteArray &bytes)

@@ -27,11 +27,17 @@ public:
     struct Extras {
         std::optional<int> currentScene;       // "CurrentScene", as written
         std::optional<SceneEntry> currentData; // index 21, "Current Scene"
+        std::optional<NameBook> names;         // the settings file's live names
+        std::optional<bool> recallNames;       // their "recall" option
     };
 
     SceneXmlReader(QXmlStreamReader &reader, int maxStateSize)
         : m_reader(reader), m_maxStateSize(maxStateSize)
     {}
+
+    // Off: "Names" elements are skipped like any element the reader does not
+    // know, the way readers before names read files with them.
+    void setReadNames(bool on) { m_readNames = on; }
 
     // From the start of the document: a root "KX460File" read to its end.
     // With `importing`, "CurrentScene" and "CurrentData" are skipped.
@@ -64,9 +70,11 @@ private:
     // cut off.
     std::optional<SceneEntry> readEntry(const QXmlStreamAttributes &attributes);
     void readMuteStatus(SceneEntry &entry);
+    void readNames(SceneEntry &entry);
     // "FxInsPosStatus" and "ChFxTypeStatus": `count` and `bytes` of the entry.
     void readFxBlock(int &count, QByteArray &bytes);
 
     QXmlStreamReader &m_reader;
     int m_maxStateSize;
+    bool m_readNames = true;
 };

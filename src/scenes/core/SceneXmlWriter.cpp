@@ -1,5 +1,6 @@
 #include "scenes/SceneXmlWriter.h"
 
+#include "scenes/NameXml.h"
 #include "scenes/SettingValues.h"
 #include "scenes/XmlSafeText.h"
 
@@ -105,6 +106,9 @@ void SceneXmlWriter::writeContent(const SceneEntry &entry, const QString &stateT
 
     writeBlock(QStringLiteral("FxInsPosStatus"), entry.fxInsPointCount, entry.fxInsPoints);
     writeBlock(QStringLiteral("ChFxTypeStatus"), entry.fxTypeCount, entry.fxTypes);
+    // After the three children, where readers without names skip it.
+    if (entry.names)
+        NameXml::write(m_writer, *entry.names);
 }
 
 void SceneXmlWriter::writeOptionalNumber(const QString &name, int value)

@@ -34,7 +34,8 @@ public:
 
 private:
     // The state's Base64 text directly after the start tag, then the three
-    // children; the caller has written the start tag and its attributes.
+    // children (and the names, when the entry has them); the caller has written the start tag and
+    // its attributes.
     void writeContent(const SceneEntry &entry, const QString &stateText);
     void writeOptionalNumber(const QString &name, int value);
     void writeBlock(const QString &name, int count, const QByteArray &bytes);

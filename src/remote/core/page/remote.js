@@ -5,7 +5,7 @@
 
 const token = new URLSearchParams(location.search).get('token') || '';
 // Nothing is shown before the device's state arrives: no made-up values.
-const state = { values: null, inputs: [], mix: Number(localStorage.getItem('kx460.mix')) || 1 };
+const state = { values: null, inputs: [], daw: null, mixes: [], mix: Number(localStorage.getItem('kx460.mix')) || 1 };
 const held = new Set();   // addresses a finger is on
 const controls = {};      // address -> [update functions]
 let socket = null;
@@ -163,7 +163,14 @@ function readout(address, className) {
   return box;
 }
 
-function strip(name, base, withPan, extraClass) {
+// A channel's or mix's label from the editor: the name shown, the words a
+// screen reader says ("Kick (ANLG 1)") and the colour band ('' for none).
+function label(given, fallback) {
+  return given && given.name ? given : { name: fallback, reader: fallback, colour: '' };
+}
+
+function strip(given, base, withPan, extraClass) {
+  const name = given.reader;
   const node = el('div', { className: 'strip ' + (extraClass || '') });
   node.setAttribute('role', 'group');
   node.setAttribute('aria-label', name + ' strip');
@@ -171,7 +178,9 @@ function strip(name, base, withPan, extraClass) {
   const muteAddress = base === null ? `/mix/${state.mix}/master/mute` : `${base}/mute`;
   const keys = el('div', { className: 'keys' }, [key('mute', 'MUTE', muteAddress, name + ' mute')]);
   if (base !== null) keys.append(key('solo', 'SOLO', `${base}/solo`, name + ' solo'));
-  node.append(el('div', { className: 'name', textContent: name }), keys,
+  const title = el('div', { className: 'name', textContent: given.name, title: name });
+  if (given.colour) title.style.borderTop = '3px solid ' + given.colour;
+  node.append(title, keys,
               fader(faderAddress, name + ' fader'),
               readout(faderAddress, 'value'));
   if (withPan) {
@@ -185,8 +194,11 @@ function render() {
   const mixes = $('mixes');
   mixes.replaceChildren();
   for (let m = 1; m <= 4; ++m) {
-    const tab = el('button', { textContent: 'MIX ' + m, type: 'button' });
+    const mix = label(state.mixes[m - 1], 'MIX ' + m);
+    const tab = el('button', { textContent: mix.name, type: 'button' });
     tab.setAttribute('role', 'tab');
+    tab.setAttribute('aria-label', mix.reader);
+    if (mix.colour) tab.style.borderBottom = '3px solid ' + mix.colour;
     tab.setAttribute('aria-selected', m === state.mix ? 'true' : 'false');
     tab.addEventListener('click', () => {
       state.mix = m;
@@ -203,9 +215,10 @@ function render() {
     return;
   }
   for (const input of state.inputs)
-    strips.append(strip(input.name, `/mix/${state.mix}/input/${input.key}`, true));
-  strips.append(strip('DAW', `/mix/${state.mix}/daw`, true));
-  $('master').replaceChildren(strip('MIX ' + state.mix, null, false, 'master-strip'));
+    strips.append(strip(label(input, input.key), `/mix/${state.mix}/input/${input.key}`, true));
+  strips.append(strip(label(state.daw, 'DAW'), `/mix/${state.mix}/daw`, true));
+  $('master').replaceChildren(strip(label(state.mixes[state.mix - 1], 'MIX ' + state.mix), null,
+                                    false, 'master-strip'));
 }
 
 function update(address, value, text) {
@@ -252,6 +265,8 @@ function connect() {
       nextWait = null;
       state.values = message.values;
       state.inputs = message.inputs;
+      state.daw = message.daw;
+      state.mixes = message.mixes || [];
       $('link').textContent = 'live';
       $('link').className = 'link up';
       notice('');
@@ -262,6 +277,8 @@ function connect() {
       break;
     case 'layout':
       state.inputs = message.inputs;
+      state.daw = message.daw;
+      state.mixes = message.mixes || [];
       render();
       break;
     case 'refused':
