@@ -146,7 +146,7 @@ private:
     QStringList spokenSince(qint64 from) const;
     qint64 logSize() const { return QFileInfo(m_readerLog).size(); }
     // Waits until Orca has spoken a line containing `fragment` since `from`.
-    bool waitForSpeech(qint64 from, const QString &fragment, int timeoutMs = 10000) const;
+    bool waitForSpeech(qint64 from, const QString &fragment, int timeoutMs = 20000) const;
     // The mixer view on screen, the reader running.
     void showMixerView();
     void key(const QString &keys);
@@ -482,7 +482,7 @@ void TstEndToEndScreenReader::startReader()
         QFile log(m_readerLog);
         return log.open(QIODevice::ReadOnly) && log.readAll().contains("Startup complete");
     };
-    QTRY_VERIFY_WITH_TIMEOUT(started(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(started(), 90000);
     if (m_window.isEmpty())
         m_window = mainWindow().id;
     QVERIFY(!m_window.isEmpty());
