@@ -472,17 +472,26 @@ void TstEndToEndScreenReader::startReader()
     m_readerLog = QDir::home().filePath(QStringLiteral("orca-debug.log"));
     m_reader.setProcessChannelMode(QProcess::MergedChannels);
     m_reader.setStandardOutputFile(QDir::home().filePath(QStringLiteral("orca.out")));
-    m_reader.start(kPython,
-                   {QStringLiteral(KX_ORCA_RUNNER), QStringLiteral("-u"), prefs,
-                    QStringLiteral("-d"), QStringLiteral("speech"), QStringLiteral("--debug-file"),
-                    m_readerLog});
-    QVERIFY(m_reader.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_readerLog), 20000);
     const auto started = [this] {
         QFile log(m_readerLog);
         return log.open(QIODevice::ReadOnly) && log.readAll().contains("Startup complete");
     };
-    QTRY_VERIFY_WITH_TIMEOUT(started(), 90000);
+    // On a loaded machine Orca now and then has still not finished starting
+    // minutes later; it is started afresh, up to three times.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        QFile::remove(m_readerLog);
+        m_reader.start(kPython,
+                       {QStringLiteral(KX_ORCA_RUNNER), QStringLiteral("-u"), prefs,
+                        QStringLiteral("-d"), QStringLiteral("speech"),
+                        QStringLiteral("--debug-file"), m_readerLog});
+        QVERIFY(m_reader.waitForStarted());
+        if (QTest::qWaitFor(started, 45000))
+            break;
+        qWarning("Orca did not finish starting (attempt %d)", attempt);
+        m_reader.kill();
+        m_reader.waitForFinished();
+    }
+    QVERIFY2(started(), "Orca did not finish starting in three attempts");
     if (m_window.isEmpty())
         m_window = mainWindow().id;
     QVERIFY(!m_window.isEmpty());
