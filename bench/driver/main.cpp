@@ -36,7 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class LatencyObserver : public IMemObserver
+class LatencyObserver final : public IMemObserver
 {
 public:
     int32_t QueryInterface(const Guid &, void **out) override
@@ -73,7 +73,7 @@ private:
     Clock::time_point m_at;
 };
 
-class CountingMeterObserver : public IMeterObserver
+class CountingMeterObserver final : public IMeterObserver
 {
 public:
     int32_t QueryInterface(const Guid &, void **out) override

@@ -48,7 +48,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Remembers the last value reported per channel and when it came.
-class EchoObserver : public IMemObserver, public IStatusObserver
+class EchoObserver final : public IMemObserver, public IStatusObserver
 {
 public:
     int32_t QueryInterface(const Guid &, void **out) override
