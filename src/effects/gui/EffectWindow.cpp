@@ -802,3 +802,14 @@ void EffectWindow::requestCloseEditor()
 {
     QCoreApplication::postEvent(this, new QCloseEvent);
 }
+
+QMetaObject::Connection EffectWindow::onClosed(QObject *context, ClosedHandler handler)
+{
+    return connect(this, qOverload<int, int, int>(&EffectWindow::closed), context,
+                   std::move(handler));
+}
+
+QMetaObject::Connection EffectWindow::onChannelChanged(QObject *context, ChannelHandler handler)
+{
+    return connect(this, &EffectWindow::changedCh, context, std::move(handler));
+}
