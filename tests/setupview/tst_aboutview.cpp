@@ -478,7 +478,6 @@ void TestAboutView::updateGoesOnOnlyWhileTheDeviceLinkIsUp()
     QTemporaryDir downloads;
     MySettings settings;
     settings.setValue(UpdateSettings::kServerKey, http.url());
-    settings.setValue(UpdateSettings::kFtpPortKey, http.port());
     settings.setValue(PreferenceKeys::kDownload, downloads.path());
     int dialogs = 0;
     ConfirmUpdate::setDialogHook([&dialogs](ConfirmUpdateDlg &dialog) {

@@ -84,7 +84,7 @@ QString PythonServer::url(const QString &path) const
 
 QString PythonServer::ftpUrl(const QString &path) const
 {
-    return QStringLiteral("ftp://127.0.0.1%1").arg(path);
+    return QStringLiteral("ftp://127.0.0.1:%1%2").arg(m_port).arg(path);
 }
 
 QByteArray PythonServer::log()

@@ -6,10 +6,8 @@
 #include "LoopbackServers.h"
 #include "TestPrograms.h"
 #include "app/MyMessageBox.h"
-#include "app/MySettings.h"
 #include "update/Downloader.h"
 
-#include "update/UpdateSettings.h"
 #include <QProgressDialog>
 
 #include <QDir>
@@ -62,7 +60,6 @@ void TestDownloaderLifetime::destroyedDuringTransfer()
     QFETCH(int, bytesPerSecond);
     PythonServer ftp;
     QVERIFY2(ftp.startFtp(m_root.path(), bytesPerSecond), ftp.log().constData());
-    MySettings().setValue(UpdateSettings::kFtpPortKey, ftp.port());
     for (int round = 0; round < 5; ++round) {
         auto downloader = std::make_unique<Downloader>(nullptr, true);
         downloader->download(ftp.ftpUrl("/big.zip"), m_target.path());

@@ -53,6 +53,8 @@ private slots:
     void oversizedDocumentIsAConnectionError_data();
     void oversizedDocumentIsAConnectionError();
     void unansweredHostCheckEndsInTime();
+    void hostCheckAsksTheAddressesPort_data();
+    void hostCheckAsksTheAddressesPort();
     void groupDecidesWhatIsInstalledFirst();
     void unsignedUpdaterIsNotStarted();
     void archiveReachingOutsideIsRefused();
@@ -87,8 +89,6 @@ void TestUpdateCheck::init()
     });
     MySettings settings;
     settings.setValue(UpdateSettings::kServerKey, m_http.url());
-    // The host check asks the server's own port.
-    settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
     settings.setValue(UpdateSettings::kSigningKeysKey, QStringList{m_signer.publicKeyBase64()});
     settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
     QFile::remove(m_log);
@@ -250,6 +250,30 @@ void TestUpdateCheck::unansweredHostCheckEndsInTime()
     QCOMPARE(asked, QStringList{"update.example"});
     QCOMPARE(m_messages, QStringList{UpdateMessages::internetError()});
     QVERIFY(!dialogShown);
+}
+
+void TestUpdateCheck::hostCheckAsksTheAddressesPort_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("port");
+    QTest::newRow("ftp") << "ftp://update.example/fw/main.zip" << 21;
+    QTest::newRow("ftp, port named") << "ftp://update.example:2121/fw/main.zip" << 2121;
+    QTest::newRow("ftp in capitals") << "FTP://update.example/fw/main.zip" << 21;
+    QTest::newRow("http") << "http://update.example/fw/main.zip" << 80;
+    QTest::newRow("https") << "https://update.example/fw/main.zip" << 443;
+    QTest::newRow("https, port named") << "https://update.example:8443/fw/main.zip" << 8443;
+}
+
+void TestUpdateCheck::hostCheckAsksTheAddressesPort()
+{
+    QFETCH(QString, url);
+    QFETCH(int, port);
+    QList<int> asked;
+    HostCheck::setConnectHook(
+        [&asked](QTcpSocket &, const QString &, quint16 askedPort) { asked << askedPort; });
+    HostCheck check;
+    QVERIFY(check.check(QUrl(url)));
+    QCOMPARE(asked, QList<int>{port});
 }
 
 void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()

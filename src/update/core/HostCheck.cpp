@@ -12,6 +12,16 @@ HostCheck::ConnectHook &connectHook()
     return hook;
 }
 
+// The port an address names, else its scheme's own.
+quint16 portOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int schemePort = scheme == QLatin1String("https") ? 443
+        : scheme == QLatin1String("http")                   ? 80
+                                                            : 21;
+    return quint16(url.port(schemePort));
+}
+
 } // namespace
 
 HostCheck::HostCheck(QObject *parent) : QObject(parent)
@@ -35,9 +45,9 @@ bool HostCheck::check(const QUrl &url)
         return false;
     }
     if (connectHook())
-        connectHook()(m_socket, url.host(), quint16(url.port(21)));
+        connectHook()(m_socket, url.host(), portOf(url));
     else
-        m_socket.connectToHost(url.host(), quint16(url.port(21)));
+        m_socket.connectToHost(url.host(), portOf(url));
     return true;
 }
 

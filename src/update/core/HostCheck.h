@@ -19,7 +19,8 @@ class HostCheck : public QObject
 public:
     explicit HostCheck(QObject *parent = nullptr);
 
-    // Starts the check of `url`'s host and port; the answer is finished().
+    // Starts the check of `url`'s host, on the port it names or its
+    // scheme's own (FTP 21, HTTP 80, HTTPS 443); the answer is finished().
     // Returns whether a check was started.
     bool check(const QUrl &url);
 

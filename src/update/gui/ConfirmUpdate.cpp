@@ -130,10 +130,7 @@ void ConfirmUpdate::replyFinished()
         m_packages = parseUpdateInfo(document, m_versions);
         if (!m_packages.isEmpty()) {
             connect(m_hostCheck, &HostCheck::finished, this, &ConfirmUpdate::hostCheckFinished);
-            QUrl host(m_packages.first().file);
-            // The FTP port (21; a test points it elsewhere).
-            host.setPort(UpdateSettings::ftpPort());
-            m_hostCheck->check(host);
+            m_hostCheck->check(QUrl(m_packages.first().file));
             return;
         }
         UpdateMessages::information(m_parent, UpdateMessages::latestVersion());
