@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -110,7 +111,8 @@ double percentile(std::vector<double> sorted, double p)
     if (sorted.empty())
         return 0.0;
     std::sort(sorted.begin(), sorted.end());
-    const size_t index = std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5));
+    const size_t index =
+        std::min(sorted.size() - 1, size_t(std::lround(p * double(sorted.size() - 1))));
     return sorted[index];
 }
 

@@ -32,7 +32,8 @@ double statusMb(const char *field)
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toDouble()
+                / 1024.0;
     }
     return -1;
 }
@@ -43,7 +44,7 @@ double runWhile(const std::function<bool()> &done, int seconds)
     double peak = statusMb("VmRSS");
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < seconds * 1000) {
+    while (!done() && timer.elapsed() < qint64(seconds) * 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         peak = qMax(peak, statusMb("VmRSS"));
     }

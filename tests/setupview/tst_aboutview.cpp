@@ -517,7 +517,7 @@ void TestAboutView::frontPanelDrawingShowsEveryAnalogInput()
     QVERIFY(!page.isNull());
     const QRect inputs(462, 72, 240, 150);
     const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 24; };
-    QVector<bool> seen(inputs.width() * inputs.height());
+    QVector<bool> seen(qsizetype(inputs.width()) * inputs.height());
     int sockets = 0;
     for (int y = inputs.top(); y <= inputs.bottom(); ++y) {
         for (int x = inputs.left(); x <= inputs.right(); ++x) {

@@ -156,7 +156,7 @@ void ScriptedHttpServer::incomingConnection(qintptr descriptor)
 
 void ScriptedHttpServer::feed(QTcpSocket *socket)
 {
-    static const QByteArray chunk(64 * 1024, 'x');
+    static const QByteArray chunk(qsizetype(64) * 1024, 'x');
     while (socket->state() == QAbstractSocket::ConnectedState
            && socket->bytesToWrite() < 4 * chunk.size()) {
         socket->write(chunk);

@@ -16,7 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-extern "C" const char *__asan_default_options()
+// The name AddressSanitizer looks for, reserved as it is.
+extern "C" const char *__asan_default_options() // NOLINT(bugprone-reserved-identifier)
 {
     // Qt and the platform keep allocations until the process ends: leaks are
     // not this test's question.

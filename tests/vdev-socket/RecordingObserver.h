@@ -29,7 +29,7 @@ public:
 
     QStringList journal() const;
     bool saw(const QString &entry) const { return journal().contains(entry); }
-    int indexOf(const QString &entry) const { return journal().indexOf(entry); }
+    qsizetype indexOf(const QString &entry) const { return journal().indexOf(entry); }
     QString lastText() const;
     QStringList versionTexts() const;
     int meterFrames() const;

@@ -60,7 +60,7 @@ int main(int argc, char **argv)
         const QStringList columns = row.split('|');
         if (columns.size() != 3)
             return fail(QStringLiteral("line %1: three columns expected").arg(line));
-        const int type = QStringList{"Hall", "Room", "Plate"}.indexOf(columns[0].trimmed());
+        const int type = int(QStringList{"Hall", "Room", "Plate"}.indexOf(columns[0].trimmed()));
         if (type < 0)
             return fail(
                 QStringLiteral("line %1: unknown reverb %2").arg(line).arg(columns[0].trimmed()));

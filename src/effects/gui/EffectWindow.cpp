@@ -45,7 +45,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -548,8 +547,7 @@ void EffectWindow::fileSave()
     if (saved && QFileInfo(path).size() == 0)
         saved = false;
     if (!saved) {
-        warn(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                        : tr("Failed to save preset file."));
+        warn(error != 0 ? qt_error_string(error) : tr("Failed to save preset file."));
         return;
     }
     selectPresetFile(path);
@@ -592,8 +590,7 @@ bool EffectWindow::openPresetFile(const QString &path)
     if (!Quellmar::Plx::PresetFile::loadPresetFromFile(*component, localPath(path),
                                                        match.value_or(Quellmar::FUID()))) {
         const int error = errno;
-        warn(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                        : tr("Failed to load preset file."));
+        warn(error != 0 ? qt_error_string(error) : tr("Failed to load preset file."));
         return false;
     }
     m_lastPresets[m_currentChannel] = path;

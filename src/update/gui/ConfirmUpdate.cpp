@@ -90,7 +90,7 @@ void ConfirmUpdate::check(const InstalledVersions &versions)
     // network back meanwhile, so no more than the cap is ever kept.
     m_document.clear();
     m_documentTooLong = false;
-    m_reply->setReadBufferSize(64 * 1024);
+    m_reply->setReadBufferSize(qint64(64) * 1024);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         if (m_reply
             && m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
