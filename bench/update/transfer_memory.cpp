@@ -4,6 +4,7 @@
 // resident size before, its peak and after each, and what the server sent.
 // Usage: bench_transfer_memory [seconds per run, default 5]. Never fails.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
@@ -67,7 +68,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     QString lastMessage;
-    MyMessageBox::setAnswerHook([&lastMessage](MyMessageBox &box) {
+    BoxAnswers::set([&lastMessage](MyMessageBox &box) {
         lastMessage = box.text().left(40);
         return QMessageBox::Ok;
     });

@@ -3,6 +3,7 @@
 // update button and its mask, the acknowledgements, and the observer's
 // removal while the driver is reporting.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "SetupViewFixture.h"
 #include "app/IgnoreMouseWidget.h"
@@ -162,7 +163,7 @@ private slots:
         probe.close();
         m_closedServer = QStringLiteral("http://127.0.0.1:%1").arg(port);
         MySettings().setValue(UpdateSettings::kServerKey, m_closedServer);
-        MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+        BoxAnswers::set([this](MyMessageBox &box) {
             m_messages << box.text();
             return QMessageBox::Ok;
         });

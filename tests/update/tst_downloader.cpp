@@ -2,6 +2,7 @@
 // HTTP and FTP transfers, errors, the shared progress dialog and its Cancel,
 // the stall time-out, the FTP port, and what happens to a file that exists.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "ScriptedSaveAs.h"
 #include "TestPrograms.h"
@@ -75,7 +76,7 @@ void TestDownloader::init()
 {
     m_messages.clear();
     m_answers.clear();
-    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+    BoxAnswers::set([this](MyMessageBox &box) {
         m_messages << box.text();
         return m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
     });
@@ -83,7 +84,7 @@ void TestDownloader::init()
 
 void TestDownloader::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
     FreeSpace::setProbe({});
     QVERIFY(!Downloader::sharedProgress());
 }

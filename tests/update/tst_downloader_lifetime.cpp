@@ -3,6 +3,7 @@
 // transfer before the file it writes into goes. Freed memory is filled, so a
 // write into a file that is gone crashes even inside uninstrumented Qt code.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "TestPrograms.h"
 #include "app/MyMessageBox.h"
@@ -40,7 +41,7 @@ private:
 
 void TestDownloaderLifetime::initTestCase()
 {
-    MyMessageBox::setAnswerHook([](MyMessageBox &) { return QMessageBox::Ok; });
+    BoxAnswers::set([](MyMessageBox &) { return QMessageBox::Ok; });
     // A sparse file: served fast, it keeps the worker writing. Its size stays
     // well under the free space the downloader insists on, so the test does
     // not depend on a roomy disk.

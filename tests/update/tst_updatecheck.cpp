@@ -3,6 +3,7 @@
 // through the dialog, the downloads, the unpacking and the signed firmware
 // updaters, whose order follows the packages' group.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "TestPrograms.h"
 #include "TestSigner.h"
@@ -83,7 +84,7 @@ void TestUpdateCheck::initTestCase()
 void TestUpdateCheck::init()
 {
     m_messages.clear();
-    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+    BoxAnswers::set([this](MyMessageBox &box) {
         m_messages << box.text();
         return QMessageBox::Ok;
     });
@@ -96,7 +97,7 @@ void TestUpdateCheck::init()
 
 void TestUpdateCheck::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
     ConfirmUpdate::setDialogHook({});
     HostCheck::setConnectHook({});
     MySettings().remove(UpdateSettings::kHostCheckTimeoutKey);
