@@ -100,7 +100,6 @@ void TestUpdateCheck::cleanup()
     BoxAnswers::set({});
     ConfirmUpdate::setDialogHook({});
     HostCheck::setConnectHook({});
-    MySettings().remove(UpdateSettings::kHostCheckTimeoutKey);
 }
 
 void TestUpdateCheck::serveDocument(const QByteArray &body)
@@ -240,13 +239,12 @@ void TestUpdateCheck::unansweredHostCheckEndsInTime()
     QStringList asked;
     HostCheck::setConnectHook(
         [&asked](QTcpSocket &, const QString &host, quint16) { asked << host; });
-    MySettings().setValue(UpdateSettings::kHostCheckTimeoutKey, 300);
     bool dialogShown = false;
     ConfirmUpdate::setDialogHook([&dialogShown](ConfirmUpdateDlg &) {
         dialogShown = true;
         return int(QDialog::Rejected);
     });
-    ConfirmUpdate check(nullptr);
+    ConfirmUpdate check(nullptr, std::chrono::milliseconds(300));
     QVERIFY(runCheck(check, firmwareAt(0x01020000), 10000));
     QCOMPARE(asked, QStringList{"update.example"});
     QCOMPARE(m_messages, QStringList{UpdateMessages::internetError()});

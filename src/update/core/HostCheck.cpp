@@ -1,7 +1,5 @@
 #include "update/HostCheck.h"
 
-#include "update/UpdateSettings.h"
-
 #include <QUrl>
 
 namespace {
@@ -24,7 +22,8 @@ quint16 portOf(const QUrl &url)
 
 } // namespace
 
-HostCheck::HostCheck(QObject *parent) : QObject(parent)
+HostCheck::HostCheck(QObject *parent, std::chrono::milliseconds limit)
+    : QObject(parent), m_limitTime(limit)
 {
     connect(&m_socket, &QTcpSocket::hostFound, this, &HostCheck::slotSocketHostFound);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &HostCheck::slotSocketError);
@@ -38,7 +37,7 @@ bool HostCheck::check(const QUrl &url)
     if (m_socket.state() != QAbstractSocket::UnconnectedState)
         m_socket.abort();
     m_answered = false;
-    m_limit.start(UpdateSettings::hostCheckTimeoutMs());
+    m_limit.start(m_limitTime);
     if (url.host().isEmpty()) {
         // Nothing to look up: answered (queued) as a failed lookup.
         slotSocketError(QAbstractSocket::HostNotFoundError);

@@ -39,11 +39,4 @@ QString elevationCommand()
     return value.isEmpty() ? QLatin1String(kElevationDefault) : value;
 }
 
-int hostCheckTimeoutMs()
-{
-    bool ok = false;
-    const int value = MySettings().value(QLatin1String(kHostCheckTimeoutKey)).toInt(&ok);
-    return ok && value > 0 ? value : kHostCheckTimeoutDefault;
-}
-
 } // namespace UpdateSettings

@@ -20,9 +20,6 @@ inline constexpr char kSigningKeysKey[] = "UpdateSigningKeys";
 // not root.
 inline constexpr char kElevationKey[] = "UpdateElevationCommand";
 inline constexpr char kElevationDefault[] = "pkexec";
-// For tests only: how long the download host check may take, in milliseconds.
-inline constexpr char kHostCheckTimeoutKey[] = "UpdateHostCheckTimeoutMs";
-inline constexpr int kHostCheckTimeoutDefault = 30000;
 // The update document is a few kilobytes: a longer answer is refused.
 inline constexpr qint64 kMaxDocumentBytes = qint64(1) << 20;
 
@@ -41,6 +38,5 @@ QString server();
 QString documentAddress();
 QList<QByteArray> signingKeys();
 QString elevationCommand();
-int hostCheckTimeoutMs();
 
 } // namespace UpdateSettings

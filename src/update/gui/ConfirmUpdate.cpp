@@ -28,11 +28,11 @@ ConfirmUpdate::DialogHook &dialogHook()
 
 } // namespace
 
-ConfirmUpdate::ConfirmUpdate(QWidget *parent)
+ConfirmUpdate::ConfirmUpdate(QWidget *parent, std::chrono::milliseconds hostCheckLimit)
     : QObject(parent),
       m_parent(parent),
       m_network(new QNetworkAccessManager(this)),
-      m_hostCheck(new HostCheck(this))
+      m_hostCheck(new HostCheck(this, hostCheckLimit))
 {
     m_busy = new QProgressDialog(tr("Checking new software..."), tr("Cancel"), 0, 0, parent);
     m_busy->setObjectName(QStringLiteral("UpdateBusyDialog"));
