@@ -16,6 +16,8 @@ function(kx_wayland_protocol)
     DEPENDS ${P_XML}
     VERBATIM)
   add_library(${P_TARGET} STATIC ${dir}/${P_BASENAME}-client.h ${dir}/${P_BASENAME}.c)
-  target_include_directories(${P_TARGET} PUBLIC ${dir})
+  # Generated code: its header counts as a system header, so the project's
+  # warnings (C casts in its inline functions) do not reach into it.
+  target_include_directories(${P_TARGET} SYSTEM PUBLIC ${dir})
   target_link_libraries(${P_TARGET} PUBLIC PkgConfig::WaylandClient)
 endfunction()

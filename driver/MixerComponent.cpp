@@ -215,7 +215,7 @@ void MixerComponent::applyMeter(const Message &message)
 {
     MessageReader in(message.payload);
     uint32_t count = 0;
-    if (!in.getU32(&count) || count > 1024 || in.remaining() < count * 4)
+    if (!in.getU32(&count) || count > 1024 || in.remaining() < size_t(count) * 4)
         return;
     uint32_t words[1024];
     for (uint32_t i = 0; i < count; ++i)

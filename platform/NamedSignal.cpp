@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kxplatform {
@@ -76,7 +76,7 @@ bool NamedSignal::mapExisting(int fd)
     struct stat st {
     };
     if (::fstat(fd, &st) != 0)
-        return refuse(errno, std::strerror(errno));
+        return refuse(errno, std::generic_category().message(errno));
     if (!S_ISREG(st.st_mode))
         return refuse(EPERM, "not a plain file");
     if (st.st_uid != ::geteuid())
@@ -87,7 +87,7 @@ bool NamedSignal::mapExisting(int fd)
         return refuse(EPERM, "not a signal file");
     void *mapped = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (mapped == MAP_FAILED)
-        return refuse(errno, std::strerror(errno));
+        return refuse(errno, std::generic_category().message(errno));
     auto *shared = static_cast<Shared *>(mapped);
     if (shared->magic != Shared::kMagic || shared->version != Shared::kVersion) {
         ::munmap(mapped, sizeof(Shared));
@@ -105,7 +105,7 @@ bool NamedSignal::createNew(const std::string &path)
     std::string temporary = path + ".new-XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
-        return refuse(errno, path + ": " + std::strerror(errno));
+        return refuse(errno, path + ": " + std::generic_category().message(errno));
     bool linked = false;
     int error = 0;
     void *mapped = MAP_FAILED;
@@ -130,7 +130,9 @@ bool NamedSignal::createNew(const std::string &path)
     ::close(fd);
     if (!linked) {
         m_lastError = error;
-        return error == EEXIST ? false : refuse(error, path + ": " + std::strerror(error));
+        return error == EEXIST
+            ? false
+            : refuse(error, path + ": " + std::generic_category().message(error));
     }
     return true;
 }
@@ -150,7 +152,7 @@ bool NamedSignal::open()
             return mapped;
         }
         if (errno != ENOENT)
-            return refuse(errno, path + ": " + std::strerror(errno));
+            return refuse(errno, path + ": " + std::generic_category().message(errno));
         if (createNew(path))
             return true;
         if (m_lastError != EEXIST)

@@ -1,13 +1,14 @@
 #include "RuntimeDir.h"
 
+#include "UserAccount.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
-#include <pwd.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kxplatform {
@@ -20,8 +21,8 @@ std::atomic<bool> g_problemReported{false};
 
 std::string userName()
 {
-    if (const passwd *pw = ::getpwuid(::geteuid()); pw && pw->pw_name)
-        return pw->pw_name;
+    if (const auto account = userWithId(::geteuid()); account && !account->name.empty())
+        return account->name;
     return std::to_string(::geteuid());
 }
 
@@ -39,7 +40,7 @@ std::string refusal(const std::string &path, bool followLinks)
     };
     const int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
     if (rc != 0)
-        return path + ": " + std::strerror(errno);
+        return path + ": " + std::generic_category().message(errno);
     if (!S_ISDIR(st.st_mode))
         return path + ": not a folder";
     if (st.st_uid != ::geteuid())
@@ -56,7 +57,7 @@ std::string refusal(const std::string &path, bool followLinks)
 std::string refusalAfterCreating(const std::string &path)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return path + ": " + std::strerror(errno);
+        return path + ": " + std::generic_category().message(errno);
     return refusal(path, false);
 }
 

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <poll.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kxproto {
@@ -33,7 +33,7 @@ bool BlockingClient::connectTo(const std::string &path, Role role)
         if (err == ENOENT || err == ECONNREFUSED)
             m_error = "no virtual KX460 answers at " + path + " (is kx460-vdev running?)";
         else
-            m_error = "cannot connect to " + path + ": " + std::strerror(err);
+            m_error = "cannot connect to " + path + ": " + std::generic_category().message(err);
         return false;
     }
     MessageWriter hello(kHello);

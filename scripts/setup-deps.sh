@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxcb1-dev libxkbcommon-dev
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
   libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
-  clang libclang-rt-14-dev clang-format python3
+  clang libclang-rt-14-dev clang-format clang-tidy python3
   qt6-websockets-dev liblo-dev libqrencode-dev
   liblo-tools chromium chromium-driver python3-selenium
   xvfb xauth openbox x11-utils xdotool imagemagick weston qt6-wayland

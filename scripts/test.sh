@@ -10,6 +10,9 @@ build=${KX460_BUILD_DIR:-$here/build}
 "$here/scripts/check-format.sh"
 # Every include keeps to README's layering table.
 "$here/scripts/check-layering.py"
-"$here/scripts/build.sh"
+# A compiler warning fails the build here, whatever the environment says.
+KX460_WERROR=ON "$here/scripts/build.sh"
+# Static analysis over the project's sources (.clang-tidy says which checks).
+"$here/scripts/clang-tidy.sh"
 cd "$build"
 ctest --output-on-failure -j"$(( $(nproc) > 8 ? 8 : $(nproc) ))" "$@"

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -36,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class LatencyObserver : public IMemObserver
+class LatencyObserver final : public IMemObserver
 {
 public:
     int32_t QueryInterface(const Guid &, void **out) override
@@ -73,7 +74,7 @@ private:
     Clock::time_point m_at;
 };
 
-class CountingMeterObserver : public IMeterObserver
+class CountingMeterObserver final : public IMeterObserver
 {
 public:
     int32_t QueryInterface(const Guid &, void **out) override
@@ -110,7 +111,8 @@ double percentile(std::vector<double> sorted, double p)
     if (sorted.empty())
         return 0.0;
     std::sort(sorted.begin(), sorted.end());
-    const size_t index = std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5));
+    const size_t index =
+        std::min(sorted.size() - 1, size_t(std::lround(p * double(sorted.size() - 1))));
     return sorted[index];
 }
 

@@ -39,7 +39,8 @@ public:
         sockaddr_in self{};
         self.sin_family = AF_INET;
         self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&self), sizeof self);
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&self), sizeof self) != 0)
+            std::perror("osc_intake: bind");
         timeval wait{0, 20000};
         ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     }
@@ -170,7 +171,7 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         flood(bare.localPort(), [&] { spin(2000); });
-        floorPerSecond = read / (clock.elapsed() / 1000.0);
+        floorPerSecond = read / (double(clock.elapsed()) / 1000.0);
     }
     spin(500);
 
@@ -194,7 +195,7 @@ int main(int argc, char **argv)
                 ++asked;
                 spin(50);
             }
-            seconds = clock.elapsed() / 1000.0;
+            seconds = double(clock.elapsed()) / 1000.0;
         });
         done = true;
         listener.join();

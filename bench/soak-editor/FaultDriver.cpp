@@ -135,8 +135,8 @@ void FaultDriver::unplug()
                 m_tally->error(QStringLiteral("kx460-vdevctl unplug failed"));
             QTimer::singleShot(kUnpluggedMs, this, [this] {
                 run(binary(QStringLiteral("kx460-vdevctl")), {QStringLiteral("plug")},
-                    [this](int code, const QByteArray &) {
-                        if (code != 0)
+                    [this](int plugCode, const QByteArray &) {
+                        if (plugCode != 0)
                             m_tally->error(QStringLiteral("kx460-vdevctl plug failed"));
                         else
                             ++m_tally->unplugRounds;

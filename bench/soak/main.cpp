@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
@@ -48,7 +49,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Remembers the last value reported per channel and when it came.
-class EchoObserver : public IMemObserver, public IStatusObserver
+class EchoObserver final : public IMemObserver, public IStatusObserver
 {
 public:
     int32_t QueryInterface(const Guid &, void **out) override
@@ -147,7 +148,7 @@ double percentile(std::vector<double> values, double p)
     if (values.empty())
         return 0.0;
     std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5))];
+    return values[std::min(values.size() - 1, size_t(std::lround(p * double(values.size() - 1))))];
 }
 
 // Milliseconds from a write to its own echo, for `count` writes.

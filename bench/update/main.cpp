@@ -90,7 +90,7 @@ int main(int argc, char **argv)
         Decompress decompress;
         QStringList files;
         const bool ok = decompress.extract(archive, a, &files);
-        ours.push_back(timer.nsecsElapsed() / 1e6);
+        ours.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!ok || files.size() != kFiles)
             std::printf("bench_extract: extraction failed: %s\n",
                         qPrintable(decompress.errorMessage()));
@@ -100,14 +100,14 @@ int main(int argc, char **argv)
         process.start(
             unzip, {QStringLiteral("-q"), QStringLiteral("-o"), archive, QStringLiteral("-d"), b});
         process.waitForFinished(120000);
-        theirs.push_back(timer.nsecsElapsed() / 1e6);
+        theirs.push_back(double(timer.nsecsElapsed()) / 1e6);
         QDir(a).removeRecursively();
         QDir(b).removeRecursively();
     }
     const double m = median(ours);
     const double u = median(theirs);
     std::printf("bench_extract: archive %.1f MB, %d files, median of %d runs\n",
-                QFileInfo(archive).size() / 1e6, kFiles, kRuns);
+                double(QFileInfo(archive).size()) / 1e6, kFiles, kRuns);
     std::printf("  update extraction  %8.1f ms\n", m);
     std::printf("  Info-ZIP unzip     %8.1f ms\n", u);
     std::printf("  ratio              %8.2f (target <= 1.20)\n", u > 0 ? m / u : 0.0);

@@ -4,6 +4,7 @@
 // resident size before, its peak and after each, and what the server sent.
 // Usage: bench_transfer_memory [seconds per run, default 5]. Never fails.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
@@ -32,7 +33,8 @@ double statusMb(const char *field)
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith(field))
-            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toDouble()
+                / 1024.0;
     }
     return -1;
 }
@@ -43,7 +45,7 @@ double runWhile(const std::function<bool()> &done, int seconds)
     double peak = statusMb("VmRSS");
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < seconds * 1000) {
+    while (!done() && timer.elapsed() < qint64(seconds) * 1000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         peak = qMax(peak, statusMb("VmRSS"));
     }
@@ -66,7 +68,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? qMax(1, atoi(argv[1])) : 5;
     QString lastMessage;
-    MyMessageBox::setAnswerHook([&lastMessage](MyMessageBox &box) {
+    BoxAnswers::set([&lastMessage](MyMessageBox &box) {
         lastMessage = box.text().left(40);
         return QMessageBox::Ok;
     });

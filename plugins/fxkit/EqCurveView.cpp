@@ -229,11 +229,12 @@ void EqCurveView::paintContent(QPainter &p)
             {EqResponse::LowShelf, eq.low},
             {EqResponse::Peak, eq.mid},
             {EqResponse::HighShelf, eq.high}};
-        for (const auto &[shape, band] : bands) {
+        for (const auto &entry : bands) {
             p.setPen(QPen(QColor(lit.red(), lit.green(), lit.blue(), 70), 1));
             p.setBrush(Qt::NoBrush);
-            p.drawPath(curve(
-                [&](double hz) { return EqResponse::bandDb(shape, band, hz, eq.sampleRate); }));
+            p.drawPath(curve([&](double hz) {
+                return EqResponse::bandDb(entry.first, entry.second, hz, eq.sampleRate);
+            }));
         }
     }
     QPainterPath sum = curve([&](double hz) { return eq.magnitudeDb(hz); });

@@ -13,8 +13,8 @@ class FxParamEvent : public QEvent
 {
 public:
     static QEvent::Type eventType();
-    FxParamEvent(uint16_t id, uint16_t channel, int32_t value)
-        : QEvent(eventType()), id(id), channel(channel), value(value)
+    FxParamEvent(uint16_t paramId, uint16_t paramChannel, int32_t paramValue)
+        : QEvent(eventType()), id(paramId), channel(paramChannel), value(paramValue)
     {}
     const uint16_t id;
     const uint16_t channel;

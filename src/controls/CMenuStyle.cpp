@@ -128,7 +128,7 @@ void CMenuStyle::drawMenuItem(const QStyleOptionMenuItem *item, QPainter *painte
     const int textWidth = rect.right() + 1 - textLeft - item->reservedShortcutWidth - kRightReserve;
     const QRect textRect(textLeft, rect.top() + kTextTop, std::max(0, textWidth),
                          rect.height() - kTextTop);
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip
+    const int flags = int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip
         | mnemonicFlag(item, widget);
     painter->drawText(textRect, flags, text);
     if (!shortcut.isEmpty()) {

@@ -37,9 +37,9 @@ ItemSelector::~ItemSelector()
         box->disconnect(this);
 }
 
-void ItemSelector::addItem(const QString &text, bool italic, const QVariant &data)
+void ItemSelector::addItem(const QString &text, bool italic, const QVariant &value)
 {
-    m_items.add(text, italic, data, fontMetrics());
+    m_items.add(text, italic, value, fontMetrics());
     update();
 }
 

@@ -21,7 +21,7 @@ public:
     explicit ItemSelector(QWidget *parent);
     ~ItemSelector() override;
 
-    virtual void addItem(const QString &text, bool italic = false, const QVariant &data = {});
+    virtual void addItem(const QString &text, bool italic = false, const QVariant &value = {});
     void clear();
     int count() const { return m_items.count(); }
     QString itemText(int index) const { return m_items.text(index); }

@@ -36,12 +36,12 @@ void ListBox::setItemRows(int itemHeight, int itemSpacing)
     m_layout.setListWidth(width());
 }
 
-void ListBox::addItem(const QString &text, bool italic, const QVariant &data)
+void ListBox::addItem(const QString &text, bool italic, const QVariant &value)
 {
     ListItem item;
     item.text = text;
     item.italic = italic;
-    item.data = data;
+    item.data = value;
     m_layout.setFontHeight(fontMetrics().height());
     m_layout.place(&item, count());
     MenuBox::addItem(item);

@@ -28,7 +28,7 @@ public:
     // Items stacked with item height and spacing across the list's width.
     void setItemRows(int itemHeight, int itemSpacing);
 
-    void addItem(const QString &text, bool italic = false, const QVariant &data = {});
+    void addItem(const QString &text, bool italic = false, const QVariant &value = {});
     using MenuBox::addItem;
     // An item's own text colours (normal, highlighted).
     void setItemColours(int index, const QColor &text, const QColor &highlightedText);

@@ -45,7 +45,7 @@ int SkinPixmaps::pictureRatio()
 
 QString SkinPixmaps::twinPath(const QString &path, int ratio)
 {
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (ratio <= 1 || dot <= path.lastIndexOf(QLatin1Char('/')))
         return path;
     return path.left(dot) + QStringLiteral("@%1x").arg(ratio) + path.mid(dot);

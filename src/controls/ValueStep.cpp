@@ -4,6 +4,7 @@
 
 int ValueStep::by(int value, int steps, int minimum, int maximum)
 {
-    const long long next = (long long)value + steps;
-    return int(std::clamp(next, (long long)minimum, (long long)std::max(minimum, maximum)));
+    const long long next = static_cast<long long>(value) + steps;
+    return int(std::clamp(next, static_cast<long long>(minimum),
+                          static_cast<long long>(std::max(minimum, maximum))));
 }

@@ -16,6 +16,7 @@
 #include "platform/NamedSignal.h"
 #include "platform/PlatformNames.h"
 #include "platform/RuntimeDir.h"
+#include "platform/UserAccount.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <pwd.h>
 #include <semaphore.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,10 +80,10 @@ void TestOtherUser::initTestCase()
                "--user-group", m_user});
     QVERIFY(add.waitForFinished(20000));
     QVERIFY2(add.exitCode() == 0, add.readAllStandardError().constData());
-    const passwd *pw = ::getpwnam(m_user.toLocal8Bit().constData());
-    QVERIFY(pw);
-    m_uid = pw->pw_uid;
-    m_gid = pw->pw_gid;
+    const auto account = kxplatform::userNamed(m_user.toStdString());
+    QVERIFY(account);
+    m_uid = account->uid;
+    m_gid = account->gid;
     QVERIFY(m_uid != 0);
 }
 
@@ -109,8 +109,7 @@ void TestOtherUser::cleanupTestCase()
     QProcess del;
     del.start(userdel, {"--force", m_user});
     del.waitForFinished(20000);
-    QVERIFY2(::getpwnam(m_user.toLocal8Bit().constData()) == nullptr,
-             "the test user is still there");
+    QVERIFY2(!kxplatform::userNamed(m_user.toStdString()), "the test user is still there");
 }
 
 QProcess *TestOtherUser::startAsOther(const QString &program, const QStringList &arguments)
@@ -204,10 +203,10 @@ void TestOtherUser::cannotTakeOverTheFallbackFolder()
     QTemporaryDir shared;
     QVERIFY(shared.isValid());
     QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
-    const passwd *me = ::getpwuid(::geteuid());
+    const auto me = kxplatform::userWithId(::geteuid());
     QVERIFY(me);
     const QString squatted =
-        shared.path() + QStringLiteral("/runtime-") + QString::fromLocal8Bit(me->pw_name);
+        shared.path() + QStringLiteral("/runtime-") + QString::fromStdString(me->name);
     runAsOther(QStringLiteral("/bin/mkdir"), {"-m", "0777", squatted});
     QVERIFY(QFileInfo(squatted).isDir());
     QVERIFY(QFileInfo(squatted).ownerId() == m_uid);

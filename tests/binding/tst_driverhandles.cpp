@@ -69,7 +69,8 @@ void TestDriverHandles::referencesAreGivenBackOnce()
         auto shared = DriverRef<CountedObject>::share(&object);
         QCOMPARE(object.refs, 2);
         DriverRef<CountedObject> moved(std::move(shared));
-        QVERIFY(!shared);
+        // The handle moved from is empty: that is what is checked here.
+        QVERIFY(!shared); // NOLINT(bugprone-use-after-move)
         QCOMPARE(moved.get(), &object);
         QCOMPARE(object.refs, 2); // moving hands the reference on
         moved.reset();

@@ -55,7 +55,7 @@ protected:
     }
 };
 
-class FakeMeter : public MeterReceiver
+class FakeMeter final : public MeterReceiver
 {
 public:
     std::atomic<quint16> index{0};
@@ -64,7 +64,7 @@ public:
     QObject *meterEventTarget() override { return &target; }
 };
 
-class FakeVersionReceiver : public FirmVersionReceiver
+class FakeVersionReceiver final : public FirmVersionReceiver
 {
 public:
     QList<int> kinds;

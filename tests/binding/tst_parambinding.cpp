@@ -156,7 +156,7 @@ void TestParamBinding::deviceChangeArrivesAsPostedEvent()
     QCOMPARE(counter.count, 1);
 
     const int value = sink.reports.at(0).value == 10 ? 11 : 10;
-    std::thread driver([this, id, value] { m_device->set(id, 0, value); });
+    std::thread driver([this, value] { m_device->set(id, 0, value); });
     driver.join();
     // The driver's thread only posted: nothing was handled there.
     QCOMPARE(sink.reports.size(), 1);
@@ -301,7 +301,7 @@ void TestParamBinding::destructionDuringCallback()
     QTRY_COMPARE(sink.reports.size(), 1);
 
     const int value = (sink.reports.at(0).value + 1) % 4;
-    std::thread driver([this, id, value] { m_device->set(id, 0, value); });
+    std::thread driver([this, value] { m_device->set(id, 0, value); });
     // Waits without handling events: the posted report stays queued.
     const QDeadlineTimer deadline(5000);
     while (!holder.entered.load() && !deadline.hasExpired())

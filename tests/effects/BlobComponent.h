@@ -6,10 +6,10 @@
 
 // A state component whose state is a plain byte block: writes it, and reads
 // back whatever its stream holds (in small steps, as a plug-in would).
-class BlobComponent : public Quellmar::IStateComponent
+class BlobComponent final : public Quellmar::IStateComponent
 {
 public:
-    explicit BlobComponent(std::vector<uint8_t> state = {}) : state(std::move(state)) {}
+    explicit BlobComponent(std::vector<uint8_t> initial = {}) : state(std::move(initial)) {}
 
     Quellmar::tresult getState(Quellmar::IBStream *stream) override
     {

@@ -6,6 +6,7 @@
 // folder, and the warning boxes answered and recorded instead of shown.
 
 #include "../mixer/MixerFixture.h"
+#include "BoxAnswers.h"
 
 #include "app/MyMessageBox.h"
 #include "controls/ToggleButtonController.h"
@@ -30,7 +31,7 @@ public:
     {
         m_main.setGeometry(100, 100, 801, 601);
         setup()->setEffectEditorHost(std::make_unique<EffectWindowHost>(&m_main, TEST_FX_DIR));
-        MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+        BoxAnswers::set([this](MyMessageBox &box) {
             warnings.append(box.text());
             return QMessageBox::Ok;
         });
@@ -40,7 +41,7 @@ public:
         // Open editors go before the setup state, as at the program's end.
         manager()->deleteEditors();
         setup()->masterEffectManager()->deleteEditor();
-        MyMessageBox::setAnswerHook({});
+        BoxAnswers::set({});
     }
 
     EffectManager *manager() const { return setup()->effectManager(); }

@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class TestPluginCore : public Quellmar::IStateComponent
+class TestPluginCore final : public Quellmar::IStateComponent
 {
 public:
     TestPluginCore(QSize size, uint8_t classByte) : m_size(size), m_classByte(classByte) {}

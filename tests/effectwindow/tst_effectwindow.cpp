@@ -660,7 +660,7 @@ void TestEffectWindow::driverIsHeldWhileTheWindowIsOpen()
     auto *window = new EffectWindow(fx.setup(), &driver, kind, 0, 0, 0, kMainRect, TEST_FX_DIR);
     QVERIFY(window->currentPlugin());
     QCOMPARE(driver.references(), 1);
-    const int advised = driver.calls().filter(QStringLiteral("Advise ")).size();
+    const qsizetype advised = driver.calls().filter(QStringLiteral("Advise ")).size();
     QVERIFY(advised > 0);
     delete window;
     QCOMPARE(driver.references(), 0);

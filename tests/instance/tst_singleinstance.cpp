@@ -67,7 +67,7 @@ bool TestSingleInstance::startFirst(InstanceProcess &first, const QString &path)
 
 #define START_FIRST(first)                                                                         \
     QVERIFY2(startFirst(first, program()),                                                         \
-             qPrintable(QStringLiteral("first instance did not listen:\n") + first.output()))
+             qPrintable(QStringLiteral("first instance did not listen:\n") + (first).output()))
 
 void TestSingleInstance::forwardsScenePathWhole_data()
 {

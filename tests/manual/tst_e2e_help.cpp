@@ -159,7 +159,8 @@ void TestEndToEndHelp::f1InAnEffectWindowOpensTheEffectChapter()
     for (int attempt = 0; attempt < 5 && manual.id.isEmpty(); ++attempt) {
         xdotool({"windowactivate", "--sync", effect.id});
         xdotool({"key", "--clearmodifiers", "F1"});
-        QTest::qWaitFor([&] { return !(manual = manualWindow()).id.isEmpty(); }, 3000);
+        if (QTest::qWaitFor([&] { return !(manual = manualWindow()).id.isEmpty(); }, 3000))
+            break;
     }
     QVERIFY(!manual.id.isEmpty());
     QCOMPARE(windowName(manual.id), kManualTitle + QStringLiteral("Effects"));

@@ -89,7 +89,7 @@ void TstHelpViewer::viewsFindTheirChapters()
 {
     QFETCH(int, viewType);
     QFETCH(QString, title);
-    const ManualChapters chapters(QLocale(QLocale::English));
+    const ManualChapters chapters{QLocale(QLocale::English)};
     const int index = chapters.indexOf(chapters.chapterForView(viewType));
     QVERIFY(index >= 0);
     QCOMPARE(chapters.chapters()[index].title, title);

@@ -304,11 +304,7 @@ void TestStrips::faderGestures()
     for (int k = 0; k < 4; ++k) {
         for (quint16 channel = 0; channel < 28; ++channel) {
             int expected = 20 + k;
-            if (channel == 18 && k == mix)
-                expected = level;
-            else if (channel == 18 && allMixes)
-                expected = level;
-            else if (k == mix && allInputs)
+            if ((channel == 18 && (k == mix || allMixes)) || (k == mix && allInputs))
                 expected = level;
             QCOMPARE(m.get(quint16(16 + k), channel), expected);
         }

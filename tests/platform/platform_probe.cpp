@@ -19,12 +19,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <semaphore.h>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -42,7 +42,7 @@ int main(int argc, char **argv)
         ::umask(0);
         sem_t *sem = ::sem_open(argv[2], O_CREAT, 0666, 0);
         if (sem == SEM_FAILED) {
-            std::printf("refused %s\n", std::strerror(errno));
+            std::printf("refused %s\n", std::generic_category().message(errno).c_str());
             return 1;
         }
         std::printf("squatting\n");

@@ -4,13 +4,13 @@
 
 #include "platform/PlatformNames.h"
 #include "platform/RuntimeDir.h"
+#include "platform/UserAccount.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +20,8 @@ namespace {
 
 QString userName()
 {
-    const passwd *pw = ::getpwuid(::geteuid());
-    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(::geteuid());
+    const auto account = kxplatform::userWithId(::geteuid());
+    return account ? QString::fromStdString(account->name) : QString::number(::geteuid());
 }
 
 } // namespace

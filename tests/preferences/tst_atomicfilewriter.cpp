@@ -1,3 +1,4 @@
+#include "FailingSaveSteps.h"
 #include "app/AtomicFileWriter.h"
 
 #include <QDir>
@@ -11,8 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using FailurePoint = AtomicFileWriter::FailurePoint;
-Q_DECLARE_METATYPE(AtomicFileWriter::FailurePoint)
+using FailurePoint = FailingSaveSteps::FailurePoint;
+Q_DECLARE_METATYPE(FailurePoint)
 
 namespace {
 
@@ -120,8 +121,8 @@ void TestAtomicFileWriter::failureKeepsOldFileWhole()
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
     const QStringList before = folderEntries();
 
-    AtomicFileWriter writer(m_dir->filePath(targetName));
-    writer.setFailurePoint(failure);
+    FailingSaveSteps steps(failure);
+    AtomicFileWriter writer(m_dir->filePath(targetName), steps);
     writer.write(QByteArray(8000, 'n'));
     QVERIFY(!writer.commit());
     QVERIFY(!writer.errorString().isEmpty());

@@ -169,7 +169,8 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         qstrncpy(address.sun_path, m_path.toLocal8Bit().constData(), sizeof address.sun_path);
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        if (::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            qWarning("cannot bind %s: %s", address.sun_path, qPrintable(qt_error_string(errno)));
     }
     ~UnixClient() { ::close(m_fd); }
     bool send(const QString &path, const QVariantList &args = {})
@@ -616,7 +617,7 @@ void TstOscServer::floodIsBounded()
         QTest::qWait(10);
     }
     QTest::qWait(200);
-    const double seconds = clock.elapsed() / 1000.0;
+    const double seconds = double(clock.elapsed()) / 1000.0;
     QVERIFY2(accepted >= 350, qPrintable(QStringLiteral("%1 of %2").arg(accepted).arg(sent)));
     QVERIFY2(
         accepted <= 400 + int(200 * seconds) + 20,
@@ -649,7 +650,7 @@ void TstOscServer::dumpOnlyToSubscribersAndBounded()
     const qint64 sent = m_osc->bytesReplied() - before;
     qInfo("ten /dump requests of %d bytes: %lld bytes answered", int(dump.size()), sent);
     QVERIFY2(sent >= 20000, qPrintable(QString::number(sent))); // one whole dump
-    QVERIFY2(sent <= OscRemoteServer::kReplyBytesPerSecond * 2,
+    QVERIFY2(sent <= qint64(OscRemoteServer::kReplyBytesPerSecond) * 2,
              qPrintable(QStringLiteral("%1 bytes for ten dumps").arg(sent)));
 }
 
@@ -689,7 +690,8 @@ void TstOscServer::limiterTableIsBounded()
         othersAnswered += other->next(500) ? 1 : 0;
     QCOMPARE(othersAnswered, 300);
     const int answered = flood(flooder, 400);
-    const int refill = int(OscClientLimits::kMessagesPerSecond * clock.elapsed() / 1000.0) + 20;
+    const int refill =
+        int(OscClientLimits::kMessagesPerSecond * double(clock.elapsed()) / 1000.0) + 20;
     QVERIFY2(
         answered <= refill,
         qPrintable(QStringLiteral("%1 of 400 answered after 300 other senders").arg(answered)));
@@ -811,7 +813,7 @@ void TstOscServer::subscriberEndsWithTheDevicesValues()
         }
         for (size_t k = 0; k < faders.size(); ++k, ++changes) {
             const RemoteParam &param = m_hub->book().at(faders[k]);
-            m_device->set(param.id, param.channel, int((round * 7 + k) % 128));
+            m_device->set(param.id, param.channel, int((size_t(round) * 7 + k) % 128));
         }
         QTest::qWait(20);
         listen();

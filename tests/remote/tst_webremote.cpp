@@ -270,7 +270,7 @@ void TstWebRemote::largeBodyIsNeverRead()
     QCoreApplication::processEvents();
     const qint64 grown = residentKiB() - before;
     qInfo("sent %lld MiB, memory grew by %lld KiB", sent >> 20, grown);
-    QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+    QVERIFY2(grown < qint64(64) * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
     QTRY_VERIFY_WITH_TIMEOUT(socket.state() != QAbstractSocket::ConnectedState, 5000);
     QTRY_COMPARE(m_web->connectionCount(), 0);
 }
@@ -546,7 +546,7 @@ void TstWebRemote::clientThatStopsReadingIsCutOff()
     QTRY_COMPARE_WITH_TIMEOUT(m_web->clientCount(), 1, 10000);
     const qint64 grown = residentKiB() - before;
     qInfo("memory grew by %lld KiB", grown);
-    QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
+    QVERIFY2(grown < qint64(16) * 1024, qPrintable(QStringLiteral("grew by %1 KiB").arg(grown)));
     // The client that reads is still served.
     m_device->set(48, 0, 9);
     QCOMPARE(nextJson(inbox, QStringLiteral("value")).value(QStringLiteral("value")).toInt(), 9);
@@ -560,7 +560,8 @@ void TstWebRemote::webSocketOversizeAndFlood()
     const int before = m_device->get(16, 5);
     big->sendTextMessage(
         QStringLiteral(R"({"type":"set","address":"/mix/1/input/ANLG6/fader","value":1,"pad":")")
-        + QString(WebRemoteServer::kMaxMessageBytes * 2, QLatin1Char('x')) + QStringLiteral("\"}"));
+        + QString(qsizetype(WebRemoteServer::kMaxMessageBytes) * 2, QLatin1Char('x'))
+        + QStringLiteral("\"}"));
     QTRY_COMPARE(big->state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(m_device->get(16, 5), before);
 

@@ -4,6 +4,7 @@
 // before a changed device state is replaced, cancelling, dragging, posted
 // close requests; and the message boxes of the scene files.
 
+#include "BoxAnswers.h"
 #include "SceneFixture.h"
 
 #include "app/MyMessageBox.h"
@@ -108,7 +109,7 @@ void TstSceneDialogs::init()
 
 void TstSceneDialogs::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
     delete m_dialog;
     m_f.reset();
     m_dir.reset();
@@ -461,7 +462,7 @@ void TstSceneDialogs::importIntoTheCurrentSceneRecallsIt()
     ImportSceneDlg *dialog = openImportDialog();
     QVERIFY(dialog);
     QStringList questions;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         questions << box.text();
         if (box.icon() != QMessageBox::Question
             || box.windowTitle() != QLatin1String("ctrlDesk KX460")
@@ -578,7 +579,7 @@ void TstSceneDialogs::fileDialogsUseTheProgramsMessageBoxes()
     };
     QList<Seen> seen;
     SB answer = SB::Yes;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         seen.append(
             {box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
              box.defaultButton()

@@ -3,6 +3,7 @@
 // back, the fitting of short and long blocks, the save dialog's rules, a
 // failing save, damaged and foreign files, and the settings file's setup.
 
+#include "FailingSaveSteps.h"
 #include "SceneFileText.h"
 #include "SceneFixture.h"
 
@@ -24,9 +25,8 @@
 #include <QXmlStreamWriter>
 
 #include <cerrno>
-#include <cstring>
 
-using FailurePoint = AtomicFileWriter::FailurePoint;
+using FailurePoint = FailingSaveSteps::FailurePoint;
 Q_DECLARE_METATYPE(FailurePoint)
 
 namespace {
@@ -363,7 +363,7 @@ void TstSceneFiles::blocksAreFittedToTheirCounts_data()
         const QByteArray rows = counting(240);
         QByteArray matrix;
         for (int mix = 0; mix < 4; ++mix)
-            matrix += rows.mid(mix * 40, 30);
+            matrix += rows.mid(qsizetype(mix) * 40, 30);
         QTest::newRow("MuteStatus ChSz 40 OutChSz 6")
             << QStringLiteral("<MuteStatus ChSz=\"40\" OutChSz=\"6\">%1</MuteStatus>")
                     .arg(SceneFileText::base64(rows))
@@ -412,7 +412,7 @@ void TstSceneFiles::blocksAreFittedToTheirCounts_data()
         QByteArray matrix = bytesOf(120, 1);
         matrix.replace(0, 30, QByteArray::fromHex("010203") + bytesOf(27, 0));
         for (int mix = 1; mix < 4; ++mix)
-            matrix.replace(mix * 30, 30, bytesOf(30, 0));
+            matrix.replace(qsizetype(mix) * 30, 30, bytesOf(30, 0));
         QTest::newRow("huge and negative counts") << children << matrix << 30 << 4 << none << none;
     }
 }
@@ -648,14 +648,14 @@ void TstSceneFiles::failedSaveKeepsThePreviousFile()
     QVERIFY(m_f->setFader(0, 12));
     QVERIFY(memory()->storeScene(1, QStringLiteral("New")));
     QVERIFY(memory()->storeScene(2, QStringLiteral("Also new")));
-    memory()->setSaveFailurePoint(point);
+    memory()->setSaveSteps(std::make_shared<FailingSaveSteps>(point));
     m_f->ui()->warnings.clear();
     QVERIFY(!save(*m_f, file));
 
     QCOMPARE(m_f->ui()->warnings.size(), 1);
     const QString warning = m_f->ui()->warnings.first();
     QVERIFY2(warning.contains(file), qPrintable(warning));
-    QVERIFY2(warning.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(warning));
+    QVERIFY2(warning.contains(qt_error_string(error)), qPrintable(warning));
     QCOMPARE(SceneFileText::read(file), previous);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("song.KX460")});
@@ -689,7 +689,7 @@ void TstSceneFiles::failedOpenOrSaveKeepsTheWorkingFolder()
 
     const QString target = path(QStringLiteral("elsewhere/file.KX460"));
     if (action == QLatin1String("save")) {
-        memory()->setSaveFailurePoint(FailurePoint::Rename);
+        memory()->setSaveSteps(std::make_shared<FailingSaveSteps>(FailurePoint::Rename));
         QVERIFY(!save(*m_f, target));
     } else {
         QVERIFY(SceneFileText::write(target, "<?xml version=\"1.0\"?><Other/>"));
@@ -817,7 +817,7 @@ namespace {
 QString extraAttributes(int count)
 {
     QString text;
-    text.reserve(count * 12);
+    text.reserve(qsizetype(count) * 12);
     for (int i = 0; i < count; ++i)
         text += QStringLiteral(" a%1=\"%1\"").arg(i);
     return text;

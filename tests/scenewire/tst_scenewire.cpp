@@ -4,6 +4,7 @@
 // or given at start) loads and the tool area's scene list shows its names;
 // the program's file dialogs list scene files in any letter case.
 
+#include "FailingSaveSteps.h"
 #include "ScriptedFileUi.h"
 #include "ShellFixture.h"
 
@@ -25,7 +26,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-using FailurePoint = AtomicFileWriter::FailurePoint;
+using FailurePoint = FailingSaveSteps::FailurePoint;
 Q_DECLARE_METATYPE(FailurePoint)
 
 namespace {
@@ -442,7 +443,7 @@ void TestSceneWire::failedSaveAtCloseSaysSoAndOffersASceneFile()
     ScriptedFileUi *dialogs = ui.get();
     scenes->setFileUi(std::move(ui));
     QVERIFY(scenes->storeScene(6, QStringLiteral("Keep me")));
-    f.window->setSettingsFailurePoint(failure);
+    f.window->setSettingsSaveSteps(std::make_shared<FailingSaveSteps>(failure));
 
     BoxRecorder boxes(saveSceneFile ? QMessageBox::Yes : QMessageBox::No);
     QVERIFY(f.window->close());
@@ -463,7 +464,8 @@ void TestSceneWire::failedBackgroundSaveIsReportedOnce()
     f.window->setCannotUseDelay(60000);
     f.window->init(QString());
     f.window->setSettingsSaveDelay(10);
-    f.window->setSettingsFailurePoint(FailurePoint::Sync);
+    const auto steps = std::make_shared<FailingSaveSteps>(FailurePoint::Sync);
+    f.window->setSettingsSaveSteps(steps);
     SceneMemory *scenes = f.setup()->sceneMemory();
     BoxRecorder boxes(QMessageBox::No);
     for (int i = 1; i <= 3; ++i) {
@@ -474,11 +476,11 @@ void TestSceneWire::failedBackgroundSaveIsReportedOnce()
     QVERIFY(boxes.texts.first().contains(QStringLiteral("Input/output error")));
 
     // Once a save works again, the next failure is told again.
-    f.window->setSettingsFailurePoint(FailurePoint::None);
+    steps->point = FailurePoint::None;
     scenes->setSceneName(1, QStringLiteral("Works"));
     QTRY_COMPARE(attributeIn(MainWindow::settingsFilePath(), "Scene", "name", "No", "1"),
                  QStringLiteral("Works"));
-    f.window->setSettingsFailurePoint(FailurePoint::Rename);
+    steps->point = FailurePoint::Rename;
     scenes->setSceneName(1, QStringLiteral("Fails"));
     QTRY_COMPARE(boxes.texts.size(), 2);
     QCOMPARE(attributeIn(MainWindow::settingsFilePath(), "Scene", "name", "No", "1"),

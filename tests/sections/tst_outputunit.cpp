@@ -2,6 +2,7 @@
 // and from the setup state; the red frame while a tab is held; dragging one tab
 // onto another with the copy question.
 
+#include "BoxAnswers.h"
 #include "SectionsFixture.h"
 
 #include "app/MyMessageBox.h"
@@ -71,7 +72,7 @@ private:
 
 void TstOutputUnit::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
@@ -278,7 +279,7 @@ void TstOutputUnit::dragCopiesAfterQuestion()
     const int inputBefore = host.fixture.get(quint16(ParamId::kInputFaderBase + to), 0);
 
     QStringList asked;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         asked << box.text();
         return answerYes ? QMessageBox::Yes : QMessageBox::No;
     });

@@ -3,6 +3,7 @@
 // silence the commands, the scene selector, the file menu, the help document
 // and the help button's place.
 
+#include "BoxAnswers.h"
 #include "ScriptedFileUi.h"
 #include "SectionsFixture.h"
 
@@ -89,7 +90,7 @@ private:
 
 void TstToolArea::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
 }
 
 void TstToolArea::layout()
@@ -321,7 +322,7 @@ void TstToolArea::initializeScenes()
     QVERIFY(host.scenes()->storeScene(2, QStringLiteral("Band")));
     host.area->slotUpdateSceneList();
     QStringList asked;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         asked << box.text();
         return answerYes ? QMessageBox::Yes : QMessageBox::No;
     });
@@ -359,7 +360,7 @@ void TstToolArea::openAsksToSaveChanges()
     QVERIFY(host.scenes()->isModified());
 
     QStringList questions;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         questions << box.text();
         return QMessageBox::StandardButton(answer);
     });
@@ -430,7 +431,7 @@ void TstToolArea::saveQuestionNamesWhereTheScenesCameFrom()
     QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("first/live.KX460"))));
 
     QStringList questions;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         questions << box.text();
         return QMessageBox::Yes;
     });
@@ -581,7 +582,7 @@ void TstToolArea::helpDocument()
     QSignalSpy finished(host.area->documentLauncher(), &DocumentLauncher::finished);
     QSignalSpy noApplication(host.area->documentLauncher(), &DocumentLauncher::noApplication);
     QStringList warnings;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         warnings << box.text();
         return QMessageBox::Ok;
     });

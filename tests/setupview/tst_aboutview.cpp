@@ -3,6 +3,7 @@
 // update button and its mask, the acknowledgements, and the observer's
 // removal while the driver is reporting.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "SetupViewFixture.h"
 #include "app/IgnoreMouseWidget.h"
@@ -162,7 +163,7 @@ private slots:
         probe.close();
         m_closedServer = QStringLiteral("http://127.0.0.1:%1").arg(port);
         MySettings().setValue(UpdateSettings::kServerKey, m_closedServer);
-        MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+        BoxAnswers::set([this](MyMessageBox &box) {
             m_messages << box.text();
             return QMessageBox::Ok;
         });
@@ -478,7 +479,6 @@ void TestAboutView::updateGoesOnOnlyWhileTheDeviceLinkIsUp()
     QTemporaryDir downloads;
     MySettings settings;
     settings.setValue(UpdateSettings::kServerKey, http.url());
-    settings.setValue(UpdateSettings::kFtpPortKey, http.port());
     settings.setValue(PreferenceKeys::kDownload, downloads.path());
     int dialogs = 0;
     ConfirmUpdate::setDialogHook([&dialogs](ConfirmUpdateDlg &dialog) {
@@ -518,7 +518,7 @@ void TestAboutView::frontPanelDrawingShowsEveryAnalogInput()
     QVERIFY(!page.isNull());
     const QRect inputs(462, 72, 240, 150);
     const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 24; };
-    QVector<bool> seen(inputs.width() * inputs.height());
+    QVector<bool> seen(qsizetype(inputs.width()) * inputs.height());
     int sockets = 0;
     for (int y = inputs.top(); y <= inputs.bottom(); ++y) {
         for (int x = inputs.left(); x <= inputs.right(); ++x) {

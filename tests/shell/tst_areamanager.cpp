@@ -1,6 +1,7 @@
 // The area manager's layout: window sizes per view and channel count, the
 // scroll coupling with its strip snapping, and scene files from outside.
 
+#include "BoxAnswers.h"
 #include "ScriptedFileUi.h"
 #include "ShellFixture.h"
 #include "app/MaskWidget.h"
@@ -409,13 +410,13 @@ void TestAreaManager::fileFromOutsideAsksBeforeReplacingChanges()
     QCOMPARE(scenes->isModified(), modified);
 
     QStringList questions;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         questions << box.text();
         return QMessageBox::StandardButton(answer);
     });
     // Dropped, forwarded by a second start or named at start: all end here.
     f.areas()->openSceneFile(path);
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
 
     QCOMPARE(questions,
              asked ? QStringList{QStringLiteral("Save changes to Untitled")} : QStringList{});
@@ -448,12 +449,12 @@ void TestAreaManager::reopeningTheScenesFileNeverSavesOverIt()
     QVERIFY(scenes->storeScene(3, QStringLiteral("Changed")));
 
     QStringList questions;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         questions << box.text();
         return QMessageBox::Yes;
     });
     f.areas()->openSceneFile(path);
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
 
     QCOMPARE(questions, QStringList{QStringLiteral("Save changes to Untitled")});
     QCOMPARE(script->saveDialogs.size(), 1);

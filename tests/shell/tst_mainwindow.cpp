@@ -5,6 +5,7 @@
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
 #include "device/CustomEventTypes.h"
+#include "platform/UserAccount.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +16,6 @@
 #include <QtTest>
 
 #include <ctime>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,9 +279,10 @@ void TestMainWindow::withoutAPrivateRuntimeFolderTheWarningSaysWhy()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString tmp = dir.filePath(QStringLiteral("tmp"));
-    const passwd *pw = ::getpwuid(::geteuid());
-    QVERIFY(pw);
-    const QString shared = tmp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(pw->pw_name);
+    const auto account = kxplatform::userWithId(::geteuid());
+    QVERIFY(account);
+    const QString shared =
+        tmp + QStringLiteral("/runtime-") + QString::fromStdString(account->name);
     QVERIFY(QDir().mkpath(shared));
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
     QFile blocker(dir.filePath(QStringLiteral("cache")));

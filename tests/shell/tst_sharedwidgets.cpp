@@ -1,6 +1,7 @@
 // The small shared widgets and the shared fonts: message box default buttons
 // and answer seam, the mask's colours and text, window dragging from an area.
 
+#include "BoxAnswers.h"
 #include "app/BaseArea.h"
 #include "app/MaskWidget.h"
 #include "app/MyMessageBox.h"
@@ -22,7 +23,7 @@ class TestSharedWidgets : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { MyMessageBox::setAnswerHook({}); }
+    void cleanup() { BoxAnswers::set({}); }
 
     void defaultButton_data();
     void defaultButton();
@@ -103,7 +104,7 @@ void TestSharedWidgets::staticHelpersGoThroughTheSeam()
 
     QStringList seen;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+    BoxAnswers::set([&](MyMessageBox &box) {
         seen << box.text();
         icon = box.icon();
         return SB(answer);

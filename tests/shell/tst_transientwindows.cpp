@@ -3,6 +3,7 @@
 // reaches the device. A dialog that runs a box of its own at that moment is
 // left to finish it, and then writes nothing either.
 
+#include "BoxAnswers.h"
 #include "ScriptedFileUi.h"
 #include "ShellFixture.h"
 #include "app/ToolArea.h"
@@ -41,7 +42,7 @@ class TestTransientWindows : public QObject
 
 private slots:
     void init() { QSettings("Varnak", "RU Daviza").remove("useDriver"); }
-    void cleanup() { MyMessageBox::setAnswerHook({}); }
+    void cleanup() { BoxAnswers::set({}); }
 
     void openDialogClosesWhenTheDeviceIsLost_data();
     void openDialogClosesWhenTheDeviceIsLost();
@@ -99,7 +100,7 @@ void TestTransientWindows::runDialog(ShellFixture &f, Dialog dialog,
     safety.setSingleShot(true);
     connect(&safety, &QTimer::timeout, this, [&] {
         forced = true;
-        MyMessageBox::setAnswerHook({});
+        BoxAnswers::set({});
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != f.window.get() && qobject_cast<QDialog *>(w) && w->isVisible())
                 w->close();
@@ -177,7 +178,7 @@ void TestTransientWindows::dialogWithABoxOpenIsLeftToFinishIt()
         QVERIFY(import);
         QPointer<QDialog> watched(open);
         // The box is up when the device is taken; the user then says Yes.
-        MyMessageBox::setAnswerHook([&](MyMessageBox &box) {
+        BoxAnswers::set([&](MyMessageBox &box) {
             asked = true;
             box.show();
             f.device.clearCalls();

@@ -4,7 +4,7 @@
 // once with one answer and its text kept. For the tests that link the
 // widgets (MyMessageBox is in kxgui).
 
-#include "app/MyMessageBox.h"
+#include "BoxAnswers.h"
 
 #include <QStringList>
 
@@ -12,15 +12,16 @@ class BoxRecorder
 {
 public:
     explicit BoxRecorder(QMessageBox::StandardButton answer = QMessageBox::Ok)
-    {
-        MyMessageBox::setAnswerHook([this, answer](MyMessageBox &box) {
-            texts << box.text();
-            return answer;
-        });
-    }
-    ~BoxRecorder() { MyMessageBox::setAnswerHook({}); }
+        : m_answers([this, answer](MyMessageBox &box) {
+              texts << box.text();
+              return answer;
+          })
+    {}
     BoxRecorder(const BoxRecorder &) = delete;
     BoxRecorder &operator=(const BoxRecorder &) = delete;
 
     QStringList texts;
+
+private:
+    BoxAnswers m_answers;
 };

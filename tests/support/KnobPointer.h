@@ -21,13 +21,13 @@ inline std::optional<double> angleInRow(const QImage &image, int rows, int row)
     const int s = image.width();
     if (s <= 0 || rows <= 0 || image.height() != s * rows || row < 0 || row >= rows)
         return std::nullopt;
-    QList<QList<QRgb>> samples(s * s);
+    QList<QList<QRgb>> samples(qsizetype(s) * s);
     for (int r = 0; r < rows; r += 4) {
         for (int y = 0; y < s; ++y)
             for (int x = 0; x < s; ++x)
                 samples[y * s + x].append(image.pixel(x, r * s + y));
     }
-    QList<QRgb> still(s * s);
+    QList<QRgb> still(qsizetype(s) * s);
     for (int i = 0; i < s * s; ++i) {
         QList<QRgb> v = samples[i];
         std::sort(v.begin(), v.end(),

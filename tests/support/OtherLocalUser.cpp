@@ -1,9 +1,10 @@
 #include "OtherLocalUser.h"
 
+#include "platform/UserAccount.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -37,13 +38,13 @@ bool OtherLocalUser::create(const QString &name, QString *error)
         return false;
     }
     m_name = name;
-    const passwd *entry = ::getpwnam(name.toLocal8Bit().constData());
-    if (!entry || entry->pw_uid == 0) {
+    const auto entry = kxplatform::userNamed(name.toStdString());
+    if (!entry || entry->uid == 0) {
         *error = QStringLiteral("%1 was not made as an ordinary user").arg(name);
         return false;
     }
-    m_uid = entry->pw_uid;
-    m_gid = entry->pw_gid;
+    m_uid = entry->uid;
+    m_gid = entry->gid;
     return true;
 }
 
@@ -54,7 +55,7 @@ bool OtherLocalUser::remove()
     QProcess del;
     del.start(systemTool(QStringLiteral("userdel")), {QStringLiteral("--force"), m_name});
     del.waitForFinished(20000);
-    const bool gone = ::getpwnam(m_name.toLocal8Bit().constData()) == nullptr;
+    const bool gone = !kxplatform::userNamed(m_name.toStdString());
     if (gone) {
         m_name.clear();
         m_uid = 0;

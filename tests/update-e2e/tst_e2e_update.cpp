@@ -112,7 +112,6 @@ void TestEndToEndUpdate::initTestCase()
     // The editor's preferences, in the sandbox the editor shares.
     MySettings settings;
     settings.setValue(UpdateSettings::kServerKey, m_http.url());
-    settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
     settings.setValue(UpdateSettings::kSigningKeysKey, QStringList{m_signer.publicKeyBase64()});
     settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
     // An installer is started as it is, whoever runs the test.

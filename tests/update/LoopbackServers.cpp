@@ -84,7 +84,7 @@ QString PythonServer::url(const QString &path) const
 
 QString PythonServer::ftpUrl(const QString &path) const
 {
-    return QStringLiteral("ftp://127.0.0.1%1").arg(path);
+    return QStringLiteral("ftp://127.0.0.1:%1%2").arg(m_port).arg(path);
 }
 
 QByteArray PythonServer::log()
@@ -156,7 +156,7 @@ void ScriptedHttpServer::incomingConnection(qintptr descriptor)
 
 void ScriptedHttpServer::feed(QTcpSocket *socket)
 {
-    static const QByteArray chunk(64 * 1024, 'x');
+    static const QByteArray chunk(qsizetype(64) * 1024, 'x');
     while (socket->state() == QAbstractSocket::ConnectedState
            && socket->bytesToWrite() < 4 * chunk.size()) {
         socket->write(chunk);

@@ -2,15 +2,15 @@
 // HTTP and FTP transfers, errors, the shared progress dialog and its Cancel,
 // the stall time-out, the FTP port, and what happens to a file that exists.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
+#include "ScriptedSaveAs.h"
 #include "TestPrograms.h"
 #include "app/MyMessageBox.h"
-#include "app/MySettings.h"
 #include "update/Downloader.h"
 #include "update/FreeSpace.h"
 #include "update/ShowPDF.h"
 #include "update/UpdateMessages.h"
-#include "update/UpdateSettings.h"
 
 #include <QDir>
 #include <QProgressDialog>
@@ -34,7 +34,7 @@ private slots:
     void httpErrorStatusShowsTheNetworkWarning();
     void twoDownloadsShareOneDialogAndCancelStopsBoth();
     void stalledTransferTimesOut();
-    void ftpUsesTheConfiguredPortNotTheAddresses();
+    void ftpUsesTheAddressesPort();
     void ftpMissingFileSaysSoAndLeavesNothing();
     void existingFile_data();
     void existingFile();
@@ -76,18 +76,15 @@ void TestDownloader::init()
 {
     m_messages.clear();
     m_answers.clear();
-    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+    BoxAnswers::set([this](MyMessageBox &box) {
         m_messages << box.text();
         return m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
     });
-    MySettings().setValue(UpdateSettings::kFtpPortKey, m_ftp.port());
 }
 
 void TestDownloader::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
-    Downloader::setSaveDialog({});
-    MySettings().remove(UpdateSettings::kStallTimeoutKey);
+    BoxAnswers::set({});
     FreeSpace::setProbe({});
     QVERIFY(!Downloader::sharedProgress());
 }
@@ -174,22 +171,21 @@ void TestDownloader::twoDownloadsShareOneDialogAndCancelStopsBoth()
 
 void TestDownloader::stalledTransferTimesOut()
 {
-    MySettings().setValue(UpdateSettings::kStallTimeoutKey, 400);
     StallingServer stalling;
     QVERIFY(stalling.start());
     QTemporaryDir target;
-    Downloader downloader(nullptr, true);
+    Downloader downloader(nullptr, true, std::chrono::milliseconds(400));
     QCOMPARE(fetch(downloader, stalling.url("/slow.zip"), target.path()), QStringList());
     QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList());
 }
 
-void TestDownloader::ftpUsesTheConfiguredPortNotTheAddresses()
+void TestDownloader::ftpUsesTheAddressesPort()
 {
     QTemporaryDir target;
     Downloader downloader(nullptr, true);
-    // A scheme in capitals is FTP all the same; port 9 of the address is not used.
-    const QString url = QStringLiteral("FTP://127.0.0.1:9/pkg/firmware.zip");
+    // A scheme in capitals is FTP all the same.
+    const QString url = QStringLiteral("FTP://127.0.0.1:%1/pkg/firmware.zip").arg(m_ftp.port());
     const QStringList saved = fetch(downloader, url, target.path());
     QCOMPARE(saved, QStringList{target.filePath("firmware.zip")});
     QCOMPARE(readAll(saved.first()), QByteArray(300000, 'z'));
@@ -240,20 +236,18 @@ void TestDownloader::existingFile()
     QTemporaryDir target;
     writeFile(target.filePath("firmware.zip"), "old");
     m_answers << QMessageBox::StandardButton(answer);
-    QStringList asked;
-    Downloader::setSaveDialog([&](QWidget *, const QString &suggested) {
-        asked << suggested;
-        return typed.isEmpty() ? QString() : target.filePath(typed);
-    });
+    auto saveAs = std::make_shared<ScriptedSaveAs>();
+    saveAs->answers << (typed.isEmpty() ? QString() : target.filePath(typed));
 
     Downloader downloader(nullptr, true);
+    downloader.setSaveAsDialog(saveAs);
     const QString url = ftp ? m_ftp.ftpUrl("/pkg/firmware.zip") : m_http.url("/pkg/firmware.zip");
     const QStringList files = fetch(downloader, url, target.path());
     QCOMPARE(m_messages, QStringList{"firmware.zip already exists.\nDo you want to overwrite it?"});
     QCOMPARE(files, saved.isEmpty() ? QStringList() : QStringList{target.filePath(saved)});
     QCOMPARE(readAll(target.filePath("firmware.zip")),
              replaced ? QByteArray(300000, 'z') : QByteArray("old"));
-    QCOMPARE(asked,
+    QCOMPARE(saveAs->suggestions,
              answer == QMessageBox::No ? QStringList{target.filePath("firmware.zip")}
                                        : QStringList());
     if (!saved.isEmpty())
@@ -285,7 +279,7 @@ void TestDownloader::failedTransferLeavesTheOldFile_data()
 {
     QTest::addColumn<QString>("url"); // %1: a port where nothing listens
     QTest::addColumn<bool>("serverDown");
-    QTest::newRow("ftp, server down") << "ftp://127.0.0.1/pkg/firmware.zip" << true;
+    QTest::newRow("ftp, server down") << "ftp://127.0.0.1:%1/pkg/firmware.zip" << true;
     QTest::newRow("ftp, file missing") << m_ftp.ftpUrl("/pkg/missing/firmware.zip") << false;
 }
 
@@ -294,7 +288,7 @@ void TestDownloader::failedTransferLeavesTheOldFile()
     QFETCH(QString, url);
     QFETCH(bool, serverDown);
     if (serverDown)
-        MySettings().setValue(UpdateSettings::kFtpPortKey, freeLoopbackPort());
+        url = url.arg(freeLoopbackPort());
     QTemporaryDir target;
     writeFile(target.filePath("firmware.zip"), "old");
     m_answers << QMessageBox::Yes; // overwrite
@@ -345,12 +339,10 @@ void TestDownloader::drippingFtpServerIsStopped()
 {
     // 200 bytes a second report progress well within the stall window (here
     // 3 s) but are far below the minimum rate over it.
-    MySettings().setValue(UpdateSettings::kStallTimeoutKey, 3000);
     PythonServer dripping;
     QVERIFY2(dripping.startFtp(m_root.path(), 200), dripping.log().constData());
-    MySettings().setValue(UpdateSettings::kFtpPortKey, dripping.port());
     QTemporaryDir target;
-    Downloader downloader(nullptr, true);
+    Downloader downloader(nullptr, true, std::chrono::milliseconds(3000));
     QCOMPARE(fetch(downloader, dripping.ftpUrl("/pkg/firmware.zip"), target.path()), QStringList());
     QCOMPARE(m_messages, QStringList{UpdateMessages::networkError()});
     QCOMPARE(everythingIn(target.path()), QStringList());

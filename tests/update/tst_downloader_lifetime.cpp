@@ -3,13 +3,12 @@
 // transfer before the file it writes into goes. Freed memory is filled, so a
 // write into a file that is gone crashes even inside uninstrumented Qt code.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "TestPrograms.h"
 #include "app/MyMessageBox.h"
-#include "app/MySettings.h"
 #include "update/Downloader.h"
 
-#include "update/UpdateSettings.h"
 #include <QProgressDialog>
 
 #include <QDir>
@@ -18,7 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-extern "C" const char *__asan_default_options()
+// The name AddressSanitizer looks for, reserved as it is.
+extern "C" const char *__asan_default_options() // NOLINT(bugprone-reserved-identifier)
 {
     // Qt and the platform keep allocations until the process ends: leaks are
     // not this test's question.
@@ -41,7 +41,7 @@ private:
 
 void TestDownloaderLifetime::initTestCase()
 {
-    MyMessageBox::setAnswerHook([](MyMessageBox &) { return QMessageBox::Ok; });
+    BoxAnswers::set([](MyMessageBox &) { return QMessageBox::Ok; });
     // A sparse file: served fast, it keeps the worker writing. Its size stays
     // well under the free space the downloader insists on, so the test does
     // not depend on a roomy disk.
@@ -62,7 +62,6 @@ void TestDownloaderLifetime::destroyedDuringTransfer()
     QFETCH(int, bytesPerSecond);
     PythonServer ftp;
     QVERIFY2(ftp.startFtp(m_root.path(), bytesPerSecond), ftp.log().constData());
-    MySettings().setValue(UpdateSettings::kFtpPortKey, ftp.port());
     for (int round = 0; round < 5; ++round) {
         auto downloader = std::make_unique<Downloader>(nullptr, true);
         downloader->download(ftp.ftpUrl("/big.zip"), m_target.path());

@@ -3,6 +3,7 @@
 // through the dialog, the downloads, the unpacking and the signed firmware
 // updaters, whose order follows the packages' group.
 
+#include "BoxAnswers.h"
 #include "LoopbackServers.h"
 #include "TestPrograms.h"
 #include "TestSigner.h"
@@ -53,6 +54,8 @@ private slots:
     void oversizedDocumentIsAConnectionError_data();
     void oversizedDocumentIsAConnectionError();
     void unansweredHostCheckEndsInTime();
+    void hostCheckAsksTheAddressesPort_data();
+    void hostCheckAsksTheAddressesPort();
     void groupDecidesWhatIsInstalledFirst();
     void unsignedUpdaterIsNotStarted();
     void archiveReachingOutsideIsRefused();
@@ -81,14 +84,12 @@ void TestUpdateCheck::initTestCase()
 void TestUpdateCheck::init()
 {
     m_messages.clear();
-    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+    BoxAnswers::set([this](MyMessageBox &box) {
         m_messages << box.text();
         return QMessageBox::Ok;
     });
     MySettings settings;
     settings.setValue(UpdateSettings::kServerKey, m_http.url());
-    // The host check asks the server's own port.
-    settings.setValue(UpdateSettings::kFtpPortKey, m_http.port());
     settings.setValue(UpdateSettings::kSigningKeysKey, QStringList{m_signer.publicKeyBase64()});
     settings.setValue(PreferenceKeys::kDownload, m_downloads.path());
     QFile::remove(m_log);
@@ -96,10 +97,9 @@ void TestUpdateCheck::init()
 
 void TestUpdateCheck::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
     ConfirmUpdate::setDialogHook({});
     HostCheck::setConnectHook({});
-    MySettings().remove(UpdateSettings::kHostCheckTimeoutKey);
 }
 
 void TestUpdateCheck::serveDocument(const QByteArray &body)
@@ -239,17 +239,40 @@ void TestUpdateCheck::unansweredHostCheckEndsInTime()
     QStringList asked;
     HostCheck::setConnectHook(
         [&asked](QTcpSocket &, const QString &host, quint16) { asked << host; });
-    MySettings().setValue(UpdateSettings::kHostCheckTimeoutKey, 300);
     bool dialogShown = false;
     ConfirmUpdate::setDialogHook([&dialogShown](ConfirmUpdateDlg &) {
         dialogShown = true;
         return int(QDialog::Rejected);
     });
-    ConfirmUpdate check(nullptr);
+    ConfirmUpdate check(nullptr, std::chrono::milliseconds(300));
     QVERIFY(runCheck(check, firmwareAt(0x01020000), 10000));
     QCOMPARE(asked, QStringList{"update.example"});
     QCOMPARE(m_messages, QStringList{UpdateMessages::internetError()});
     QVERIFY(!dialogShown);
+}
+
+void TestUpdateCheck::hostCheckAsksTheAddressesPort_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("port");
+    QTest::newRow("ftp") << "ftp://update.example/fw/main.zip" << 21;
+    QTest::newRow("ftp, port named") << "ftp://update.example:2121/fw/main.zip" << 2121;
+    QTest::newRow("ftp in capitals") << "FTP://update.example/fw/main.zip" << 21;
+    QTest::newRow("http") << "http://update.example/fw/main.zip" << 80;
+    QTest::newRow("https") << "https://update.example/fw/main.zip" << 443;
+    QTest::newRow("https, port named") << "https://update.example:8443/fw/main.zip" << 8443;
+}
+
+void TestUpdateCheck::hostCheckAsksTheAddressesPort()
+{
+    QFETCH(QString, url);
+    QFETCH(int, port);
+    QList<int> asked;
+    HostCheck::setConnectHook(
+        [&asked](QTcpSocket &, const QString &, quint16 askedPort) { asked << askedPort; });
+    HostCheck check;
+    QVERIFY(check.check(QUrl(url)));
+    QCOMPARE(asked, QList<int>{port});
 }
 
 void TestUpdateCheck::groupDecidesWhatIsInstalledFirst()

@@ -2,6 +2,7 @@
 // manual rules, the check-box rules, the row heights, the folder field and
 // Start, the downloads it hands on, and its release-notes buttons.
 
+#include "BoxAnswers.h"
 #include "app/MyMessageBox.h"
 #include "app/MySettings.h"
 #include "app/PreferenceKeys.h"
@@ -112,7 +113,7 @@ private:
 void TestUpdateDialog::init()
 {
     m_messages.clear();
-    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+    BoxAnswers::set([this](MyMessageBox &box) {
         m_messages << box.text();
         return QMessageBox::Ok;
     });
@@ -121,7 +122,7 @@ void TestUpdateDialog::init()
 
 void TestUpdateDialog::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
 }
 
 void TestUpdateDialog::rowsShowThePackage()

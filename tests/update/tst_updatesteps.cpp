@@ -2,6 +2,7 @@
 // and installer steps (confirmation, signature, "-r", exit code, elevation
 // command), and the unpack step with its launch targets and install order.
 
+#include "BoxAnswers.h"
 #include "TestPrograms.h"
 #include "TestSigner.h"
 #include "ZipBuilder.h"
@@ -71,7 +72,7 @@ void TestUpdateSteps::init()
     m_messages.clear();
     m_plain.clear();
     m_answer = QMessageBox::Ok;
-    MyMessageBox::setAnswerHook([this](MyMessageBox &box) {
+    BoxAnswers::set([this](MyMessageBox &box) {
         m_messages << box.text();
         m_plain << (box.textFormat() == Qt::PlainText
                     || (box.textFormat() == Qt::AutoText && !Qt::mightBeRichText(box.text())));
@@ -84,7 +85,7 @@ void TestUpdateSteps::init()
 
 void TestUpdateSteps::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
 }
 
 void TestUpdateSteps::trustOnly(const QList<TestSigner *> &signers)

@@ -868,7 +868,7 @@ void TestDeviceModel::badStateRefused()
     QVERIFY(refused(source.snapshot()));
     // A block that checks out but names an impossible rate.
     auto badRate = state;
-    const size_t rateOffset = state.size() - 4 - 29 * 5 - 3 - 4;
+    const size_t rateOffset = state.size() - 4 - size_t(29) * 5 - 3 - 4;
     putI32(badRate, rateOffset, 32000);
     resealBlock(badRate);
     QVERIFY(refused(badRate));

@@ -14,9 +14,9 @@
 // Records every report the driver delivers, with the thread that delivered
 // it, in one journal so that tests can check their order ("status 2 1",
 // "param 16 0 90").
-class RecordingObserver : public kxdriver::IMemObserver,
-                          public kxdriver::IStatusObserver,
-                          public kxdriver::IMeterObserver
+class RecordingObserver final : public kxdriver::IMemObserver,
+                                public kxdriver::IStatusObserver,
+                                public kxdriver::IMeterObserver
 {
 public:
     int32_t QueryInterface(const kxdriver::Guid &, void **out) override;
@@ -29,7 +29,7 @@ public:
 
     QStringList journal() const;
     bool saw(const QString &entry) const { return journal().contains(entry); }
-    int indexOf(const QString &entry) const { return journal().indexOf(entry); }
+    qsizetype indexOf(const QString &entry) const { return journal().indexOf(entry); }
     QString lastText() const;
     QStringList versionTexts() const;
     int meterFrames() const;

@@ -185,7 +185,7 @@ void TestDriverLink::failedRequestNeverReachesTheNextConnection()
     // Large requests take a while to frame: the link fails and comes back
     // while some of them are being queued.
     MessageWriter request(kPing);
-    const std::vector<uint8_t> filler(256 * 1024, 0x5a);
+    const std::vector<uint8_t> filler(size_t(256) * 1024, 0x5a);
     request.putRaw(filler.data(), filler.size());
 
     constexpr int kSenders = 3;

@@ -5,6 +5,7 @@
 
 #include "DriverClient.h"
 #include "VdevDaemon.h"
+#include "platform/UserAccount.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <grp.h>
 #include <poll.h>
-#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -107,10 +107,10 @@ void TestVdevPeerUser::initTestCase()
         m_user.clear();
         QFAIL(qPrintable(QStringLiteral("useradd failed: %1").arg(QString::fromLocal8Bit(why))));
     }
-    const passwd *pw = ::getpwnam(m_user.toLocal8Bit().constData());
-    QVERIFY(pw);
-    m_uid = pw->pw_uid;
-    m_gid = pw->pw_gid;
+    const auto account = kxplatform::userNamed(m_user.toStdString());
+    QVERIFY(account);
+    m_uid = account->uid;
+    m_gid = account->gid;
     QVERIFY(m_uid != 0);
 }
 
@@ -122,7 +122,7 @@ void TestVdevPeerUser::cleanupTestCase()
     del.start(QStringLiteral("userdel"), {m_user});
     QVERIFY(del.waitForFinished(30000));
     QCOMPARE(del.exitCode(), 0);
-    QVERIFY(!::getpwnam(m_user.toLocal8Bit().constData()));
+    QVERIFY(!kxplatform::userNamed(m_user.toStdString()));
 }
 
 bool TestVdevPeerUser::makeSharedFolder(QTemporaryDir &dir)

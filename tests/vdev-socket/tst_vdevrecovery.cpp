@@ -50,8 +50,8 @@ char processState(qint64 pid)
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray stat = f.readAll();
-    const int at = stat.lastIndexOf(')') + 2;
-    return at < stat.size() ? stat.at(at) : 0;
+    const qsizetype at = stat.lastIndexOf(')') + 2;
+    return at < stat.size() ? stat.at(at) : '\0';
 }
 
 QString linkTarget(const QString &path)
@@ -105,7 +105,7 @@ void TestVdevRecovery::restartReportsGonePresentAndDifferences()
     QTRY_VERIFY(observer.saw(QStringLiteral("param 16 2 %1").arg(defaultFader)));
     QTRY_VERIFY(observer.saw("param 11 2 1"));
     const QStringList journal = observer.journal();
-    const int present = journal.indexOf("status 2 1");
+    const qsizetype present = journal.indexOf("status 2 1");
     QVERIFY2(present >= 0, qPrintable(journal.join(", ")));
     QVERIFY(present < journal.indexOf(QStringLiteral("param 16 2 %1").arg(defaultFader)));
     QVERIFY(present < journal.indexOf("param 11 2 1"));

@@ -345,7 +345,7 @@ void TestVdevRobust::clientsThatNeverReadAreBoundedAndDelayNoOne()
     QVERIFY2(allClosed(), "a client that never reads was never disconnected");
     const qint64 peakAfter = statusKb(daemonPid, "VmHWM");
     QVERIFY(peakBefore > 0 && peakAfter > 0);
-    QVERIFY2(peakAfter - peakBefore < 96 * 1024,
+    QVERIFY2(peakAfter - peakBefore < qint64(96) * 1024,
              qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(peakAfter - peakBefore)));
     for (int fd : stuck)
         ::close(fd);

@@ -109,7 +109,8 @@ void TestEndToEndSwayRaise::secondStartRaisesWithToken()
     if (QTest::currentTestFailed())
         return;
 
-    const int contactsBefore = m_session.editorErrors().count("contacted by a second instance");
+    const qsizetype contactsBefore =
+        m_session.editorErrors().count("contacted by a second instance");
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KX460_VDEV_AUTOSTART"), QStringLiteral("0"));

@@ -38,7 +38,7 @@ constexpr int kMeterPitch = 33;
 QString channelNumber(int channel)
 {
     const QString name = MixerLayouts::channelName(channel);
-    int i = name.size();
+    qsizetype i = name.size();
     while (i > 0 && name.at(i - 1).isDigit())
         --i;
     return name.mid(i);

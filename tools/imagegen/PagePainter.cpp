@@ -292,8 +292,8 @@ void PagePainter::aboutPage(PanelKit &kit, const PictureSpec &, const QRect &r)
     const char *lines[] = {
         "Up to 24 input channels: 8 analog inputs and two optical ports (ADAT or S/PDIF).",
         "Four independent monitor mixes, two headphone outputs, DAW return and master section.",
-        "Channel strip effects and a reverb, edited in their own windows; 20 scenes kept with the "
-        "setup.",
+        ("Channel strip effects and a reverb, edited in their own windows; 20 scenes kept with the "
+         "setup."),
     };
     for (int i = 0; i < 3; ++i)
         kit.caption(QRect(38, 290 + 22 * i, 900, 14), QString::fromUtf8(lines[i]), FontKit::Sans,

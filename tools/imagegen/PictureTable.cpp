@@ -74,7 +74,7 @@ bool PictureTable::parse(const QString &text, QString *errorText)
         // so captions may contain spaces ("caption=CONTROL PANEL lit=blue").
         QString key;
         for (const QString &word : fields.at(5).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const int eq = word.indexOf(QLatin1Char('='));
+            const qsizetype eq = word.indexOf(QLatin1Char('='));
             if (eq > 0) {
                 key = word.left(eq);
                 pic.options.insert(key, word.mid(eq + 1));

@@ -100,7 +100,7 @@ bool makeEffect(const QString &name, Effect &effect)
         effect.folder = QString::fromLatin1(channelEffectName(0));
         return true;
     }
-    const int type = QStringList{"Hall", "Room", "Plate"}.indexOf(name);
+    const int type = int(QStringList{"Hall", "Room", "Plate"}.indexOf(name));
     if (type < 0)
         return false;
     effect.reverb = std::make_unique<FactoryReverb>(type);

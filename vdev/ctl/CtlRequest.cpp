@@ -18,7 +18,8 @@ bool parseInt(const std::string &text, T min, T max, T *out)
     long long v = 0;
     const char *end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || v < (long long)min || v > (long long)max)
+    if (ec != std::errc() || ptr != end || v < static_cast<long long>(min)
+        || v > static_cast<long long>(max))
         return false;
     *out = T(v);
     return true;

@@ -36,9 +36,11 @@ int takeInheritedListenSocket(std::string *error)
     long count = 0;
     const bool forUs = parsePositive(std::getenv("LISTEN_PID"), &pid) && pid == ::getpid();
     const bool passed = forUs && parsePositive(std::getenv("LISTEN_FDS"), &count);
-    ::unsetenv("LISTEN_PID");
-    ::unsetenv("LISTEN_FDS");
-    ::unsetenv("LISTEN_FDNAMES");
+    // Called at the start of main, before any thread exists: no getenv can
+    // run beside these. The variables must not reach the programs started later.
+    ::unsetenv("LISTEN_PID");     // NOLINT(concurrency-mt-unsafe)
+    ::unsetenv("LISTEN_FDS");     // NOLINT(concurrency-mt-unsafe)
+    ::unsetenv("LISTEN_FDNAMES"); // NOLINT(concurrency-mt-unsafe)
     if (!passed)
         return -1;
 

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kxvdev {
@@ -49,11 +50,12 @@ bool ListenSocket::lock(const std::string &path)
     const std::string lockPath = path + ".lock";
     m_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_lockFd < 0)
-        return fail("cannot open " + lockPath + ": " + std::strerror(errno));
+        return fail("cannot open " + lockPath + ": " + std::generic_category().message(errno));
     if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
         m_busy = errno == EWOULDBLOCK;
         return fail(m_busy ? "another kx460-vdev is already running at " + path
-                           : "cannot lock " + lockPath + ": " + std::strerror(errno));
+                           : "cannot lock " + lockPath + ": "
+                            + std::generic_category().message(errno));
     }
     return true;
 }
@@ -97,12 +99,13 @@ bool ListenSocket::open(const std::string &path)
             return fail(path + " exists and is not a socket");
         ::unlink(path.c_str()); // left by a daemon that crashed
     } else if (errno != ENOENT) {
-        return fail("cannot use " + path + ": " + std::strerror(errno));
+        return fail("cannot use " + path + ": " + std::generic_category().message(errno));
     }
 
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0)
-        return fail(std::string("cannot create a socket: ") + std::strerror(errno));
+        return fail(std::string("cannot create a socket: ")
+                    + std::generic_category().message(errno));
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
@@ -111,16 +114,16 @@ bool ListenSocket::open(const std::string &path)
     const int bindErrno = errno;
     ::umask(oldMask);
     if (bound != 0)
-        return fail("cannot listen at " + path + ": " + std::strerror(bindErrno));
+        return fail("cannot listen at " + path + ": " + std::generic_category().message(bindErrno));
     m_ownsPath = true;
     struct stat st {
     };
     if (::chmod(path.c_str(), 0600) != 0 || ::lstat(path.c_str(), &st) != 0)
-        return fail("cannot set up " + path + ": " + std::strerror(errno));
+        return fail("cannot set up " + path + ": " + std::generic_category().message(errno));
     m_device = st.st_dev;
     m_inode = st.st_ino;
     if (::listen(m_fd, 64) != 0)
-        return fail("cannot listen at " + path + ": " + std::strerror(errno));
+        return fail("cannot listen at " + path + ": " + std::generic_category().message(errno));
     writePidFile();
     return true;
 }

@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace kxvdev {
@@ -68,7 +68,7 @@ bool StateFile::load(std::vector<uint8_t> *data, bool *exists)
     if (fd < 0) {
         if (errno == ENOENT)
             return true;
-        m_error = "cannot open " + m_path + ": " + std::strerror(errno);
+        m_error = "cannot open " + m_path + ": " + std::generic_category().message(errno);
         return false;
     }
     *exists = true;
@@ -85,7 +85,7 @@ bool StateFile::load(std::vector<uint8_t> *data, bool *exists)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            m_error = "cannot read " + m_path + ": " + std::strerror(errno);
+            m_error = "cannot read " + m_path + ": " + std::generic_category().message(errno);
             ::close(fd);
             return false;
         }
@@ -107,20 +107,21 @@ bool StateFile::save(const std::vector<uint8_t> &data)
     std::string temp = m_path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        m_error = "cannot create a file beside " + m_path + ": " + std::strerror(errno);
+        m_error =
+            "cannot create a file beside " + m_path + ": " + std::generic_category().message(errno);
         return false;
     }
     // Held until the rename: a daemon starting meanwhile leaves the file alone.
     const bool written = ::flock(fd, LOCK_EX) == 0 && writeAll(fd, data.data(), data.size())
         && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
     if (!written) {
-        m_error = "cannot write " + temp + ": " + std::strerror(errno);
+        m_error = "cannot write " + temp + ": " + std::generic_category().message(errno);
         ::unlink(temp.c_str());
         ::close(fd);
         return false;
     }
     if (::rename(temp.c_str(), m_path.c_str()) != 0) {
-        m_error = "cannot replace " + m_path + ": " + std::strerror(errno);
+        m_error = "cannot replace " + m_path + ": " + std::generic_category().message(errno);
         ::unlink(temp.c_str());
         ::close(fd);
         return false;

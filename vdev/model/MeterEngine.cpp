@@ -27,8 +27,8 @@ void MeterEngine::put(int slot, double levelDb, double dtSeconds, MeterFrame *fr
     // A converter cannot go above full scale: anything above reads as 0 dBFS, clipping.
     const double level = std::min(levelDb, 0.0);
     const double peak = m_holds[static_cast<size_t>(slot)].update(level, dtSeconds);
-    (*frame)[static_cast<size_t>(2 * slot)] = levelWord(level);
-    (*frame)[static_cast<size_t>(2 * slot + 1)] = levelWord(peak);
+    (*frame)[2 * static_cast<size_t>(slot)] = levelWord(level);
+    (*frame)[2 * static_cast<size_t>(slot) + 1] = levelWord(peak);
 }
 
 void MeterEngine::next(double dtSeconds, int unitCount, ParamMemory &memory,
@@ -55,7 +55,7 @@ void MeterEngine::next(double dtSeconds, int unitCount, ParamMemory &memory,
         }
         shares[static_cast<size_t>(p)] = amplitude;
     }
-    for (uint16_t unit = 0; unit < m_units.size(); ++unit) {
+    for (size_t unit = 0; unit < m_units.size(); ++unit) {
         if (!unitBusy[unit])
             m_units[unit].idle();
         memory.store(kChStripGainReduction, unit, m_units[unit].reductionValue(), deviceChanges);

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -39,8 +38,8 @@ QString temporaryPrefix(const QString &fileName)
 
 } // namespace
 
-AtomicFileWriter::AtomicFileWriter(const QString &targetPath)
-    : m_targetPath(targetPath), m_buffer(&m_content)
+AtomicFileWriter::AtomicFileWriter(const QString &targetPath, SaveSteps &steps)
+    : m_targetPath(targetPath), m_steps(steps), m_buffer(&m_content)
 {
     m_buffer.open(QIODevice::WriteOnly);
 }
@@ -56,7 +55,7 @@ bool AtomicFileWriter::fail(const QString &what, const QString &detail)
 
 bool AtomicFileWriter::fail(const QString &what, int error)
 {
-    return fail(what, QString::fromLocal8Bit(std::strerror(error)));
+    return fail(what, qt_error_string(error));
 }
 
 bool AtomicFileWriter::commit()
@@ -84,36 +83,23 @@ bool AtomicFileWriter::commit()
     // less the umask; a symbolic link was resolved above so the link stays.
     QSaveFile file(target.absoluteFilePath());
     file.setDirectWriteFallback(false);
-    if (m_failurePoint == FailurePoint::CreateTemporary || !file.open(QIODevice::WriteOnly))
+    if (const QString why = m_steps.open(file); !why.isEmpty())
         return fail(QStringLiteral("cannot create a temporary file in \"%1\"")
                         .arg(QDir::toNativeSeparators(folder)),
-                    m_failurePoint == FailurePoint::CreateTemporary
-                        ? QString::fromLocal8Bit(std::strerror(EACCES))
-                        : file.errorString());
-
-    if (m_failurePoint == FailurePoint::Write) {
-        // Half the content reaches the temporary file, as on a disk that fills up.
-        file.write(m_content.constData(), m_content.size() / 2);
+                    why);
+    // A failed step leaves the target as it was and the temporary file gone.
+    if (const QString why = m_steps.write(file, m_content); !why.isEmpty()) {
         file.cancelWriting();
-        return fail(QStringLiteral("write failed"), ENOSPC);
+        return fail(QStringLiteral("write failed"), why);
     }
-    if (file.write(m_content) != m_content.size() || !file.flush()) {
-        const QString detail = file.errorString();
+    if (const QString why = m_steps.sync(file); !why.isEmpty()) {
         file.cancelWriting();
-        return fail(QStringLiteral("write failed"), detail);
+        return fail(QStringLiteral("flush to disk failed"), why);
     }
-    // QSaveFile::commit() syncs too but does not report a failed sync.
-    if (m_failurePoint == FailurePoint::Sync || ::fsync(file.handle()) != 0) {
-        const int error = m_failurePoint == FailurePoint::Sync ? EIO : errno;
+    if (const QString why = m_steps.commit(file); !why.isEmpty()) {
         file.cancelWriting();
-        return fail(QStringLiteral("flush to disk failed"), error);
+        return fail(QStringLiteral("replacing the file failed"), why);
     }
-    if (m_failurePoint == FailurePoint::Rename) {
-        file.cancelWriting();
-        return fail(QStringLiteral("replacing the file failed"), EXDEV);
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("replacing the file failed"), file.errorString());
     syncFolder(folder);
     m_error.clear();
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SaveSteps.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QString>
@@ -9,7 +11,7 @@
 // target's folder, which is flushed to disk and then renamed over the target
 // (and the folder flushed after it). Until the rename
 // the old file stays whole; after it the new one is complete. Every file the
-// program saves goes through here.
+// program saves goes through here, each step of it through `SaveSteps`.
 //
 //     AtomicFileWriter writer(path);
 //     QXmlStreamWriter xml(writer.device());
@@ -18,10 +20,7 @@
 class AtomicFileWriter
 {
 public:
-    // Where a save is made to fail, for tests of the failure paths.
-    enum class FailurePoint { None, CreateTemporary, Write, Sync, Rename };
-
-    explicit AtomicFileWriter(const QString &targetPath);
+    explicit AtomicFileWriter(const QString &targetPath, SaveSteps &steps = SaveSteps::system());
     ~AtomicFileWriter();
 
     AtomicFileWriter(const AtomicFileWriter &) = delete;
@@ -37,8 +36,6 @@ public:
     // kept; a new file gets 0666 less the umask.
     bool commit();
     QString errorString() const { return m_error; }
-
-    void setFailurePoint(FailurePoint point) { m_failurePoint = point; }
 
     // A crash during a save of an earlier version left its temporary file
     // (".<name>.kxsave-" and six letters or digits, beside the target); a
@@ -58,9 +55,9 @@ private:
     bool fail(const QString &what, const QString &detail);
 
     QString m_targetPath;
+    SaveSteps &m_steps;
     QByteArray m_content;
     QBuffer m_buffer;
     QString m_error;
-    FailurePoint m_failurePoint = FailurePoint::None;
     bool m_committed = false;
 };

@@ -16,36 +16,11 @@
 
 namespace {
 
-// The panel's colours: the tool area's black strip, its blue accent, and the
-// grey of the main window's background.
-const QColor kStrip(0, 0, 0);
-const QColor kAccent(0, 168, 214);
-const QColor kPanel(40, 40, 40);
-const QColor kPage(24, 24, 24);
-const QColor kText(220, 220, 220);
-
 // Room for the window manager's frame, which is known only once the window is
 // shown: title bar and borders.
 constexpr QSize kFrameAllowance(16, 40);
 // The main window's own title bar, the tool area.
 constexpr int kMainToolBarRows = 28;
-
-QString styleSheet()
-{
-    return QStringLiteral(
-               "HelpViewer { background: %1; }"
-               "QWidget#ManualBar { background: %2; }"
-               "QListWidget { background: %1; color: %5; border: none; }"
-               "QListWidget::item { padding: 4px 6px; }"
-               "QListWidget::item:selected { background: %3; color: black; }"
-               "QTextBrowser { background: %4; color: %5; border: none; }"
-               "QLineEdit { background: %4; color: %5; border: 1px solid %3; padding: 2px; }"
-               "QToolButton { color: %5; background: %1; border: 1px solid #555;"
-               " padding: 2px 8px; }"
-               "QToolButton:disabled { color: #666; }"
-               "QLabel { color: %5; }")
-        .arg(kPanel.name(), kStrip.name(), kAccent.name(), kPage.name(), kText.name());
-}
 
 } // namespace
 
@@ -54,7 +29,6 @@ HelpViewer::HelpViewer(QWidget *parent, const QLocale &locale)
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(styleSheet());
     resize(kPreferredSize);
     buildWindow();
 }

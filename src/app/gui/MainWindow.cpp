@@ -205,8 +205,8 @@ void MainWindow::readSettingsFile()
 
 bool MainWindow::writeSettingsFile(QString *error)
 {
-    AtomicFileWriter file(settingsFilePath());
-    file.setFailurePoint(m_settingsFailurePoint);
+    AtomicFileWriter file(settingsFilePath(),
+                          m_settingsSaveSteps ? *m_settingsSaveSteps : SaveSteps::system());
     QXmlStreamWriter writer(file.device());
     SettingsDocument::write(writer,
                             [this](QXmlStreamWriter &dev) { m_areaManager->writeSettings(dev); });

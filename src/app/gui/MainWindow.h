@@ -63,10 +63,10 @@ public:
     // Whether a change of the scenes waits to be saved.
     bool isSettingsSavePending() const;
     void setSettingsSaveDelay(int ms);
-    // Test seam: makes the next settings saves fail at the given point.
-    void setSettingsFailurePoint(AtomicFileWriter::FailurePoint point)
+    // The steps the settings file is saved with (the system's unless given).
+    void setSettingsSaveSteps(std::shared_ptr<SaveSteps> steps)
     {
-        m_settingsFailurePoint = point;
+        m_settingsSaveSteps = std::move(steps);
     }
 
 public slots:
@@ -106,7 +106,7 @@ private:
     SceneNameReceiver *m_sceneNameReceiver = nullptr;
     QTimer *m_cannotUseTimer = nullptr;
     QTimer *m_settingsSaveTimer = nullptr;
-    AtomicFileWriter::FailurePoint m_settingsFailurePoint = AtomicFileWriter::FailurePoint::None;
+    std::shared_ptr<SaveSteps> m_settingsSaveSteps;
     // A failed background save is reported once until a save succeeds again.
     bool m_settingsFailureReported = false;
     bool m_closing = false;

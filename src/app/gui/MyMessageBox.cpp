@@ -1,5 +1,7 @@
 #include "app/MyMessageBox.h"
 
+#include "app/MessageBoxRunner.h"
+
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -11,12 +13,6 @@ namespace {
 // A window manager's title bar holds, besides the title, the window icon and
 // up to three keys (minimise, maximise, close) with their margins.
 constexpr int kTitleBarExtras = 160;
-
-MyMessageBox::AnswerHook &answerHook()
-{
-    static MyMessageBox::AnswerHook hook;
-    return hook;
-}
 
 } // namespace
 
@@ -49,8 +45,8 @@ void MyMessageBox::applyDefaultButton(StandardButton defaultButton)
 
 QMessageBox::StandardButton MyMessageBox::run()
 {
-    if (answerHook())
-        return answerHook()(*this);
+    if (MessageBoxRunner *runner = MessageBoxRunner::installed())
+        return runner->run(*this);
     if (exec() == -1)
         return Cancel;
     const StandardButton clicked = standardButton(clickedButton());
@@ -71,11 +67,6 @@ QMessageBox::StandardButton MyMessageBox::warning(QWidget *parent, const QString
 {
     MyMessageBox box(parent, Warning, text, buttons, defaultButton);
     return box.run();
-}
-
-void MyMessageBox::setAnswerHook(AnswerHook hook)
-{
-    answerHook() = std::move(hook);
 }
 
 int MyMessageBox::titleWidth() const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMessageBox>
-#include <functional>
 
 // The program's message box: fixed title "ctrlDesk KX460" and a default
 // button chosen by a fixed rule (see applyDefaultButton).
@@ -12,8 +11,8 @@ public:
     MyMessageBox(QWidget *parent, Icon icon, const QString &text, StandardButtons buttons,
                  StandardButton defaultButton = NoButton);
 
-    // Runs the box modally; answers the standard button clicked, or Cancel when
-    // the box could not run.
+    // Runs the box modally (or through the installed MessageBoxRunner);
+    // answers the standard button clicked, or Cancel when the box could not run.
     StandardButton run();
 
     static StandardButton question(QWidget *parent, const QString &text,
@@ -22,11 +21,6 @@ public:
     static StandardButton warning(QWidget *parent, const QString &text,
                                   StandardButtons buttons = Ok,
                                   StandardButton defaultButton = NoButton);
-
-    // Test seam: while a hook is set, run() hands the box to it instead of
-    // running a modal loop, and the hook's answer counts as the button clicked.
-    using AnswerHook = std::function<StandardButton(MyMessageBox &box)>;
-    static void setAnswerHook(AnswerHook hook);
 
     // The narrowest the box may be: its title in a bold face, with room for
     // the icon and the keys a window manager puts beside a title.

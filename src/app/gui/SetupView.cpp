@@ -506,13 +506,13 @@ void SetupView::slotOutputRoutingSelected(int val)
     const int k = int(m_lists.indexOf(qobject_cast<ComboBoxController *>(sender())));
     if (k < kFirstLineOutList || k >= kListCount)
         return;
-    const QVariant data = m_lists[k]->itemData(val);
+    const QVariant routing = m_lists[k]->itemData(val);
     kxdriver::IMemoryApi *memoryApi = setupData()->memoryApi();
-    if (!data.isValid() || !memoryApi)
+    if (!routing.isValid() || !memoryApi)
         return;
     // Lists 3..14 hold the routing ids 56..67.
     memoryApi->SetParam(quint16(ParamId::kLineOutRoutingBase - kFirstLineOutList + k), 0,
-                        data.toInt(), 0, 0, 1);
+                        routing.toInt(), 0, 0, 1);
 }
 
 // --- device and setup reports ---------------------------------------------

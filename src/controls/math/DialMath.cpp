@@ -65,7 +65,7 @@ double DialMath::unwrap(double angle, double previous)
 
 double DialMath::linearFactor(int minimum, int maximum)
 {
-    const long long n = (long long)maximum - minimum;
+    const long long n = static_cast<long long>(maximum) - minimum;
     if (n > 32)
         return 1.0;
     if (n > 16)

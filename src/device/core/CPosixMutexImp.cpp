@@ -5,7 +5,7 @@
 #include "platform/RuntimeDir.h"
 
 #include <cerrno>
-#include <cstring>
+#include <system_error>
 
 bool CPosixMutexImp::create(const std::string &name)
 {
@@ -15,7 +15,7 @@ bool CPosixMutexImp::create(const std::string &name)
         UnusableObjectWait::report(path.empty() ? "token " + name + ": no private runtime folder ("
                                            + kxplatform::runtimeDirProblem() + ")"
                                                 : "token " + path + ": "
-                                           + std::strerror(m_lock->lastError()));
+                                           + std::generic_category().message(m_lock->lastError()));
         m_lock.reset();
         return false;
     }

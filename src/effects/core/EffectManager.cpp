@@ -166,10 +166,10 @@ void EffectManager::openEditor(int ch, int type)
         return;
     m_editedChannel[type] = ch;
     m_editors[type] = EditorHandle(created);
-    QObject *window = created->editorObject();
-    connect(window, SIGNAL(closed(int, int, int)), this,
-            SLOT(slotTFBEffectStateChanged(int, int, int)));
-    connect(window, SIGNAL(changedCh(int)), this, SLOT(slotEffectChannelChanged(int)));
+    created->onClosed(this, [this](int channel, int state, int typeIndex) {
+        slotTFBEffectStateChanged(channel, state, typeIndex);
+    });
+    created->onChannelChanged(this, [this](int channel) { slotEffectChannelChanged(channel); });
 }
 
 void EffectManager::closeQuietly(int type)

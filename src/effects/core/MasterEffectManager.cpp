@@ -39,8 +39,9 @@ void MasterEffectManager::slotMasterEffectStateChanged(int ch, int state)
     if (!created)
         return;
     m_editor = EditorHandle(created);
-    connect(created->editorObject(), SIGNAL(closed(int, int)), this,
-            SLOT(slotMasterEffectStateChanged(int, int)));
+    created->onClosed(this, [this](int closedChannel, int closedState, int) {
+        slotMasterEffectStateChanged(closedChannel, closedState);
+    });
 }
 
 void MasterEffectManager::openEditor()

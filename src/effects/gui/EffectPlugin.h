@@ -13,8 +13,9 @@ class IKXEffectWatch;
 // first) and its interfaces. A plug-in's root object outlives the window, so
 // the record detaches it from the driver when it goes.
 struct EffectPlugin {
-    EffectPlugin(QWidget *view, IKXEffect *effect, IKXEffectChFx *chFx, IKXEffectOrbZ *orbZ)
-        : view(view), effect(effect), chFx(chFx), orbZ(orbZ)
+    EffectPlugin(QWidget *editorView, IKXEffect *effectApi, IKXEffectChFx *chFxApi,
+                 IKXEffectOrbZ *orbZApi)
+        : view(editorView), effect(effectApi), chFx(chFxApi), orbZ(orbZApi)
     {}
     ~EffectPlugin();
     EffectPlugin(const EffectPlugin &) = delete;

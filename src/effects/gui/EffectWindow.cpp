@@ -50,7 +50,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -711,8 +710,7 @@ void EffectWindow::fileSave()
     if (saved && QFileInfo(path).size() == 0)
         saved = false;
     if (!saved) {
-        warn(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                        : tr("Failed to save preset file."));
+        warn(error != 0 ? qt_error_string(error) : tr("Failed to save preset file."));
         return;
     }
     rememberLoaded(path);
@@ -756,8 +754,7 @@ bool EffectWindow::openPresetFile(const QString &path)
     if (!Quellmar::Plx::PresetFile::loadPresetFromFile(*component, localPath(path),
                                                        match.value_or(Quellmar::FUID()))) {
         const int error = errno;
-        warn(error != 0 ? QString::fromLocal8Bit(std::strerror(error))
-                        : tr("Failed to load preset file."));
+        warn(error != 0 ? qt_error_string(error) : tr("Failed to load preset file."));
         return false;
     }
     rememberLoaded(path);
@@ -978,4 +975,15 @@ void EffectWindow::closeEditor()
 void EffectWindow::requestCloseEditor()
 {
     QCoreApplication::postEvent(this, new QCloseEvent);
+}
+
+QMetaObject::Connection EffectWindow::onClosed(QObject *context, ClosedHandler handler)
+{
+    return connect(this, qOverload<int, int, int>(&EffectWindow::closed), context,
+                   std::move(handler));
+}
+
+QMetaObject::Connection EffectWindow::onChannelChanged(QObject *context, ChannelHandler handler)
+{
+    return connect(this, &EffectWindow::changedCh, context, std::move(handler));
 }

@@ -101,6 +101,8 @@ public:
 
     // EffectEditor
     QObject *editorObject() override { return this; }
+    QMetaObject::Connection onClosed(QObject *context, ClosedHandler handler) override;
+    QMetaObject::Connection onChannelChanged(QObject *context, ChannelHandler handler) override;
     int currentChannel() const override { return m_currentChannel; }
     void setChannel(int channel) override;
     void showEditor() override;

@@ -2,9 +2,9 @@
 
 namespace Quellmar::Plx {
 
-tresult CountedStream::queryInterface(const FUID &iid, void **object)
+tresult CountedStream::queryInterface(const FUID &interfaceId, void **object)
 {
-    if (iid == FUnknown::iid || iid == IBStream::iid) {
+    if (interfaceId == FUnknown::iid || interfaceId == IBStream::iid) {
         addRef();
         *object = static_cast<IBStream *>(this);
         return kResultOk;

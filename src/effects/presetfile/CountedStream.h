@@ -12,7 +12,7 @@ class CountedStream : public IBStream
 {
 public:
     // Answers for FUnknown and IBStream.
-    tresult queryInterface(const FUID &iid, void **object) override;
+    tresult queryInterface(const FUID &interfaceId, void **object) override;
     uint32_t addRef() override;
     uint32_t release() override;
 

@@ -1,5 +1,6 @@
 #include "effects/FUID.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -65,7 +66,7 @@ std::string FUID::toString() const
     std::snprintf(text, sizeof text, "%08X%04X%04X", unsigned(word32(m_bytes)),
                   unsigned(word16(m_bytes, 4)), unsigned(word16(m_bytes, 6)));
     for (int i = 0; i < 8; ++i)
-        std::snprintf(text + 16 + 2 * i, 3, "%02X", unsigned(m_bytes[8 + i]));
+        std::snprintf(text + 16 + 2 * std::ptrdiff_t(i), 3, "%02X", unsigned(m_bytes[8 + i]));
     return std::string(text, kTextLength);
 }
 
@@ -79,7 +80,7 @@ bool FUID::fromString(const char *text)
         return false;
     for (int i = 0; i < 8; ++i) {
         uint32_t b = 0;
-        if (!parseHex(text + 16 + 2 * i, 2, &b))
+        if (!parseHex(text + 16 + 2 * std::ptrdiff_t(i), 2, &b))
             return false;
         parsed[8 + i] = uint8_t(b);
     }

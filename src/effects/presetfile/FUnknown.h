@@ -22,7 +22,7 @@ public:
 
     // Answers kResultOk and a referenced pointer for an interface the object
     // has, else kNoInterface and a null pointer.
-    virtual tresult queryInterface(const FUID &iid, void **object) = 0;
+    virtual tresult queryInterface(const FUID &interfaceId, void **object) = 0;
     virtual uint32_t addRef() = 0;
     virtual uint32_t release() = 0;
 

@@ -19,13 +19,13 @@ ReadOnlyBStream::~ReadOnlyBStream()
         m_source->release();
 }
 
-tresult ReadOnlyBStream::queryInterface(const FUID &iid, void **object)
+tresult ReadOnlyBStream::queryInterface(const FUID &interfaceId, void **object)
 {
     if (!m_source) {
         *object = nullptr;
         return kNoInterface;
     }
-    return m_source->queryInterface(iid, object);
+    return m_source->queryInterface(interfaceId, object);
 }
 
 tresult ReadOnlyBStream::read(void *buffer, int32_t numBytes, int32_t *numBytesRead)

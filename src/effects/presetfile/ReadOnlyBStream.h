@@ -13,7 +13,7 @@ public:
     // fails). The reference count starts at 1.
     ReadOnlyBStream(IBStream *source, int64_t sectionOffset, int64_t sectionSize);
 
-    tresult queryInterface(const FUID &iid, void **object) override;
+    tresult queryInterface(const FUID &interfaceId, void **object) override;
 
     tresult read(void *buffer, int32_t numBytes, int32_t *numBytesRead) override;
     tresult write(const void *buffer, int32_t numBytes, int32_t *numBytesWritten) override;

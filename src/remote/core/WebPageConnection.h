@@ -21,8 +21,8 @@ class WebPageConnection : public QObject
 
 public:
     static constexpr int kHeadTimeoutMs = 5000;
-    static constexpr qint64 kMaxUnsentBytes = 512 * 1024;
-    static constexpr qint64 kReadBufferBytes = 16 * 1024;
+    static constexpr qint64 kMaxUnsentBytes = qint64(512) * 1024;
+    static constexpr qint64 kReadBufferBytes = qint64(16) * 1024;
     static constexpr int kCloseTimeoutMs = 2000;
 
     WebPageConnection(QTcpSocket *socket, qsizetype maxMessageBytes, QObject *parent = nullptr);

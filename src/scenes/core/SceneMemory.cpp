@@ -446,8 +446,7 @@ bool SceneMemory::saveSceneFile(QObject *parent, const QString &suggestedName)
 
     // The content is complete in memory before anything touches the disk, and
     // the old file is only replaced by a new one that was written whole.
-    AtomicFileWriter file(path);
-    file.setFailurePoint(m_saveFailurePoint);
+    AtomicFileWriter file(path, m_saveSteps ? *m_saveSteps : SaveSteps::system());
     QXmlStreamWriter writer(file.device());
     SceneXmlWriter(writer).writeSceneFile(m_scenes, m_currentScene, liveEntry());
     if (writer.hasError()) {

@@ -143,8 +143,8 @@ public:
     // Remembers the folder that holds `path` when that folder exists.
     void setWorkingFolder(const QString &path);
 
-    // Test seam: makes the next saves fail at the given point.
-    void setSaveFailurePoint(AtomicFileWriter::FailurePoint point) { m_saveFailurePoint = point; }
+    // The steps scene files are saved with (the system's unless given).
+    void setSaveSteps(std::shared_ptr<SaveSteps> steps) { m_saveSteps = std::move(steps); }
 
     // --- settings file ("Dev" element) ---
     void writeSettingsElement(QXmlStreamWriter &writer);
@@ -196,5 +196,5 @@ private:
     MuteSolo *m_muteSolo = nullptr;
     SetupData *m_setup = nullptr;
     std::unique_ptr<SceneFileUi> m_fileUi;
-    AtomicFileWriter::FailurePoint m_saveFailurePoint = AtomicFileWriter::FailurePoint::None;
+    std::shared_ptr<SaveSteps> m_saveSteps;
 };

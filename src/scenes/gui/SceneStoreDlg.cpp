@@ -78,8 +78,8 @@ SceneStoreDlg::SceneStoreDlg(SetupData *setupData)
 
     m_nameField->startEditing();
 
-    auto shortcut = [this](const QKeySequence &keys, void (SceneStoreDlg::*slot)()) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    auto shortcut = [this](const QKeySequence &keys, void (SceneStoreDlg::*handler)()) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
     };
     shortcut(QKeySequence(Qt::Key_Escape), &SceneStoreDlg::slotCloseButtonClicked);
     shortcut(QKeySequence(Qt::Key_Enter), &SceneStoreDlg::slotOkButtonClicked);

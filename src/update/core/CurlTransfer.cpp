@@ -114,8 +114,6 @@ void CurlTransfer::run(std::shared_ptr<Work> work)
         curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
         const Options &options = work->options;
-        if (options.port > 0)
-            curl_easy_setopt(curl, CURLOPT_PORT, long(options.port));
         // A file announced larger than the limit is refused before its data.
         if (options.maxBytes > 0)
             curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));

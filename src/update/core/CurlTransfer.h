@@ -43,7 +43,6 @@ public:
     };
 
     struct Options {
-        int port = 0;        // above 0: replaces the port of the address
         qint64 maxBytes = 0; // above 0: a longer file is refused (tooLarge)
         int minimumRate = 0; // bytes per second, averaged over rateWindow
         int rateWindow = 0;  // seconds; 0: no minimum rate

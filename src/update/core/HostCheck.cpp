@@ -1,7 +1,5 @@
 #include "update/HostCheck.h"
 
-#include "update/UpdateSettings.h"
-
 #include <QUrl>
 
 namespace {
@@ -12,9 +10,20 @@ HostCheck::ConnectHook &connectHook()
     return hook;
 }
 
+// The port an address names, else its scheme's own.
+quint16 portOf(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int schemePort = scheme == QLatin1String("https") ? 443
+        : scheme == QLatin1String("http")                   ? 80
+                                                            : 21;
+    return quint16(url.port(schemePort));
+}
+
 } // namespace
 
-HostCheck::HostCheck(QObject *parent) : QObject(parent)
+HostCheck::HostCheck(QObject *parent, std::chrono::milliseconds limit)
+    : QObject(parent), m_limitTime(limit)
 {
     connect(&m_socket, &QTcpSocket::hostFound, this, &HostCheck::slotSocketHostFound);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &HostCheck::slotSocketError);
@@ -28,16 +37,16 @@ bool HostCheck::check(const QUrl &url)
     if (m_socket.state() != QAbstractSocket::UnconnectedState)
         m_socket.abort();
     m_answered = false;
-    m_limit.start(UpdateSettings::hostCheckTimeoutMs());
+    m_limit.start(m_limitTime);
     if (url.host().isEmpty()) {
         // Nothing to look up: answered (queued) as a failed lookup.
         slotSocketError(QAbstractSocket::HostNotFoundError);
         return false;
     }
     if (connectHook())
-        connectHook()(m_socket, url.host(), quint16(url.port(21)));
+        connectHook()(m_socket, url.host(), portOf(url));
     else
-        m_socket.connectToHost(url.host(), quint16(url.port(21)));
+        m_socket.connectToHost(url.host(), portOf(url));
     return true;
 }
 

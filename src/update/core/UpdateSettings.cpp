@@ -39,25 +39,4 @@ QString elevationCommand()
     return value.isEmpty() ? QLatin1String(kElevationDefault) : value;
 }
 
-int stallTimeoutMs()
-{
-    bool ok = false;
-    const int value = MySettings().value(QLatin1String(kStallTimeoutKey)).toInt(&ok);
-    return ok && value > 0 ? value : kStallTimeoutDefault;
-}
-
-int ftpPort()
-{
-    bool ok = false;
-    const int value = MySettings().value(QLatin1String(kFtpPortKey)).toInt(&ok);
-    return ok && value > 0 && value < 65536 ? value : kFtpPortDefault;
-}
-
-int hostCheckTimeoutMs()
-{
-    bool ok = false;
-    const int value = MySettings().value(QLatin1String(kHostCheckTimeoutKey)).toInt(&ok);
-    return ok && value > 0 ? value : kHostCheckTimeoutDefault;
-}
-
 } // namespace UpdateSettings

@@ -20,15 +20,6 @@ inline constexpr char kSigningKeysKey[] = "UpdateSigningKeys";
 // not root.
 inline constexpr char kElevationKey[] = "UpdateElevationCommand";
 inline constexpr char kElevationDefault[] = "pkexec";
-// For tests only: the download stall time-out in milliseconds, and the port
-// every FTP transfer connects to (the port of an address is never used).
-inline constexpr char kStallTimeoutKey[] = "UpdateStallTimeoutMs";
-inline constexpr int kStallTimeoutDefault = 60000;
-inline constexpr char kFtpPortKey[] = "UpdateFtpPort";
-inline constexpr int kFtpPortDefault = 21;
-// For tests only: how long the download host check may take, in milliseconds.
-inline constexpr char kHostCheckTimeoutKey[] = "UpdateHostCheckTimeoutMs";
-inline constexpr int kHostCheckTimeoutDefault = 30000;
 // The update document is a few kilobytes: a longer answer is refused.
 inline constexpr qint64 kMaxDocumentBytes = qint64(1) << 20;
 
@@ -47,8 +38,5 @@ QString server();
 QString documentAddress();
 QList<QByteArray> signingKeys();
 QString elevationCommand();
-int stallTimeoutMs();
-int ftpPort();
-int hostCheckTimeoutMs();
 
 } // namespace UpdateSettings

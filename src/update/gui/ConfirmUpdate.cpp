@@ -28,11 +28,11 @@ ConfirmUpdate::DialogHook &dialogHook()
 
 } // namespace
 
-ConfirmUpdate::ConfirmUpdate(QWidget *parent)
+ConfirmUpdate::ConfirmUpdate(QWidget *parent, std::chrono::milliseconds hostCheckLimit)
     : QObject(parent),
       m_parent(parent),
       m_network(new QNetworkAccessManager(this)),
-      m_hostCheck(new HostCheck(this))
+      m_hostCheck(new HostCheck(this, hostCheckLimit))
 {
     m_busy = new QProgressDialog(tr("Checking new software..."), tr("Cancel"), 0, 0, parent);
     m_busy->setObjectName(QStringLiteral("UpdateBusyDialog"));
@@ -90,7 +90,7 @@ void ConfirmUpdate::check(const InstalledVersions &versions)
     // network back meanwhile, so no more than the cap is ever kept.
     m_document.clear();
     m_documentTooLong = false;
-    m_reply->setReadBufferSize(64 * 1024);
+    m_reply->setReadBufferSize(qint64(64) * 1024);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         if (m_reply
             && m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
@@ -130,10 +130,7 @@ void ConfirmUpdate::replyFinished()
         m_packages = parseUpdateInfo(document, m_versions);
         if (!m_packages.isEmpty()) {
             connect(m_hostCheck, &HostCheck::finished, this, &ConfirmUpdate::hostCheckFinished);
-            QUrl host(m_packages.first().file);
-            // The FTP port (21; a test points it elsewhere).
-            host.setPort(UpdateSettings::ftpPort());
-            m_hostCheck->check(host);
+            m_hostCheck->check(QUrl(m_packages.first().file));
             return;
         }
         UpdateMessages::information(m_parent, UpdateMessages::latestVersion());

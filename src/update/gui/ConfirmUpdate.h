@@ -1,6 +1,7 @@
 #pragma once
 
 #include "update/DownloadedItem.h"
+#include "update/HostCheck.h"
 #include "update/InstalledVersions.h"
 #include "update/UpdatePackage.h"
 
@@ -9,9 +10,9 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <functional>
 
-class HostCheck;
 class QNetworkAccessManager;
 class QProgressDialog;
 class QWidget;
@@ -28,7 +29,9 @@ class ConfirmUpdate : public QObject
     Q_OBJECT
 
 public:
-    explicit ConfirmUpdate(QWidget *parent);
+    // `hostCheckLimit`: how long the download host check may take.
+    explicit ConfirmUpdate(QWidget *parent,
+                           std::chrono::milliseconds hostCheckLimit = HostCheck::kTimeLimit);
     ~ConfirmUpdate() override;
 
     void check(const InstalledVersions &versions);

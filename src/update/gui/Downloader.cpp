@@ -3,11 +3,9 @@
 #include "app/MyMessageBox.h"
 #include "update/FreeSpace.h"
 #include "update/UpdateMessages.h"
-#include "update/UpdateSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QSaveFile>
@@ -29,12 +27,6 @@ int &sharedUsers()
 {
     static int users = 0;
     return users;
-}
-
-Downloader::SaveDialog &saveDialogHook()
-{
-    static Downloader::SaveDialog hook;
-    return hook;
 }
 
 // The last path component of an address, never one that names a folder.
@@ -78,11 +70,11 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
 
 } // namespace
 
-Downloader::Downloader(QWidget *parent, bool showProgress)
+Downloader::Downloader(QWidget *parent, bool showProgress, std::chrono::milliseconds stallTimeout)
     : QObject(parent), m_parent(parent), m_showProgress(showProgress)
 {
     m_timer.setSingleShot(true);
-    m_timer.setInterval(UpdateSettings::stallTimeoutMs());
+    m_timer.setInterval(stallTimeout);
     connect(&m_timer, &QTimer::timeout, this, &Downloader::transferTimeout);
     connect(&m_transfer, &CurlTransfer::progress, this, &Downloader::downloadedProgress);
     connect(&m_transfer, &CurlTransfer::finished, this, &Downloader::transferFinished);
@@ -99,11 +91,6 @@ Downloader::~Downloader()
 QProgressDialog *Downloader::sharedProgress()
 {
     return sharedDialog();
-}
-
-void Downloader::setSaveDialog(SaveDialog dialog)
-{
-    saveDialogHook() = std::move(dialog);
 }
 
 void Downloader::download(const QString &url, const QString &folder)
@@ -147,7 +134,7 @@ void Downloader::startHttp(const QUrl &url)
     // The file is named by the address the transfer ends at (after
     // redirects); the data waits in the download folder until then.
     m_ftp = false;
-    startTransfer(url, m_folder, 0);
+    startTransfer(url, m_folder);
 }
 
 void Downloader::startFtp(const QUrl &url)
@@ -165,12 +152,10 @@ void Downloader::startFtp(const QUrl &url)
         report({});
         return;
     }
-    // Every FTP transfer uses the one configured port (21): a port written in
-    // the address is not used.
-    startTransfer(url, QFileInfo(m_target).absolutePath(), UpdateSettings::ftpPort());
+    startTransfer(url, QFileInfo(m_target).absolutePath());
 }
 
-void Downloader::startTransfer(const QUrl &url, const QString &folder, int port)
+void Downloader::startTransfer(const QUrl &url, const QString &folder)
 {
     m_part = std::make_unique<QTemporaryFile>(
         QDir(folder).filePath(QStringLiteral(".kx460-download-XXXXXX.part")));
@@ -181,7 +166,6 @@ void Downloader::startTransfer(const QUrl &url, const QString &folder, int port)
         return;
     }
     CurlTransfer::Options options;
-    options.port = port;
     // Without a known free space the file system's own limit still stops it.
     options.maxBytes = FreeSpace::writableBytes(folder, 0);
     if (options.maxBytes == 0 && FreeSpace::bytesAvailable(folder) >= 0) {
@@ -363,9 +347,7 @@ QString Downloader::targetPath()
 
 QString Downloader::askSavePath(const QString &suggested)
 {
-    QString chosen = saveDialogHook()
-        ? saveDialogHook()(m_parent, suggested)
-        : QFileDialog::getSaveFileName(m_parent, QString(), suggested);
+    QString chosen = m_saveAs->savePath(m_parent, suggested);
     if (chosen.isEmpty())
         return {};
     const QString suffix = QFileInfo(m_fileName).suffix();

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "update/CurlTransfer.h"
+#include "update/SaveAsDialog.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
-#include <functional>
+#include <chrono>
 #include <memory>
 
 class QProgressDialog;
@@ -19,7 +20,8 @@ class QWidget;
 // here runs in the user-interface thread. Downloads that show progress share
 // one dialog, whose Cancel stops them all; a transfer that makes no progress
 // for the stall time-out, or less than the minimum rate over it, is stopped
-// with a warning. The data goes into a temporary file beside the target,
+// with a warning. An FTP transfer connects to the port its address names, 21
+// when it names none. The data goes into a temporary file beside the target,
 // never into memory, and no further than the disk's free space allows; it
 // replaces the target only once the transfer has completed, and an existing
 // file is replaced only when the user says so (or, with autoRename, never).
@@ -28,7 +30,11 @@ class Downloader : public QObject
     Q_OBJECT
 
 public:
-    Downloader(QWidget *parent, bool showProgress);
+    // A transfer that makes no progress for this long is stopped.
+    static constexpr std::chrono::milliseconds kStallTimeout{60000};
+
+    Downloader(QWidget *parent, bool showProgress,
+               std::chrono::milliseconds stallTimeout = kStallTimeout);
     ~Downloader() override;
 
     void download(const QString &url, const QString &folder);
@@ -38,9 +44,9 @@ public:
 
     // The progress dialog shared by all running downloads, or null.
     static QProgressDialog *sharedProgress();
-    // Test seam: answers the save-file dialog (parent, suggested path).
-    using SaveDialog = std::function<QString(QWidget *, const QString &)>;
-    static void setSaveDialog(SaveDialog dialog);
+    // Where the user is asked for another name for a file that exists (the
+    // file dialog unless another is given).
+    void setSaveAsDialog(std::shared_ptr<SaveAsDialog> dialog) { m_saveAs = std::move(dialog); }
 
 signals:
     // Once per download: the saved file's path, or empty when nothing was saved.
@@ -59,7 +65,7 @@ private:
     void startHttp(const QUrl &url);
     void startFtp(const QUrl &url);
     // Opens the temporary file in `folder` and starts the transfer into it.
-    void startTransfer(const QUrl &url, const QString &folder, int port);
+    void startTransfer(const QUrl &url, const QString &folder);
     void finishHttp(const CurlTransfer::Result &result);
     void finishFtp(const CurlTransfer::Result &result);
     // Tells the user why a failed transfer saved nothing (no message after
@@ -78,6 +84,7 @@ private:
     void report(const QStringList &files);
 
     QWidget *m_parent;
+    std::shared_ptr<SaveAsDialog> m_saveAs = std::make_shared<SaveAsDialog>();
     bool m_showProgress;
     CurlTransfer m_transfer;
     bool m_ftp = false;

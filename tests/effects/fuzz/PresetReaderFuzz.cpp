@@ -28,7 +28,7 @@ namespace {
 
 // Takes everything its stream gives, in odd-sized steps, with a bound far
 // above any chunk so that a runaway section would show.
-class Collector : public IStateComponent
+class Collector final : public IStateComponent
 {
 public:
     tresult getState(IBStream *stream) override
