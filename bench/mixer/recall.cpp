@@ -46,6 +46,7 @@ class ActivityWatch : public QObject
 {
 public:
     int paints = 0;
+    int passes = 0; // repaints of the window, each painting its widgets
     int notifications = 0;
 
 protected:
@@ -53,6 +54,8 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++paints;
+        else if (event->type() == QEvent::UpdateRequest)
+            ++passes;
         else if (event->type() == CustomEventTypes::kParamChange)
             ++notifications;
         return false;
@@ -140,6 +143,7 @@ int main(int argc, char **argv)
     app.installEventFilter(&watch);
     Samples recall;
     Samples paints;
+    Samples passes;
     Samples notifications;
     Samples floor;
     for (int run = 0; run < recalls; ++run) {
@@ -153,6 +157,7 @@ int main(int argc, char **argv)
                 floor.add(double(timer.nsecsElapsed()) / 1000.0);
         }
         watch.paints = 0;
+        watch.passes = 0;
         watch.notifications = 0;
         QElapsedTimer timer;
         timer.start();
@@ -169,6 +174,7 @@ int main(int argc, char **argv)
         }
         recall.add(double(lastActivityNs) / 1000.0);
         paints.add(watch.paints);
+        passes.add(watch.passes);
         notifications.add(watch.notifications);
     }
     app.removeEventFilter(&watch);
@@ -183,7 +189,8 @@ int main(int argc, char **argv)
     std::printf("  recall:                         median %8.1f us   p90 %8.1f us   ratio %.1fx\n",
                 recall.median(), recall.percentile(0.9),
                 Samples::ratio(recall.median(), floor.median()));
-    std::printf("  per recall: %.0f value notifications delivered, %.0f paint events (medians)\n",
-                notifications.median(), paints.median());
+    std::printf("  per recall: %.0f value notifications delivered, %.0f paint events in %.0f "
+                "repaints of the window (medians)\n",
+                notifications.median(), paints.median(), passes.median());
     return 0;
 }

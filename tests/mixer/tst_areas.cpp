@@ -27,6 +27,7 @@ private slots:
     void layoutSequenceZeroTwoFour();
     void positionBeyondTheNewRangeResets();
     void scrollAreaIgnoresWheelAndKeys();
+    void burstOfChangesLeavesNothingStale();
 };
 
 void TestAreas::layoutShapesTheAreas_data()
@@ -203,4 +204,35 @@ void TestAreas::scrollAreaIgnoresWheelAndKeys()
 }
 
 QTEST_MAIN(TestAreas)
+void TestAreas::burstOfChangesLeavesNothingStale()
+{
+    // A burst of changes (a scene recall) repaints only the controls that
+    // changed, each strip's background drawn piece by piece under them: what
+    // the window shows then must be what a full repaint of the row draws.
+    Mixer m;
+    MixerArea *mixer = m.mixer();
+    mixer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mixer));
+    QTest::qWait(20);
+    const auto shown = [mixer] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return mixer->screen()
+            ->grabWindow(mixer->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = shown();
+    for (int channel = 0; channel < 24; ++channel) {
+        const auto c = uint16_t(channel);
+        m.api()->SetParam(ParamId::kInputFaderBase, c, channel * 5, 0, 0, 1);
+        m.api()->SetParam(ParamId::kInputPanBase, c, channel % 2 ? -16 : 16, 0, 0, 1);
+        m.api()->SetParam(ParamId::kInputOnBase, c, channel % 3 ? 1 : 0, 0, 0, 1);
+        m.api()->SetParam(ParamId::kReverbSend, c, 127 - channel, 0, 0, 1);
+    }
+    const QImage after = shown();
+    QVERIFY(after != before);
+    QCOMPARE(after, mixer->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
 #include "tst_areas.moc"

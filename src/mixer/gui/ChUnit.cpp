@@ -1,5 +1,6 @@
 #include "mixer/ChUnit.h"
 
+#include "controls/RegionBlit.h"
 #include "controls/SkinPixmaps.h"
 #include "controls/ToggleButtonController.h"
 #include "device/IMemoryApi.h"
@@ -31,6 +32,12 @@ ChUnit::ChUnit(QWidget *parent, int leftSlot, SetupData *setupData, const QRect 
     // that changes.
     if (!backgroundPath.isEmpty())
         m_background = SkinPixmaps::pixmap(backgroundPath);
+    // A background that covers the whole unit hides what lies behind it: a
+    // repaint of the unit then paints neither the row nor the window under it.
+    const QSize pictureSize = SkinPixmaps::size(m_background);
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 !m_background.isNull() && !m_background.hasAlphaChannel()
+                     && pictureSize.width() >= width() && pictureSize.height() >= height());
 
     const int h = geometry.height();
     m_leftStrip = new ChStrip(this, leftSlot, setupData);
@@ -128,9 +135,7 @@ void ChUnit::slotReassignPrmCh()
 void ChUnit::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect() & SkinPixmaps::rect(m_background);
-    if (!exposed.isEmpty())
-        SkinPixmaps::drawPart(&painter, exposed.topLeft(), m_background, exposed);
+    RegionBlit::drawPicture(&painter, event->region(), QPoint(0, 0), m_background);
     if (showsGap())
-        painter.drawPixmap(49, 13, m_gap);
+        RegionBlit::drawPicture(&painter, event->region(), QPoint(49, 13), m_gap);
 }
