@@ -2,6 +2,7 @@
 
 #include "controls/AccessibleGroup.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/AppFolders.h"
 #include "app/AreaManager.h"
 #include "app/AtomicFileWriter.h"
@@ -177,7 +178,8 @@ void MainWindow::init(const QString &scenePath)
 
 void MainWindow::startServices()
 {
-    m_areaManager->startRemoteControl();
+    // The servers are not part of what the first frame shows.
+    AfterFirstFrame::call(this, [this] { m_areaManager->startRemoteControl(); });
 }
 
 void MainWindow::readSettingsFile()
