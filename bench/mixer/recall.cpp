@@ -1,14 +1,13 @@
-// A scene recall to the mixer view repainted: the mixer view (MixerArea, as
-// the editor builds it) on the real driver component against a real
-// kx460-vdev, and two scenes stored in the scene memory that differ in as many
-// mixer parameters as the device lets a client change. Each recall
-// (SceneMemory::recallScene, as the scene buttons call it) is timed from the
-// call until the last repaint it caused has ended: the notifications of the
-// changed values reach their controls and the view is painted again. The end
-// is found by quiet: nothing painted and no value delivered for 100 ms (not
-// counted). The floor, in the same run: one snapshot round trip through the
-// same driver (GetSnapshot: the whole mixer state from the device and back).
-// Display: DISPLAY when set, else offscreen. Prints figures; never fails.
+// A scene recall to the mixer view repainted: the editor's whole main window
+// (MainWindow in the mixer view: tool area, strips, DAW and master strips,
+// scroll bar) on the real driver component against a real kx460-vdev, and two scenes stored in the
+// scene memory that differ in as many mixer parameters as the device lets a client change. Each
+// recall (SceneMemory::recallScene, as the scene buttons call it) is timed from the call until the
+// last repaint it caused has ended: the notifications of the changed values reach their controls
+// and the view is painted again. The end is found by quiet: nothing painted and no value delivered
+// for 100 ms (not counted). The floor, in the same run: one snapshot round trip through the same
+// driver (GetSnapshot: the whole mixer state from the device and back). Display: DISPLAY when set,
+// else offscreen. Prints figures; never fails.
 //   kx460-bench-recall [recalls]      (default 40)
 
 // The device model uses `signals` as a name: include it before Qt.
@@ -20,17 +19,17 @@
 #include "ProcessStats.h"
 #include "Samples.h"
 
+#include "app/AreaManager.h"
+#include "app/MainWindow.h"
 #include "device/CustomEventTypes.h"
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
 #include "device/TaskBuffer.h"
-#include "mixer/MixerArea.h"
 #include "scenes/SceneMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <cstdio>
@@ -107,17 +106,15 @@ int main(int argc, char **argv)
         return 0;
     sandbox.applyToThisProcess(); // the driver finds the daemon's socket
 
-    SetupData setup(SetupData::installedDriverFactory());
+    // As the program builds it, without the arbitration (not needed with one
+    // client) and without the remote-control servers.
+    MainWindow window(SetupData::installedDriverFactory());
+    SetupData &setup = *window.areaManager()->setupData();
     kxdriver::IMemoryApi *memory = setup.memoryApi();
     if (!waitForDeviceLink(memory, 10000) || !setup.sceneMemory()) {
         std::printf("the driver component does not reach kx460-vdev; no figures\n");
         return 0;
     }
-
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MixerArea(&window, &setup, true));
     window.show();
     QElapsedTimer waited;
     waited.start();
@@ -179,7 +176,7 @@ int main(int argc, char **argv)
     }
     app.removeEventFilter(&watch);
 
-    std::printf("scene recall to the mixer view repainted: MixerArea on the driver component "
+    std::printf("scene recall to the mixer view repainted: the main window on the driver component "
                 "against kx460-vdev, platform \"%s\", %d recalls between two scenes that differ in "
                 "%d parameters (load average %.1f)\n",
                 qPrintable(QGuiApplication::platformName()), recalls, differing,
