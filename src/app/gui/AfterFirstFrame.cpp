@@ -25,8 +25,10 @@ bool AfterFirstFrame::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QWidget *>(watched)->window() == m_window) {
         m_scheduled = true;
         QCoreApplication::instance()->removeEventFilter(this);
-        // Queued behind this paint pass: the frame reaches the screen first.
-        QTimer::singleShot(0, this, &AfterFirstFrame::run);
+        // Two turns of the loop later: the first ends this paint pass (the
+        // frame reaches the window system) and runs what else waits for it,
+        // the start-up trace's report of the frame among them.
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &AfterFirstFrame::run); });
     }
     return false;
 }
