@@ -6,11 +6,13 @@
 #include "MixerFixture.h"
 
 #include "controls/ScrollBarController.h"
+#include "controls/SkinPixmaps.h"
 #include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ScrollArea.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -28,6 +30,7 @@ private slots:
     void positionBeyondTheNewRangeResets();
     void scrollAreaIgnoresWheelAndKeys();
     void burstOfChangesLeavesNothingStale();
+    void newBackgroundReachesUnitAndMeters();
 };
 
 void TestAreas::layoutShapesTheAreas_data()
@@ -233,6 +236,42 @@ void TestAreas::burstOfChangesLeavesNothingStale()
     const QImage after = shown();
     QVERIFY(after != before);
     QCOMPARE(after, mixer->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+void TestAreas::newBackgroundReachesUnitAndMeters()
+{
+    // A strip unit keeps its background as a picture of its own (and its
+    // meters their pieces of it): a new picture must replace all of them on
+    // the screen, and one with transparent pixels must not leave the unit
+    // marked opaque (the row behind it would then never be painted).
+    Mixer m;
+    MixerArea *mixer = m.mixer();
+    mixer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mixer));
+    ChUnit *unit = m.unit(0);
+    QVERIFY(unit->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    QPixmap tinted = unit->background();
+    {
+        QPainter painter(&tinted);
+        painter.fillRect(QRect(0, 0, 100, 497), QColor(200, 40, 40));
+    }
+    unit->setBackground(tinted);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QImage shown =
+        mixer->screen()->grabWindow(mixer->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, mixer->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    MeterController *meter = unit->leftStrip()->meter();
+    const QPoint inMeter = unit->leftStrip()->mapTo(mixer, meter->pos()) + QPoint(0, 1);
+    QCOMPARE(QColor(shown.pixel(inMeter)), QColor(200, 40, 40));
+
+    QPixmap seeThrough(SkinPixmaps::size(tinted));
+    seeThrough.fill(Qt::transparent);
+    unit->setBackground(seeThrough);
+    QVERIFY(!unit->testAttribute(Qt::WA_OpaquePaintEvent));
+    unit->setBackground(tinted);
+    QVERIFY(unit->testAttribute(Qt::WA_OpaquePaintEvent));
 }
 
 #include "tst_areas.moc"
