@@ -4,10 +4,11 @@
 // driver thread delivers each frame to every meter observer, as the driver
 // component's receive thread does; the user-interface thread then handles
 // the posted meter events and the repaints they cause, and that time is
-// measured per frame. Three frame sources:
+// measured per frame. Four frame sources:
 //   changing  - every meter's level and peak counts change on every frame;
 //   steady    - the words move but no LED count changes (no repaint may happen);
 //   device    - the in-process device's own frames from music-like signals.
+//   silent    - the same words on every frame (a device whose inputs are silent).
 // Each source runs at 60 frames a second, paced by the clock, the event loop
 // running between frames as in the program, once the window is on the screen
 // (exposed). The floor, measured in the same run and paced the same way: a
@@ -148,6 +149,21 @@ public:
     bool event(QEvent *event) override
     {
         return event->type() == CustomEventTypes::kMeter || QObject::event(event);
+    }
+};
+
+// Counts the meter events the user-interface thread delivers.
+class MeterEventCount final : public QObject
+{
+public:
+    quint64 count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == CustomEventTypes::kMeter)
+            ++count;
+        return false;
     }
 };
 
@@ -313,6 +329,16 @@ int runAtScale(int argc, char **argv)
         source.deliver(words);
     });
 
+    // Silence: the same words frame after frame, as from a device whose
+    // inputs are all silent (no meter event may be posted).
+    MeterEventCount silentEvents;
+    app.installEventFilter(&silentEvents);
+    Figures silent = measure([&](int) {
+        std::array<uint32_t, kxdriver::kMeterWords> words{};
+        source.deliver(words);
+    });
+    app.removeEventFilter(&silentEvents);
+
     // The in-process device's frames from music-like signals on every input
     // and the DAW, pumped on a thread of their own.
     for (MeterController *meter : meters)
@@ -335,9 +361,13 @@ int runAtScale(int argc, char **argv)
     print("floor", floor, 0, floorMean);
     print("changing", changing, count, floorMean);
     print("steady", steady, count, floorMean);
+    print("silent", silent, count, floorMean);
     print("device", program, count, floorMean);
     std::printf("steady frames: %llu repaints of meters whose counts did not change (want 0)\n",
                 static_cast<unsigned long long>(steady.paints));
+    std::printf("silent frames: %llu meter events posted for words that did not change (want 0 "
+                "after each meter's first)\n",
+                static_cast<unsigned long long>(silentEvents.count));
 
     for (MeterController *meter : meters)
         meter->detach();

@@ -1,14 +1,13 @@
-// A scene recall to the mixer view repainted: the mixer view (MixerArea, as
-// the editor builds it) on the real driver component against a real
-// kx460-vdev, and two scenes stored in the scene memory that differ in as many
-// mixer parameters as the device lets a client change. Each recall
-// (SceneMemory::recallScene, as the scene buttons call it) is timed from the
-// call until the last repaint it caused has ended: the notifications of the
-// changed values reach their controls and the view is painted again. The end
-// is found by quiet: nothing painted and no value delivered for 100 ms (not
-// counted). The floor, in the same run: one snapshot round trip through the
-// same driver (GetSnapshot: the whole mixer state from the device and back).
-// Display: DISPLAY when set, else offscreen. Prints figures; never fails.
+// A scene recall to the mixer view repainted: the editor's whole main window
+// (MainWindow in the mixer view: tool area, strips, DAW and master strips,
+// scroll bar) on the real driver component against a real kx460-vdev, and two scenes stored in the
+// scene memory that differ in as many mixer parameters as the device lets a client change. Each
+// recall (SceneMemory::recallScene, as the scene buttons call it) is timed from the call until the
+// last repaint it caused has ended: the notifications of the changed values reach their controls
+// and the view is painted again. The end is found by quiet: nothing painted and no value delivered
+// for 100 ms (not counted). The floor, in the same run: one snapshot round trip through the same
+// driver (GetSnapshot: the whole mixer state from the device and back). Display: DISPLAY when set,
+// else offscreen. Prints figures; never fails.
 //   kx460-bench-recall [recalls]      (default 40)
 
 // The device model uses `signals` as a name: include it before Qt.
@@ -20,17 +19,17 @@
 #include "ProcessStats.h"
 #include "Samples.h"
 
+#include "app/AreaManager.h"
+#include "app/MainWindow.h"
 #include "device/CustomEventTypes.h"
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
 #include "device/TaskBuffer.h"
-#include "mixer/MixerArea.h"
 #include "scenes/SceneMemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
-#include <QVBoxLayout>
 #include <QWindow>
 
 #include <cstdio>
@@ -46,6 +45,7 @@ class ActivityWatch : public QObject
 {
 public:
     int paints = 0;
+    int passes = 0; // repaints of the window, each painting its widgets
     int notifications = 0;
 
 protected:
@@ -53,6 +53,8 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             ++paints;
+        else if (event->type() == QEvent::UpdateRequest)
+            ++passes;
         else if (event->type() == CustomEventTypes::kParamChange)
             ++notifications;
         return false;
@@ -104,17 +106,15 @@ int main(int argc, char **argv)
         return 0;
     sandbox.applyToThisProcess(); // the driver finds the daemon's socket
 
-    SetupData setup(SetupData::installedDriverFactory());
+    // As the program builds it, without the arbitration (not needed with one
+    // client) and without the remote-control servers.
+    MainWindow window(SetupData::installedDriverFactory());
+    SetupData &setup = *window.areaManager()->setupData();
     kxdriver::IMemoryApi *memory = setup.memoryApi();
     if (!waitForDeviceLink(memory, 10000) || !setup.sceneMemory()) {
         std::printf("the driver component does not reach kx460-vdev; no figures\n");
         return 0;
     }
-
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new MixerArea(&window, &setup, true));
     window.show();
     QElapsedTimer waited;
     waited.start();
@@ -140,6 +140,7 @@ int main(int argc, char **argv)
     app.installEventFilter(&watch);
     Samples recall;
     Samples paints;
+    Samples passes;
     Samples notifications;
     Samples floor;
     for (int run = 0; run < recalls; ++run) {
@@ -153,6 +154,7 @@ int main(int argc, char **argv)
                 floor.add(double(timer.nsecsElapsed()) / 1000.0);
         }
         watch.paints = 0;
+        watch.passes = 0;
         watch.notifications = 0;
         QElapsedTimer timer;
         timer.start();
@@ -169,11 +171,12 @@ int main(int argc, char **argv)
         }
         recall.add(double(lastActivityNs) / 1000.0);
         paints.add(watch.paints);
+        passes.add(watch.passes);
         notifications.add(watch.notifications);
     }
     app.removeEventFilter(&watch);
 
-    std::printf("scene recall to the mixer view repainted: MixerArea on the driver component "
+    std::printf("scene recall to the mixer view repainted: the main window on the driver component "
                 "against kx460-vdev, platform \"%s\", %d recalls between two scenes that differ in "
                 "%d parameters (load average %.1f)\n",
                 qPrintable(QGuiApplication::platformName()), recalls, differing,
@@ -183,7 +186,8 @@ int main(int argc, char **argv)
     std::printf("  recall:                         median %8.1f us   p90 %8.1f us   ratio %.1fx\n",
                 recall.median(), recall.percentile(0.9),
                 Samples::ratio(recall.median(), floor.median()));
-    std::printf("  per recall: %.0f value notifications delivered, %.0f paint events (medians)\n",
-                notifications.median(), paints.median());
+    std::printf("  per recall: %.0f value notifications delivered, %.0f paint events in %.0f "
+                "repaints of the window (medians)\n",
+                notifications.median(), paints.median(), passes.median());
     return 0;
 }

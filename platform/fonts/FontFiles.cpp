@@ -30,7 +30,10 @@ bool hasFamily(FcPattern *font, const std::string &family)
 FontFile findFontFile(const std::string &family, bool bold)
 {
     FontFile result;
-    FcConfig *config = FcInitLoadConfigAndFonts();
+    // The process's current configuration (the one the toolkit's font
+    // database loaded already, else loaded here once): building a fresh one
+    // reads every configuration file and font cache, tens of milliseconds.
+    FcConfig *config = FcConfigReference(nullptr);
     if (!config) {
         result.error = "fontconfig could not be initialised";
         return result;
@@ -63,7 +66,7 @@ FontFile findFontFile(const std::string &family, bool bold)
     if (font)
         FcPatternDestroy(font);
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    FcConfigDestroy(config); // drops the reference taken above
     return result;
 }
 

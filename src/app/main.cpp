@@ -12,7 +12,8 @@ int main(int argc, char *argv[])
 {
     // First of all, so that the start-up trace measures from here.
     StartupTrace::armFromEnvironment();
-    // Before any transfer thread can start.
+    // libcurl is set up by the first transfer and undone here, once every
+    // transfer has ended with the window.
     const CurlTransfer::Library curl;
     const int result = StartUp::runProgram<MainWindow>(argc, argv);
     // A zoom change: the window has closed as usual, the lock is released.

@@ -90,7 +90,7 @@ void ItemSelector::setAlignment(Qt::Alignment alignment)
 
 void ItemSelector::setListBackgroundImage(const QString &path)
 {
-    m_listBackground = SkinPixmaps::pixmap(path);
+    m_listBackgroundPath = path;
 }
 
 void ItemSelector::onParameterChanged(ParamChangeEvent *event)
@@ -141,7 +141,7 @@ void ItemSelector::openList()
     ListPopup::Placement placement;
     placement.offset = m_listOffset;
     placement.listSize = m_listSize;
-    placement.background = m_listBackground;
+    placement.background = SkinPixmaps::pixmap(m_listBackgroundPath);
     placement.itemImage = m_itemImage;
     placement.alignment = m_listAlignment;
     adoptList(ListPopup::open(this, m_items, m_currentIndex, m_colours, placement));

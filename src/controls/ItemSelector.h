@@ -39,6 +39,7 @@ public:
     // How the open list sets its items' text (left and vertically centred unless set).
     void setListAlignment(Qt::Alignment alignment) { m_listAlignment = alignment; }
     void setListOffset(const QPoint &offset) { m_listOffset = offset; }
+    // The picture behind the open list (decoded when the list first opens).
     void setListBackgroundImage(const QString &path);
     void setAutoWiden(bool on) { m_items.autoWiden = on; }
     void setFirstItemNumber(int number) { m_items.firstItemNumber = number; }
@@ -81,7 +82,7 @@ protected:
     bool m_pressed = false;
     ItemList m_items;
     MenuColours m_colours;
-    QPixmap m_listBackground;
+    QString m_listBackgroundPath; // decoded when the list first opens
     QPixmap m_itemImage;
     QPoint m_listOffset;
     QSize m_listSize;

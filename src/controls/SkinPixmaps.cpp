@@ -1,5 +1,6 @@
 #include "controls/SkinPixmaps.h"
 
+#include "controls/PicturePrefetch.h"
 #include "device/LogCategories.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QScreen>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -25,6 +27,16 @@ QRect toDevice(const QPixmap &picture, const QRect &logical)
         return logical;
     return QRect(qRound(logical.x() * ratio), qRound(logical.y() * ratio),
                  qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+}
+
+// Takes the picture a prefetch thread decoded, else decodes the file here.
+bool load(QPixmap &picture, const QString &file)
+{
+    if (std::optional<QImage> image = PicturePrefetch::take(file)) {
+        picture = QPixmap::fromImage(std::move(*image));
+        return !picture.isNull();
+    }
+    return picture.load(file);
 }
 
 } // namespace
@@ -51,6 +63,13 @@ QString SkinPixmaps::twinPath(const QString &path, int ratio)
     return path.left(dot) + QStringLiteral("@%1x").arg(ratio) + path.mid(dot);
 }
 
+QString SkinPixmaps::fileFor(const QString &path)
+{
+    const int ratio = pictureRatio();
+    const QString twin = twinPath(path, ratio);
+    return ratio > 1 && QFile::exists(twin) ? twin : path;
+}
+
 QPixmap SkinPixmaps::pixmap(const QString &path)
 {
     if (path.isEmpty())
@@ -62,10 +81,10 @@ QPixmap SkinPixmaps::pixmap(const QString &path)
     QPixmap picture;
     const int ratio = pictureRatio();
     const QString twin = twinPath(path, ratio);
-    if (ratio > 1 && QFile::exists(twin) && picture.load(twin))
+    if (ratio > 1 && QFile::exists(twin) && load(picture, twin))
         picture.setDevicePixelRatio(ratio);
     else
-        picture.load(path);
+        load(picture, path);
     if (picture.isNull())
         qCWarning(lcSkin) << "picture not found or unreadable:" << path;
     pictures.insert(path, picture);

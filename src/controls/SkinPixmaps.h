@@ -26,6 +26,9 @@ public:
     static int pictureRatio();
     // "dir/name@2x.png" for "dir/name.png".
     static QString twinPath(const QString &path, int ratio);
+    // The file pixmap() decodes for `path` at pictureRatio() (the twin where
+    // it exists).
+    static QString fileFor(const QString &path);
 
     // Size and rectangle in logical pixels.
     static QSize size(const QPixmap &picture);

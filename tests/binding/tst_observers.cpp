@@ -101,6 +101,7 @@ private slots:
     void meterIndexOutOfRange_data();
     void meterIndexOutOfRange();
     void meterShortFrame();
+    void meterPostsOnlyChanges();
     void fxParam();
     void firmwareVersions();
 };
@@ -235,6 +236,44 @@ void TestObservers::meterShortFrame()
     QVERIFY(kxdriver::failed(observer.Notify(nullptr, kxdriver::kMeterWords)));
     QCoreApplication::sendPostedEvents(&meter.target);
     QVERIFY(meter.target.events.isEmpty());
+}
+
+void TestObservers::meterPostsOnlyChanges()
+{
+    // A silent device sends the same words frame after frame: only the
+    // first of them and each change reach the meter, a change of the peak
+    // word alone included.
+    FakeMeter meter;
+    meter.index = 0; // words 0 and 1
+    MeterObserver observer(&meter);
+    auto frame = numberedFrame();
+    const auto deliver = [&] {
+        QVERIFY(kxdriver::succeeded(observer.Notify(frame.data(), kxdriver::kMeterWords)));
+    };
+    deliver();
+    deliver();
+    deliver();
+    frame[5] = 7; // another meter's word
+    deliver();
+    frame[1] = 2000; // the peak
+    deliver();
+    deliver();
+    frame[0] = 0; // the level
+    deliver();
+    QCoreApplication::sendPostedEvents(&meter.target);
+    QCOMPARE(meter.target.events.size(), 3);
+    QCOMPARE(meter.target.events.at(0).a, qint64(1000));
+    QCOMPARE(meter.target.events.at(0).b, qint64(1001));
+    QCOMPARE(meter.target.events.at(1).a, qint64(1000));
+    QCOMPARE(meter.target.events.at(1).b, qint64(2000));
+    QCOMPARE(meter.target.events.at(2).a, qint64(0));
+    QCOMPARE(meter.target.events.at(2).b, qint64(2000));
+
+    // A new observer (a meter attached again) posts the first frame it sees.
+    MeterObserver again(&meter);
+    QVERIFY(kxdriver::succeeded(again.Notify(frame.data(), kxdriver::kMeterWords)));
+    QCoreApplication::sendPostedEvents(&meter.target);
+    QCOMPARE(meter.target.events.size(), 4);
 }
 
 void TestObservers::fxParam()

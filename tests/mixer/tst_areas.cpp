@@ -6,11 +6,13 @@
 #include "MixerFixture.h"
 
 #include "controls/ScrollBarController.h"
+#include "controls/SkinPixmaps.h"
 #include "mixer/MeterController.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ScrollArea.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -27,6 +29,8 @@ private slots:
     void layoutSequenceZeroTwoFour();
     void positionBeyondTheNewRangeResets();
     void scrollAreaIgnoresWheelAndKeys();
+    void burstOfChangesLeavesNothingStale();
+    void newBackgroundReachesUnitAndMeters();
 };
 
 void TestAreas::layoutShapesTheAreas_data()
@@ -203,4 +207,71 @@ void TestAreas::scrollAreaIgnoresWheelAndKeys()
 }
 
 QTEST_MAIN(TestAreas)
+void TestAreas::burstOfChangesLeavesNothingStale()
+{
+    // A burst of changes (a scene recall) repaints only the controls that
+    // changed, each strip's background drawn piece by piece under them: what
+    // the window shows then must be what a full repaint of the row draws.
+    Mixer m;
+    MixerArea *mixer = m.mixer();
+    mixer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mixer));
+    QTest::qWait(20);
+    const auto shown = [mixer] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return mixer->screen()
+            ->grabWindow(mixer->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = shown();
+    for (int channel = 0; channel < 24; ++channel) {
+        const auto c = uint16_t(channel);
+        m.api()->SetParam(ParamId::kInputFaderBase, c, channel * 5, 0, 0, 1);
+        m.api()->SetParam(ParamId::kInputPanBase, c, channel % 2 ? -16 : 16, 0, 0, 1);
+        m.api()->SetParam(ParamId::kInputOnBase, c, channel % 3 ? 1 : 0, 0, 0, 1);
+        m.api()->SetParam(ParamId::kReverbSend, c, 127 - channel, 0, 0, 1);
+    }
+    const QImage after = shown();
+    QVERIFY(after != before);
+    QCOMPARE(after, mixer->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+void TestAreas::newBackgroundReachesUnitAndMeters()
+{
+    // A strip unit keeps its background as a picture of its own (and its
+    // meters their pieces of it): a new picture must replace all of them on
+    // the screen, and one with transparent pixels must not leave the unit
+    // marked opaque (the row behind it would then never be painted).
+    Mixer m;
+    MixerArea *mixer = m.mixer();
+    mixer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mixer));
+    ChUnit *unit = m.unit(0);
+    QVERIFY(unit->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    QPixmap tinted = unit->background();
+    {
+        QPainter painter(&tinted);
+        painter.fillRect(QRect(0, 0, 100, 497), QColor(200, 40, 40));
+    }
+    unit->setBackground(tinted);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QImage shown =
+        mixer->screen()->grabWindow(mixer->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, mixer->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    MeterController *meter = unit->leftStrip()->meter();
+    const QPoint inMeter = unit->leftStrip()->mapTo(mixer, meter->pos()) + QPoint(0, 1);
+    QCOMPARE(QColor(shown.pixel(inMeter)), QColor(200, 40, 40));
+
+    QPixmap seeThrough(SkinPixmaps::size(tinted));
+    seeThrough.fill(Qt::transparent);
+    unit->setBackground(seeThrough);
+    QVERIFY(!unit->testAttribute(Qt::WA_OpaquePaintEvent));
+    unit->setBackground(tinted);
+    QVERIFY(unit->testAttribute(Qt::WA_OpaquePaintEvent));
+}
+
 #include "tst_areas.moc"

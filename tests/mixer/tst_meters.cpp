@@ -255,13 +255,17 @@ void TestMeters::indexAbove31ReceivesNothing()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(outsideEvents.count, 0);
     QCOMPARE(outside.levelCount(), 0);
-    QCOMPARE(masterEvents.count, 5);
+    // The master's frames arrive (a steady level only once it changes).
+    const int masterCount = masterEvents.count;
+    QVERIFY(masterCount > 0);
+    QVERIFY(master.levelCount() > 0);
 
     // A meter moved to 32 falls silent too.
     master.attach(32, nullptr);
+    device.device()->setSignal(-1, {kxvdev::SignalKind::Sine, -20.0});
     QVERIFY(device.device()->pumpMeters(1.0 / 30));
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(masterEvents.count, 5);
+    QCOMPARE(masterEvents.count, masterCount);
 }
 
 void TestMeters::attachAndDetachHoldTheInterface()

@@ -6,7 +6,11 @@
 #include "ShellFixture.h"
 #include "app/MaskWidget.h"
 #include "app/ToolArea.h"
+#include "controls/ScrollBarController.h"
 #include "device/CustomEventTypes.h"
+#include "mixer/ChStrip.h"
+#include "mixer/MeterArea.h"
+#include "mixer/MeterController.h"
 #include "scenes/SceneMemory.h"
 
 #include <QDir>
@@ -26,6 +30,7 @@ private slots:
     void viewSizes_data();
     void viewSizes();
     void setupAndAboutViewsUseTheFullSize();
+    void meterViewBuiltLateShowsTheCurrentState();
     void maskFollowsTheWindow_data();
     void maskFollowsTheWindow();
 
@@ -110,7 +115,9 @@ void TestAreaManager::viewSizes()
     QCOMPARE(f.areas()->size(), window);
     auto *scroll = f.window->findChild<QScrollArea *>(QStringLiteral("ScrollArea"));
     QTRY_COMPARE(scroll->size(), mixer);
-    QCOMPARE(f.area("MeterArea")->isVisible(), viewType == 1);
+    // The meter overview is built when the meter view is first shown.
+    const QWidget *overview = f.area("MeterArea");
+    QCOMPARE(overview && overview->isVisible(), viewType == 1);
     QCOMPARE(f.area("DawMasterArea")->height(), viewType == 1 ? 387 : 538);
     QCOMPARE(f.area("ToolArea")->geometry().top(), 2);
     QCOMPARE(f.area("ToolArea")->height(), 27);
@@ -266,6 +273,58 @@ void TestAreaManager::selectionStepScrollsOneStrip()
     bars.selection.setValue(8);
     QCOMPARE(mixerBar(f)->value(), 408);
     QCOMPARE(bars.selection.value(), 8);
+}
+
+void TestAreaManager::meterViewBuiltLateShowsTheCurrentState()
+{
+    // Built only when first shown, the overview must still show what the
+    // device and the mixer row show by then: the layout, the scroll position
+    // and levels that have been steady for a while (their frames no longer
+    // reach any meter as events).
+    ShellFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(!f.area("MeterArea"));
+    setDigitalMode(f, 1); // port B S/PDIF: another layout
+    QTRY_VERIFY(f.setup()->digitalLayout() != 0);
+    f.local.device()->setSignal(0, {kxvdev::SignalKind::Sine, -6.0});
+    QCOMPARE(f.local.deviceApi()->Begin(), 0); // meter frames flow
+    for (int i = 0; i < 20; ++i)
+        f.local.device()->pumpMeters(0.05);
+    QCoreApplication::sendPostedEvents();
+    const MeterController *strip =
+        f.window->findChild<ChStrip *>(QStringLiteral("ChStrip0"))->meter();
+    QTRY_VERIFY(strip->levelWord() > 0);
+    ScrollBars bars;
+    f.areas()->setScrollBars(&bars.bar, nullptr);
+    bars.bar.setValue(130);
+
+    f.setup()->setViewType(1);
+    auto *overview = f.window->findChild<MeterArea *>(QStringLiteral("MeterArea"));
+    QVERIFY(overview);
+    QTRY_VERIFY(overview->isVisible());
+    const int layout = f.setup()->digitalLayout();
+    QCOMPARE(overview->currentBackgroundPath(), MeterArea::backgroundPath(layout));
+    for (int slot = 0; slot < MeterArea::kMeterCount; ++slot) {
+        const int channel = f.setup()->slotChannel(slot);
+        QCOMPARE(overview->meter(slot)->isAttached(), channel >= 0);
+        QCOMPARE(overview->meter(slot)->isHidden(), channel < 0);
+        if (channel >= 0)
+            QCOMPARE(int(overview->meter(slot)->channelIndex()), channel);
+    }
+    ScrollBarController *selection = overview->selectionBar();
+    QVERIFY(selection->maximum() > 0);
+    // 130 pixels: nearest to 3 strips.
+    QCOMPARE(selection->value(), qMin(3, selection->maximum()));
+    // The selection bar drives the row from now on.
+    selection->setValue(1);
+    QCOMPARE(bars.bar.value(), 51);
+
+    // The same steady frame once more: the overview's first one.
+    f.local.device()->pumpMeters(0.05);
+    const MeterController *first = overview->meter(0);
+    QTRY_COMPARE(first->levelWord(), strip->levelWord());
+    QVERIFY(first->levelCount() > 0);
 }
 
 void TestAreaManager::drop_data()

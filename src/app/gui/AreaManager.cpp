@@ -186,20 +186,35 @@ void AreaManager::buildAreas()
     m_dawMasterArea = new DawMasterArea(this, m_setupData.get());
     m_dawMasterArea->setFixedSize(175, 538);
 
+    // The meter view's overview is built when that view is first shown.
+    setScrollBars(scrollBarArea->scrollBar(), nullptr);
+}
+
+void AreaManager::ensureMeterArea()
+{
+    if (m_meterArea)
+        return;
     auto *meterArea = new MeterArea(this, m_setupData.get());
     m_meterArea = meterArea;
     m_meterArea->setMinimumSize(0, 160);
     m_meterArea->setMaximumSize(814, 160);
-
-    setScrollBars(scrollBarArea->scrollBar(), meterArea->selectionBar());
+    m_mixerColumn->insertWidget(0, m_meterArea);
+    // The selection starts where the mixer row is scrolled to.
+    ScrollBarController *selection = meterArea->selectionBar();
+    {
+        const QSignalBlocker blocker(selection);
+        selection->setValue(nearestStrip(
+            m_scrollBar ? m_scrollBar->value() : m_scrollArea->horizontalScrollBar()->value()));
+    }
+    setScrollBars(m_scrollBar, selection);
 }
 
 void AreaManager::layOutAreas()
 {
     auto *mixerColumn = new QVBoxLayout;
+    m_mixerColumn = mixerColumn;
     mixerColumn->setSpacing(0);
     mixerColumn->setContentsMargins(0, 0, 0, 0);
-    mixerColumn->addWidget(m_meterArea);
     mixerColumn->addWidget(m_scrollArea);
     mixerColumn->addWidget(m_scrollBarArea);
 
@@ -215,7 +230,6 @@ void AreaManager::layOutAreas()
     top->addWidget(m_toolArea);
     top->addLayout(row);
 
-    m_meterArea->hide();
     // Hidden under the setup and about views, the mixer row keeps its place
     // in the layout.
     for (QWidget *area :
@@ -272,7 +286,10 @@ void AreaManager::applyViewType()
         const bool meterView = type == 1;
         const int count = m_setupData->channelCount();
         const int rowHeight = meterView ? kMeterViewMixerHeight : kMixerHeight;
-        m_meterArea->setVisible(meterView);
+        if (meterView)
+            ensureMeterArea();
+        if (m_meterArea)
+            m_meterArea->setVisible(meterView);
         m_scrollArea->resize(mixerWidth(count), rowHeight);
         m_dawMasterArea->setFixedSize(175, meterView ? 387 : 538);
         m_mixerVerticalPos = meterView ? kMeterViewMixerPos : 0;
@@ -282,7 +299,8 @@ void AreaManager::applyViewType()
         resizeWindow(windowSizeFor(type, count));
         return;
     }
-    m_meterArea->hide();
+    if (m_meterArea)
+        m_meterArea->hide();
     if (type == 2) {
         if (m_setupView) {
             m_setupView->update();

@@ -16,6 +16,7 @@ class MainWindow;
 class NotificationController;
 class QAbstractSlider;
 class QScrollArea;
+class QVBoxLayout;
 class QTimer;
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -102,6 +103,8 @@ protected:
 
 private:
     void buildAreas();
+    // Builds the meter view's overview (once) and puts it above the mixer row.
+    void ensureMeterArea();
     void layOutAreas();
     void applyViewType();
     void resizeWindow(const QSize &size);
@@ -135,6 +138,7 @@ private:
     std::unique_ptr<RemoteControlService> m_remoteControl;
 
     BaseArea *m_mixerArea = nullptr;
+    QVBoxLayout *m_mixerColumn = nullptr; // the meter overview, the row, its scroll bar
     QPointer<MaskWidget> m_mask;
     bool m_maskWithText = true;
     QTimer *m_attachFailureTimer = nullptr;

@@ -1,7 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "controls/AccessibleGroup.h"
+#include "controls/PicturePrefetch.h"
+#include "controls/SkinPixmaps.h"
 
+#include "app/AfterFirstFrame.h"
 #include "app/AppFolders.h"
 #include "app/AreaManager.h"
 #include "app/AtomicFileWriter.h"
@@ -31,6 +34,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -38,6 +42,14 @@
 namespace {
 
 const QColor kBackground(83, 83, 83);
+
+// The largest pictures the mixer view draws in its first frame (the knob
+// filmstrips, the strip background, layout 0's name bar and scroll panel).
+constexpr const char *kFirstFramePictures[] = {
+    ":/images/kx_knob_wh.png",       ":/images/kx_knob_pan_wh.png",
+    ":/images/kx_knob_s_wh.png",     ":/images/kx_back_460_ch.png",
+    ":/images/kx_ch_name_bar_1.png", ":/images/kx_460_back_scroll.png",
+};
 
 } // namespace
 
@@ -60,6 +72,15 @@ void MainWindow::construct(SetupData::DriverFactory factory)
     setObjectName(QStringLiteral("MainWindow"));
     // The arbitration switcher runs only once a handler is attached in init().
     m_switcher = std::make_unique<CPJSwitcherLow>();
+
+    // The largest pictures of the mixer view's first frame decode on threads
+    // of their own while the window is built; dropped after the first frame
+    // if nothing took them.
+    QStringList largest;
+    for (const char *path : kFirstFramePictures)
+        largest.append(SkinPixmaps::fileFor(QLatin1String(path)));
+    PicturePrefetch::start(largest);
+    AfterFirstFrame::call(this, [] { PicturePrefetch::clear(); });
 
     SharedFonts::create(logicalDpiX());
 
@@ -184,7 +205,8 @@ void MainWindow::init(const QString &scenePath)
 
 void MainWindow::startServices()
 {
-    m_areaManager->startRemoteControl();
+    // The servers are not part of what the first frame shows.
+    AfterFirstFrame::call(this, [this] { m_areaManager->startRemoteControl(); });
 }
 
 void MainWindow::readSettingsFile()

@@ -44,7 +44,8 @@ public:
     // on the first firmware report, reads the settings file, locks until the
     // device is granted and starts the arbitration.
     void init(const QString &scenePath);
-    // The program's services that tests of the window leave off (remote control).
+    // The program's services that tests of the window leave off (remote control),
+    // started once the window has drawn its first frame.
     void startServices();
 
     AreaManager *areaManager() const { return m_areaManager; }

@@ -6,16 +6,25 @@
 
 #include <QCoreApplication>
 
-int32_t MeterObserver::report(MeterReceiver &meter, const uint32_t *values, int32_t count)
+int32_t MeterObserver::Notify(const uint32_t *values, int32_t count)
 {
-    const int offset = MixerParamMap::meterWordOffset(meter.meterIndex());
+    if (!m_receiver)
+        return kxdriver::kErrFail;
+    const int offset = MixerParamMap::meterWordOffset(m_receiver->meterIndex());
     if (offset < 0)
         return kxdriver::kOk;
     if (!values || count < offset + 2)
         return kxdriver::kErrInvalidArg;
-    QObject *target = meter.meterEventTarget();
+    QObject *target = m_receiver->meterEventTarget();
     if (!target)
         return kxdriver::kErrFail;
-    QCoreApplication::postEvent(target, new MeterEvent(values[offset], values[offset + 1]));
+    const uint32_t level = values[offset];
+    const uint32_t peak = values[offset + 1];
+    if (m_posted && level == m_level && peak == m_peak)
+        return kxdriver::kOk;
+    m_posted = true;
+    m_level = level;
+    m_peak = peak;
+    QCoreApplication::postEvent(target, new MeterEvent(level, peak));
     return kxdriver::kOk;
 }

@@ -1,5 +1,6 @@
 #include "mixer/ChUnit.h"
 
+#include "controls/RegionBlit.h"
 #include "controls/SkinPixmaps.h"
 #include "controls/ToggleButtonController.h"
 #include "device/IMemoryApi.h"
@@ -26,26 +27,14 @@ ChUnit::ChUnit(QWidget *parent, int leftSlot, SetupData *setupData, const QRect 
 {
     setObjectName(QStringLiteral("ChUnit%1").arg(leftSlot / 2));
     setGeometry(geometry);
-    // The background is drawn by paintEvent, only where a repaint needs it:
-    // a tiled palette brush would draw the whole picture behind every meter
-    // that changes.
-    if (!backgroundPath.isEmpty())
-        m_background = SkinPixmaps::pixmap(backgroundPath);
-
     const int h = geometry.height();
     m_leftStrip = new ChStrip(this, leftSlot, setupData);
     m_leftStrip->setGeometry(QRect(QPoint(0, 0), QPoint(50, h - 1)));
     m_rightStrip = new ChStrip(this, leftSlot + 1, setupData);
     m_rightStrip->setGeometry(QRect(QPoint(51, 0), QPoint(99, h - 1)));
 
-    // The meters draw the piece of the background under them themselves, so
-    // that a changing meter repaints alone.
-    for (ChStrip *strip : {m_leftStrip, m_rightStrip}) {
-        MeterController *meter = strip->meter();
-        const QRect under(strip->mapTo(this, meter->pos()), meter->size());
-        if (!m_background.isNull() && SkinPixmaps::rect(m_background).contains(under))
-            meter->setBackImage(SkinPixmaps::part(m_background, under));
-    }
+    if (!backgroundPath.isEmpty())
+        setBackground(SkinPixmaps::pixmap(backgroundPath));
 
     m_linkButton =
         new ToggleButtonController(this, QPoint(38, 0), QStringLiteral(":/images/kx_btn_link.png"));
@@ -60,6 +49,30 @@ ChUnit::ChUnit(QWidget *parent, int leftSlot, SetupData *setupData, const QRect 
     createLinkNotification();
     if (setupData)
         connect(setupData, &SetupData::assignPrmCh, this, &ChUnit::slotReassignPrmCh);
+}
+
+void ChUnit::setBackground(const QPixmap &picture)
+{
+    // The background is drawn by paintEvent, only where a repaint needs it:
+    // a tiled palette brush would draw the whole picture behind every meter
+    // that changes.
+    m_background = picture;
+    // A background that covers the whole unit hides what lies behind it: a
+    // repaint of the unit then paints neither the row nor the window under it.
+    const QSize pictureSize = SkinPixmaps::size(picture);
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 !picture.isNull() && !picture.hasAlphaChannel() && pictureSize.width() >= width()
+                     && pictureSize.height() >= height());
+    // The meters draw the piece of the background under them themselves, so
+    // that a changing meter repaints alone.
+    for (ChStrip *strip : {m_leftStrip, m_rightStrip}) {
+        MeterController *meter = strip->meter();
+        const QRect under(strip->mapTo(this, meter->pos()), meter->size());
+        meter->setBackImage(!picture.isNull() && SkinPixmaps::rect(picture).contains(under)
+                                ? SkinPixmaps::part(picture, under)
+                                : QPixmap());
+    }
+    update();
 }
 
 void ChUnit::createLinkNotification()
@@ -128,9 +141,7 @@ void ChUnit::slotReassignPrmCh()
 void ChUnit::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    const QRect exposed = event->rect() & SkinPixmaps::rect(m_background);
-    if (!exposed.isEmpty())
-        SkinPixmaps::drawPart(&painter, exposed.topLeft(), m_background, exposed);
+    RegionBlit::drawPicture(&painter, event->region(), QPoint(0, 0), m_background);
     if (showsGap())
-        painter.drawPixmap(49, 13, m_gap);
+        RegionBlit::drawPicture(&painter, event->region(), QPoint(49, 13), m_gap);
 }

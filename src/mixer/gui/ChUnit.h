@@ -31,6 +31,11 @@ public:
     ToggleButtonController *linkButton() const { return m_linkButton; }
     // Whether the divider between the strips is drawn (the pair is unlinked).
     bool showsGap() const;
+    // Replaces the background picture (a change drawn into it, too, goes
+    // through here): the unit repaints with it, the meters take their pieces
+    // of it anew, and the unit stays opaque only while the picture covers it.
+    void setBackground(const QPixmap &picture);
+    const QPixmap &background() const { return m_background; }
 
 public slots:
     void slotLinkBtnClicked(bool toggle);

@@ -1,11 +1,13 @@
 #include "mixer/DawMasterArea.h"
 
+#include "controls/RegionBlit.h"
 #include "device/SetupData.h"
 #include "mixer/DawUnit.h"
 #include "mixer/HeadPhoneUnit.h"
 #include "mixer/MasterUnit.h"
 #include "mixer/OutputUnit.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -47,5 +49,6 @@ void DawMasterArea::paintEvent(QPaintEvent *event)
     BaseArea::paintEvent(event);
     const bool meterView = setupData() && setupData()->viewType() == 1;
     QPainter painter(this);
-    painter.drawPixmap(4, 0, meterView ? m_meterViewBack : m_mixerViewBack);
+    RegionBlit::drawPicture(&painter, event->region(), QPoint(4, 0),
+                            meterView ? m_meterViewBack : m_mixerViewBack);
 }

@@ -33,10 +33,7 @@ QString ScrollBarArea::handlePath(int layout)
 }
 
 ScrollBarArea::ScrollBarArea(QWidget *parent, SetupData *setupData)
-    : BaseArea(parent, setupData),
-      m_background(SkinPixmaps::pixmap(QStringLiteral(":/images/kx_460_back_scroll.png"))),
-      m_closingPanel(SkinPixmaps::pixmap(QStringLiteral(":/images/kx_460_back_scroll_none.png"))),
-      m_scrollBar(new ScrollBarController(this))
+    : BaseArea(parent, setupData), m_scrollBar(new ScrollBarController(this))
 {
     setObjectName(QStringLiteral("ScrollBarArea"));
     setGeometry(QRect(QPoint(0, 0), QPoint(kWidth - 1, kHeight - 1)));
@@ -85,6 +82,11 @@ void ScrollBarArea::paintEvent(QPaintEvent *)
 {
     // Without a scroll bar the panel still closes the window under the strips, rather than
     // leaving a black band.
+    // Each picture is decoded when it is first drawn: a layout shows one of them.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_scrollBar->isHidden() ? m_closingPanel : m_background);
+    painter.drawPixmap(
+        0, 0,
+        SkinPixmaps::pixmap(m_scrollBar->isHidden()
+                                ? QStringLiteral(":/images/kx_460_back_scroll_none.png")
+                                : QStringLiteral(":/images/kx_460_back_scroll.png")));
 }

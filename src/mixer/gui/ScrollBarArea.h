@@ -34,8 +34,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_background;
-    QPixmap m_closingPanel;
     ScrollBarController *m_scrollBar;
     QString m_handlePath;
 };

@@ -6,6 +6,9 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+#include <mutex>
+
 struct CurlTransfer::Work {
     QByteArray url;
     QIODevice *sink = nullptr;
@@ -50,16 +53,23 @@ int transferInfo(void *user, curl_off_t total, curl_off_t received, curl_off_t, 
     return 0;
 }
 
+std::once_flag g_libraryOnce;
+std::atomic<bool> g_libraryReady{false};
+
 } // namespace
 
-CurlTransfer::Library::Library()
+void CurlTransfer::Library::initialise()
 {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    std::call_once(g_libraryOnce, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        g_libraryReady = true;
+    });
 }
 
 CurlTransfer::Library::~Library()
 {
-    curl_global_cleanup();
+    if (g_libraryReady)
+        curl_global_cleanup();
 }
 
 CurlTransfer::CurlTransfer(QObject *parent) : QObject(parent)
@@ -93,6 +103,7 @@ void CurlTransfer::start(const QUrl &url, QIODevice *sink, const Options &option
     work->options = options;
     work->owner = this;
     work->cancel = &m_cancel;
+    Library::initialise();
     m_worker = std::thread([this, work] { run(work); });
 }
 

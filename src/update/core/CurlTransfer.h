@@ -33,11 +33,16 @@ public:
         bool ok() const { return curlCode == 0; }
     };
 
-    // libcurl's process-wide set-up, made once in main() before any thread
-    // starts and undone when the program ends.
+    // libcurl's process-wide set-up: made once, when the first transfer
+    // starts (it loads and sets up the TLS libraries, memory and start-up
+    // time a run without a transfer never needs), and undone when main()'s
+    // Library ends, after every transfer has.
     struct Library {
-        Library();
+        Library() = default;
         ~Library();
+        // Sets libcurl up once; called on the user-interface thread before a
+        // transfer's own thread starts.
+        static void initialise();
         Library(const Library &) = delete;
         Library &operator=(const Library &) = delete;
     };
