@@ -14,6 +14,7 @@
 #include "controls/ToggleButtonController.h"
 #include "device/SetupData.h"
 #include "effects/EffectWindow.h"
+#include "history/HistoryController.h"
 #include "scenes/ImportSceneDlg.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SceneStoreDlg.h"
@@ -378,6 +379,10 @@ void ToolArea::slotMenuButtonClicked()
                    &ToolArea::slotImportScene);
     menu.addSeparator();
     menu.addAction(tr("Initialize &All Scenes"), this, &ToolArea::slotInitializeScene);
+    if (HistoryController *history = HistoryController::of(this)) {
+        menu.addSeparator();
+        history->addEntries(&menu, true);
+    }
     menu.exec(mapToGlobal(kMenuPosition));
 }
 

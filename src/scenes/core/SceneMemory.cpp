@@ -10,6 +10,8 @@
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
 #include "device/TaskBuffer.h"
+#include "history/HistoryGroup.h"
+#include "history/HistoryPause.h"
 #include "scenes/SceneFileUi.h"
 #include "scenes/SceneXmlReader.h"
 #include "scenes/SceneXmlWriter.h"
@@ -76,6 +78,19 @@ SceneMemory::~SceneMemory() = default;
 kxdriver::IMemoryApi *SceneMemory::memoryApi() const
 {
     return m_setup ? m_setup->memoryApi() : nullptr;
+}
+
+EditHistory *SceneMemory::history() const
+{
+    return m_setup ? m_setup->history() : nullptr;
+}
+
+void SceneMemory::restoreSceneList(const SceneList &scenes, int current)
+{
+    m_scenes = scenes;
+    m_currentScene = current;
+    m_modified = true;
+    emit scenesChanged();
 }
 
 // --- slots ------------------------------------------------------------------
@@ -206,6 +221,7 @@ bool SceneMemory::recallScene(int i)
 {
     if (!SceneEntry::isSlot(i) || m_scenes[i].isEmpty())
         return false;
+    const HistoryGroup step(history(), tr("Recall scene %1 \"%2\"").arg(i).arg(m_scenes[i].name));
     m_pendingRecall = i;
     applyPendingRecall();
     return true;
@@ -244,6 +260,7 @@ void SceneMemory::applyPendingRecall()
 
 void SceneMemory::initializeScenes()
 {
+    const HistoryGroup step(history(), tr("Initialize All Scenes"), QString(), true);
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i) {
         if (m_scenes[i].name != SceneEntry::emptyName() || !m_scenes[i].isEmpty()) {
             m_modified = true;
@@ -275,6 +292,7 @@ void SceneMemory::assignImport(int source, int destination)
 
 bool SceneMemory::commitImport()
 {
+    const HistoryGroup step(history(), tr("Import scenes"), QString(), true);
     bool recalled = false;
     bool replaced = false;
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i) {
@@ -371,6 +389,12 @@ bool SceneMemory::loadSceneFile(QObject *parent, const QString &path, bool impor
         return false;
     }
 
+    // Opening a file replaces the scenes and the mixer: one step. Reading one to import from
+    // changes neither yet.
+    std::optional<HistoryGroup> step;
+    if (!import)
+        step.emplace(history(), tr("Open scene file \"%1\"").arg(QFileInfo(path).fileName()),
+                     QString(), true);
     m_importing = import;
     SceneList &target = import ? m_importScenes : m_scenes;
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kCurrentData; ++i)
@@ -529,6 +553,8 @@ void SceneMemory::writeSettingsElement(QXmlStreamWriter &writer)
 void SceneMemory::readSettingsElement(QXmlStreamReader &reader)
 {
     // The slots are not emptied first; `modified` and the file name stay.
+    // What the editor held when it last closed comes back: no change of the user's.
+    const HistoryPause pause(history());
     const SceneXmlReader::Extras extras =
         SceneXmlReader(reader, kMaxStateSize).readDev(m_scenes, m_settingValues);
     if (extras.currentScene && *extras.currentScene >= 0

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class EditHistory;
 class MuteSolo;
 class MySettings;
 class QXmlStreamReader;
@@ -91,6 +92,10 @@ public:
     bool recallScene(int i);
     // Empties slots 1..20.
     void initializeScenes();
+    // Every slot, and every slot back with the current scene (the undo history's; the scenes
+    // then count as changed since the last save).
+    const SceneList &sceneList() const { return m_scenes; }
+    void restoreSceneList(const SceneList &scenes, int current);
 
     // --- import ---
     // Drops every staged entry and empties the import list.
@@ -179,6 +184,7 @@ private:
     void compareScene(const SceneEntry &entry, int i);
     void applyPendingRecall();
     kxdriver::IMemoryApi *memoryApi() const;
+    EditHistory *history() const;
     bool deviceChanged() const;
     void tellUser(QObject *parent, const QString &text) const;
 
