@@ -7,7 +7,8 @@
 // changed values reach their controls and the view is painted again. The end
 // is found by quiet: nothing painted and no value delivered for 100 ms (not
 // counted). The floor, in the same run: one snapshot round trip through the
-// same driver (GetSnapshot: the whole mixer state from the device and back).
+// same driver (GetSnapshot: the whole mixer state from the device and back). Each
+// recall is then undone and redone through the undo history, timed the same way.
 // Display: DISPLAY when set, else offscreen. Prints figures; never fails.
 //   kx460-bench-recall [recalls]      (default 40)
 
@@ -24,6 +25,7 @@
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
 #include "device/TaskBuffer.h"
+#include "history/EditHistory.h"
 #include "mixer/MixerArea.h"
 #include "scenes/SceneMemory.h"
 
@@ -34,6 +36,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -142,21 +145,16 @@ int main(int argc, char **argv)
     Samples paints;
     Samples notifications;
     Samples floor;
-    for (int run = 0; run < recalls; ++run) {
-        // The floor first, in the same quiet state.
-        {
-            QElapsedTimer timer;
-            timer.start();
-            TaskBuffer<uint8_t> block;
-            uint32_t size = 0;
-            if (memory->GetSnapshot(block.out(), &size, 0) == 0)
-                floor.add(double(timer.nsecsElapsed()) / 1000.0);
-        }
+    Samples undo;
+    Samples redo;
+    EditHistory *history = setup.history();
+    // Microseconds from `act` until the last repaint or delivered value it caused.
+    const auto timeToQuiet = [&](const std::function<void()> &act) {
         watch.paints = 0;
         watch.notifications = 0;
         QElapsedTimer timer;
         timer.start();
-        scenes->recallScene(run % 2 ? kSlotB : kSlotA);
+        act();
         qint64 lastActivityNs = timer.nsecsElapsed();
         int seen = 0;
         while (timer.nsecsElapsed() - lastActivityNs < qint64(kQuietMs) * 1000000) {
@@ -167,9 +165,24 @@ int main(int argc, char **argv)
                 lastActivityNs = timer.nsecsElapsed();
             }
         }
-        recall.add(double(lastActivityNs) / 1000.0);
+        return double(lastActivityNs) / 1000.0;
+    };
+    for (int run = 0; run < recalls; ++run) {
+        // The floor first, in the same quiet state.
+        {
+            QElapsedTimer timer;
+            timer.start();
+            TaskBuffer<uint8_t> block;
+            uint32_t size = 0;
+            if (memory->GetSnapshot(block.out(), &size, 0) == 0)
+                floor.add(double(timer.nsecsElapsed()) / 1000.0);
+        }
+        recall.add(timeToQuiet([&] { scenes->recallScene(run % 2 ? kSlotB : kSlotA); }));
         paints.add(watch.paints);
         notifications.add(watch.notifications);
+        // The recall undone and done again, each to the view repainted.
+        undo.add(timeToQuiet([&] { history->undo(); }));
+        redo.add(timeToQuiet([&] { history->redo(); }));
     }
     app.removeEventFilter(&watch);
 
@@ -185,5 +198,13 @@ int main(int argc, char **argv)
                 Samples::ratio(recall.median(), floor.median()));
     std::printf("  per recall: %.0f value notifications delivered, %.0f paint events (medians)\n",
                 notifications.median(), paints.median());
+    std::printf("  undo of the recall:             median %8.1f us   p90 %8.1f us   %.2fx the "
+                "recall (goal: within 2x)\n",
+                undo.median(), undo.percentile(0.9),
+                Samples::ratio(undo.median(), recall.median()));
+    std::printf("  redo of the recall:             median %8.1f us   p90 %8.1f us   %.2fx the "
+                "recall\n",
+                redo.median(), redo.percentile(0.9),
+                Samples::ratio(redo.median(), recall.median()));
     return 0;
 }
