@@ -164,6 +164,10 @@ void TestEndToEndUndo::dragSoloRecallUndoneAndRedone()
     mainKey(QStringLiteral("ctrl+z"));
     QTRY_COMPARE_WITH_TIMEOUT(vdevctl({"get", "16", "5"}), QStringLiteral("20"), 5000);
     QCOMPARE(vdevctl({"get", "7", "1"}), QStringLiteral("1"));
+    // The mixer is no longer scene 3: the mark beside the scene number says so.
+    QTest::qWait(1500);
+    const QRect window = geometryOf(m_window.id);
+    screenshot(QStringLiteral("scene-changed-mark"), QRect(window.topLeft(), QSize(320, 27)));
     mainKey(QStringLiteral("ctrl+z"));
     QTRY_COMPARE_WITH_TIMEOUT(vdevctl({"get", "7", "1"}), QStringLiteral("0"), 5000);
     QVERIFY2(keyUntilState(QStringLiteral("ctrl+z"), start, &diff),

@@ -117,6 +117,7 @@ private slots:
     void labels();
     void sceneMemoryOnlyForItsSteps();
     void effectOffUndoneBringsBackUnitValues();
+    void mixerDiffersFromTheSceneUntilUndone();
 
 private:
     // One turn of the event loop: the writes of an ungrouped turn become a step.
@@ -494,6 +495,22 @@ void TestEditHistory::effectOffUndoneBringsBackUnitValues()
     QCOMPARE(m_device->get(kxdriver::kChStripInputGain, quint16(back)), 50);
     QVERIFY(history()->undoTo(1));
     QCOMPARE(m_device->get(ParamId::kInsFxPatch, ch(2)), 0);
+}
+
+void TestEditHistory::mixerDiffersFromTheSceneUntilUndone()
+{
+    SceneMemory *scenes = m_setup->sceneMemory();
+    QVERIFY(!scenes->mixerDiffersFromCurrentScene()); // no scene stored yet
+    QVERIFY(scenes->storeScene(1, QStringLiteral("Verse")));
+    QVERIFY(!scenes->mixerDiffersFromCurrentScene());
+    write(faderId(0), ch(0), 20);
+    turn();
+    QVERIFY(scenes->mixerDiffersFromCurrentScene());
+    QVERIFY(history()->undo());
+    QVERIFY(!scenes->mixerDiffersFromCurrentScene());
+    // Another program's change counts too.
+    m_device->set(faderId(3), ch(7), 5);
+    QVERIFY(scenes->mixerDiffersFromCurrentScene());
 }
 
 QTEST_GUILESS_MAIN(TestEditHistory)

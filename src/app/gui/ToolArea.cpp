@@ -15,6 +15,7 @@
 #include "device/SetupData.h"
 #include "effects/EffectWindow.h"
 #include "history/HistoryController.h"
+#include "history/SceneChangedMark.h"
 #include "scenes/ImportSceneDlg.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SceneStoreDlg.h"
@@ -144,6 +145,7 @@ void ToolArea::createSceneSelector()
     m_sceneNumber->setBackgroundColour(Qt::black);
     m_sceneNumber->setAlignment(Qt::AlignCenter);
     m_sceneNumber->setFont(SharedFonts::bold10());
+    new SceneChangedMark(m_sceneNumber, setupData());
 
     m_sceneList = new ComboBoxController(
         this, QRect(115, kButtonY, 149, 20), QPoint(129, 0),

@@ -283,6 +283,14 @@ Do you want to overwrite it?</source>
 <context>
     <name>EffectWindow</name>
     <message>
+        <source>the reverb</source>
+        <translation>リバーブ</translation>
+    </message>
+    <message>
+        <source>Preset "%1" on %2</source>
+        <translation>%2 にプリセット「%1」</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>閉じる</translation>
     </message>
@@ -1079,6 +1087,13 @@ Follow the on-screen instructions to install.
     <message>
         <source>phone page %1</source>
         <translation>スマートフォンページ %1</translation>
+    </message>
+</context>
+<context>
+    <name>SceneChangedMark</name>
+    <message>
+        <source>The mixer differs from the scene</source>
+        <translation>ミキサーがシーンと異なっています</translation>
     </message>
 </context>
 </TS>

@@ -85,6 +85,14 @@ EditHistory *SceneMemory::history() const
     return m_setup ? m_setup->history() : nullptr;
 }
 
+bool SceneMemory::mixerDiffersFromCurrentScene() const
+{
+    if (!isStoredScene(m_currentScene))
+        return false;
+    const std::optional<QByteArray> snapshot = takeSnapshot();
+    return snapshot && *snapshot != m_scenes[m_currentScene].state;
+}
+
 void SceneMemory::restoreSceneList(const SceneList &scenes, int current)
 {
     m_scenes = scenes;

@@ -95,6 +95,9 @@ public:
     // Every slot, and every slot back with the current scene (the undo history's; the scenes
     // then count as changed since the last save).
     const SceneList &sceneList() const { return m_scenes; }
+    // The device's mixer is no longer the current scene's (the one last recalled or stored);
+    // false while that scene is empty or the device cannot be read.
+    bool mixerDiffersFromCurrentScene() const;
     void restoreSceneList(const SceneList &scenes, int current);
 
     // --- import ---
