@@ -5,6 +5,7 @@
 
 #include "InProcessDevice.h"
 #include "RecordingDevice.h"
+#include "ScriptedFileUi.h"
 
 #include "ParamTable.h"
 #include "device/EffectParamIds.h"
@@ -18,6 +19,7 @@
 #include "scenes/SceneMemory.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -116,6 +118,7 @@ private slots:
     void labels_data();
     void labels();
     void sceneMemoryOnlyForItsSteps();
+    void openedSceneFileIsOneStep();
     void effectOffUndoneBringsBackUnitValues();
     void mixerDiffersFromTheSceneUntilUndone();
 
@@ -471,6 +474,36 @@ void TestEditHistory::sceneMemoryOnlyForItsSteps()
     QVERIFY(!scenes->isSceneEmpty(3, false));
     QVERIFY(history()->redoTo(1));
     QVERIFY(scenes->isSceneEmpty(3, false));
+}
+
+void TestEditHistory::openedSceneFileIsOneStep()
+{
+    SceneMemory *scenes = m_setup->sceneMemory();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Live.KX460"));
+    auto ui = std::make_unique<ScriptedFileUi>();
+    ui->saveAnswers = {path};
+    scenes->setFileUi(std::move(ui));
+    write(faderId(0), ch(0), 20);
+    QVERIFY(scenes->storeScene(5, QStringLiteral("Live")));
+    QVERIFY(scenes->saveSceneFile(nullptr, path));
+
+    // Elsewhere now: other values, no scenes.
+    scramble(*m_device, 6);
+    scenes->initializeScenes();
+    const QStringList before = mixerValues(*m_device);
+    history()->clear();
+
+    QVERIFY(scenes->loadSceneFile(nullptr, path, false));
+    QCOMPARE(m_device->get(faderId(0), ch(0)), 20);
+    QCOMPARE(scenes->sceneName(5), QStringLiteral("Live"));
+    QCOMPARE(history()->undoCount(), 1);
+    QCOMPARE(history()->undoLabel(0), QStringLiteral("Open scene file \"Live.KX460\""));
+
+    QVERIFY(history()->undo());
+    QCOMPARE(mixerValues(*m_device), before);
+    QVERIFY(scenes->isSceneEmpty(5, false));
 }
 
 void TestEditHistory::effectOffUndoneBringsBackUnitValues()
