@@ -110,6 +110,7 @@ private slots:
     void recallUndoesWithOneSnapshot();
     void recallUndoAfterOutsideChangesWritesTheValues();
     void outsideChangesAreNoStepsAndAreOverruled();
+    void remoteWriteDuringADragIsItsOwnStep();
     void redoWritesTheValuesAfter();
     void newStepDropsTheRedoSteps();
     void keepsTheLatestSteps();
@@ -310,6 +311,31 @@ void TestEditHistory::outsideChangesAreNoStepsAndAreOverruled()
     // Undoing wrote nothing that became a step.
     QCOMPARE(history()->undoCount(), 1);
     QCOMPARE(history()->redoCount(), 0);
+}
+
+void TestEditHistory::remoteWriteDuringADragIsItsOwnStep()
+{
+    const int start = m_device->get(faderId(0), ch(0));
+    history()->beginGesture();
+    write(faderId(0), ch(0), 30);
+    turn();
+    {
+        const HistoryGroup remote(history(), QString(), QStringLiteral("phone page 10.0.0.7"));
+        write(faderId(2), ch(4), 90);
+    }
+    write(faderId(0), ch(0), 35);
+    turn();
+    history()->endGesture();
+    turn();
+
+    QCOMPARE(history()->undoCount(), 2);
+    QCOMPARE(history()->undoStep(0)->source, QString());
+    QCOMPARE(history()->undoStep(0)->changes.size(), 1);
+    QCOMPARE(history()->undoStep(1)->source, QStringLiteral("phone page 10.0.0.7"));
+    QVERIFY(history()->undoLabel(1).endsWith(QStringLiteral(" (phone page 10.0.0.7)")));
+    QVERIFY(history()->undo());
+    QCOMPARE(m_device->get(faderId(0), ch(0)), start);
+    QCOMPARE(m_device->get(faderId(2), ch(4)), 90);
 }
 
 void TestEditHistory::redoWritesTheValuesAfter()

@@ -163,6 +163,18 @@ void EditHistory::armClose()
 
 void EditHistory::beginGroup(const QString &label, const QString &source, bool scenes)
 {
+    // A remote client's write while the user holds the mouse is the client's step, not part
+    // of the user's: the user's step waits aside until the client's is done.
+    if (m_depth > 0 && !source.isEmpty() && source != m_groupSource && !m_aside) {
+        m_aside = Aside{std::exchange(m_open, std::nullopt),
+                        std::exchange(m_openIndex, {}),
+                        m_openGrouped,
+                        std::exchange(m_groupLabel, {}),
+                        std::exchange(m_groupSource, {}),
+                        std::exchange(m_wantScenes, false),
+                        std::exchange(m_depth, 0),
+                        std::exchange(m_gesture, false)};
+    }
     // Writes of this turn before the group are a step of their own.
     if (m_depth == 0) {
         closeOpenStep();
@@ -188,8 +200,21 @@ void EditHistory::endGroup()
 {
     if (m_depth == 0)
         return;
-    if (--m_depth == 0)
-        closeOpenStep();
+    if (--m_depth > 0)
+        return;
+    closeOpenStep();
+    if (m_aside) {
+        Aside aside = std::move(*m_aside);
+        m_aside.reset();
+        m_open = std::move(aside.open);
+        m_openIndex = std::move(aside.index);
+        m_openGrouped = aside.grouped;
+        m_groupLabel = aside.label;
+        m_groupSource = aside.source;
+        m_wantScenes = aside.wantScenes;
+        m_depth = aside.depth;
+        m_gesture = aside.gesture;
+    }
 }
 
 void EditHistory::pause()

@@ -122,7 +122,19 @@ private:
     int m_paused = 0;
     bool m_replaying = false;
     bool m_mayCoalesce = false; // the front step may take the next burst
-    HistoryEditorState m_idle;  // the editor state between steps
+    // The user's step set aside while a remote client's write is recorded.
+    struct Aside {
+        std::optional<HistoryStep> open;
+        QHash<quint32, int> index;
+        bool grouped = false;
+        QString label;
+        QString source;
+        bool wantScenes = false;
+        int depth = 0;
+        bool gesture = false;
+    };
+    std::optional<Aside> m_aside;
+    HistoryEditorState m_idle; // the editor state between steps
     QTimer *m_closeTimer = nullptr;
     Clock m_clock;
 };
