@@ -87,7 +87,8 @@ void HistoryController::addEntries(QMenu *menu, bool withList)
 bool HistoryController::mayWrite() const
 {
     EditHistory *steps = history();
-    if (!steps)
+    // A dialog of its own (store, import, a question) has the keys while it runs.
+    if (!steps || QApplication::activeModalWidget())
         return false;
     const QString reason = steps->blockedReason();
     if (reason.isEmpty())

@@ -42,7 +42,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // False, after telling the user why, while nothing may be written.
+    // False while a modal dialog runs, and, after telling the user why, while nothing may be
+    // written.
     bool mayWrite() const;
     void announce(const QString &text) const;
 
