@@ -403,30 +403,25 @@ bool EditHistory::redo()
 
 bool EditHistory::undoTo(int i)
 {
-    closeOpenStep();
-    if (i < 0 || i >= undoCount() || !blockedReason().isEmpty())
-        return false;
-    for (int n = 0; n <= i; ++n) {
-        HistoryStep step = std::move(m_done.front());
-        m_done.pop_front();
-        apply(step, false);
-        m_undone.push_front(std::move(step));
-    }
-    m_mayCoalesce = false;
-    emit changed();
-    return true;
+    return travel(m_done, m_undone, i, false);
 }
 
 bool EditHistory::redoTo(int i)
 {
+    return travel(m_undone, m_done, i, true);
+}
+
+bool EditHistory::travel(std::deque<HistoryStep> &from, std::deque<HistoryStep> &to, int i,
+                         bool forward)
+{
     closeOpenStep();
-    if (i < 0 || i >= redoCount() || !blockedReason().isEmpty())
+    if (i < 0 || i >= int(from.size()) || !blockedReason().isEmpty())
         return false;
     for (int n = 0; n <= i; ++n) {
-        HistoryStep step = std::move(m_undone.front());
-        m_undone.pop_front();
-        apply(step, true);
-        m_done.push_front(std::move(step));
+        HistoryStep step = std::move(from.front());
+        from.pop_front();
+        apply(step, forward);
+        to.push_front(std::move(step));
     }
     m_mayCoalesce = false;
     emit changed();

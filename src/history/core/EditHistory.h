@@ -99,6 +99,8 @@ private:
     HistoryEditorState withScenes(HistoryEditorState state) const;
     void finishStep(HistoryStep step);
     bool sameValues(const HistoryStep &a, const HistoryStep &b) const;
+    // Moves steps 0..i of `from` to `to`, writing each (undone or redone).
+    bool travel(std::deque<HistoryStep> &from, std::deque<HistoryStep> &to, int i, bool forward);
     void apply(const HistoryStep &step, bool forward);
     void applyPatches(const HistoryStep &step, bool forward, QHash<int, int> &unitMap);
     void applyValues(const HistoryStep &step, bool forward, const QHash<int, int> &unitMap);

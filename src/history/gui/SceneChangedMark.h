@@ -8,7 +8,7 @@ class SetupData;
 // The tool area's mark beside the scene number: a small dot while the device's mixer differs
 // from the scene last recalled or stored (changed by the user, undone, or changed by another
 // program). It looks again after each step of the history, each change of the scenes and
-// once a second.
+// once a second (the driver's local copy of the device: nothing is asked of the device).
 class SceneChangedMark : public QWidget
 {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include "device/TaskBuffer.h"
 #include "history/HistoryGroup.h"
 #include "history/HistoryPause.h"
+#include "history/MixerFingerprint.h"
 #include "scenes/SceneFileUi.h"
 #include "scenes/SceneXmlReader.h"
 #include "scenes/SceneXmlWriter.h"
@@ -87,10 +88,8 @@ EditHistory *SceneMemory::history() const
 
 bool SceneMemory::mixerDiffersFromCurrentScene() const
 {
-    if (!isStoredScene(m_currentScene))
-        return false;
-    const std::optional<QByteArray> snapshot = takeSnapshot();
-    return snapshot && *snapshot != m_scenes[m_currentScene].state;
+    return isStoredScene(m_currentScene)
+        && MixerFingerprint::take(memoryApi()).differsFrom(m_sceneFingerprint);
 }
 
 void SceneMemory::restoreSceneList(const SceneList &scenes, int current)
@@ -211,6 +210,7 @@ bool SceneMemory::storeScene(int i, const QString &name)
     compareScene(entry, i);
     replaceSlot(m_scenes, i, std::move(entry));
     m_currentScene = i;
+    m_sceneFingerprint = MixerFingerprint::take(memoryApi());
     m_deviceApi->SendCommand(kxdriver::kCmdStoreCompleted, nullptr, 0);
     emit scenesChanged();
     return true;
@@ -264,6 +264,8 @@ void SceneMemory::applyPendingRecall()
                             uint32_t(entry.stateSize), 1);
     }
     emit sceneRecall();
+    // What the recall and the solo logic following it left is the scene's mixer.
+    m_sceneFingerprint = MixerFingerprint::take(memoryApi());
 }
 
 void SceneMemory::initializeScenes()
