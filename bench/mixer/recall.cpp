@@ -7,7 +7,8 @@
 // and the view is painted again. The end is found by quiet: nothing painted and no value delivered
 // for 100 ms (not counted). The floor, in the same run: one snapshot round trip through the same
 // driver (GetSnapshot: the whole mixer state from the device and back). Display: DISPLAY when set,
-// else offscreen. Prints figures; never fails.
+// else offscreen. Each recall is then undone and redone through the undo history, timed the same
+// way. Prints figures; never fails.
 //   kx460-bench-recall [recalls]      (default 40)
 
 // The device model uses `signals` as a name: include it before Qt.
@@ -25,6 +26,7 @@
 #include "device/IMemoryApi.h"
 #include "device/SetupData.h"
 #include "device/TaskBuffer.h"
+#include "history/EditHistory.h"
 #include "scenes/SceneMemory.h"
 
 #include <QApplication>
@@ -33,6 +35,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -143,22 +146,17 @@ int main(int argc, char **argv)
     Samples passes;
     Samples notifications;
     Samples floor;
-    for (int run = 0; run < recalls; ++run) {
-        // The floor first, in the same quiet state.
-        {
-            QElapsedTimer timer;
-            timer.start();
-            TaskBuffer<uint8_t> block;
-            uint32_t size = 0;
-            if (memory->GetSnapshot(block.out(), &size, 0) == 0)
-                floor.add(double(timer.nsecsElapsed()) / 1000.0);
-        }
+    Samples undo;
+    Samples redo;
+    EditHistory *history = setup.history();
+    // Microseconds from `act` until the last repaint or delivered value it caused.
+    const auto timeToQuiet = [&](const std::function<void()> &act) {
         watch.paints = 0;
         watch.passes = 0;
         watch.notifications = 0;
         QElapsedTimer timer;
         timer.start();
-        scenes->recallScene(run % 2 ? kSlotB : kSlotA);
+        act();
         qint64 lastActivityNs = timer.nsecsElapsed();
         int seen = 0;
         while (timer.nsecsElapsed() - lastActivityNs < qint64(kQuietMs) * 1000000) {
@@ -169,10 +167,25 @@ int main(int argc, char **argv)
                 lastActivityNs = timer.nsecsElapsed();
             }
         }
-        recall.add(double(lastActivityNs) / 1000.0);
+        return double(lastActivityNs) / 1000.0;
+    };
+    for (int run = 0; run < recalls; ++run) {
+        // The floor first, in the same quiet state.
+        {
+            QElapsedTimer timer;
+            timer.start();
+            TaskBuffer<uint8_t> block;
+            uint32_t size = 0;
+            if (memory->GetSnapshot(block.out(), &size, 0) == 0)
+                floor.add(double(timer.nsecsElapsed()) / 1000.0);
+        }
+        recall.add(timeToQuiet([&] { scenes->recallScene(run % 2 ? kSlotB : kSlotA); }));
         paints.add(watch.paints);
         passes.add(watch.passes);
         notifications.add(watch.notifications);
+        // The recall undone and done again, each to the view repainted.
+        undo.add(timeToQuiet([&] { history->undo(); }));
+        redo.add(timeToQuiet([&] { history->redo(); }));
     }
     app.removeEventFilter(&watch);
 
@@ -189,5 +202,13 @@ int main(int argc, char **argv)
     std::printf("  per recall: %.0f value notifications delivered, %.0f paint events in %.0f "
                 "repaints of the window (medians)\n",
                 notifications.median(), paints.median(), passes.median());
+    std::printf("  undo of the recall:             median %8.1f us   p90 %8.1f us   %.2fx the "
+                "recall (goal: within 2x)\n",
+                undo.median(), undo.percentile(0.9),
+                Samples::ratio(undo.median(), recall.median()));
+    std::printf("  redo of the recall:             median %8.1f us   p90 %8.1f us   %.2fx the "
+                "recall\n",
+                redo.median(), redo.percentile(0.9),
+                Samples::ratio(redo.median(), recall.median()));
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "device/IDeviceApi.h"
 #include "device/SetupData.h"
+#include "history/HistoryMemoryApi.h"
 #include "mixer/ParamId.h"
 
 #include <QCoreApplication>
@@ -118,7 +119,9 @@ void TestSetupData::createsDriverObjects()
 {
     {
         auto setup = makeSetup();
-        QCOMPARE(setup->memoryApi(), m_api);
+        // The editor writes through the undo history's pass-through to the driver's interface.
+        QVERIFY(setup->memoryApi());
+        QCOMPARE(static_cast<HistoryMemoryApi *>(setup->memoryApi())->inner(), m_api);
         QVERIFY(setup->deviceApi());
         QCOMPARE(m_api->calls(), QStringList{"Initialize"});
         QCOMPARE(m_api->references(), 1);

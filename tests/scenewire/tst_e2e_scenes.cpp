@@ -25,28 +25,6 @@ using namespace EndToEnd;
 
 namespace {
 
-bool setOnDevice(int id, int channel, int value)
-{
-    return !vdevctl({"set", QString::number(id), QString::number(channel), QString::number(value)})
-                .isNull();
-}
-
-// The entries where `actual` differs from `expected`, as "id/ch: expected -> actual".
-QStringList differences(const DeviceDump &expected, const DeviceDump &actual)
-{
-    QStringList lines;
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        if (actual.value(it.key(), it.value() + 1) != it.value())
-            lines << QStringLiteral("%1/%2: %3 -> %4")
-                         .arg(it.key().first)
-                         .arg(it.key().second)
-                         .arg(it.value())
-                         .arg(actual.value(it.key()));
-    }
-    lines.sort();
-    return lines;
-}
-
 // The name of scene `no` in a scene file, or a null text.
 QString sceneNameIn(const QString &path, int no)
 {

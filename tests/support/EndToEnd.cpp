@@ -47,6 +47,28 @@ DeviceDump dump()
     return values;
 }
 
+bool setOnDevice(int id, int channel, int value)
+{
+    return !vdevctl({QStringLiteral("set"), QString::number(id), QString::number(channel),
+                     QString::number(value)})
+                .isNull();
+}
+
+QStringList differences(const DeviceDump &expected, const DeviceDump &actual)
+{
+    QStringList lines;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        if (actual.value(it.key(), it.value() + 1) != it.value())
+            lines << QStringLiteral("%1/%2: %3 -> %4")
+                         .arg(it.key().first)
+                         .arg(it.key().second)
+                         .arg(it.value())
+                         .arg(actual.value(it.key()));
+    }
+    lines.sort();
+    return lines;
+}
+
 void xdotool(const QStringList &arguments)
 {
     run(QStringLiteral("xdotool"), arguments);

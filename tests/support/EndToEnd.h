@@ -30,6 +30,10 @@ QString run(const QString &program, const QStringList &arguments);
 // kx460-vdevctl with `arguments`: its trimmed output, null when it failed.
 QString vdevctl(const QStringList &arguments);
 DeviceDump dump();
+// kx460-vdevctl set: a change made by another program than the editor.
+bool setOnDevice(int id, int channel, int value);
+// The entries where `actual` differs from `expected`, as "id/ch: expected -> actual", sorted.
+QStringList differences(const DeviceDump &expected, const DeviceDump &actual);
 
 void xdotool(const QStringList &arguments);
 // Moves the pointer to a point of the screen and waits until it is there. (A

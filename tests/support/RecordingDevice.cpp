@@ -121,6 +121,7 @@ int32_t RecordingDevice::GetSnapshot(uint8_t **block, uint32_t *size, int32_t re
 
 int32_t RecordingDevice::SetSnapshot(const uint8_t *block, uint32_t size, int32_t notify)
 {
+    record(QStringLiteral("SetSnapshot"));
     return mem()->SetSnapshot(block, size, notify);
 }
 

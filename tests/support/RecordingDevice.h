@@ -3,7 +3,7 @@
 // A pass-through in front of the in-process device for tests: forwards every
 // call and records, in one list and in call order, what the editor sends:
 //   "Initialize", "attach", "clear-changed",
-//   "Set 71/0=2 opt1", "SetAllChannels 16=0", "SetAllMixes 16/3=0",
+//   "Set 71/0=2 opt1", "SetAllChannels 16=0", "SetAllMixes 16/3=0", "SetSnapshot",
 //   "Advise 16/3", "Unadvise 16/3",
 //   "begin", "end", "cmd 13", "advise-status", "unadvise-status".
 // Reads are not recorded. It answers the memory interface always, and the

@@ -79,6 +79,16 @@ void TestProgramCatalogue::knownTexts_data()
     QTest::newRow("scene file") << "SceneMemory"
                                 << "Invalid file."
                                 << "無効なファイルです。";
+    QTest::newRow("undo entry") << "HistoryController"
+                                << "Undo %1"
+                                << "元に戻す: %1";
+    QTest::newRow("step label") << "StepLabel"
+                                << "Solo %1, %2"
+                                << "ソロ %1、%2";
+    QTest::newRow("undo refused")
+        << "EditHistory"
+        << "The editor is locked: nothing can be undone or redone now."
+        << "エディターはロックされています。現在、元に戻す・やり直しはできません。";
     QTest::newRow("menu") << "ToolArea"
                           << "&Import Scene"
                           << "シーンのインポート(&I)";

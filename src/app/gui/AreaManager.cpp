@@ -25,6 +25,8 @@
 #include "effects/EffectWindowHost.h"
 #include "effects/MasterEffectManager.h"
 #include "effects/PresetFileOpener.h"
+#include "history/HistoryController.h"
+#include "history/HistoryPause.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/MasterUnit.h"
 #include "mixer/MeterArea.h"
@@ -113,6 +115,7 @@ AreaManager::AreaManager(MainWindow *mainWindow, SetupData::DriverFactory factor
 
     buildAreas();
     layOutAreas();
+    new HistoryController(this, m_setupData.get());
     new SectionNavigation(
         this,
         [this]() -> QList<QWidget *> {
@@ -377,6 +380,7 @@ void AreaManager::slotDigitalModeChanged(UINT32)
 // follow without saving the states they would otherwise save.
 void AreaManager::resyncMuteSolo(bool force)
 {
+    const HistoryPause followingTheDevice(m_setupData->history());
     if (MuteSolo *muteSolo = m_setupData->muteSolo())
         muteSolo->resync(true, force);
 }

@@ -16,6 +16,8 @@
 #include "controls/ToggleButtonController.h"
 #include "device/SetupData.h"
 #include "effects/EffectWindow.h"
+#include "history/HistoryController.h"
+#include "history/SceneChangedMark.h"
 #include "scenes/ImportSceneDlg.h"
 #include "scenes/SceneMemory.h"
 #include "scenes/SceneStoreDlg.h"
@@ -146,6 +148,7 @@ void ToolArea::createSceneSelector()
     m_sceneNumber->setBackgroundColour(Qt::black);
     m_sceneNumber->setAlignment(Qt::AlignCenter);
     m_sceneNumber->setFont(SharedFonts::bold10());
+    new SceneChangedMark(m_sceneNumber, setupData());
 
     m_sceneList = new ComboBoxController(
         this, QRect(115, kButtonY, 149, 20), QPoint(129, 0),
@@ -382,6 +385,10 @@ void ToolArea::slotMenuButtonClicked()
                    &ToolArea::slotImportScene);
     menu.addSeparator();
     menu.addAction(tr("Initialize &All Scenes"), this, &ToolArea::slotInitializeScene);
+    if (HistoryController *history = HistoryController::of(this)) {
+        menu.addSeparator();
+        history->addEntries(&menu, true);
+    }
     menu.exec(mapToGlobal(kMenuPosition));
 }
 

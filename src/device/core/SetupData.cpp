@@ -7,6 +7,9 @@
 #include "effects/EffectEditorHost.h"
 #include "effects/EffectManager.h"
 #include "effects/MasterEffectManager.h"
+#include "history/EditHistory.h"
+#include "history/HistoryGroup.h"
+#include "history/HistoryMemoryApi.h"
 #include "mixer/ChannelNames.h"
 #include "mixer/ParamId.h"
 #include "scenes/SceneMemory.h"
@@ -29,6 +32,18 @@ SetupData::DriverFactory SetupData::installedDriverFactory()
 // The members' declared order gives the order of destruction.
 SetupData::~SetupData() = default;
 
+void SetupData::RecordingApiRelease::operator()(HistoryMemoryApi *api) const
+{
+    api->detach();
+}
+
+kxdriver::IMemoryApi *SetupData::memoryApi() const
+{
+    if (m_recordingApi)
+        return m_recordingApi.get();
+    return m_memoryApi.get();
+}
+
 void SetupData::createDriverObjects(const DriverFactory &factory)
 {
     void *memory = nullptr;
@@ -45,6 +60,10 @@ void SetupData::createDriverObjects(const DriverFactory &factory)
         return;
     m_memoryApi =
         DriverRef<kxdriver::IMemoryApi>::adopt(static_cast<kxdriver::IMemoryApi *>(memory));
+
+    // The editor writes through the history's pass-through, which records each change.
+    m_history = std::make_unique<EditHistory>(this, m_memoryApi.get());
+    m_recordingApi.reset(HistoryMemoryApi::create(m_memoryApi.get(), m_history.get()));
 
     m_memoryApi->Initialize();
 
@@ -94,15 +113,15 @@ int SetupData::displaySizeFor(int viewType, int channelTotal)
 int SetupData::readParam(quint16 id, quint16 channel) const
 {
     int32_t value = 0;
-    if (m_memoryApi)
-        m_memoryApi->GetParam(id, channel, &value, 0);
+    if (memoryApi())
+        memoryApi()->GetParam(id, channel, &value, 0);
     return value;
 }
 
 void SetupData::writeParam(quint16 id, quint16 channel, int value, quint16 option)
 {
-    if (m_memoryApi)
-        m_memoryApi->SetParam(id, channel, value, option, 0, 1);
+    if (memoryApi())
+        memoryApi()->SetParam(id, channel, value, option, 0, 1);
 }
 
 void SetupData::setViewType(int type)
@@ -316,11 +335,12 @@ void SetupData::copyMix(int from, int to)
         int32_t value = 0;
         // Writing the 0 of a failed read would mute or silence the target.
         if (kxdriver::failed(
-                m_memoryApi->GetParam(MixerParamMap::perMixId(base, from), channel, &value, 0)))
+                memoryApi()->GetParam(MixerParamMap::perMixId(base, from), channel, &value, 0)))
             return;
-        m_memoryApi->SetParam(MixerParamMap::perMixId(base, to), channel, value, 0, 0, 1);
+        memoryApi()->SetParam(MixerParamMap::perMixId(base, to), channel, value, 0, 0, 1);
     };
-    if (m_memoryApi) {
+    const HistoryGroup step(history(), tr("Copy Mix %1 to Mix %2").arg(from + 1).arg(to + 1));
+    if (memoryApi()) {
         for (const quint16 base : kCopyOrder) {
             const bool perInput = base == ParamId::kInputOnBase || base == ParamId::kInputSoloBase
                 || base == ParamId::kInputPanBase || base == ParamId::kInputFaderBase;

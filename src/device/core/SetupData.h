@@ -23,6 +23,8 @@ class MasterEffectManager;
 class SceneMemory;
 class ChannelNames;
 class EffectEditorHost;
+class EditHistory;
+class HistoryMemoryApi;
 
 // The one shared setup state: it holds the driver interfaces, owns the
 // device-wide managers, and announces every change of the device-wide setup
@@ -51,7 +53,9 @@ public:
     ~SetupData() override;
 
     // --- driver ---
-    kxdriver::IMemoryApi *memoryApi() const { return m_memoryApi.get(); }
+    // The memory interface the editor writes through: the driver's own behind the history's
+    // recording pass-through.
+    kxdriver::IMemoryApi *memoryApi() const;
     kxdriver::IDeviceApi *deviceApi() const { return m_deviceApi.get(); }
 
     // --- managers (owned; null without a driver) ---
@@ -61,6 +65,8 @@ public:
     SceneMemory *sceneMemory() const { return m_sceneMemory.get(); }
     // The user's channel and mix names (owned; there with or without a driver).
     ChannelNames *channelNames() const { return m_channelNames.get(); }
+    // The undo history of the user's changes (null without a driver).
+    EditHistory *history() const { return m_history.get(); }
     // The widget side the effect assignments open their editors on (owned;
     // null until installed: then no editor window can be opened).
     void setEffectEditorHost(std::unique_ptr<EffectEditorHost> host);
@@ -190,11 +196,18 @@ private:
     bool m_blindLock = false;
     // Destroyed in the reverse of this order: the managers (mute and solo
     // logic, effect assignment, master effect assignment, scene memory) go
-    // first, then the two interfaces they use, then the editor host.
+    // first, then the history and its pass-through, then the two interfaces
+    // they use, then the editor host.
     std::unique_ptr<EffectEditorHost> m_effectEditorHost;
     std::unique_ptr<ChannelNames> m_channelNames;
     DriverRef<kxdriver::IMemoryApi> m_memoryApi;
     DriverRef<kxdriver::IDeviceApi> m_deviceApi;
+    std::unique_ptr<EditHistory> m_history;
+    // Detached, not deleted, at the end: controls that outlive this object unbind through it.
+    struct RecordingApiRelease {
+        void operator()(HistoryMemoryApi *api) const;
+    };
+    std::unique_ptr<HistoryMemoryApi, RecordingApiRelease> m_recordingApi;
     std::unique_ptr<SceneMemory> m_sceneMemory;
     std::unique_ptr<MasterEffectManager> m_masterEffectManager;
     std::unique_ptr<EffectManager> m_effectManager;

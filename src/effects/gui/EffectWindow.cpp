@@ -26,6 +26,7 @@
 #include "effects/PresetFile.h"
 #include "effects/PresetListing.h"
 #include "effects/PresetSelector.h"
+#include "history/HistoryGroup.h"
 #include "mixer/ChannelNames.h"
 #include "mixer/MixerParamMap.h"
 #include "mixer/ParamId.h"
@@ -751,6 +752,12 @@ bool EffectWindow::openPresetFile(const QString &path)
         warn(tr("This preset file doesn't match effect type."));
         return false;
     }
+    // The preset's values are one step of the undo history.
+    const QString target =
+        m_kind == kReverb ? tr("the reverb") : MixerParamMap::channelName(m_currentChannel);
+    const HistoryGroup step(
+        m_setupData ? m_setupData->history() : nullptr,
+        tr("Preset \"%1\" on %2").arg(QFileInfo(path).completeBaseName(), target));
     if (!Quellmar::Plx::PresetFile::loadPresetFromFile(*component, localPath(path),
                                                        match.value_or(Quellmar::FUID()))) {
         const int error = errno;

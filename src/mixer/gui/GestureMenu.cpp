@@ -2,6 +2,7 @@
 
 #include "app/SharedFonts.h"
 #include "controls/CMenuStyle.h"
+#include "history/HistoryController.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ GestureMenu *GestureMenu::create(QWidget *control)
         return nullptr;
     auto *menu = new GestureMenu(control);
     source->fill(menu);
+    if (HistoryController *history = HistoryController::of(control)) {
+        if (!menu->isEmpty())
+            menu->addSeparator();
+        history->addEntries(menu, false);
+    }
     if (menu->isEmpty()) {
         delete menu;
         return nullptr;

@@ -287,6 +287,9 @@ void OscRemoteServer::handleWrite(int index, const QVariant &value, const Endpoi
     const RemoteParam &param = m_hub->book().at(index);
     RemoteHub::WriteResult result = RemoteHub::WriteResult::BadValue;
     std::optional<qint64> number;
+    const QString source = sender.isUnix()
+        ? tr("OSC, this computer")
+        : tr("OSC %1:%2").arg(sender.host.toString()).arg(sender.port);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -295,19 +298,20 @@ void OscRemoteServer::handleWrite(int index, const QVariant &value, const Endpoi
     case QMetaType::Double: {
         const double real = value.toDouble();
         if (!std::isfinite(real))
-            result = param.isLevel() && real < 0 ? m_hub->writeText(index, QStringLiteral("-inf"))
-                                                 : RemoteHub::WriteResult::BadValue;
+            result = param.isLevel() && real < 0
+                ? m_hub->writeText(index, QStringLiteral("-inf"), source)
+                : RemoteHub::WriteResult::BadValue;
         else if (param.isLevel())
-            result = m_hub->writeText(index, QString::number(real, 'f', 2));
+            result = m_hub->writeText(index, QString::number(real, 'f', 2), source);
         else
             number = std::llround(std::clamp(real, -1e9, 1e9));
         break;
     }
     case QMetaType::Bool:
-        result = m_hub->write(index, value.toBool() ? 1 : 0);
+        result = m_hub->write(index, value.toBool() ? 1 : 0, source);
         break;
     default:
-        result = m_hub->writeText(index, value.toString());
+        result = m_hub->writeText(index, value.toString(), source);
         break;
     }
     if (number) {
@@ -316,7 +320,7 @@ void OscRemoteServer::handleWrite(int index, const QVariant &value, const Endpoi
         const bool ranged = m_hub->valueRange(index, min, max);
         const int written = ranged ? int(std::clamp<qint64>(*number, min, max))
                                    : int(std::clamp<qint64>(*number, INT_MIN, INT_MAX));
-        result = m_hub->write(index, written);
+        result = m_hub->write(index, written, source);
         if (result == RemoteHub::WriteResult::Ok && written != *number) {
             reply({OscCodec::encode(QStringLiteral("/clamped"), {param.address, written})}, sender);
             return;

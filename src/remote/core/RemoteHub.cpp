@@ -1,5 +1,7 @@
 #include "remote/RemoteHub.h"
 
+#include "history/HistoryGroup.h"
+
 #include "device/IMemoryApi.h"
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
@@ -177,7 +179,7 @@ bool RemoteHub::valueRange(int index, int &min, int &max) const
     return deviceRange(param, min, max) && min <= max;
 }
 
-RemoteHub::WriteResult RemoteHub::write(int index, int value)
+RemoteHub::WriteResult RemoteHub::write(int index, int value, const QString &source)
 {
     if (index < 0 || index >= m_book.size())
         return WriteResult::UnknownAddress;
@@ -189,6 +191,10 @@ RemoteHub::WriteResult RemoteHub::write(int index, int value)
         return WriteResult::NoDevice;
     if (m_setup->inUseByOther() || m_setup->blind())
         return WriteResult::Locked;
+    // A solo with the mutes it switches is one step; a client's sweep of one level joins into
+    // one while it lasts.
+    const HistoryGroup step(m_setup->history(), QString(),
+                            source.isEmpty() ? tr("remote control") : source);
     switch (param.kind) {
     case RemoteParam::Kind::Mute:
     case RemoteParam::Kind::Solo:
@@ -208,7 +214,7 @@ RemoteHub::WriteResult RemoteHub::write(int index, int value)
     return WriteResult::Ok;
 }
 
-RemoteHub::WriteResult RemoteHub::writeText(int index, const QString &text)
+RemoteHub::WriteResult RemoteHub::writeText(int index, const QString &text, const QString &source)
 {
     if (index < 0 || index >= m_book.size())
         return WriteResult::UnknownAddress;
@@ -219,10 +225,10 @@ RemoteHub::WriteResult RemoteHub::writeText(int index, const QString &text)
         const QString word = text.trimmed().toLower();
         if (word == QLatin1String("on") || word == QLatin1String("1")
             || word == QLatin1String("true"))
-            return write(index, 1);
+            return write(index, 1, source);
         if (word == QLatin1String("off") || word == QLatin1String("0")
             || word == QLatin1String("false"))
-            return write(index, 0);
+            return write(index, 0, source);
         return WriteResult::BadValue;
     }
     kxdriver::IMemoryApi *api = m_setup ? m_setup->memoryApi() : nullptr;
@@ -233,7 +239,7 @@ RemoteHub::WriteResult RemoteHub::writeText(int index, const QString &text)
                          &parsed)
         != kxdriver::kOk)
         return WriteResult::BadValue;
-    return write(index, parsed);
+    return write(index, parsed, source);
 }
 
 void RemoteHub::writeSwitch(const RemoteParam &param, bool on)

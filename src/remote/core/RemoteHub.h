@@ -50,13 +50,15 @@ public:
 
     // Writes a client's value (as clients read it, clamped to the parameter's
     // range). Refused while another program holds the device or the editor is
-    // masked, and without a device; a silenced state is never written.
-    WriteResult write(int index, int value);
+    // masked, and without a device; a silenced state is never written. The
+    // change is a step of the undo history made by `source` (the client, in
+    // words; empty: "remote control").
+    WriteResult write(int index, int value, const QString &source = QString());
     // The range write() clamps a value of `index` to; false for switches and
     // when the range is not known.
     bool valueRange(int index, int &min, int &max) const;
     // Writes a typed value ("-6.5", "L8", "on"), read through the driver.
-    WriteResult writeText(int index, const QString &text);
+    WriteResult writeText(int index, const QString &text, const QString &source = QString());
 
     // The input channel indexes the mixer shows under the current digital
     // layout, in strip order.

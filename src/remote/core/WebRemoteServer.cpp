@@ -336,10 +336,12 @@ void WebRemoteServer::onMessage(Client *client, const QString &text)
     RemoteHub::WriteResult result = RemoteHub::WriteResult::UnknownAddress;
     if (index >= 0) {
         const QJsonValue value = message.value(QStringLiteral("value"));
+        const QString source = tr("phone page %1").arg(connection->peer().toString());
         if (value.isDouble())
-            result = m_hub->write(index, int(qBound(-1e6, value.toDouble(), 1e6)));
+            result = m_hub->write(index, int(qBound(-1e6, value.toDouble(), 1e6)), source);
         else if (message.value(QStringLiteral("text")).isString())
-            result = m_hub->writeText(index, message.value(QStringLiteral("text")).toString());
+            result =
+                m_hub->writeText(index, message.value(QStringLiteral("text")).toString(), source);
         else
             result = RemoteHub::WriteResult::BadValue;
     }

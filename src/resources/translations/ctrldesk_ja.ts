@@ -360,6 +360,14 @@ Do you want to overwrite it?</source>
         <source>Copy setting B to A</source>
         <translation>設定BをAにコピー</translation>
     </message>
+    <message>
+        <source>the reverb</source>
+        <translation>リバーブ</translation>
+    </message>
+    <message>
+        <source>Preset &quot;%1&quot; on %2</source>
+        <translation>%2 にプリセット「%1」</translation>
+    </message>
 </context>
 <context>
     <name>FirmUpdater</name>
@@ -620,6 +628,22 @@ Do you want to overwrite it?</source>
     <message>
         <source>Failed to write file (%1).</source>
         <translation>ファイルの書き込みに失敗しました (%1)。</translation>
+    </message>
+    <message>
+        <source>Recall scene %1 &quot;%2&quot;</source>
+        <translation>シーン %1「%2」の呼び出し</translation>
+    </message>
+    <message>
+        <source>Initialize All Scenes</source>
+        <translation>すべてのシーンを初期化</translation>
+    </message>
+    <message>
+        <source>Import scenes</source>
+        <translation>シーンのインポート</translation>
+    </message>
+    <message>
+        <source>Open scene file &quot;%1&quot;</source>
+        <translation>シーンファイル「%1」を開く</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +1268,177 @@ Switch the effect on at a channel&apos;s effect module, then open the preset aga
     <message>
         <source>Mix %1</source>
         <translation>Mix %1</translation>
+    </message>
+</context>
+<context>
+    <name>EditHistory</name>
+    <message>
+        <source>No device found: nothing can be undone or redone.</source>
+        <translation>デバイスが見つかりません。元に戻す・やり直しはできません。</translation>
+    </message>
+    <message>
+        <source>Another program is using the KX460: undo and redo wait until the editor has it back.</source>
+        <translation>他のアプリケーションがKX460を使用しています。エディターに戻るまで元に戻す・やり直しはできません。</translation>
+    </message>
+    <message>
+        <source>The editor is locked: nothing can be undone or redone now.</source>
+        <translation>エディターはロックされています。現在、元に戻す・やり直しはできません。</translation>
+    </message>
+</context>
+<context>
+    <name>StepLabel</name>
+    <message>
+        <source>all mixes</source>
+        <translation>全ミックス</translation>
+    </message>
+    <message>
+        <source>Mix %1</source>
+        <translation>MIX %1</translation>
+    </message>
+    <message>
+        <source>Reverb %1</source>
+        <translation>リバーブ %1</translation>
+    </message>
+    <message>
+        <source>%1 channel strip %2</source>
+        <translation>%1 チャンネルストリップ %2</translation>
+    </message>
+    <message>
+        <source>FX %1 %2</source>
+        <translation>FX %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 ほか %2 件</translation>
+    </message>
+    <message>
+        <source>Solo and mute states</source>
+        <translation>ソロとミュートの状態</translation>
+    </message>
+    <message>
+        <source>Effect on %1 (%2)</source>
+        <translation>%1 のエフェクトをオン (%2)</translation>
+    </message>
+    <message>
+        <source>Effect off %1</source>
+        <translation>%1 のエフェクトをオフ</translation>
+    </message>
+    <message>
+        <source>Solo %1, %2</source>
+        <translation>ソロ %1、%2</translation>
+    </message>
+    <message>
+        <source>Solo off %1, %2</source>
+        <translation>ソロ解除 %1、%2</translation>
+    </message>
+    <message>
+        <source>Unmute %1, %2</source>
+        <translation>ミュート解除 %1、%2</translation>
+    </message>
+    <message>
+        <source>Mute %1, %2</source>
+        <translation>ミュート %1、%2</translation>
+    </message>
+    <message>
+        <source>%1 -&gt; %2</source>
+        <translation>%1 -&gt; %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <translation>%1、%2: %3</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryController</name>
+    <message>
+        <source>Undo</source>
+        <translation>元に戻す</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>元に戻す: %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>やり直し: %1</translation>
+    </message>
+    <message>
+        <source>History...</source>
+        <translation>履歴...</translation>
+    </message>
+    <message>
+        <source>Undone: %1</source>
+        <translation>元に戻しました: %1</translation>
+    </message>
+    <message>
+        <source>Redone: %1</source>
+        <translation>やり直しました: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryMenu</name>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>最初の状態</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>元に戻す操作はありません</translation>
+    </message>
+</context>
+<context>
+    <name>SetupData</name>
+    <message>
+        <source>Copy Mix %1 to Mix %2</source>
+        <translation>MIX %1 を MIX %2 にコピー</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteHub</name>
+    <message>
+        <source>remote control</source>
+        <translation>リモートコントロール</translation>
+    </message>
+</context>
+<context>
+    <name>OscRemoteServer</name>
+    <message>
+        <source>OSC, this computer</source>
+        <translation>OSC、このコンピューター</translation>
+    </message>
+    <message>
+        <source>OSC %1:%2</source>
+        <translation>OSC %1:%2</translation>
+    </message>
+</context>
+<context>
+    <name>WebRemoteServer</name>
+    <message>
+        <source>phone page %1</source>
+        <translation>スマートフォンページ %1</translation>
+    </message>
+</context>
+<context>
+    <name>SceneChangedMark</name>
+    <message>
+        <source>The mixer differs from the scene</source>
+        <translation>ミキサーがシーンと異なっています</translation>
     </message>
 </context>
 </TS>

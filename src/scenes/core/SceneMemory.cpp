@@ -10,6 +10,9 @@
 #include "device/MuteSolo.h"
 #include "device/SetupData.h"
 #include "device/TaskBuffer.h"
+#include "history/HistoryGroup.h"
+#include "history/HistoryPause.h"
+#include "history/MixerFingerprint.h"
 #include "mixer/ChannelNames.h"
 #include "scenes/NameXml.h"
 #include "scenes/SceneFileUi.h"
@@ -78,6 +81,25 @@ SceneMemory::~SceneMemory() = default;
 kxdriver::IMemoryApi *SceneMemory::memoryApi() const
 {
     return m_setup ? m_setup->memoryApi() : nullptr;
+}
+
+EditHistory *SceneMemory::history() const
+{
+    return m_setup ? m_setup->history() : nullptr;
+}
+
+bool SceneMemory::mixerDiffersFromCurrentScene() const
+{
+    return isStoredScene(m_currentScene)
+        && MixerFingerprint::take(memoryApi()).differsFrom(m_sceneFingerprint);
+}
+
+void SceneMemory::restoreSceneList(const SceneList &scenes, int current)
+{
+    m_scenes = scenes;
+    m_currentScene = current;
+    m_modified = true;
+    emit scenesChanged();
 }
 
 // --- slots ------------------------------------------------------------------
@@ -190,6 +212,7 @@ bool SceneMemory::storeScene(int i, const QString &name)
     compareScene(entry, i);
     replaceSlot(m_scenes, i, std::move(entry));
     m_currentScene = i;
+    m_sceneFingerprint = MixerFingerprint::take(memoryApi());
     m_deviceApi->SendCommand(kxdriver::kCmdStoreCompleted, nullptr, 0);
     emit scenesChanged();
     return true;
@@ -208,6 +231,7 @@ bool SceneMemory::recallScene(int i)
 {
     if (!SceneEntry::isSlot(i) || m_scenes[i].isEmpty())
         return false;
+    const HistoryGroup step(history(), tr("Recall scene %1 \"%2\"").arg(i).arg(m_scenes[i].name));
     m_pendingRecall = i;
     applyPendingRecall();
     return true;
@@ -245,10 +269,13 @@ void SceneMemory::applyPendingRecall()
                             uint32_t(entry.stateSize), 1);
     }
     emit sceneRecall();
+    // What the recall and the solo logic following it left is the scene's mixer.
+    m_sceneFingerprint = MixerFingerprint::take(memoryApi());
 }
 
 void SceneMemory::initializeScenes()
 {
+    const HistoryGroup step(history(), tr("Initialize All Scenes"), QString(), true);
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i) {
         if (m_scenes[i].name != SceneEntry::emptyName() || !m_scenes[i].isEmpty()) {
             m_modified = true;
@@ -280,6 +307,7 @@ void SceneMemory::assignImport(int source, int destination)
 
 bool SceneMemory::commitImport()
 {
+    const HistoryGroup step(history(), tr("Import scenes"), QString(), true);
     bool recalled = false;
     bool replaced = false;
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kLastScene; ++i) {
@@ -376,6 +404,12 @@ bool SceneMemory::loadSceneFile(QObject *parent, const QString &path, bool impor
         return false;
     }
 
+    // Opening a file replaces the scenes and the mixer: one step. Reading one to import from
+    // changes neither yet.
+    std::optional<HistoryGroup> step;
+    if (!import)
+        step.emplace(history(), tr("Open scene file \"%1\"").arg(QFileInfo(path).fileName()),
+                     QString(), true);
     m_importing = import;
     SceneList &target = import ? m_importScenes : m_scenes;
     for (int i = SceneEntry::kFirstScene; i <= SceneEntry::kCurrentData; ++i)
@@ -536,6 +570,8 @@ void SceneMemory::writeSettingsElement(QXmlStreamWriter &writer)
 void SceneMemory::readSettingsElement(QXmlStreamReader &reader)
 {
     // The slots are not emptied first; `modified` and the file name stay.
+    // What the editor held when it last closed comes back: no change of the user's.
+    const HistoryPause pause(history());
     const SceneXmlReader::Extras extras =
         SceneXmlReader(reader, kMaxStateSize).readDev(m_scenes, m_settingValues);
     ChannelNames *names = m_setup->channelNames();

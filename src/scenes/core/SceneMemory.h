@@ -2,6 +2,7 @@
 
 #include "app/AtomicFileWriter.h"
 #include "device/DriverRef.h"
+#include "history/MixerFingerprint.h"
 #include "scenes/SceneEntry.h"
 #include "scenes/SettingValues.h"
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class EditHistory;
 class MuteSolo;
 class MySettings;
 class QXmlStreamReader;
@@ -91,6 +93,14 @@ public:
     bool recallScene(int i);
     // Empties slots 1..20.
     void initializeScenes();
+    // Every slot, and every slot back with the current scene (the undo history's; the scenes
+    // then count as changed since the last save).
+    const SceneList &sceneList() const { return m_scenes; }
+    // The device's mixer is no longer what the current scene's last recall or store left
+    // (read from the driver's local copy: no round trip); false while that scene is empty,
+    // before any recall or store, or when the device cannot be read.
+    bool mixerDiffersFromCurrentScene() const;
+    void restoreSceneList(const SceneList &scenes, int current);
 
     // --- import ---
     // Drops every staged entry and empties the import list.
@@ -179,6 +189,7 @@ private:
     void compareScene(const SceneEntry &entry, int i);
     void applyPendingRecall();
     kxdriver::IMemoryApi *memoryApi() const;
+    EditHistory *history() const;
     bool deviceChanged() const;
     void tellUser(QObject *parent, const QString &text) const;
 
@@ -193,6 +204,7 @@ private:
     QString m_currentFileName;
     bool m_modified = false;
     int m_pendingRecall = kNoRecall;
+    MixerFingerprint m_sceneFingerprint;
     MuteSolo *m_muteSolo = nullptr;
     SetupData *m_setup = nullptr;
     std::unique_ptr<SceneFileUi> m_fileUi;
