@@ -24,6 +24,9 @@
 #include "effects/EffectManager.h"
 #include "effects/EffectWindowHost.h"
 #include "effects/MasterEffectManager.h"
+#include "midi/MidiControlService.h"
+#include "midi/MidiLearnMenu.h"
+#include "midi/MidiSetupButton.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/MasterUnit.h"
 #include "mixer/MeterArea.h"
@@ -145,6 +148,8 @@ AreaManager::~AreaManager()
     // Its hub is advised on the device through SetupData; it goes before the
     // link ends.
     m_remoteControl.reset();
+    m_midiLearnMenu.reset();
+    m_midiControl.reset();
     if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
         device->End();
         if (m_statusObserver)
@@ -291,6 +296,8 @@ void AreaManager::applyViewType()
         connect(setupView, &SetupView::remoteControlRequested, this,
                 &AreaManager::openRemoteControlPage);
         connect(setupView, &SetupView::sceneFileDropped, this, &AreaManager::openSceneFile);
+        if (m_midiControl)
+            MidiSetupButton::attach(setupView, m_midiControl.get(), m_mainWindow);
         m_setupView = setupView;
         m_setupView->move(kViewPos);
         m_setupView->show();
@@ -736,6 +743,16 @@ void AreaManager::startRemoteControl()
         return;
     m_remoteControl = std::make_unique<RemoteControlService>(m_setupData.get());
     m_remoteControl->applyPreferences();
+}
+
+void AreaManager::startMidiControl()
+{
+    if (m_midiControl || !m_setupData->memoryApi())
+        return;
+    m_midiControl = std::make_unique<MidiControlService>(m_setupData.get());
+    m_midiControl->applyPreferences();
+    m_midiLearnMenu = std::make_unique<MidiLearnMenu>(m_midiControl.get());
+    QCoreApplication::instance()->installEventFilter(m_midiLearnMenu.get());
 }
 
 void AreaManager::openRemoteControlPage()

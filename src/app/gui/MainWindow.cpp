@@ -178,6 +178,7 @@ void MainWindow::init(const QString &scenePath)
 void MainWindow::startServices()
 {
     m_areaManager->startRemoteControl();
+    m_areaManager->startMidiControl();
 }
 
 void MainWindow::readSettingsFile()

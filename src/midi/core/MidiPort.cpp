@@ -1,0 +1,152 @@
+#include "midi/MidiPort.h"
+
+#include "midi/MidiInbox.h"
+
+#include <RtMidi.h>
+
+#include <vector>
+
+namespace {
+
+RtMidi::Api apiOf(int system)
+{
+    return MidiPort::System(system) == MidiPort::System::Jack ? RtMidi::UNIX_JACK
+                                                              : RtMidi::LINUX_ALSA;
+}
+
+void receive(double, std::vector<unsigned char> *bytes, void *context)
+{
+    if (!bytes || !context)
+        return;
+    auto *inbox = static_cast<MidiInbox *>(context);
+    inbox->put(MidiMessage::parse(
+        QByteArray(reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()))));
+}
+
+// RtMidi reports warnings through this instead of printing them.
+void quiet(RtMidiError::Type, const std::string &, void *) {}
+
+template <class Port>
+int findPort(Port &port, const QString &name)
+{
+    const unsigned count = port.getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        if (QString::fromStdString(port.getPortName(i)) == name)
+            return int(i);
+    }
+    return -1;
+}
+
+template <class Port>
+QStringList portNames(Port &port)
+{
+    QStringList names;
+    const unsigned count = port.getPortCount();
+    for (unsigned i = 0; i < count; ++i) {
+        const QString name = QString::fromStdString(port.getPortName(i));
+        // The editor's own ports are not controllers.
+        if (!name.startsWith(QLatin1String("ctrlDesk KX460")))
+            names << name;
+    }
+    return names;
+}
+
+} // namespace
+
+MidiPort::MidiPort(std::shared_ptr<MidiInbox> inbox) : m_inbox(std::move(inbox)) {}
+
+MidiPort::~MidiPort()
+{
+    close();
+}
+
+QString MidiPort::systemKey(System system)
+{
+    return system == System::Jack ? QStringLiteral("jack") : QStringLiteral("alsa");
+}
+
+MidiPort::System MidiPort::systemFromKey(const QString &key)
+{
+    return key == QLatin1String("jack") ? System::Jack : System::Alsa;
+}
+
+void MidiPort::open(int system, const QString &client, const QString &input, const QString &output)
+{
+    close();
+    QString problem;
+    try {
+        m_in = std::make_unique<RtMidiIn>(apiOf(system), client.toStdString());
+        m_in->setErrorCallback(&quiet, nullptr);
+        m_in->ignoreTypes(true, true, true);
+        m_in->setCallback(&receive, m_inbox.get());
+        const std::string inName = "in";
+        if (input.isEmpty()) {
+            m_in->openVirtualPort(inName);
+        } else {
+            const int at = findPort(*m_in, input);
+            if (at < 0)
+                problem = tr("MIDI input %1 is not there.").arg(input);
+            else
+                m_in->openPort(unsigned(at), inName);
+        }
+        m_out = std::make_unique<RtMidiOut>(apiOf(system), client.toStdString());
+        m_out->setErrorCallback(&quiet, nullptr);
+        const std::string outName = "out";
+        if (output.isEmpty()) {
+            m_out->openVirtualPort(outName);
+        } else {
+            const int at = findPort(*m_out, output);
+            if (at < 0)
+                problem += (problem.isEmpty() ? QString() : QStringLiteral(" "))
+                    + tr("MIDI output %1 is not there.").arg(output);
+            else
+                m_out->openPort(unsigned(at), outName);
+        }
+    } catch (const RtMidiError &error) {
+        problem = tr("The MIDI system cannot be used: %1")
+                      .arg(QString::fromStdString(error.getMessage()));
+        close();
+    }
+    emit opened(problem);
+}
+
+void MidiPort::send(const QByteArray &bytes)
+{
+    if (!m_out || !m_out->isPortOpen() || bytes.isEmpty())
+        return;
+    try {
+        m_out->sendMessage(reinterpret_cast<const unsigned char *>(bytes.constData()),
+                           size_t(bytes.size()));
+    } catch (const RtMidiError &) {
+        ++m_sendFailures;
+    }
+}
+
+void MidiPort::close()
+{
+    try {
+        if (m_in) {
+            m_in->cancelCallback();
+            m_in->closePort();
+        }
+        if (m_out)
+            m_out->closePort();
+    } catch (const RtMidiError &) {}
+    m_in.reset();
+    m_out.reset();
+}
+
+void MidiPort::listPorts(int system)
+{
+    QStringList inputs;
+    QStringList outputs;
+    try {
+        RtMidiIn in(apiOf(system), "ctrlDesk KX460 list");
+        in.setErrorCallback(&quiet, nullptr);
+        inputs = portNames(in);
+        RtMidiOut out(apiOf(system), "ctrlDesk KX460 list");
+        out.setErrorCallback(&quiet, nullptr);
+        outputs = portNames(out);
+    } catch (const RtMidiError &) {}
+    emit portsListed(inputs, outputs);
+}
