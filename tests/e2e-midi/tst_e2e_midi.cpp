@@ -6,15 +6,11 @@
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
+#include "JackSession.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace EndToEnd;
 
@@ -28,6 +24,7 @@ QString screenshotPath(const QString &name)
 
 const QPoint kViewOrigin(2, 29);
 const QPoint kMidiButton(410 + 70, 14 + 10);
+const QPoint kEnableToggle(22 + 9, 64 + 9); // on the MIDI page
 
 // The pitch bend that puts fader `strip` at device level `value` (0..127).
 QByteArray faderLine(int strip, int value)
@@ -66,12 +63,10 @@ private slots:
     void setupViewOpensTheMidiPage();
 
 private:
-    void play(const QByteArray &hexBytes);
-    bool hears(const QByteArray &line, int timeoutMs = 8000);
+    void play(const QByteArray &hexBytes) { m_jack.play(hexBytes); }
+    bool hears(const QByteArray &line) { return m_jack.hears(line); }
 
-    QProcess m_jack;
-    QProcess m_surface;
-    QByteArray m_heard;
+    JackSession m_jack;
     EditorSession m_session;
     ScreenWindow m_window;
 };
@@ -80,38 +75,9 @@ void TstEndToEndMidi::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X display (run through ctest)");
-    if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty())
-        QFAIL("jackd is needed (scripts/setup-deps.sh installs jackd2)");
-    // A server of this test's own, so tests and a user's server never meet.
-    const QByteArray server = "kx460-test-" + QByteArray::number(::getpid());
-    qputenv("JACK_DEFAULT_SERVER", server);
-    qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-    m_jack.setProcessChannelMode(QProcess::MergedChannels);
-    m_jack.start(QStringLiteral("jackd"),
-                 {QStringLiteral("--no-realtime"), QStringLiteral("-d"), QStringLiteral("dummy"),
-                  QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
-                  QStringLiteral("256")});
-    QVERIFY(m_jack.waitForStarted(5000));
-
-    // The surface connects once the server answers.
-    QElapsedTimer clock;
-    clock.start();
-    bool ready = false;
-    while (!ready && clock.elapsed() < 10000) {
-        m_surface.start(binary(QStringLiteral("kx460-test-surface")), {});
-        QVERIFY(m_surface.waitForStarted(5000));
-        while (m_surface.state() == QProcess::Running && !ready) {
-            m_surface.waitForReadyRead(200);
-            m_heard += m_surface.readAllStandardOutput();
-            ready = m_heard.contains("ready");
-        }
-        if (!ready) {
-            m_surface.waitForFinished(1000);
-            QTest::qWait(200);
-        }
-    }
-    QVERIFY2(ready, m_jack.readAll().constData());
-
+    m_jack.start();
+    if (QTest::currentTestFailed())
+        return;
     {
         QSettings settings(QStringLiteral("Varnak"), QStringLiteral("ctrlDesk KX460"));
         settings.setValue(QStringLiteral("MidiEnabled"), true);
@@ -135,36 +101,7 @@ void TstEndToEndMidi::initTestCase()
 void TstEndToEndMidi::cleanupTestCase()
 {
     m_session.stopAll();
-    m_surface.closeWriteChannel();
-    if (!m_surface.waitForFinished(3000))
-        m_surface.kill();
-    m_jack.terminate();
-    if (!m_jack.waitForFinished(5000))
-        m_jack.kill();
-}
-
-void TstEndToEndMidi::play(const QByteArray &hexBytes)
-{
-    m_surface.write("send " + hexBytes + "\n");
-    m_surface.waitForBytesWritten(1000);
-}
-
-bool TstEndToEndMidi::hears(const QByteArray &line, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        m_heard += m_surface.readAllStandardOutput();
-        if (m_heard.contains(line + '\n')) {
-            // What was heard up to the line is used up.
-            m_heard.remove(0, m_heard.indexOf(line + '\n') + line.size() + 1);
-            return true;
-        }
-        QTest::qWait(20);
-    }
-    qWarning() << "the surface did not hear" << line
-               << "; it heard the last:" << m_heard.right(600);
-    return false;
+    m_jack.stop();
 }
 
 void TstEndToEndMidi::faderMoveWritesTheDevice()
@@ -224,6 +161,14 @@ void TstEndToEndMidi::setupViewOpensTheMidiPage()
     QTest::qWait(500); // the ports are listed on the port thread
     const QImage screen = grabScreen(screenshotPath(QStringLiteral("midi-page.png")), page->rect);
     QVERIFY(!screen.isNull());
+
+    // Turned off on the page, the editor's ports go away; on again, they come back.
+    QVERIFY(m_jack.portsWith("ctrlDesk KX460", true));
+    clickAt(page->rect.topLeft() + kEnableToggle);
+    QVERIFY(m_jack.portsWith("ctrlDesk KX460", false));
+    clickAt(page->rect.topLeft() + kEnableToggle);
+    QVERIFY(hears(scribbleLine(0, "ANLG 1"))); // the surface is sent the mixer again
+    QVERIFY(m_jack.portsWith("ctrlDesk KX460", true));
 }
 
 QTEST_MAIN(TstEndToEndMidi)

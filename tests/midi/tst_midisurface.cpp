@@ -52,6 +52,14 @@ struct SurfaceRig {
     bool wasSent(const QByteArray &bytes) const { return sent.contains(bytes); }
 };
 
+// A learn table on the in-process device.
+struct LearnRig {
+    RemoteDeviceFixture device;
+    RemoteHub hub{device.setup.get()};
+    MidiWritePath writer{device.setup.get(), &hub};
+    MidiLearnTable table;
+};
+
 } // namespace
 
 class TstMidiSurface : public QObject
@@ -289,11 +297,10 @@ void TstMidiSurface::learnedControllers()
     QFETCH(int, value);
     QFETCH(QString, source);
 
-    RemoteDeviceFixture device;
-    device.set(16, 0, 103);
-    RemoteHub hub(device.setup.get());
-    MidiWritePath writer(device.setup.get(), &hub);
-    MidiLearnTable table;
+    LearnRig rig;
+    RemoteDeviceFixture &device = rig.device;
+    MidiLearnTable &table = rig.table;
+    MidiWritePath &writer = rig.writer;
     QSignalSpy learned(&table, &MidiLearnTable::learned);
     table.learn(quint16(id), quint16(channel), momentary);
     qint64 now = 1000;
@@ -313,10 +320,9 @@ void TstMidiSurface::learnedControllers()
 
 void TstMidiSurface::learnKeepsOneTargetPerSource()
 {
-    RemoteDeviceFixture device;
-    RemoteHub hub(device.setup.get());
-    MidiWritePath writer(device.setup.get(), &hub);
-    MidiLearnTable table;
+    LearnRig rig;
+    MidiLearnTable &table = rig.table;
+    MidiWritePath &writer = rig.writer;
     table.learn(16, 0);
     table.handle(message(0xB0, 7, 1), writer, 0);
     table.learn(16, 1);
@@ -338,10 +344,10 @@ void TstMidiSurface::learnKeepsOneTargetPerSource()
 
 void TstMidiSurface::learnRefusedWhileLocked()
 {
-    RemoteDeviceFixture device;
-    RemoteHub hub(device.setup.get());
-    MidiWritePath writer(device.setup.get(), &hub);
-    MidiLearnTable table;
+    LearnRig rig;
+    RemoteDeviceFixture &device = rig.device;
+    MidiLearnTable &table = rig.table;
+    MidiWritePath &writer = rig.writer;
     table.learn(106, 0);
     table.handle(message(0xB0, 20, 0), writer, 0);
     const int before = device.get(106, 0);

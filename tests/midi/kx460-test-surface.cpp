@@ -1,8 +1,9 @@
 // A Mackie Control surface for the tests, as a JACK MIDI client: the client
 // "surface" with the ports "out" (what the surface plays) and "in" (what it is
 // sent). Lines on standard input are played: "send 90 2f 7f" (hex bytes, one
-// message). Every message it receives is printed as "recv e0 32 32". It prints
-// "ready" once its ports exist and ends at the end of its input.
+// message); "ports" prints every MIDI port of the server as "port NAME", then
+// "ports-end". Every message it receives is printed as "recv e0 32 32". It
+// prints "ready" once its ports exist and ends at the end of its input.
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
@@ -111,6 +112,14 @@ int main()
             pending.erase(0, end + 1);
             std::string word;
             line >> word;
+            if (word == "ports") {
+                const char **ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, 0);
+                for (int i = 0; ports && ports[i]; ++i)
+                    std::printf("port %s\n", ports[i]);
+                jack_free(ports);
+                std::printf("ports-end\n");
+                continue;
+            }
             if (word != "send")
                 continue;
             std::vector<unsigned char> bytes;
