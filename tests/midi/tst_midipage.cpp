@@ -45,6 +45,7 @@ private slots:
     void offOpensNothing();
     void pageTurnsMidiOnAndOff();
     void missingPortIsShown();
+    void missingServerIsShown();
     void learnFromTheMenu();
     void learnedPairsAreKept();
 
@@ -138,6 +139,22 @@ void TstMidiPage::missingPortIsShown()
     // Still chosen, marked as absent.
     QCOMPARE(page.inputBox()->currentData().toString(), QStringLiteral("nowhere:out"));
     QVERIFY(page.inputBox()->currentText().contains(QStringLiteral("not there")));
+}
+
+void TstMidiPage::missingServerIsShown()
+{
+    RemoteDeviceFixture device;
+    setPreference(MidiPreferenceKeys::kEnabled, true);
+    const QByteArray server = qgetenv("JACK_DEFAULT_SERVER");
+    qputenv("JACK_DEFAULT_SERVER", "kx460-no-such-server");
+    MidiControlService service(device.setup.get());
+    service.applyPreferences();
+    MidiSetupDialog page(&service);
+    QTRY_VERIFY(!service.problem().isEmpty());
+    qputenv("JACK_DEFAULT_SERVER", server);
+    QVERIFY(!service.isOpen());
+    QCOMPARE(page.statusLabel()->text(), service.problem());
+    QVERIFY(service.statusLine().contains(QStringLiteral("open=0")));
 }
 
 void TstMidiPage::learnFromTheMenu()

@@ -166,7 +166,7 @@ void MidiControlService::onOpened(const QString &problem)
     if (!m_enabled || !m_hub)
         return; // turned off meanwhile
     m_problem = problem;
-    m_open = true;
+    m_open = problem.isEmpty();
     if (!problem.isEmpty())
         qCWarning(lcMidi).noquote() << "midi:" << problem;
     if (m_surface) {

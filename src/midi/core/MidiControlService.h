@@ -47,6 +47,7 @@ public:
     void setProtocol(Protocol protocol);
 
     bool isEnabled() const { return m_enabled; }
+    // Both ports open (and connected to the chosen ones).
     bool isOpen() const { return m_open; }
     MidiPort::System system() const { return m_system; }
     Protocol protocol() const { return m_protocol; }

@@ -102,6 +102,9 @@ void MidiPort::open(int system, const QString &client, const QString &input, con
             else
                 m_out->openPort(unsigned(at), outName);
         }
+        // Without a server (JACK) the ports are quietly not opened.
+        if (problem.isEmpty() && (!m_in->isPortOpen() || !m_out->isPortOpen()))
+            problem = tr("The MIDI ports cannot be opened: is the MIDI system running?");
     } catch (const RtMidiError &error) {
         problem = tr("The MIDI system cannot be used: %1")
                       .arg(QString::fromStdString(error.getMessage()));

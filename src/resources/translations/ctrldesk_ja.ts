@@ -945,6 +945,10 @@ Follow the on-screen instructions to install.
         <source>The MIDI system cannot be used: %1</source>
         <translation>MIDIシステムを使用できません：%1</translation>
     </message>
+    <message>
+        <source>The MIDI ports cannot be opened: is the MIDI system running?</source>
+        <translation>MIDIポートを開けません。MIDIシステムは動作していますか？</translation>
+    </message>
 </context>
 <context>
     <name>MidiSetupButton</name>
