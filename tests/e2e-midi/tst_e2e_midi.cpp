@@ -2,13 +2,16 @@
 // JACK MIDI client) plays against the real editor and the real virtual device,
 // on a JACK server with its dummy back end that the test starts. A fader move
 // writes the device; a change made on the device moves the surface's fader;
-// a bank switch moves the strips by eight. The MIDI page is photographed.
+// a bank switch moves the strips by eight; while kx460-peer holds the device
+// the surface writes nothing. The MIDI page is photographed and turns MIDI off
+// and on.
 
 #include "EditorSession.h"
 #include "EndToEnd.h"
 #include "JackSession.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -60,6 +63,7 @@ private slots:
     void faderMoveWritesTheDevice();
     void deviceChangeMovesTheSurface();
     void bankSwitchMovesTheStripsByEight();
+    void refusedWhileAnotherProgramHoldsTheDevice();
     void setupViewOpensTheMidiPage();
 
 private:
@@ -87,7 +91,7 @@ void TstEndToEndMidi::initTestCase()
         settings.setValue(QStringLiteral("MidiOutput"), QStringLiteral("surface:in"));
     }
     m_session.setMoreLoggingRules(QStringLiteral("kx460.midi.info=true"));
-    m_session.start();
+    m_session.start({QStringLiteral("kx460-peer")});
     if (QTest::currentTestFailed())
         return;
     QTRY_VERIFY_WITH_TIMEOUT(!titledWindows().isEmpty(), 15000);
@@ -145,6 +149,23 @@ void TstEndToEndMidi::bankSwitchMovesTheStripsByEight()
     play("90 2e 00");
     QVERIFY(hears(faderLine(0, 50))); // a strip is sent fader first, scribble strip last
     QVERIFY(hears(scribbleLine(0, "ANLG 1")));
+}
+
+void TstEndToEndMidi::refusedWhileAnotherProgramHoldsTheDevice()
+{
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(binary(QStringLiteral("kx460-peer")), {QStringLiteral("--hold"), "30"});
+    QVERIFY(peer.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(m_session.lastState(), QStringLiteral("mask=dimmed blind=1"), 10000);
+    play("e0 00 00"); // ANLG 1 to the bottom: refused
+    QTest::qWait(500);
+    QCOMPARE(vdevctl({"get", "16", "0"}), QStringLiteral("50"));
+    peer.terminate(); // the peer gives the device back
+    QVERIFY(peer.waitForFinished(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session.ready(), 10000);
+    play("e0 00 00");
+    QTRY_COMPARE_WITH_TIMEOUT(vdevctl({"get", "16", "0"}), QStringLiteral("0"), 5000);
 }
 
 void TstEndToEndMidi::setupViewOpensTheMidiPage()

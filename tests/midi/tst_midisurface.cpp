@@ -71,6 +71,7 @@ private slots:
     void surfaceWrites();
     void echoMovesTheSurface();
     void touchedFaderWaitsForRelease();
+    void vpotPushCentresThePan();
     void banksMoveByEight();
     void functionKeysChooseTheMix();
     void refusedWhileAnotherProgramHoldsTheDevice();
@@ -164,6 +165,23 @@ void TstMidiSurface::touchedFaderWaitsForRelease()
     QVERIFY(!rig.wasSent(confirmed)); // the motor leaves a held fader alone
     rig.surface.handle(press(0x68, false));
     QVERIFY(rig.wasSent(confirmed)); // and takes it to the confirmed level on release
+}
+
+void TstMidiSurface::vpotPushCentresThePan()
+{
+    SurfaceRig rig;
+    rig.device.set(22, 3, -9);       // mix 2's pan of ANLG 4
+    rig.surface.handle(press(0x37)); // F2: mix 2
+    rig.surface.handle(press(0x23));
+    QTRY_COMPARE(rig.device.get(22, 3), 0);
+    // With the send on the V-pot a push changes nothing.
+    rig.device.set(22, 3, 5);
+    rig.device.set(20, 3, 40);
+    rig.surface.handle(press(0x18 + 3));
+    rig.surface.handle(press(0x23));
+    QTest::qWait(50);
+    QCOMPARE(rig.device.get(22, 3), 5);
+    QCOMPARE(rig.device.get(20, 3), 40);
 }
 
 void TstMidiSurface::banksMoveByEight()

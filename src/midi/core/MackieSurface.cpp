@@ -208,6 +208,11 @@ void MackieSurface::pressButton(int note)
             m_showsSend[size_t(strip)] = !m_showsSend[size_t(strip)];
             sendStrip(strip);
         }
+    } else if (note < MackieProtocol::kVPotPush + kStrips) {
+        // A V-pot pushed centres its pan.
+        const int pan = paramIndex(stripChannel(strip), Part::Pan);
+        if (!m_showsSend[size_t(strip)] && pan >= 0)
+            m_hub->write(pan, 0);
     }
 }
 

@@ -20,7 +20,8 @@ class SetupData;
 // channels the mixer shows (the inputs of the digital layout, then the DAW
 // return), bank by bank; the master fader is the mix's master. F1..F4 choose
 // the mix the surface rides. On each strip: the fader is the level, the V-pot
-// the pan (or, with SELECT lit, the reverb send), MUTE and SOLO the switches
+// the pan (or, with SELECT lit, the reverb send; pushed, it centres the pan),
+// MUTE and SOLO the switches
 // of the mix, REC the phase of an analog input.
 //
 // Everything the surface shows is what the device confirmed: faders, lights,
