@@ -179,10 +179,13 @@ void TstMidiPage::learnFromTheMenu()
     QVERIFY(!entry(menu.get(), MidiLearnMenu::forgetText()));
     learn->trigger();
     QVERIFY(service.learnTable().isLearning());
+    QCOMPARE(page.statusLabel()->text(),
+             QStringLiteral("Learning: move a knob, fader or key on the controller."));
 
     m_jack.play("90 24 7f"); // the key that is learned does not yet drive
     m_jack.play("90 24 00");
     QTRY_COMPARE(page.learnedTable()->rowCount(), 1);
+    QCOMPARE(page.statusLabel()->text(), QStringLiteral("On: the ports are open."));
     QCOMPARE(page.learnedTable()->item(0, 0)->text(), QStringLiteral("Note 36 toggle (ch 1)"));
     QCOMPARE(page.learnedTable()->item(0, 1)->text(), QStringLiteral("phase ANLG 1"));
     QCOMPARE(device.get(2, 0), 0);

@@ -53,11 +53,15 @@ void MidiLearnTable::learn(quint16 id, quint16 channel, bool momentary)
     m_momentary = momentary;
     m_id = id;
     m_channel = channel;
+    emit learningChanged(true);
 }
 
 void MidiLearnTable::cancelLearn()
 {
+    if (!m_learning)
+        return;
     m_learning = false;
+    emit learningChanged(false);
 }
 
 int MidiLearnTable::put(const MidiLearnBinding &binding)
@@ -89,6 +93,7 @@ void MidiLearnTable::learnFrom(const MidiMessage &message, qint64 nowMs)
         return; // pitch bends, note-offs and the rest teach nothing
     }
     m_learning = false;
+    emit learningChanged(false);
     const int row = put(binding);
     m_coarseRow =
         binding.source == MidiLearnBinding::Source::Cc7 && binding.number < kFineOffset ? row : -1;

@@ -44,6 +44,8 @@ public:
 signals:
     void changed();
     void learned(int row);
+    // Learning began or ended (learned, or cancelled).
+    void learningChanged(bool learning);
 
 private:
     void learnFrom(const MidiMessage &message, qint64 nowMs);

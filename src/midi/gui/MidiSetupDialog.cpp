@@ -94,6 +94,8 @@ MidiSetupDialog::MidiSetupDialog(MidiControlService *service, QWidget *parent)
     connect(m_service, &MidiControlService::stateChanged, this, &MidiSetupDialog::refresh);
     connect(m_service, &MidiControlService::portsListed, this, &MidiSetupDialog::fillPorts);
     connect(&m_service->learnTable(), &MidiLearnTable::changed, this, &MidiSetupDialog::fillTable);
+    connect(&m_service->learnTable(), &MidiLearnTable::learningChanged, this,
+            &MidiSetupDialog::refresh);
     fillPorts();
     fillTable();
     refresh();
@@ -165,9 +167,14 @@ void MidiSetupDialog::refresh()
         m_status->setText(m_service->problem());
         palette.setColor(QPalette::WindowText, warningColour());
     } else {
-        m_status->setText(!m_service->isEnabled()   ? tr("Off: no MIDI port is open.")
-                              : m_service->isOpen() ? tr("On: the ports are open.")
-                                                    : tr("Opening the ports..."));
+        QString status = tr("On: the ports are open.");
+        if (!m_service->isEnabled())
+            status = tr("Off: no MIDI port is open.");
+        else if (!m_service->isOpen())
+            status = tr("Opening the ports...");
+        else if (m_service->learnTable().isLearning())
+            status = tr("Learning: move a knob, fader or key on the controller.");
+        m_status->setText(status);
         palette.setColor(QPalette::WindowText, dimTextColour());
     }
     m_status->setPalette(palette);

@@ -1071,5 +1071,9 @@ Follow the on-screen instructions to install.
         <source>Opening the ports...</source>
         <translation>ポートを開いています...</translation>
     </message>
+    <message>
+        <source>Learning: move a knob, fader or key on the controller.</source>
+        <translation>ラーン中：コントローラーのノブ、フェーダー、キーを動かしてください。</translation>
+    </message>
 </context>
 </TS>
