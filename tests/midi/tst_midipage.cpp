@@ -187,7 +187,7 @@ void TstMidiPage::learnFromTheMenu()
     QTRY_COMPARE(page.learnedTable()->rowCount(), 1);
     QCOMPARE(page.statusLabel()->text(), QStringLiteral("On: the ports are open."));
     QCOMPARE(page.learnedTable()->item(0, 0)->text(), QStringLiteral("Note 36 toggle (ch 1)"));
-    QCOMPARE(page.learnedTable()->item(0, 1)->text(), QStringLiteral("phase ANLG 1"));
+    QCOMPARE(page.learnedTable()->item(0, 1)->text(), QStringLiteral("ANLG 1 phase"));
     QCOMPARE(device.get(2, 0), 0);
     m_jack.play("90 24 7f");
     m_jack.play("90 24 00");
@@ -231,7 +231,7 @@ void TstMidiPage::learnedPairsAreKept()
     MidiSetupDialog page(&service);
     QCOMPARE(page.learnedTable()->rowCount(), 2);
     QCOMPARE(page.learnedTable()->item(1, 0)->text(), QStringLiteral("Note 40 momentary (ch 2)"));
-    QCOMPARE(page.learnedTable()->item(1, 1)->text(), QStringLiteral("Mix 1 on ANLG 4"));
+    QCOMPARE(page.learnedTable()->item(1, 1)->text(), QStringLiteral("ANLG 4 mute (MIX 1)"));
     page.learnedTable()->selectRow(0);
     page.removeButton()->click();
     QCOMPARE(page.learnedTable()->rowCount(), 1);

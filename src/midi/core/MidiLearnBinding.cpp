@@ -1,8 +1,9 @@
 #include "midi/MidiLearnBinding.h"
 
 #include "mixer/MixerParamMap.h"
-#include "params/ParamTable.h"
+#include "mixer/ParameterNames.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -78,33 +79,34 @@ bool MidiLearnBinding::fromText(const QString &text, MidiLearnBinding &out)
 
 QString MidiLearnBinding::sourceText() const
 {
-    const QString ch = QStringLiteral(" (ch %1)").arg(midiChannel + 1);
+    const int ch = midiChannel + 1;
     switch (source) {
     case Source::Cc7:
-        return QStringLiteral("CC %1").arg(number) + ch;
+        return QCoreApplication::translate("MidiLearnBinding", "CC %1 (ch %2)").arg(number).arg(ch);
     case Source::Cc14:
-        return QStringLiteral("CC %1+%2").arg(number).arg(number + 32) + ch;
+        return QCoreApplication::translate("MidiLearnBinding", "CC %1+%2 (ch %3)")
+            .arg(number)
+            .arg(number + 32)
+            .arg(ch);
     case Source::NoteToggle:
-        return QStringLiteral("Note %1 toggle").arg(number) + ch;
+        return QCoreApplication::translate("MidiLearnBinding", "Note %1 toggle (ch %2)")
+            .arg(number)
+            .arg(ch);
     case Source::NoteMomentary:
-        return QStringLiteral("Note %1 momentary").arg(number) + ch;
+        return QCoreApplication::translate("MidiLearnBinding", "Note %1 momentary (ch %2)")
+            .arg(number)
+            .arg(ch);
     }
     return QString();
 }
 
 QString MidiLearnBinding::targetText() const
 {
-    QString text = QString::fromStdString(kxvdev::ParamTable::name(id));
+    QString text = ParameterNames::name(id, channel);
     if (text.isEmpty())
         text = QStringLiteral("%1/%2").arg(id).arg(channel);
-    const kxvdev::ParamInfo *info = kxvdev::ParamTable::info(id);
-    // Per-channel parameters name their channel; device-wide ones live on 0 only.
-    if (info && info->channels > 1) {
-        for (int index = 0; index < MixerParamMap::kInputChannels; ++index) {
-            if (MixerParamMap::paramChannel(index) == channel)
-                return text + QLatin1Char(' ') + MixerParamMap::channelName(index);
-        }
-        return text + QStringLiteral(" %1").arg(channel);
-    }
+    const int base = MixerParamMap::perMixBase(id);
+    if (base >= 0)
+        text += QStringLiteral(" (MIX %1)").arg(id - base + 1);
     return text;
 }

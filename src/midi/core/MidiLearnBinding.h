@@ -37,6 +37,6 @@ struct MidiLearnBinding {
     static bool fromText(const QString &text, MidiLearnBinding &out);
     // "CC 7 (ch 1)", "CC 1+33 (ch 1)", "Note 36 toggle (ch 10)".
     QString sourceText() const;
-    // The parameter in a user's words: "Mix 1 fader ANLG 1", "reverb time".
+    // The parameter in a user's words: "ANLG 1 fader (MIX 1)", "Master reverb time".
     QString targetText() const;
 };

@@ -1076,4 +1076,23 @@ Follow the on-screen instructions to install.
         <translation>ラーン中：コントローラーのノブ、フェーダー、キーを動かしてください。</translation>
     </message>
 </context>
+<context>
+    <name>MidiLearnBinding</name>
+    <message>
+        <source>CC %1 (ch %2)</source>
+        <translation>CC %1（ch %2）</translation>
+    </message>
+    <message>
+        <source>CC %1+%2 (ch %3)</source>
+        <translation>CC %1+%2（ch %3）</translation>
+    </message>
+    <message>
+        <source>Note %1 toggle (ch %2)</source>
+        <translation>ノート %1 トグル（ch %2）</translation>
+    </message>
+    <message>
+        <source>Note %1 momentary (ch %2)</source>
+        <translation>ノート %1 モーメンタリー（ch %2）</translation>
+    </message>
+</context>
 </TS>
