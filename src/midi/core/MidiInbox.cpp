@@ -17,14 +17,13 @@ bool coalesces(const MidiMessage &message)
     }
 }
 
-// The same controller: pitch bend and channel pressure have one per channel.
-bool sameControl(const MidiMessage &a, const MidiMessage &b)
+// The slot of a continuous control: pitch bend and channel pressure have one
+// per channel, the others one per controller or note.
+size_t controlSlot(const MidiMessage &message)
 {
-    if (a.status != b.status)
-        return false;
-    const quint8 kind = a.kind();
-    return kind == MidiMessage::PitchBend || kind == MidiMessage::ChannelPressure
-        || a.data1 == b.data1;
+    const quint8 kind = message.kind();
+    const bool perChannel = kind == MidiMessage::PitchBend || kind == MidiMessage::ChannelPressure;
+    return size_t(message.status - 0x80) * 128 + (perChannel ? 0 : message.data1);
 }
 
 } // namespace
@@ -48,12 +47,12 @@ bool MidiInbox::put(const MidiMessage &message)
     std::lock_guard<std::mutex> lock(m_mutex);
     const bool wasEmpty = m_queue.empty();
     if (coalesces(message)) {
-        for (MidiMessage &queued : m_queue) {
-            if (sameControl(queued, message)) {
-                queued = message;
-                return false;
-            }
+        quint16 &at = m_controlAt[controlSlot(message)];
+        if (at != 0) {
+            m_queue[at - 1] = message;
+            return false;
         }
+        at = quint16(m_queue.size() + 1);
     } else {
         if (m_notes >= kNoteLimit) {
             ++m_dropped;
@@ -71,6 +70,10 @@ QList<MidiMessage> MidiInbox::take()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     QList<MidiMessage> out(m_queue.begin(), m_queue.end());
+    for (const MidiMessage &message : m_queue) {
+        if (coalesces(message))
+            m_controlAt[controlSlot(message)] = 0;
+    }
     m_queue.clear();
     m_notes = 0;
     return out;

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QList>
 
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -38,6 +39,9 @@ private:
     mutable std::mutex m_mutex;
     QObject *m_reader = nullptr;
     std::vector<MidiMessage> m_queue;
+    // Where each continuous control stands in the queue, plus one; 0: not queued.
+    // Indexed by status (0x80..0xEF) and controller number.
+    std::array<quint16, 112 * 128> m_controlAt{};
     int m_notes = 0;
     int m_dropped = 0;
 };
