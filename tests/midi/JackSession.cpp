@@ -25,7 +25,11 @@ void JackSession::start()
                   QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
                   QStringLiteral("256")});
     QVERIFY(m_jack.waitForStarted(5000));
+    startSurface();
+}
 
+void JackSession::startSurface()
+{
     // The surface connects once the server answers.
     const QString surface =
         QDir(qEnvironmentVariable("KX460_BIN_DIR")).filePath(QStringLiteral("kx460-test-surface"));
@@ -49,7 +53,7 @@ void JackSession::start()
     m_heard.clear();
 }
 
-void JackSession::stop()
+void JackSession::stopSurface()
 {
     if (m_surface.state() != QProcess::NotRunning) {
         m_surface.closeWriteChannel();
@@ -57,6 +61,11 @@ void JackSession::stop()
             m_surface.kill();
         m_surface.waitForFinished(1000);
     }
+}
+
+void JackSession::stop()
+{
+    stopSurface();
     if (m_jack.state() != QProcess::NotRunning) {
         m_jack.terminate();
         if (!m_jack.waitForFinished(5000))

@@ -15,6 +15,9 @@ public:
 
     void start();
     void stop();
+    // The surface alone: unplugged, plugged in again.
+    void stopSurface();
+    void startSurface();
 
     // Plays one message: hex bytes, "90 2f 7f".
     void play(const QByteArray &hexBytes);

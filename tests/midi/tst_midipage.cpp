@@ -46,6 +46,7 @@ private slots:
     void pageTurnsMidiOnAndOff();
     void missingPortIsShown();
     void missingServerIsShown();
+    void controllerPluggedInAgainIsFollowed();
     void learnFromTheMenu();
     void learnedPairsAreKept();
 
@@ -155,6 +156,31 @@ void TstMidiPage::missingServerIsShown()
     QVERIFY(!service.isOpen());
     QCOMPARE(page.statusLabel()->text(), service.problem());
     QVERIFY(service.statusLine().contains(QStringLiteral("open=0")));
+}
+
+void TstMidiPage::controllerPluggedInAgainIsFollowed()
+{
+    RemoteDeviceFixture device;
+    setPreference(MidiPreferenceKeys::kEnabled, true);
+    MidiControlService service(device.setup.get());
+    service.applyPreferences();
+    const QByteArray firstStrip = "recv f0 00 00 66 14 12 00 41 4e 4c 47 20 31 20 f7";
+    QVERIFY(m_jack.hears(firstStrip));
+    QTRY_VERIFY(service.isOpen());
+    // Unplugged: the page says so; plugged in again: the ports are opened
+    // afresh and the surface is sent the whole mixer again.
+    m_jack.stopSurface();
+    QTRY_COMPARE(service.problem(),
+                 QStringLiteral("MIDI input surface:out is not there. "
+                                "MIDI output surface:in is not there."));
+    QVERIFY(!service.isOpen());
+    m_jack.startSurface();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_jack.hears(firstStrip));
+    QTRY_VERIFY(service.isOpen());
+    m_jack.play("e0 00 00");
+    QTRY_COMPARE(device.get(16, 0), 0);
 }
 
 void TstMidiPage::learnFromTheMenu()

@@ -73,6 +73,10 @@ MidiPort::System MidiPort::systemFromKey(const QString &key)
 void MidiPort::open(int system, const QString &client, const QString &input, const QString &output)
 {
     close();
+    m_system = system;
+    m_client = client;
+    m_input = input;
+    m_output = output;
     QString problem;
     try {
         m_in = std::make_unique<RtMidiIn>(apiOf(system), client.toStdString());
@@ -110,7 +114,31 @@ void MidiPort::open(int system, const QString &client, const QString &input, con
                       .arg(QString::fromStdString(error.getMessage()));
         close();
     }
+    m_present = chosenPortsPresent();
+    if (!m_watch) {
+        m_watch = new QTimer(this); // made here: it lives on the port's thread
+        m_watch->setInterval(kWatchMs);
+        connect(m_watch, &QTimer::timeout, this, &MidiPort::watch);
+    }
+    if (m_in && m_out)
+        m_watch->start();
     emit opened(problem);
+}
+
+bool MidiPort::chosenPortsPresent()
+{
+    try {
+        return m_in && m_out && (m_input.isEmpty() || findPort(*m_in, m_input) >= 0)
+            && (m_output.isEmpty() || findPort(*m_out, m_output) >= 0);
+    } catch (const RtMidiError &) {
+        return false;
+    }
+}
+
+void MidiPort::watch()
+{
+    if (chosenPortsPresent() != m_present)
+        open(m_system, m_client, m_input, m_output);
 }
 
 void MidiPort::send(const QByteArray &bytes)
@@ -127,6 +155,8 @@ void MidiPort::send(const QByteArray &bytes)
 
 void MidiPort::close()
 {
+    if (m_watch)
+        m_watch->stop();
     try {
         if (m_in) {
             m_in->cancelCallback();

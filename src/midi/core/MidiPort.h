@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -14,13 +15,17 @@ class RtMidiOut;
 // a port, connecting it and sending never wait on the user-interface thread.
 // Incoming channel messages go into the inbox (system exclusive, clock and
 // active sensing are dropped); outgoing bytes are sent in the order given.
-// Every slot runs on the port's thread (queued connections).
+// Every slot runs on the port's thread (queued connections). While open, the
+// port looks every kWatchMs whether the chosen ports came or went (a controller
+// plugged in late, unplugged and plugged in again) and then opens afresh, which
+// it answers with opened() as at the start.
 class MidiPort : public QObject
 {
     Q_OBJECT
 
 public:
     enum class System { Alsa, Jack };
+    static constexpr int kWatchMs = 500;
 
     explicit MidiPort(std::shared_ptr<MidiInbox> inbox);
     ~MidiPort() override;
@@ -43,7 +48,16 @@ signals:
     void portsListed(const QStringList &inputs, const QStringList &outputs);
 
 private:
+    bool chosenPortsPresent();
+    void watch();
+
     std::shared_ptr<MidiInbox> m_inbox;
+    QTimer *m_watch = nullptr;
+    int m_system = 0;
+    QString m_client;
+    QString m_input;
+    QString m_output;
+    bool m_present = false;
     std::unique_ptr<RtMidiIn> m_in;
     std::unique_ptr<RtMidiOut> m_out;
     int m_sendFailures = 0;
