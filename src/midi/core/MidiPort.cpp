@@ -1,8 +1,10 @@
 #include "midi/MidiPort.h"
 
 #include "midi/MidiInbox.h"
+#include "midi/MidiLog.h"
 
 #include <RtMidi.h>
+#include <jack/jack.h>
 
 #include <vector>
 
@@ -21,6 +23,13 @@ void receive(double, std::vector<unsigned char> *bytes, void *context)
     auto *inbox = static_cast<MidiInbox *>(context);
     inbox->put(MidiMessage::parse(
         QByteArray(reinterpret_cast<const char *>(bytes->data()), qsizetype(bytes->size()))));
+}
+
+// The JACK library prints every failed connection (no server: twice a second
+// while the ports are watched); its words go to the MIDI log category instead.
+void jackSays(const char *text)
+{
+    qCDebug(lcMidi) << "jack:" << text;
 }
 
 // RtMidi reports warnings through this instead of printing them.
@@ -53,7 +62,11 @@ QStringList portNames(Port &port)
 
 } // namespace
 
-MidiPort::MidiPort(std::shared_ptr<MidiInbox> inbox) : m_inbox(std::move(inbox)) {}
+MidiPort::MidiPort(std::shared_ptr<MidiInbox> inbox) : m_inbox(std::move(inbox))
+{
+    jack_set_error_function(&jackSays);
+    jack_set_info_function(&jackSays);
+}
 
 MidiPort::~MidiPort()
 {
