@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libminizip-dev zlib1g-dev libsodium-dev
   libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-ipafont-gothic
   clang libclang-rt-14-dev clang-format clang-tidy python3
-  qt6-websockets-dev liblo-dev libqrencode-dev
+  qt6-websockets-dev liblo-dev libqrencode-dev librtmidi-dev libjack-jackd2-dev jackd2
   liblo-tools chromium chromium-driver python3-selenium
   xvfb xauth openbox x11-utils xdotool imagemagick weston qt6-wayland
   qt6-base-private-dev libwayland-dev wayland-protocols sway grim

@@ -49,6 +49,7 @@ const Expected kPictures[] = {
     {"kx_btn_controlpanel.png", 143, 80, 4}, // the column of 143 x 20 lists
     {"kx_btn_remote.png", 143, 80, 4},  // beside the setup page title, as wide as the key below
     {"kx_btn_newtoken.png", 90, 80, 4}, // the remote-control page's new-token key
+    {"kx_btn_midi.png", 143, 80, 4},    // the setup view's MIDI control key
     {"kx_btn_square.png", 19, 76, 4},   // right edge on the list column's edge
     {"kx_knob_bk.png", 28, 28 * 121, 121},
     {"kx_back_460_ch.png", 100, 497, 1},

@@ -154,6 +154,12 @@ void TestProgramCatalogue::knownTexts_data()
                                           << "The settings could not be written."
                                           << "設定を書き込めませんでした。";
     // Not a text of that class: stays English.
+    QTest::newRow("MIDI learn entry") << "MidiLearnMenu"
+                                      << "MIDI Learn"
+                                      << "MIDIラーン";
+    QTest::newRow("MIDI port missing") << "MidiPort"
+                                       << "MIDI input %1 is not there."
+                                       << "MIDI入力 %1 が見つかりません。";
     QTest::newRow("other context") << "MixerArea"
                                    << "No device found."
                                    << "No device found.";

@@ -27,6 +27,9 @@
 #include "effects/PresetFileOpener.h"
 #include "history/HistoryController.h"
 #include "history/HistoryPause.h"
+#include "midi/MidiControlService.h"
+#include "midi/MidiLearnMenu.h"
+#include "midi/MidiSetupButton.h"
 #include "mixer/DawMasterArea.h"
 #include "mixer/MasterUnit.h"
 #include "mixer/MeterArea.h"
@@ -149,6 +152,8 @@ AreaManager::~AreaManager()
     // Its hub is advised on the device through SetupData; it goes before the
     // link ends.
     m_remoteControl.reset();
+    m_midiLearnMenu.reset();
+    m_midiControl.reset();
     if (kxdriver::IDeviceApi *device = m_setupData->deviceApi()) {
         device->End();
         if (m_statusObserver)
@@ -313,6 +318,8 @@ void AreaManager::applyViewType()
         connect(setupView, &SetupView::remoteControlRequested, this,
                 &AreaManager::openRemoteControlPage);
         connect(setupView, &SetupView::sceneFileDropped, this, &AreaManager::openSceneFile);
+        if (m_midiControl)
+            MidiSetupButton::attach(setupView, m_midiControl.get(), m_mainWindow);
         m_setupView = setupView;
         m_setupView->move(kViewPos);
         m_setupView->show();
@@ -767,6 +774,16 @@ void AreaManager::startRemoteControl()
         return;
     m_remoteControl = std::make_unique<RemoteControlService>(m_setupData.get());
     m_remoteControl->applyPreferences();
+}
+
+void AreaManager::startMidiControl()
+{
+    if (m_midiControl || !m_setupData->memoryApi())
+        return;
+    m_midiControl = std::make_unique<MidiControlService>(m_setupData.get());
+    m_midiControl->applyPreferences();
+    m_midiLearnMenu = std::make_unique<MidiLearnMenu>(m_midiControl.get());
+    QCoreApplication::instance()->installEventFilter(m_midiLearnMenu.get());
 }
 
 void AreaManager::openRemoteControlPage()

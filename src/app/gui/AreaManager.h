@@ -20,6 +20,8 @@ class QVBoxLayout;
 class QTimer;
 class QXmlStreamReader;
 class QXmlStreamWriter;
+class MidiControlService;
+class MidiLearnMenu;
 class RemoteControlService;
 class StatusObserver;
 class ToolArea;
@@ -66,6 +68,8 @@ public:
     // Starts the remote-control service as the preferences say (the program
     // does, once its window is up; tests of the window do not).
     void startRemoteControl();
+    // MIDI controllers: ports open only once the user turns MIDI on.
+    void startMidiControl();
     // Shows the remote-control page over the main window.
     void openRemoteControlPage();
 
@@ -136,6 +140,8 @@ private:
     OwnedQPointer<QWidget> m_setupView; // deletes itself when closed
     std::unique_ptr<StatusObserver> m_statusObserver;
     std::unique_ptr<RemoteControlService> m_remoteControl;
+    std::unique_ptr<MidiControlService> m_midiControl;
+    std::unique_ptr<MidiLearnMenu> m_midiLearnMenu;
 
     BaseArea *m_mixerArea = nullptr;
     QVBoxLayout *m_mixerColumn = nullptr; // the meter overview, the row, its scroll bar

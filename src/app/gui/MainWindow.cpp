@@ -205,8 +205,11 @@ void MainWindow::init(const QString &scenePath)
 
 void MainWindow::startServices()
 {
-    // The servers are not part of what the first frame shows.
-    AfterFirstFrame::call(this, [this] { m_areaManager->startRemoteControl(); });
+    // The servers and the MIDI ports are not part of what the first frame shows.
+    AfterFirstFrame::call(this, [this] {
+        m_areaManager->startRemoteControl();
+        m_areaManager->startMidiControl();
+    });
 }
 
 void MainWindow::readSettingsFile()

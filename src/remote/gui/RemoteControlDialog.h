@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDialog>
-#include <QPoint>
+#include "app/SkinnedPageDialog.h"
 
 class PushButtonController;
 class QLabel;
@@ -11,8 +10,7 @@ class ToggleButtonController;
 // The remote-control page of the setup view: whether phones and tablets may
 // connect, the phone page's address, the OSC port, and, with the local network
 // on, the pairing token in letters and as a QR code of the page's address.
-// Frameless and drawn in the skin's colours; dragged by its title band.
-class RemoteControlDialog : public QDialog
+class RemoteControlDialog : public SkinnedPageDialog
 {
     Q_OBJECT
 
@@ -33,20 +31,11 @@ public:
 public slots:
     void refresh();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
 private:
-    QLabel *label(const QRect &geometry, const QString &text, bool bright);
-
     RemoteControlService *m_service;
     ToggleButtonController *m_serviceToggle = nullptr;
     ToggleButtonController *m_networkToggle = nullptr;
     PushButtonController *m_newToken = nullptr;
-    PushButtonController *m_close = nullptr;
     QLabel *m_address = nullptr;
     QLabel *m_osc = nullptr;
     QLabel *m_tokenCaption = nullptr;
@@ -54,6 +43,4 @@ private:
     QLabel *m_qr = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_hint = nullptr;
-    QPoint m_pressPos;
-    bool m_dragging = false;
 };

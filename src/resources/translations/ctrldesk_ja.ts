@@ -1441,4 +1441,198 @@ Switch the effect on at a channel&apos;s effect module, then open the preset aga
         <translation>ミキサーがシーンと異なっています</translation>
     </message>
 </context>
+<context>
+    <name>SkinnedPageDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>MidiLearnMenu</name>
+    <message>
+        <source>MIDI Learn</source>
+        <translation>MIDIラーン</translation>
+    </message>
+    <message>
+        <source>MIDI Learn (while held)</source>
+        <translation>MIDIラーン（押している間）</translation>
+    </message>
+    <message>
+        <source>Forget MIDI</source>
+        <translation>MIDI割り当てを解除</translation>
+    </message>
+    <message>
+        <source>Move a knob, fader or key on the controller.</source>
+        <translation>コントローラーのノブ、フェーダー、キーを動かしてください。</translation>
+    </message>
+    <message>
+        <source>Turn MIDI on in Learn mode on the setup view&apos;s MIDI page.</source>
+        <translation>セットアップビューのMIDIページで、MIDIをラーンモードでオンにしてください。</translation>
+    </message>
+</context>
+<context>
+    <name>MidiPort</name>
+    <message>
+        <source>MIDI input %1 is not there.</source>
+        <translation>MIDI入力 %1 が見つかりません。</translation>
+    </message>
+    <message>
+        <source>MIDI output %1 is not there.</source>
+        <translation>MIDI出力 %1 が見つかりません。</translation>
+    </message>
+    <message>
+        <source>The MIDI system cannot be used: %1</source>
+        <translation>MIDIシステムを使用できません：%1</translation>
+    </message>
+    <message>
+        <source>The MIDI ports cannot be opened: is the MIDI system running?</source>
+        <translation>MIDIポートを開けません。MIDIシステムは動作していますか？</translation>
+    </message>
+</context>
+<context>
+    <name>MidiSetupButton</name>
+    <message>
+        <source>MIDI control</source>
+        <translation>MIDIコントロール</translation>
+    </message>
+    <message>
+        <source>Fader controllers over MIDI: Mackie Control, or learned controls</source>
+        <translation>MIDIのフェーダーコントローラー：Mackie Control、またはラーンしたコントロール</translation>
+    </message>
+</context>
+<context>
+    <name>MidiSetupDialog</name>
+    <message>
+        <source>MIDI control</source>
+        <translation>MIDIコントロール</translation>
+    </message>
+    <message>
+        <source>MIDI CONTROL</source>
+        <translation>MIDIコントロール</translation>
+    </message>
+    <message>
+        <source>CONTROLLER</source>
+        <translation>コントローラー</translation>
+    </message>
+    <message>
+        <source>LEARNED CONTROLS</source>
+        <translation>ラーンしたコントロール</translation>
+    </message>
+    <message>
+        <source>MIDI control from a fader controller</source>
+        <translation>フェーダーコントローラーからのMIDIコントロール</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>システム</translation>
+    </message>
+    <message>
+        <source>ALSA</source>
+        <translation>ALSA</translation>
+    </message>
+    <message>
+        <source>JACK</source>
+        <translation>JACK</translation>
+    </message>
+    <message>
+        <source>Look again</source>
+        <translation>再検索</translation>
+    </message>
+    <message>
+        <source>Look for controllers that were plugged in since</source>
+        <translation>その後に接続したコントローラーを探します</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>入力元</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s output, which the editor listens to</source>
+        <translation>エディターが受信するコントローラーの出力</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>出力先</translation>
+    </message>
+    <message>
+        <source>The controller&apos;s input, which shows the mixer</source>
+        <translation>ミキサーの状態を表示するコントローラーの入力</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>プロトコル</translation>
+    </message>
+    <message>
+        <source>Mackie Control</source>
+        <translation>Mackie Control</translation>
+    </message>
+    <message>
+        <source>Learn</source>
+        <translation>ラーン</translation>
+    </message>
+    <message>
+        <source>Controller</source>
+        <translation>コントローラー</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>パラメーター</translation>
+    </message>
+    <message>
+        <source>Forget selected</source>
+        <translation>選択を解除</translation>
+    </message>
+    <message>
+        <source>Forget all</source>
+        <translation>すべて解除</translation>
+    </message>
+    <message>
+        <source>Right-click a control and choose &quot;MIDI Learn&quot;.</source>
+        <translation>コントロールを右クリックして「MIDIラーン」を選んでください。</translation>
+    </message>
+    <message>
+        <source>(none: connect it yourself)</source>
+        <translation>（なし：手動で接続）</translation>
+    </message>
+    <message>
+        <source>%1 (not there)</source>
+        <translation>%1（見つかりません）</translation>
+    </message>
+    <message>
+        <source>Off: no MIDI port is open.</source>
+        <translation>オフ：MIDIポートは開いていません。</translation>
+    </message>
+    <message>
+        <source>On: the ports are open.</source>
+        <translation>オン：ポートを開いています。</translation>
+    </message>
+    <message>
+        <source>Opening the ports...</source>
+        <translation>ポートを開いています...</translation>
+    </message>
+    <message>
+        <source>Learning: move a knob, fader or key on the controller.</source>
+        <translation>ラーン中：コントローラーのノブ、フェーダー、キーを動かしてください。</translation>
+    </message>
+</context>
+<context>
+    <name>MidiLearnBinding</name>
+    <message>
+        <source>CC %1 (ch %2)</source>
+        <translation>CC %1（ch %2）</translation>
+    </message>
+    <message>
+        <source>CC %1+%2 (ch %3)</source>
+        <translation>CC %1+%2（ch %3）</translation>
+    </message>
+    <message>
+        <source>Note %1 toggle (ch %2)</source>
+        <translation>ノート %1 トグル（ch %2）</translation>
+    </message>
+    <message>
+        <source>Note %1 momentary (ch %2)</source>
+        <translation>ノート %1 モーメンタリー（ch %2）</translation>
+    </message>
+</context>
 </TS>
