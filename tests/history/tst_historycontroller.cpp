@@ -2,6 +2,7 @@
 // editor keeping them for its text), a press-to-release gesture as one step, the refusal
 // while locked, and the Undo/Redo/History entries of a menu.
 
+#include "BoxAnswers.h"
 #include "InProcessDevice.h"
 
 #include "app/MyMessageBox.h"
@@ -75,7 +76,7 @@ void TestHistoryController::init()
 
 void TestHistoryController::cleanup()
 {
-    MyMessageBox::setAnswerHook({});
+    BoxAnswers::set({});
     m_window.reset();
     m_setup.reset();
     m_device.reset();
@@ -139,7 +140,7 @@ void TestHistoryController::lockedUndoSaysWhy()
     write(0, 30);
     m_setup->setBlind(true);
     QStringList told;
-    MyMessageBox::setAnswerHook([&told](MyMessageBox &box) {
+    BoxAnswers::set([&told](MyMessageBox &box) {
         told << box.text();
         return QMessageBox::Ok;
     });
