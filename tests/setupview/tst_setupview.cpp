@@ -11,9 +11,11 @@
 #include "controls/ComboBoxController.h"
 #include "controls/DialController.h"
 #include "controls/LabelController.h"
+#include "controls/PushButtonController.h"
 #include "controls/ToggleButtonController.h"
 #include "mixer/ParamId.h"
 
+#include <QMetaObject>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,6 +75,7 @@ private slots:
     void acceptsOnlySceneFileDrags_data();
     void acceptsOnlySceneFileDrags();
     void withoutDriverThePageStaysSilent();
+    void controlsFitThePageWithoutOverlapping();
 
 private:
     std::unique_ptr<SetupView> openView(SetupViewFixture &f)
@@ -480,4 +483,44 @@ void TestSetupView::withoutDriverThePageStaysSilent()
 }
 
 QTEST_MAIN(TestSetupView)
+// Every key, list, switch and caption of the page lies inside it and clear of
+// the others: rows added by different features (the zoom list, the names
+// switch) must not land on each other.
+void TestSetupView::controlsFitThePageWithoutOverlapping()
+{
+    SetupViewFixture f;
+    auto view = openView(f);
+    const auto isControl = [](const QWidget *w) {
+        return qobject_cast<const ComboBoxController *>(w)
+            || qobject_cast<const ToggleButtonController *>(w)
+            || qobject_cast<const PushButtonController *>(w)
+            || qobject_cast<const LabelController *>(w);
+    };
+    QList<QWidget *> controls;
+    for (QWidget *w : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisibleTo(view.get()) && isControl(w))
+            controls << w;
+    QVERIFY(controls.size() > 20);
+    const auto describe = [](const QWidget *w) {
+        return QStringLiteral("%1 %2 (%3,%4 %5x%6)")
+            .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+            .arg(w->x())
+            .arg(w->y())
+            .arg(w->width())
+            .arg(w->height());
+    };
+    QStringList faults;
+    for (int i = 0; i < controls.size(); ++i) {
+        const QWidget *a = controls.at(i);
+        if (!view->rect().contains(a->geometry()))
+            faults << describe(a) + QStringLiteral(" leaves the page");
+        for (int j = i + 1; j < controls.size(); ++j) {
+            const QWidget *b = controls.at(j);
+            if (a->geometry().intersects(b->geometry()))
+                faults << describe(a) + QStringLiteral(" overlaps ") + describe(b);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1String("; "))));
+}
+
 #include "tst_setupview.moc"

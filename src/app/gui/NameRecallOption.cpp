@@ -9,9 +9,10 @@
 
 namespace {
 
-// Below the editor settings box, left-aligned with its lists.
-constexpr QPoint kTogglePos(19, 506);
-constexpr QRect kCaptionArea(44, 506, 140, 20);
+// In the page's title band, left of the MIDI CONTROL and REMOTE CONTROL keys:
+// the editor settings box below is full.
+constexpr QPoint kTogglePos(214, 14);
+constexpr QRect kCaptionArea(239, 14, 166, 20);
 
 } // namespace
 
