@@ -768,10 +768,14 @@ void TstEndToEndScreenReader::readerInTheFileMenuAndAMessageBox()
     from = logSize();
     key(QStringLiteral("Down"));
     QVERIFY(waitForSpeech(from, QStringLiteral("Save")));
-    // Up twice goes round to the last entry.
+    // Up twice goes round to the last entry, History...; Undo and Redo have
+    // nothing to do yet and are passed over on the way up.
     from = logSize();
     key(QStringLiteral("Up"));
     QVERIFY(waitForSpeech(from, QStringLiteral("Open")));
+    from = logSize();
+    key(QStringLiteral("Up"));
+    QVERIFY(waitForSpeech(from, QStringLiteral("History...")));
     from = logSize();
     key(QStringLiteral("Up"));
     QVERIFY(waitForSpeech(from, QStringLiteral("Initialize All Scenes")));
