@@ -55,7 +55,7 @@ QMap<int, int> presetValues(const QString &path)
         return {};
     const int entries = qFromLittleEndian<qint32>(at(list + 4, 4).constData());
     for (int i = 0; i < entries; ++i) {
-        const qint64 entry = list + 8 + 20 * i;
+        const qint64 entry = list + 8 + qint64{20} * i;
         if (at(entry, 4) != "Comp")
             continue;
         const qint64 offset = qFromLittleEndian<qint64>(at(entry + 4, 8).constData());
@@ -64,7 +64,7 @@ QMap<int, int> presetValues(const QString &path)
         const int count = qFromLittleEndian<quint16>(at(offset + 6, 2).constData());
         QMap<int, int> values;
         for (int r = 0; r < count; ++r) {
-            const qint64 record = offset + 8 + 6 * r;
+            const qint64 record = offset + 8 + qint64{6} * r;
             values.insert(qFromLittleEndian<quint16>(at(record, 2).constData()),
                           qFromLittleEndian<qint32>(at(record + 2, 4).constData()));
         }
@@ -202,7 +202,7 @@ void TestEndToEndFxPresets::everyFactoryPresetLoads()
     QByteArray bytes = flat.readAll();
     const QMap<int, int> flatValues = presetValues(flat.fileName());
     // The blend record (id 219) of the state block, value 100 -> 80.
-    const int record = bytes.indexOf(QByteArray::fromHex("db0064000000"));
+    const qsizetype record = bytes.indexOf(QByteArray::fromHex("db0064000000"));
     QVERIFY(record > 0 && flatValues.value(219) == 100);
     bytes.replace(record + 2, 4, QByteArray::fromHex("50000000"));
     QFile out(user);

@@ -42,7 +42,7 @@ QStringList itemTexts(const ItemSelector *selector)
 
 int indexOf(const ItemSelector *selector, const QString &text)
 {
-    return itemTexts(selector).indexOf(text);
+    return int(itemTexts(selector).indexOf(text));
 }
 
 int valueOf(const Effects &fx, uint16_t id, uint16_t channel)

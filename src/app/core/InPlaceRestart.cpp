@@ -3,8 +3,9 @@
 #include "app/InstanceLock.h"
 #include "device/LogCategories.h"
 
+#include <QString>
+
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -39,5 +40,5 @@ void InPlaceRestart::runAgain(const char *programName)
     char *const arguments[] = {name.data(), nullptr};
     ::execv(path.constData(), arguments);
     qCWarning(lcInstance, "cannot start the editor again (%s): %s", path.constData(),
-              std::strerror(errno));
+              qPrintable(qt_error_string(errno)));
 }

@@ -21,7 +21,7 @@ ZoomHandOver ZoomHandOver::decode(const QByteArray &text)
     ZoomHandOver result;
     const QList<QByteArray> parts = text.split(';');
     for (const QByteArray &part : parts) {
-        const int equals = part.indexOf('=');
+        const qsizetype equals = part.indexOf('=');
         if (equals <= 0)
             continue;
         const QByteArray name = part.left(equals);

@@ -41,7 +41,7 @@ private:
     std::vector<MidiMessage> m_queue;
     // Where each continuous control stands in the queue, plus one; 0: not queued.
     // Indexed by status (0x80..0xEF) and controller number.
-    std::array<quint16, 112 * 128> m_controlAt{};
+    std::array<quint16, std::size_t{112} * 128> m_controlAt{};
     int m_notes = 0;
     int m_dropped = 0;
 };

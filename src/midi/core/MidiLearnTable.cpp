@@ -12,7 +12,7 @@ constexpr int kNotHeld = std::numeric_limits<int>::min();
 int scale(int value, int top, int min, int max)
 {
     const long long span = static_cast<long long>(max) - min;
-    return min + int((2 * value * span + top) / (2LL * top));
+    return min + int((2LL * value * span + top) / (2LL * top));
 }
 
 } // namespace

@@ -121,7 +121,7 @@ QPushButton *MidiSetupDialog::button(const QRect &geometry, const QString &text)
 
 void MidiSetupDialog::fillPorts()
 {
-    const auto fill = [this](QComboBox *box, const QStringList &names, const QString &chosen) {
+    const auto fill = [](QComboBox *box, const QStringList &names, const QString &chosen) {
         const QSignalBlocker blocker(box);
         box->clear();
         box->addItem(tr("(none: connect it yourself)"), QString());
