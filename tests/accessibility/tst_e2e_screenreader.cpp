@@ -720,9 +720,13 @@ void TstEndToEndScreenReader::readerInTheImportDialog()
     }
     // Ctrl+I: the open dialog, the file's path typed into its name field.
     const qint64 editor = m_session.editor().processId();
+    const qint64 beforeDialog = logSize();
     QVERIFY(keyUntil(m_window, QStringLiteral("ctrl+i"),
                      [editor] { return windowsOf(editor).size() > 1; }));
-    QTest::qWait(500); // the dialog sets up its name field before it takes keys
+    // Typed keys reach the name field once the dialog has the focus, which
+    // Orca announces; a loaded machine takes its time.
+    QVERIFY(waitForSpeech(beforeDialog, QStringLiteral("File name")));
+    QTest::qWait(300);
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), file});
     qint64 from = logSize();
     key(QStringLiteral("Return"));
@@ -768,17 +772,19 @@ void TstEndToEndScreenReader::readerInTheFileMenuAndAMessageBox()
     from = logSize();
     key(QStringLiteral("Down"));
     QVERIFY(waitForSpeech(from, QStringLiteral("Save")));
-    // Up twice goes round to the last entry, History...; Undo and Redo have
-    // nothing to do yet and are passed over on the way up.
+    // Up twice goes round to the last entry, History..., and Down back round
+    // to the first; then down to Initialize All Scenes.
     from = logSize();
     key(QStringLiteral("Up"));
     QVERIFY(waitForSpeech(from, QStringLiteral("Open")));
     from = logSize();
     key(QStringLiteral("Up"));
     QVERIFY(waitForSpeech(from, QStringLiteral("History...")));
-    from = logSize();
-    key(QStringLiteral("Up"));
-    QVERIFY(waitForSpeech(from, QStringLiteral("Initialize All Scenes")));
+    for (const char *entry : {"Open", "Save", "Import Scene", "Initialize All Scenes"}) {
+        from = logSize();
+        key(QStringLiteral("Down"));
+        QVERIFY2(waitForSpeech(from, QLatin1String(entry)), entry);
+    }
     // The question box: its title and text, then its keys on Tab.
     from = logSize();
     key(QStringLiteral("Return"));
