@@ -172,6 +172,12 @@ void TstNameLabels::namesFollowTheLayout()
                      keys ? QStringLiteral("Keys L")
                           : MixerParamMap::channelName(strip->channelIndex()));
             QCOMPARE(strip->nameLink()->band()->isVisibleTo(strip), keys);
+            // The strip's own meter is read with the name too, after the
+            // layout bound it to its channel again.
+            QCOMPARE(strip->meter()->accessibleName(),
+                     keys ? QStringLiteral("Keys L (ADAT A1) meter")
+                          : MixerParamMap::channelName(strip->channelIndex())
+                             + QStringLiteral(" meter"));
         }
     }
     // The name as well as the device's name is what the strip is called.

@@ -190,6 +190,7 @@ void ChStrip::slotReassignPrmCh()
     if (index < 8 || index >= MixerParamMap::kInputChannels)
         return;
     m_meter->attach(quint16(index), deviceApi());
+    nameLink()->refresh(); // the meter's reader name carries the user's name
     bindMixControls(setupData() ? setupData()->outputChannel() : 0);
     if (sendModule())
         sendModule()->bind(ParamId::kReverbSend, paramChannel());

@@ -4,9 +4,11 @@
 #include "controls/ControlAccessibility.h"
 #include "controls/LabelController.h"
 #include "device/SetupData.h"
+#include "mixer/ChStrip.h"
 #include "mixer/ChStripBase.h"
 #include "mixer/ChannelNames.h"
 #include "mixer/GestureMenu.h"
+#include "mixer/MeterController.h"
 #include "mixer/NameActions.h"
 #include "mixer/NameBand.h"
 #include "mixer/NameFit.h"
@@ -59,6 +61,8 @@ void NameLabelLink::refresh()
     m_band->setColour(book.colour(k));
     m_band->move(label->x(), label->y() - 3);
     AccessibleGroup::mark(m_strip, BaseStrip::tr("%1 strip").arg(book.readerName(k)));
+    if (const auto *strip = qobject_cast<ChStrip *>(m_strip))
+        strip->meter()->setAccessibleName(MeterController::tr("%1 meter").arg(book.readerName(k)));
     ControlAccessibility::notifyTextChanged(label);
 }
 
