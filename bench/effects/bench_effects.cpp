@@ -28,6 +28,8 @@
 #include "mixer/ChStrip.h"
 #include "mixer/MixerArea.h"
 
+#include "Samples.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -42,23 +44,16 @@
 
 namespace {
 
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const size_t rank = size_t(std::max(1.0, p * double(values.size()) + 0.999999)) - 1;
-    return values[std::min(rank, values.size() - 1)];
-}
-
 void print(const char *name, const std::vector<double> &values)
 {
     if (values.empty()) {
         std::printf("  %-14s not measured\n", name);
         return;
     }
+    const Samples samples(values);
     std::printf("  %-14s median %7.2f ms   p90 %7.2f ms   min %7.2f   max %7.2f   (%zu runs)\n",
-                name, percentile(values, 0.5), percentile(values, 0.9),
-                *std::min_element(values.begin(), values.end()),
-                *std::max_element(values.begin(), values.end()), values.size());
+                name, samples.median(), samples.percentile(0.9), samples.min(), samples.max(),
+                samples.size());
 }
 
 void clickButton(QWidget *button)
@@ -166,7 +161,7 @@ int main(int argc, char **argv)
         print("warm open", warm);
         if (!warm.empty())
             std::printf("  %-14s first open / warm median: %.2fx\n", "",
-                        opening.front() / percentile(warm, 0.5));
+                        opening.front() / Samples(warm).median());
     }
     print("load preset", loading);
     if (opening.empty())

@@ -155,18 +155,13 @@ void print(const char *what, const Samples &samples, int rounds)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds =
-        argc > 1 && QByteArray(argv[1]).toInt() > 0 ? QByteArray(argv[1]).toInt() : 300;
+    const int rounds = BenchSandbox::countArgument(300);
     if (QStandardPaths::findExecutable(QStringLiteral("jackd")).isEmpty()) {
         std::puts("kx460-bench-midi: jackd is not installed (jackd2); no figures");
         return 0;
     }
     BenchSandbox sandbox;
-    if (!sandbox.isValid()
-        || !BenchSandbox::haveBinaries({"ctrldesk-kx460", "kx460-vdev", "libkx460mixer.so"}))
-        return 0;
-    sandbox.chooseDisplay(BenchSandbox::Display::FromEnvironment);
-    if (!sandbox.startDevice())
+    if (!sandbox.open({"ctrldesk-kx460", "kx460-vdev", "libkx460mixer.so"}, false))
         return 0;
 
     const QByteArray server = "kx460-bench-" + QByteArray::number(::getpid());

@@ -96,16 +96,10 @@ int main(int argc, char **argv)
     if (offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int recalls =
-        argc > 1 && QByteArray(argv[1]).toInt() > 0 ? QByteArray(argv[1]).toInt() : 40;
+    const int recalls = BenchSandbox::countArgument(40);
 
     BenchSandbox sandbox;
-    if (!sandbox.isValid()
-        || !BenchSandbox::haveBinaries({"kx460-vdev", "kx460-vdevctl", "libkx460mixer.so"}))
-        return 0;
-    sandbox.chooseDisplay(offscreen ? BenchSandbox::Display::Offscreen
-                                    : BenchSandbox::Display::FromEnvironment);
-    if (!sandbox.startDevice())
+    if (!sandbox.open({"kx460-vdev", "kx460-vdevctl", "libkx460mixer.so"}, offscreen))
         return 0;
     sandbox.applyToThisProcess(); // the driver finds the daemon's socket
 

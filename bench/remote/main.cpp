@@ -304,24 +304,13 @@ int main(int argc, char *argv[])
     }
 
     QCoreApplication app(argc, argv);
-    int rounds = 150;
-    bool offscreen = false;
-    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
-        if (argument == QLatin1String("--offscreen"))
-            offscreen = true;
-        else if (argument.toInt() > 0)
-            rounds = argument.toInt();
-    }
+    const int rounds = BenchSandbox::countArgument(150);
+    const bool offscreen = BenchSandbox::offscreenArgument();
 
     Samples floor;
     BenchSandbox sandbox;
-    if (!sandbox.isValid()
-        || !BenchSandbox::haveBinaries(
-            {"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl", "libkx460mixer.so"}))
-        return 0;
-    sandbox.chooseDisplay(offscreen ? BenchSandbox::Display::Offscreen
-                                    : BenchSandbox::Display::FromEnvironment);
-    if (!sandbox.startDevice())
+    if (!sandbox.open({"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl", "libkx460mixer.so"},
+                      offscreen))
         return 0;
     // Ports the system chooses; the editor names them in its log.
     sandbox.setPreference(QStringLiteral("RemoteOscPort"), 0);

@@ -146,23 +146,13 @@ void printLine(const char *name, const Samples &editor, const Samples *floor, co
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    int runs = 10;
-    bool offscreen = false;
-    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
-        if (argument == QLatin1String("--offscreen"))
-            offscreen = true;
-        else if (argument.toInt() > 0)
-            runs = argument.toInt();
-    }
+    const int runs = BenchSandbox::countArgument(10);
+    const bool offscreen = BenchSandbox::offscreenArgument();
 
     BenchSandbox sandbox;
-    if (!sandbox.isValid()
-        || !BenchSandbox::haveBinaries({"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl",
-                                        "libkx460mixer.so", "kx460-bench-bare-window"}))
-        return 0;
-    sandbox.chooseDisplay(offscreen ? BenchSandbox::Display::Offscreen
-                                    : BenchSandbox::Display::FromEnvironment);
-    if (!sandbox.startDevice())
+    if (!sandbox.open({"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl", "libkx460mixer.so",
+                       "kx460-bench-bare-window"},
+                      offscreen))
         return 0;
 
     std::printf("start-up of ctrldesk-kx460 against kx460-vdev beside a bare 995x568 window "

@@ -39,23 +39,13 @@ bool waitForLine(QProcess &process, QByteArray &err, const QByteArray &text, int
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
-    int seconds = 60;
-    bool offscreen = false;
-    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
-        if (argument == QLatin1String("--offscreen"))
-            offscreen = true;
-        else if (argument.toInt() > 0)
-            seconds = argument.toInt();
-    }
+    const int seconds = BenchSandbox::countArgument(60);
+    const bool offscreen = BenchSandbox::offscreenArgument();
 
     BenchSandbox sandbox;
-    if (!sandbox.isValid()
-        || !BenchSandbox::haveBinaries({"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl",
-                                        "libkx460mixer.so", "kx460-bench-bare-window"}))
-        return 0;
-    sandbox.chooseDisplay(offscreen ? BenchSandbox::Display::Offscreen
-                                    : BenchSandbox::Display::FromEnvironment);
-    if (!sandbox.startDevice())
+    if (!sandbox.open({"ctrldesk-kx460", "kx460-vdev", "kx460-vdevctl", "libkx460mixer.so",
+                       "kx460-bench-bare-window"},
+                      offscreen))
         return 0;
     for (int channel = 0; channel < 28; ++channel)
         sandbox.vdevctl(

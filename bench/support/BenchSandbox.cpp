@@ -238,3 +238,24 @@ void BenchSandbox::stop(QProcess &process)
         process.waitForFinished(3000);
     }
 }
+
+bool BenchSandbox::open(const QStringList &binaries, bool offscreen)
+{
+    if (!isValid() || !haveBinaries(binaries))
+        return false;
+    chooseDisplay(offscreen ? Display::Offscreen : Display::FromEnvironment);
+    return startDevice();
+}
+
+int BenchSandbox::countArgument(int fallback)
+{
+    for (const QString &argument : QCoreApplication::arguments().mid(1))
+        if (argument.toInt() > 0)
+            return argument.toInt();
+    return fallback;
+}
+
+bool BenchSandbox::offscreenArgument()
+{
+    return QCoreApplication::arguments().mid(1).contains(QLatin1String("--offscreen"));
+}

@@ -29,6 +29,14 @@ public:
 
     // Chooses the display the programs get.
     void chooseDisplay(Display choice);
+    // The usual opening of a benchmark: the sandbox made, `binaries` built,
+    // the display chosen (offscreen or from the environment) and kx460-vdev
+    // answering. False (with a line printed where it says why) otherwise.
+    bool open(const QStringList &binaries, bool offscreen);
+    // The program's arguments: a positive number (else `fallback`) and
+    // whether "--offscreen" is among them.
+    static int countArgument(int fallback);
+    static bool offscreenArgument();
     // "Xvfb :12 (DISPLAY)", "Xvfb :99 (private)", "offscreen".
     QString displayDescription() const { return m_displayDescription; }
     bool isOffscreen() const { return m_display.isEmpty(); }

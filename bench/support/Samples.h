@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 // A set of measured figures (microseconds, milliseconds, megabytes: the
@@ -8,6 +9,8 @@
 class Samples
 {
 public:
+    Samples() = default;
+    explicit Samples(std::vector<double> values) : m_values(std::move(values)) {}
     void add(double value) { m_values.push_back(value); }
     void add(const Samples &more)
     {
