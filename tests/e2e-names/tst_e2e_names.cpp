@@ -137,13 +137,7 @@ void TstEndToEndNames::quitEditor()
 
 bool TstEndToEndNames::keyUntil(const QString &keys, const std::function<bool()> &done)
 {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        xdotool({"windowactivate", "--sync", m_window.id});
-        xdotool({"key", "--clearmodifiers", keys});
-        if (QTest::qWaitFor(done, 3000))
-            return true;
-    }
-    return false;
+    return EndToEnd::keyUntil(m_window.id, keys, done);
 }
 
 QImage TstEndToEndNames::shot(const QString &name)
